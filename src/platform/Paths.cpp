@@ -1,0 +1,39 @@
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+QString& rootOverride() {
+  static QString root;
+  return root;
+}
+}  // namespace
+
+void Paths::setRoot(const QString& root) { rootOverride() = root; }
+
+QString Paths::preferencesDir() {
+  if (!rootOverride().isEmpty()) return rootOverride() + "/config";
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/cms-client";
+}
+
+QString Paths::documentsDir() {
+  if (!rootOverride().isEmpty()) return rootOverride() + "/Documents";
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString Paths::homeDir() {
+  if (!rootOverride().isEmpty()) return rootOverride();
+  return QDir::homePath();
+}
+
+QString Paths::resourceDir() {
+  const QString beside = QCoreApplication::applicationDirPath() + "/resources";
+  if (QDir(beside).exists()) return beside;
+  return QStringLiteral(CMS_RESOURCE_DIR);
+}
+
+}  // namespace platform

@@ -1,0 +1,9 @@
+pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
+pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+
+add_library(platform_core STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/Paths.cpp
+)
+target_include_directories(platform_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(platform_core PUBLIC Qt6::Core PRIVATE PkgConfig::PLIST PkgConfig::LIBSECRET)
+target_compile_definitions(platform_core PUBLIC CMS_RESOURCE_DIR="${CMS_RESOURCE_DIR}")
