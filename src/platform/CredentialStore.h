@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// Secrets (device passwords, the remembered login) in the desktop keyring,
+// through its synchronous calls, under a schema of ours; no Qt event loop
+// runs inside. With no keyring service a value is kept in memory for the run
+// only, the operator is told once, and store() answers false. Never call it
+// from inside a device callback.
+class CredentialStore {
+ public:
+  // Stores the secret under key; true when the keyring holds it.
+  static bool store(const QString& key, const QString& secret);
+  // The secret under key, or nothing.
+  static std::optional<QString> read(const QString& key);
+  // Removes the entry; true when nothing is left under key.
+  static bool remove(const QString& key);
+  // The attribute and schema names, so that other tools can find entries.
+  static QString schemaName();
+  static QString keyAttribute();
+};
+
+}  // namespace platform
