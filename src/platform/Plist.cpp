@@ -155,6 +155,20 @@ plist_t toNode(const PlistValue& value) {
   return plist_new_string("");
 }
 
+// The library's binary reader can yield dictionary keys with a zero byte
+// inside, on which its key accessor aborts. Its XML writer copes with them,
+// and its XML reader never makes them, so binary input takes that road.
+PlistPtr throughXml(plist_t binaryRoot) {
+  char* xml = nullptr;
+  uint32_t length = 0;
+  plist_to_xml(binaryRoot, &xml, &length);
+  if (!xml) return PlistPtr();
+  plist_t raw = nullptr;
+  plist_from_xml(xml, length, &raw);
+  plist_to_xml_free(xml);
+  return PlistPtr(raw);
+}
+
 }  // namespace
 
 std::optional<PlistValue> Plist::parse(const QByteArray& bytes, QString* error) {
@@ -165,6 +179,7 @@ std::optional<PlistValue> Plist::parse(const QByteArray& bytes, QString* error) 
   plist_t raw = nullptr;
   plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &raw);
   PlistPtr root(raw);
+  if (root && plist_is_binary(bytes.constData(), uint32_t(bytes.size()))) root = throughXml(root.get());
   if (!root) {
     setError(error, QStringLiteral("not a property list"));
     return std::nullopt;

@@ -64,6 +64,19 @@ TEST(Plist, ReadsBinaryFromAnotherProducer) {
   EXPECT_TRUE(back->items().at(1).isDict());
 }
 
+TEST(Plist, DamagedBinaryKeyDoesNotAbort) {
+  // A binary list whose dictionary key the reading library cannot hand out
+  // by its key accessor (found by the fuzzer).
+  const QByteArray damaged = QByteArray::fromBase64(
+      "YnBsaXN0MDCiARTYAgMEBwYHCAkKCw4PEBESE1NiaWdUbGlzdFRuYW1lUm9uVHBvcnRVcmF0aW9TcmF3VHdoZW4TAAABAAAAAACiDA1RYaBm"
+      "AEgAYQBtAGwAIADpCRP////////gwCM/0AAAAAAAAEMAAf8zQbcRbjwAAADQCAscICwqLTI4PEFKTU9QXV5ncHR9AAAAAAAAAQEAAAAAAAAA"
+      "FQAAAAAAAAAAAAAAAAAAAH4=");
+  const auto back = Plist::parse(damaged);
+  ASSERT_TRUE(back);
+  ASSERT_TRUE(back->items().at(0).value("big"));
+  EXPECT_EQ(back->items().at(0).value("big")->toInteger(), int64_t(1) << 40);
+}
+
 TEST(Plist, RefusesBadInput) {
   const QString dir = testenv::scratchDir("plist");
   struct Case {
