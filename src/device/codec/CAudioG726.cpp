@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 
 #include "device/codec/G711Codec.h"
@@ -26,9 +27,7 @@ int16_t saturate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 3276
 // Position of the highest set bit plus one (0 for 0), capped at 15: the
 // exponent of the coder's floating formats.
 int exponentOf(int value) {
-  int e = 0;
-  while (e < 15 && value >= (1 << e)) ++e;
-  return e;
+  return value <= 0 ? 0 : std::min(15, static_cast<int>(std::bit_width(static_cast<unsigned>(value))));
 }
 
 // Multiplies a predictor coefficient by a value in the coder's floating format.
