@@ -197,17 +197,22 @@ void update(G726State& s, int y, int wi, int fi, int dq, int sr, int dqsez) {
   updateSpeed(s, transition, y, fi);
 }
 
-// Moves a companded code one step towards the code the coder meant, so that
-// decoding, re-encoding and decoding again gives the same codes.
+// Whether the companded sample, decoded and quantized again, gives the code
+// back (0), or must move one step down (-1) or up (+1) to do so.
+int codeAdjustment(int decoded, int se, int y, int code) {
+  const int id = quantize((decoded >> 2) - se, y);
+  if (id == code) return 0;
+  return (id ^ kCodeSign) > (code ^ kCodeSign) ? -1 : 1;
+}
+
+// The synchronous coding adjustment: a companded output moves one step
+// towards the code the coder meant, so that tandem codings stay in step.
 int adjustALaw(int sr, int se, int y, int code) {
   if (sr <= -32768) sr = -1;
   const int sp = G711Codec::linearToALaw(saturate((sr >> 1) * 8));
-  const int dx = (G711Codec::aLawToLinear(static_cast<uint8_t>(sp)) >> 2) - se;
-  const int id = quantize(dx, y);
-  if (id == code) return sp;
-  const int im = code ^ kCodeSign;
-  const int imx = id ^ kCodeSign;
-  if (imx > im) {  // one step down
+  const int step = codeAdjustment(G711Codec::aLawToLinear(static_cast<uint8_t>(sp)), se, y, code);
+  if (step == 0) return sp;
+  if (step < 0) {
     if (sp & 0x80) return sp == 0xD5 ? 0x55 : ((sp ^ 0x55) - 1) ^ 0x55;
     return sp == 0x2A ? 0x2A : ((sp ^ 0x55) + 1) ^ 0x55;
   }
@@ -218,12 +223,9 @@ int adjustALaw(int sr, int se, int y, int code) {
 int adjustULaw(int sr, int se, int y, int code) {
   if (sr <= -32768) sr = 0;
   const int sp = G711Codec::linearToULaw(saturate(sr * 4));
-  const int dx = (G711Codec::uLawToLinear(static_cast<uint8_t>(sp)) >> 2) - se;
-  const int id = quantize(dx, y);
-  if (id == code) return sp;
-  const int im = code ^ kCodeSign;
-  const int imx = id ^ kCodeSign;
-  if (imx > im) {  // one step down
+  const int step = codeAdjustment(G711Codec::uLawToLinear(static_cast<uint8_t>(sp)), se, y, code);
+  if (step == 0) return sp;
+  if (step < 0) {
     if (sp & 0x80) return sp == 0xFF ? 0x7E : sp + 1;
     return sp == 0 ? 0 : sp - 1;
   }

@@ -6,6 +6,7 @@
 
 #include "SpanDsp.h"
 #include "device/codec/DeviceVoiceFrame.h"
+#include "device/codec/LittleEndian.h"
 
 using device::G711Codec;
 
@@ -76,6 +77,11 @@ TEST(G711Codec, SilenceBlockGivesTheTalkFrame) {
   EXPECT_EQ(frame[2], 0xA0);
   EXPECT_EQ(frame[3], 0x00);
   for (size_t i = 4; i < frame.size(); ++i) ASSERT_EQ(frame[i], 0xD5) << i;
+
+  std::vector<uint8_t> head;
+  device::LittleEndian::Writer w(head);
+  device::DeviceVoiceFrame::writeHead(w, 160);
+  EXPECT_EQ(head, std::vector<uint8_t>(frame.begin(), frame.begin() + 4));
 }
 
 TEST(G711Codec, CodeOrderByType) {
