@@ -113,7 +113,7 @@ size_t ImaAdpcmCodec::AdpcmEncodeVoiceFrame(VOICE_ADPCM_STATE& state, std::span<
   DeviceVoiceFrame::writeHead(frame.first<DeviceVoiceFrame::kHeadSize>(),
                               static_cast<uint8_t>(length / 2 - 2));
   LittleEndian::writeU16(frame, 4, static_cast<uint16_t>(state.valprev));
-  frame[6] = static_cast<uint8_t>(state.index);
+  frame[6] = static_cast<uint8_t>(std::clamp<int>(state.index, 0, kMaxIndex));
   frame[7] = 0;
   // All samples run through the coder; codes past the whole groups of four
   // are not carried by the frame.
