@@ -16,9 +16,11 @@ constexpr int32_t kALaw = device::DeviceVoiceFrame::kTypeALaw;
 constexpr int32_t kULaw = device::DeviceVoiceFrame::kTypeULaw;
 constexpr int32_t kALawSwapped = device::DeviceVoiceFrame::kTypeALawSwapped;
 
-std::vector<uint8_t> frameOf(uint8_t mode, uint8_t words, std::vector<uint8_t> data) {
-  std::vector<uint8_t> frame = {0, mode, words, 0};
-  frame.insert(frame.end(), data.begin(), data.end());
+std::vector<uint8_t> frameOf(uint8_t mode, uint8_t words, const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> frame(4 + data.size(), 0);
+  frame[1] = mode;
+  frame[2] = words;
+  std::copy(data.begin(), data.end(), frame.begin() + 4);
   return frame;
 }
 

@@ -45,8 +45,11 @@ struct SpanDspDvi4 {
 // The reference chunk of a frame: the same codes behind the reference's own
 // head (predictor big-endian, step index, zero).
 std::vector<uint8_t> chunkOfFrame(const uint8_t* frame, size_t frameLength) {
-  std::vector<uint8_t> chunk = {frame[5], frame[4], frame[6], 0};
-  chunk.insert(chunk.end(), frame + 8, frame + frameLength);
+  std::vector<uint8_t> chunk(4 + frameLength - 8, 0);
+  chunk[0] = frame[5];
+  chunk[1] = frame[4];
+  chunk[2] = frame[6];
+  std::copy(frame + 8, frame + frameLength, chunk.begin() + 4);
   return chunk;
 }
 
@@ -74,9 +77,15 @@ bool ffmpegDecodeSsi(const std::vector<uint8_t>& codes, std::vector<int16_t>& pc
   return true;
 }
 
-std::vector<uint8_t> frameOf(uint8_t mode, uint8_t words, int16_t valprev, uint8_t index, std::vector<uint8_t> codes) {
-  std::vector<uint8_t> frame = {0, mode, words, 0, static_cast<uint8_t>(valprev), static_cast<uint8_t>(valprev >> 8), index, 0};
-  frame.insert(frame.end(), codes.begin(), codes.end());
+std::vector<uint8_t> frameOf(uint8_t mode, uint8_t words, int16_t valprev, uint8_t index,
+                             const std::vector<uint8_t>& codes) {
+  std::vector<uint8_t> frame(8 + codes.size(), 0);
+  frame[1] = mode;
+  frame[2] = words;
+  frame[4] = static_cast<uint8_t>(valprev);
+  frame[5] = static_cast<uint8_t>(valprev >> 8);
+  frame[6] = index;
+  std::copy(codes.begin(), codes.end(), frame.begin() + 8);
   return frame;
 }
 
