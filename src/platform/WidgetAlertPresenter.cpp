@@ -1,7 +1,6 @@
 #include "platform/WidgetAlertPresenter.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -12,9 +11,7 @@
 namespace platform {
 
 AlertWindow::AlertWindow(const AlertRequest& request, std::function<void(int)> answer)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_answer(std::move(answer)) {
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowModality(Qt::ApplicationModal);
+    : m_answer(std::move(answer)) {
   setWindowTitle(QApplication::applicationDisplayName());
   auto* column = new QVBoxLayout(this);
   auto* message = new QLabel(request.message, this);
@@ -54,19 +51,15 @@ void AlertWindow::finish(int answer) {
   if (report) report(answer);
 }
 
-void AlertWindow::closeEvent(QCloseEvent* event) {
-  if (m_answer) event->ignore();
-}
-
 WidgetAlertPresenter::~WidgetAlertPresenter() {
   if (m_window && QCoreApplication::instance()) delete m_window;
 }
 
 void WidgetAlertPresenter::present(const AlertRequest& request, std::function<void(int)> answer) {
   m_window = new AlertWindow(request, std::move(answer));
-  m_window->show();
-  m_window->raise();
-  m_window->activateWindow();
+  m_window->adjustSize();
+  m_window->centreOnScreen();
+  m_window->open();
 }
 
 }  // namespace platform

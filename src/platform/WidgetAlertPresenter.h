@@ -1,24 +1,20 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
+
+#include "platform/AlertPresenter.h"
+#include "platform/ModalWindow.h"
 
 class QHBoxLayout;
 
-#include "platform/AlertPresenter.h"
-
 namespace platform {
 
-// The alert window: application-modal, shown with show() (no event loop of
-// its own), with a title bar but no close button; the window manager's close
-// request is refused, so only a button ends it.
-class AlertWindow : public QWidget {
+// The alert window: the message in bold, the detail below it, the default
+// button on the right, the alternate one left of it, the other one on the left.
+class AlertWindow : public ModalWindow {
   Q_OBJECT
  public:
   AlertWindow(const AlertRequest& request, std::function<void(int)> answer);
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void addButton(QHBoxLayout* row, const QString& title, int answer, bool isDefault);

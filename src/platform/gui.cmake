@@ -8,6 +8,7 @@ add_library(platform_gui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ImageRegistry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Layer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModalWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NamedImage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecordingAlertPresenter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Screen.cpp
