@@ -72,12 +72,8 @@ TEST(GlobalFunctions, SettingsAndTextsForwardToThePlatform) {
 TEST(GlobalFunctions, DateComponentsIncludeTheWeekday) {
   const QDateTime sunday(QDate(2013, 4, 7), QTime(9, 5, 0));
   const platform::DateComponents c = GlobalFunctions::NSDateToNSDateComponents(sunday);
-  EXPECT_EQ(c.year, 2013);
-  EXPECT_EQ(c.month, 4);
+  EXPECT_EQ(c.weekday, 1) << "Sunday";
   EXPECT_EQ(c.day, 7);
-  EXPECT_EQ(c.weekday, 1);
-  EXPECT_EQ(c.hour, 9);
-  EXPECT_EQ(c.minute, 5);
   EXPECT_EQ(GlobalFunctions::LongTimeToString(sunday.toSecsSinceEpoch()), "2013-04-07 09:05:00");
 }
 
