@@ -7,6 +7,7 @@ if(NOT EXISTS "${XVFB_RUN}")
   message(STATUS "xvfb-run is not installed")
   return()
 endif()
+file(MAKE_DIRECTORY $ENV{HOME})
 file(REMOVE ${SHOT})
 set(ENV{CMS_SCREENSHOT} ${SHOT})
 execute_process(
