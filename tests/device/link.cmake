@@ -1,0 +1,6 @@
+# Tests of the device link: the receive path fed straight, and the sessions
+# over loopback against the simulated devices.
+cms_add_test(device_link_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/Rov3ReceivePathTest.cpp
+  LIBS device cms_sim)
