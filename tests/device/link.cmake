@@ -1,6 +1,8 @@
-# Tests of the device link: the receive path fed straight, and the sessions
-# over loopback against the simulated devices.
+# Tests of the device link: the receive path fed straight, the socket engine
+# and the sessions over loopback against the simulated devices.
 cms_add_test(device_link_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/DiscoveryReplyTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Rov3LinkTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Rov3ReceivePathTest.cpp
   LIBS device cms_sim)
