@@ -5,4 +5,5 @@ cms_add_test(device_link_tests
     ${CMAKE_CURRENT_LIST_DIR}/DiscoveryReplyTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Rov3LinkTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Rov3ReceivePathTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SocketEngineTest.cpp
   LIBS device cms_sim)
