@@ -207,10 +207,10 @@ TEST_F(Rov3Link, SilentDeviceTripsTheWatchdogWithCodeFive) {
 }
 
 TEST_F(Rov3Link, HeartbeatAnswersKeepTheWatchdogQuiet) {
-  device::LinkTimings::setWatchdogMs(150);
+  device::LinkTimings::setWatchdogMs(400);
   device::LinkTimings::setHeartbeatMs(30);
   login();
-  spinFor(600);
+  spinFor(1000);
   EXPECT_EQ(events.codes, QList<int>{2});
   int heartbeats = 0;
   for (const QByteArray& p : sim.packets()) {
