@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace device {
+
+struct tagBITMAPINFOHEADER;
+struct tWAVEFORMATEX;
+
+// What a device's connection object reports to the main view, most events
+// with the device UUID first. Byte pointers are valid during the call only;
+// events from parsing arrive with the session's receive lock held.
+class CONNECT_ATOM_PROTOCOL {
+ public:
+  virtual ~CONNECT_ATOM_PROTOCOL() = default;
+
+  virtual void ConnectAtom_MessageCode(const QString& /*uuid*/, int /*code*/) {}
+  virtual void ConnectAtom_VideoFormatHead(const QString& /*uuid*/, int /*channel*/,
+                                           const tagBITMAPINFOHEADER& /*format*/) {}
+  virtual void ConnectAtom_VideoData(const QString& /*uuid*/, int /*channel*/, const uint8_t* /*data*/,
+                                     int /*length*/, int64_t /*timeStamp*/, bool /*iFrame*/,
+                                     int32_t /*frameIndex*/) {}
+  virtual void ConnectAtom_AudioFormatHead(const QString& /*uuid*/, int /*channel*/,
+                                           const tWAVEFORMATEX& /*format*/) {}
+  virtual void ConnectAtom_AudioData(const QString& /*uuid*/, int /*channel*/, const uint8_t* /*pcm*/,
+                                     int /*length*/, int64_t /*timeStamp*/) {}
+  virtual void ConnectAtom_ChannelColor(const QString& /*uuid*/, int /*channel*/, uint32_t /*color*/) {}
+  virtual void ConnectAtom_EnterConfigureResult(const QString& /*uuid*/, bool /*result*/) {}
+  virtual void ConnectAtom_ConfigureCommand(const QString& /*uuid*/, int /*item*/, const uint8_t* /*data*/,
+                                            int /*length*/, int /*number*/, bool /*end*/) {}
+  virtual void ConnectAtom_SearchTimeResult(const QString& /*uuid*/, int /*channel*/, int64_t /*start*/,
+                                            int64_t /*end*/, bool /*endFlag*/) {}
+  virtual void ConnectAtom_SearchEventResult(const QString& /*uuid*/, int /*channel*/, int64_t /*start*/,
+                                             int64_t /*end*/, int /*eventType*/, bool /*endFlag*/) {}
+  virtual void ConnectAtom_SearchFileResult(const QString& /*uuid*/, int /*channel*/, int64_t /*start*/,
+                                            int64_t /*end*/, int /*eventType*/, bool /*endFlag*/) {}
+  virtual void ConnectAtom_SearchNoDataResult(const QString& /*uuid*/) {}
+  virtual void ConnectAtom_QuertyLastError(const QString& /*uuid*/, int32_t /*errorCode*/) {}
+  virtual void ConnectAtom_CheckEmailResult(const QString& /*uuid*/, bool /*result*/) {}
+  virtual void ConnectAtom_GetNetworkInformation(const QString& /*uuid*/, const uint8_t* /*data*/,
+                                                 int /*length*/) {}
+  virtual void ConnectAtom_OnlineClientInformation(const QString& /*uuid*/, const uint8_t* /*data*/,
+                                                   int /*length*/) {}
+  virtual void ConnectAtom_AlarmInfo(const QString& /*uuid*/, const QString& /*message*/) {}
+  // A device refused a talk request (the live page stops capturing).
+  virtual void ConnectAtom_OnTalkRequestFailed() {}
+  virtual void ConnectAtom_OnRequesetPreviewResult(bool /*result*/) {}
+  virtual void ConnectAtom_OnRequesetPtzResult(int /*channel*/, int /*count*/) {}
+};
+
+}  // namespace device

@@ -1,0 +1,52 @@
+#include "device/PackAssembler.h"
+
+#include "device/DeviceLog.h"
+#include "device/codec/LittleEndian.h"
+
+#include <cstring>
+
+namespace device {
+
+PackAssembler::PackAssembler(size_t capacity) : m_buffer(capacity) {}
+
+void PackAssembler::reset() {
+  m_size = 0;
+  m_complete = false;
+}
+
+PackAssembler::Result PackAssembler::drop() {
+  reset();
+  m_discarding = true;
+  return Result::Dropped;
+}
+
+PackAssembler::Result PackAssembler::addPiece(std::span<const uint8_t> packet) {
+  if (m_complete) reset();
+  uint32_t total = 0, number = 0, length = 0;
+  if (!LittleEndian::readU32(packet, 16, total) || !LittleEndian::readU32(packet, 24, number) ||
+      !LittleEndian::readU32(packet, 28, length) || packet.size() < kPieceHead) {
+    qCWarning(lcDeviceLink) << "piece packet too short:" << packet.size();
+    return drop();
+  }
+  if (length > packet.size() - kPieceHead) {
+    qCWarning(lcDeviceLink) << "piece length beyond its packet:" << length;
+    return drop();
+  }
+  if (number == 1) {
+    m_iPackTotalIndex = total;
+    m_size = 0;
+    m_discarding = false;
+  }
+  if (m_discarding) return Result::Dropped;
+  if (length > m_buffer.size() - m_size) {
+    qCWarning(lcDeviceLink) << "pieces exceed the rebuild buffer, frame dropped";
+    return drop();
+  }
+  if (length > 0) std::memcpy(m_buffer.data() + m_size, packet.data() + kPieceHead, length);
+  m_size += length;
+  if (number != m_iPackTotalIndex) return Result::Pending;
+  m_complete = true;
+  return Result::Complete;
+}
+
+}  // namespace device

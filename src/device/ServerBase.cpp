@@ -1,0 +1,141 @@
+#include "device/ServerBase.h"
+
+#include "device/DeviceLog.h"
+#include "device/LinkTimings.h"
+#include "device/ServerBaseProtocol.h"
+#include "device/SocketEngine.h"
+
+namespace device {
+
+void SocketEngineCloser::operator()(SocketEngine* engine) const {
+  if (!engine) return;
+  engine->waitHandleOver();
+  engine->DisConnectServer();
+  engine->setDelegate(nullptr);
+  engine->deleteLater();
+}
+
+ServerBase::ServerBase(QObject* parent) : QObject(parent) {
+  const QString unknown = QStringLiteral("Unknown");
+  m_strDeviceName = m_strDeviceID = m_strDeviceMAC = m_strDeviceSoftwareVersion = unknown;
+  m_strDeviceBuildDate = m_strDeviceHardVersion = m_strDeviceMCUVersion = m_strDeviceKernelVersion = unknown;
+  connect(&m_HeartTimer, &QTimer::timeout, this, [this] { Base_HeartTimerLoop(); });
+  connect(&m_ReconnectTimer, &QTimer::timeout, this, [this] { Base_ReconnectTimerLoop(); });
+}
+
+ServerBase::~ServerBase() {
+  StopHeartTimer();
+  StopReconnectTimer();
+  m_DataSocket.reset();
+}
+
+bool ServerBase::ConnectServer(const QString& address, int dataPort, int cmdPort, const QString& username,
+                               const QString& password, bool pcDvr) {
+  m_DataSocket.reset();
+  std::unique_ptr<SocketEngine, SocketEngineCloser> engine(new SocketEngine);
+  engine->setDelegate(this);
+  if (!engine->ConnectServer(address, pcDvr ? cmdPort : dataPort)) {
+    qCWarning(lcDeviceLink) << "session could not start its connection";
+    return false;
+  }
+  m_DataSocket = std::move(engine);
+  m_bLinkClosed = false;
+  m_receive.clear();
+  m_bVersionChecked = false;
+  m_iDataPort = dataPort;
+  m_iCommandPort = cmdPort;
+  m_bFirstCommand = pcDvr;
+  m_strAddress = address;
+  m_strUsername = username;
+  m_strUserPassword = password;
+  return true;
+}
+
+void ServerBase::DisConnectServer() {
+  StopHeartTimer();
+  StopReconnectTimer();
+  closeLink();
+}
+
+void ServerBase::closeLink() {
+  m_bLinkClosed = true;
+  m_DataSocket.reset();
+}
+
+uint64_t ServerBase::GetChannelState(int selector) const {
+  switch (selector) {
+    case 0: return m_lVideoLossState;
+    case 1: return m_lMotionState;
+    case 2: return m_lSensorState;
+    case 3: return m_lSwitchState;
+    case 5: return m_lSheduleRecState;
+    case 6: return m_lManualRecState;
+    case 7: return m_lSensorRecState;
+    case 8: return m_lMotionRecState;
+    default: return 0;
+  }
+}
+
+void ServerBase::StartHeartTimer() {
+  m_HeartTimer.start(LinkTimings::heartbeatMs());
+}
+
+void ServerBase::StopHeartTimer() { m_HeartTimer.stop(); }
+
+void ServerBase::StartReconnectTimer() {
+  m_ReconnectCount = 0;
+  m_ReconnectTimer.start(LinkTimings::watchdogMs());
+}
+
+void ServerBase::StopReconnectTimer() { m_ReconnectTimer.stop(); }
+
+void ServerBase::Base_ReconnectTimerLoop() {
+  if (m_ReconnectCount == 0) {
+    qCWarning(lcDeviceLink) << "device silent for a whole watchdog period, closing the link";
+    DisConnectServer();
+    reportNetworkError();
+  }
+  m_ReconnectCount = 0;
+}
+
+void ServerBase::SocketEngine_ConnectOK() { Base_ConnectOK(); }
+
+void ServerBase::SocketEngine_ConnectFailed(int error) {
+  qCInfo(lcDeviceLink) << "link ended, code" << error;
+  DisConnectServer();
+  reportNetworkError();
+}
+
+void ServerBase::reportNetworkError() {
+  if (m_pDelegate) m_pDelegate->OnNetworkError();
+}
+
+void ServerBase::SocketEngine_ReceiveData(const uint8_t* data, int length) {
+  if (!data || length <= 0 || m_bLinkClosed) return;
+  ++m_ReconnectCount;
+  std::lock_guard<std::mutex> lock(m_pDataLock);
+  if (!m_receive.append(data, static_cast<size_t>(length))) {
+    Base_FramingLost("receive backlog exceeds the buffer");
+    return;
+  }
+  while (!m_bLinkClosed && Base_OnReceiveDataPackage()) {
+  }
+}
+
+void ServerBase::Base_FramingLost(const char* reason) {
+  if (m_bLinkClosed) return;
+  qCWarning(lcDeviceLink) << "stream framing lost:" << reason;
+  DisConnectServer();
+  m_receive.clear();
+  reportNetworkError();
+}
+
+void ServerBase::sendPacket(const std::vector<uint8_t>& packet) {
+  if (m_DataSocket) m_DataSocket->SendData(packet.data(), static_cast<int>(packet.size()));
+}
+
+void ServerBase::sendHeartPacket(const std::vector<uint8_t>& packet) {
+  if (m_DataSocket) m_DataSocket->SendHeartData(packet.data(), static_cast<int>(packet.size()));
+}
+
+}  // namespace device

@@ -1,0 +1,206 @@
+#pragma once
+
+#include "device/ReceiveBuffer.h"
+#include "device/SocketEngineProtocol.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace device {
+
+class SERVER_BASE_PROTOCOL;
+class SocketEngine;
+
+// Closes a socket engine and deletes it later, so that an engine can be let
+// go of from inside its own callbacks.
+struct SocketEngineCloser {
+  void operator()(SocketEngine* engine) const;
+};
+
+// The base of the device sessions: the socket engine, the receive buffer and
+// its parse loop under a lock, the heartbeat timer and the receive watchdog,
+// and the device's identity, counts, capabilities, rights and states. The
+// request operations are empty here; each family fills in its own.
+class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
+  Q_OBJECT
+
+ public:
+  explicit ServerBase(QObject* parent = nullptr);
+  ~ServerBase() override;
+
+  bool ConnectServer(const QString& address, int dataPort, int cmdPort, const QString& username,
+                     const QString& password, bool pcDvr);
+  void DisConnectServer();
+
+  QString GetDeviceName() const { return m_strDeviceName; }
+  QString GetDeviceID() const { return m_strDeviceID; }
+  QString GetDeviceMAC() const { return m_strDeviceMAC; }
+  QString GetDeviceSoftwareVersion() const { return m_strDeviceSoftwareVersion; }
+  QString GetDeviceBuildDate() const { return m_strDeviceBuildDate; }
+  QString GetDeviceHardVersion() const { return m_strDeviceHardVersion; }
+  QString GetDeviceMCUVersion() const { return m_strDeviceMCUVersion; }
+  QString GetDeviceKernelVersion() const { return m_strDeviceKernelVersion; }
+  int GetVideoChannelCount() const { return m_iVideoChannelCount; }
+  int GetAudioChannelCount() const { return m_iAudioChannelCount; }
+  int GetAlarmOutCount() const { return m_iAlarmOutCount; }
+  int GetSensorOutCount() const { return m_iSensorOutCount; }
+  uint64_t GetChannelState(int selector) const;
+  uint32_t GetUserAuthority() const { return m_lUserAuthority; }
+  uint64_t GetPlaybackAuthority() const { return m_lPlaybackAuthority; }
+  uint64_t GetPtzAuthority() const { return m_lPtzAuthority; }
+  uint64_t GetLiveAuthority() const { return m_lLiveAuthority; }
+  bool GetAudioEnable() const { return m_bAudioEnable; }
+  bool GetTalkEnable() const { return m_bTalkEnable; }
+  bool GetPTZEnable() const { return m_bPTZEnable; }
+  bool GetColorSetEnable() const { return m_bColorSetEnable; }
+  bool GetNeedShowFrameResouce() const { return m_bNeedShowFrameResource; }
+  bool GetIsHDChipDevice() const { return m_bHDChipDevice; }
+  bool GetIsNVRDevice() const { return m_bNVRDevice; }
+  bool GetBareAudioDevice() const { return m_bBareAudioDevice; }
+  int GetPresetNumber() const { return m_iPtzPresetNumber; }
+  int GetCruiseNumber() const { return m_iPtzCruiseNumber; }
+  bool GetCopyEnable() const { return m_bCanCopy; }
+  uint32_t GetDeviceType() const { return m_lProductType; }
+  void SetNetHaveEnvodeAndMaxbit(int32_t value) { m_lNetHaveEnvodeAndMaxbit = value; }
+  int32_t GetNetHaveEnvodeAndMaxbit() const { return m_lNetHaveEnvodeAndMaxbit; }
+  void SetRecordHaveEncodeAndMaxbit(int32_t value) { m_lRecordHaveEncodeAndMaxbit = value; }
+  int32_t GetRecordHaveEncodeAndMaxbit() const { return m_lRecordHaveEncodeAndMaxbit; }
+
+  void StartHeartTimer();
+  void StopHeartTimer();
+  void StartReconnectTimer();
+  void StopReconnectTimer();
+  void Base_ReconnectTimerLoop();
+
+  // Requests; empty here, filled in by the families.
+  virtual void RequestLive(uint32_t /*channelMask*/) {}
+  virtual void CancelLive(uint32_t /*keepMask*/) {}
+  virtual void RequestAudio(uint32_t /*channelPlusOne*/) {}
+  virtual void RequestTalk(bool /*on*/, int32_t /*channel*/) {}
+  virtual void RequestColor(int /*channel*/, uint32_t /*color*/, int /*operation*/) {}
+  virtual void RequestPTZ(int /*channel*/, int /*command*/, int /*index*/) {}
+  // A null list sends nothing.
+  virtual void RequestConfigure(const QList<int>* /*items*/, bool /*defaults*/) {}
+  virtual void SearchPlaybackData(uint64_t /*channelMask*/, int64_t /*begin*/, int64_t /*end*/, int /*searchType*/,
+                                  int64_t /*eventMask*/) {}
+  virtual void RequestPlaybackData(uint64_t /*channelMask*/, int64_t /*begin*/, int64_t /*end*/) {}
+  // May be called from any thread (a tile's decode thread).
+  virtual void SendPlayBackIndex(int32_t /*frameIndex*/) {}
+  virtual void RequestStopRemotePlayback() {}
+  virtual void QueryNetWorkInformation() {}
+  virtual void QueryOnlineUserInformation() {}
+  virtual void RequestEnterConfigure() {}
+  virtual void LeaveConfigure() {}
+  virtual void QuertyConfigureItem(const QList<int>* /*items*/, bool /*defaults*/) {}
+  virtual void SaveConfigureItem(const uint8_t* /*data*/, int /*length*/) {}
+  virtual void CheckEmail(const uint8_t* /*data*/, int /*length*/) {}
+  virtual void OnGetAudioRecordData(const uint8_t* /*pcm*/, int /*byteLength*/) {}
+  virtual void RequestCruisePreview(int /*channel*/, const uint8_t* /*data*/, int /*length*/) {}
+  virtual void SendGetLastStreamError() {}
+  virtual void QueryPtzConfigure(int /*channel*/) {}
+
+  // Socket engine events.
+  void SocketEngine_ConnectOK() override;
+  void SocketEngine_ConnectFailed(int error) override;
+  void SocketEngine_ReceiveData(const uint8_t* data, int length) override;
+
+  SERVER_BASE_PROTOCOL* delegate() const { return m_pDelegate; }
+  void setDelegate(SERVER_BASE_PROTOCOL* d) { m_pDelegate = d; }
+  int m_ReconnectCount = 0;
+
+  // True once the link was closed (by the owner, a failure or lost framing);
+  // the parse loop stops then.
+  bool linkClosed() const { return m_bLinkClosed; }
+
+ protected:
+  virtual void Base_ConnectOK() {}
+  // Consumes at most one unit (greeting or packet) from the receive buffer;
+  // true when it consumed something and more may follow.
+  virtual bool Base_OnReceiveDataPackage() { return false; }
+  virtual void Base_HeartTimerLoop() {}
+
+  // The stream cannot be parsed any further: log once, close the link and
+  // report a network error, so that the owner's retry starts afresh.
+  void Base_FramingLost(const char* reason);
+  void sendPacket(const std::vector<uint8_t>& packet);
+  void sendHeartPacket(const std::vector<uint8_t>& packet);
+  ReceiveBuffer& receiveBuffer() { return m_receive; }
+  SocketEngine* engine() const { return m_DataSocket.get(); }
+
+  uint32_t m_lCurVideoChannel = 0;
+  uint32_t m_lCurAudioChannel = 0;
+  int32_t m_lCurTalkChannel = 0;
+  bool m_bVersionChecked = false;
+  bool m_bFirstCommand = false;
+
+  int m_iVideoChannelCount = 0;
+  int m_iAudioChannelCount = 0;
+  int m_iAlarmOutCount = 0;
+  int m_iSensorOutCount = 0;
+  int m_iPtzPresetNumber = 0;
+  int m_iPtzCruiseNumber = 0;
+
+  bool m_bAudioEnable = true;
+  bool m_bTalkEnable = true;
+  bool m_bPTZEnable = true;
+  bool m_bColorSetEnable = false;
+  bool m_bNeedShowFrameResource = true;
+  bool m_bHDChipDevice = false;
+  bool m_bNVRDevice = false;
+  bool m_bBareAudioDevice = false;
+  bool m_bCanCopy = true;
+
+  QString m_strDeviceName;
+  QString m_strDeviceID;
+  QString m_strDeviceMAC;
+  QString m_strDeviceSoftwareVersion;
+  QString m_strDeviceBuildDate;
+  QString m_strDeviceHardVersion;
+  QString m_strDeviceMCUVersion;
+  QString m_strDeviceKernelVersion;
+
+  QString m_strAddress;
+  int m_iDataPort = 0;
+  int m_iCommandPort = 0;
+  QString m_strUsername;
+  QString m_strUserPassword;
+
+  uint64_t m_lVideoLossState = 0;
+  uint64_t m_lMotionState = 0;
+  uint64_t m_lSensorState = 0;
+  uint64_t m_lSwitchState = 0;
+  uint64_t m_lManualRecState = 0;
+  uint64_t m_lSensorRecState = 0;
+  uint64_t m_lMotionRecState = 0;
+  uint64_t m_lSheduleRecState = 0;
+
+  uint32_t m_lUserAuthority = 0xFFFF;
+  uint64_t m_lPlaybackAuthority = ~uint64_t{0};
+  uint64_t m_lPtzAuthority = ~uint64_t{0};
+  uint64_t m_lLiveAuthority = ~uint64_t{0};
+  int32_t m_lRecordHaveEncodeAndMaxbit = 0;
+  int32_t m_lNetHaveEnvodeAndMaxbit = 0;
+  uint32_t m_lProductType = 0;
+
+ private:
+  void closeLink();
+  void reportNetworkError();
+
+  SERVER_BASE_PROTOCOL* m_pDelegate = nullptr;
+  std::unique_ptr<SocketEngine, SocketEngineCloser> m_DataSocket;
+  ReceiveBuffer m_receive;
+  std::mutex m_pDataLock;
+  QTimer m_HeartTimer;
+  QTimer m_ReconnectTimer;
+  bool m_bLinkClosed = false;
+};
+
+}  // namespace device

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+namespace device {
+
+struct tagBITMAPINFOHEADER;
+struct tWAVEFORMATEX;
+
+// What a device session reports to its owner (the connection object). Every
+// call arrives on the main thread, most of them from inside the session's
+// parse loop with its receive lock held: a receiver must not tear the session
+// down from inside them, only defer that. Byte pointers are valid during the
+// call only.
+class SERVER_BASE_PROTOCOL {
+ public:
+  virtual ~SERVER_BASE_PROTOCOL() = default;
+
+  virtual void ServerBase_LoginSucceed() {}
+  virtual void ServerBase_LoginFailed() {}
+  virtual void ServerBase_LoginFailedNoAuthority() {}
+  virtual void OnNetworkError() {}
+  virtual void OnUpdateChannelLight() {}
+
+  virtual void OnVideoDateFormatHead(int /*channel*/, const tagBITMAPINFOHEADER& /*format*/) {}
+  virtual void OnVideoDate(int /*channel*/, const uint8_t* /*data*/, int /*length*/, int64_t /*timeStamp*/,
+                           bool /*iFrame*/, int32_t /*frameIndex*/) {}
+  virtual void OnAudioDateFormatHead(int /*channel*/, const tWAVEFORMATEX& /*format*/) {}
+  virtual void OnAudioDate(int /*channel*/, const uint8_t* /*pcm*/, int /*length*/, int64_t /*timeStamp*/) {}
+
+  virtual void OnChannelColor(int /*channel*/, uint32_t /*color*/) {}
+  virtual void OnConfigureCommand(int /*item*/, const uint8_t* /*data*/, int /*length*/, int /*number*/,
+                                  bool /*end*/) {}
+  virtual void OnEnterConfigureResult(bool /*result*/) {}
+  virtual void OnCheckEmailResult(bool /*result*/) {}
+  virtual void OnRequesetPreviewResult(bool /*result*/) {}
+  virtual void OnPtzResult(int /*channel*/, int /*count*/) {}
+  virtual void OnQuertyLastError(int32_t /*errorCode*/) {}
+  virtual void OnTalkRequestFailed() {}
+  virtual void SearchTimeResult(int /*channel*/, int64_t /*start*/, int64_t /*end*/, bool /*endFlag*/) {}
+  virtual void SearchEventResult(int /*channel*/, int64_t /*start*/, int64_t /*end*/, int /*eventType*/,
+                                 bool /*endFlag*/) {}
+  virtual void SearchFileResult(int /*channel*/, int64_t /*start*/, int64_t /*end*/, int /*eventType*/,
+                                bool /*endFlag*/) {}
+  virtual void SearchNoDataResult() {}
+  virtual void OnGetNetworkInformation(const uint8_t* /*data*/, int /*length*/) {}
+  virtual void OnGetOnlineClientInformation(const uint8_t* /*data*/, int /*length*/) {}
+};
+
+}  // namespace device

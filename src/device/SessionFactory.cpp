@@ -1,0 +1,32 @@
+#include "device/SessionFactory.h"
+
+#include "device/ServerROV3.h"
+
+#include <map>
+#include <mutex>
+
+namespace device {
+
+namespace {
+std::mutex g_lock;
+
+std::map<int, SessionFactory::Maker>& makers() {
+  static std::map<int, SessionFactory::Maker> table{
+      {6, [] { return static_cast<ServerBase*>(new ServerROV3); }},
+  };
+  return table;
+}
+}  // namespace
+
+ServerBase* SessionFactory::create(int serverType) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  const auto it = makers().find(serverType);
+  return it == makers().end() ? nullptr : it->second();
+}
+
+void SessionFactory::registerMaker(int serverType, Maker maker) {
+  std::lock_guard<std::mutex> lock(g_lock);
+  makers()[serverType] = std::move(maker);
+}
+
+}  // namespace device

@@ -1,0 +1,189 @@
+#include "device/SocketEngine.h"
+
+#include "device/DeviceLog.h"
+#include "device/SocketEngineProtocol.h"
+
+#include <QTcpSocket>
+
+namespace device {
+
+namespace {
+// Code reported for a link failure: 0 for a plain end of stream, else the
+// socket error number plus one (so that no real error reads as 0).
+int failureCode(QAbstractSocket::SocketError error) {
+  if (error == QAbstractSocket::RemoteHostClosedError) return 0;
+  return static_cast<int>(error) + 1;
+}
+}  // namespace
+
+SocketEngine::SocketEngine(QObject* parent) : QObject(parent) {
+  m_senfBuff.reserve(kGatherLimit + 1);
+  m_readBuffer.resize(kReadChunk);
+}
+
+SocketEngine::~SocketEngine() {
+  DisConnectServer();
+  std::lock_guard<std::mutex> lock(m_pSendDataLock);
+  m_pSendDataArray.clear();
+}
+
+bool SocketEngine::ConnectServer(const QString& host, int port) {
+  m_bConnected = false;
+  if (host.isEmpty() || port < 1 || port > 65535) {
+    qCWarning(lcDeviceLink) << "cannot connect: bad host or port" << port;
+    return false;
+  }
+  DisConnectServer();
+  m_socket = new QTcpSocket(this);
+  connect(m_socket, &QTcpSocket::connected, this, &SocketEngine::onConnected);
+  connect(m_socket, &QTcpSocket::readyRead, this, &SocketEngine::onReadyRead);
+  connect(m_socket, &QTcpSocket::bytesWritten, this, &SocketEngine::onBytesWritten);
+  connect(m_socket, &QTcpSocket::errorOccurred, this, &SocketEngine::onSocketError);
+  connect(m_socket, &QTcpSocket::disconnected, this, &SocketEngine::onDisconnected);
+  m_bSocketClose = false;
+  m_socket->connectToHost(host, static_cast<quint16>(port));
+  return true;
+}
+
+void SocketEngine::DisConnectServer() {
+  m_bConnected = false;
+  if (!m_socket) return;
+  QTcpSocket* socket = m_socket;
+  m_socket = nullptr;
+  socket->disconnect(this);
+  socket->abort();
+  // The socket may be the sender of the signal being handled right now.
+  socket->deleteLater();
+}
+
+void SocketEngine::SendData(const uint8_t* data, int length) {
+  if (!data || length <= 0) return;
+  SendData(QByteArray(reinterpret_cast<const char*>(data), length));
+}
+
+void SocketEngine::SendData(const QByteArray& packet) {
+  if (m_bSocketClose || packet.isEmpty()) return;
+  {
+    std::lock_guard<std::mutex> lock(m_pSendDataLock);
+    m_pSendDataArray.push_back(packet);
+  }
+  pump();
+}
+
+void SocketEngine::SendHeartData(const uint8_t* data, int length) {
+  if (!data || length <= 0) return;
+  SendHeartData(QByteArray(reinterpret_cast<const char*>(data), length));
+}
+
+void SocketEngine::SendHeartData(const QByteArray& packet) {
+  if (m_bSocketClose) return;
+  // A heart packet is handed to the socket whole (writeHeart), so one that
+  // has started going out is always finished: only an unsent one is replaced.
+  _sendData = packet;
+  HeartbyteIndex = 0;
+  pump();
+}
+
+void SocketEngine::waitHandleOver() {
+  // Everything runs on one thread: a handler in progress is either this
+  // caller's own (and ends after it) or none, so nothing is waited for.
+  m_bSocketClose = true;
+}
+
+void SocketEngine::onConnected() {
+  if (m_bSocketClose) return;
+  m_bConnected = true;
+  if (m_pDelegate) m_pDelegate->SocketEngine_ConnectOK();
+  pump();
+}
+
+void SocketEngine::onReadyRead() {
+  if (m_bSocketClose || !m_socket) return;
+  while (!m_bSocketClose && m_socket && m_socket->bytesAvailable() > 0 && m_pDelegate) {
+    const qint64 n = m_socket->read(m_readBuffer.data(), kReadChunk);
+    if (n < 1) break;
+    m_pDelegate->SocketEngine_ReceiveData(reinterpret_cast<const uint8_t*>(m_readBuffer.constData()),
+                                          static_cast<int>(n));
+  }
+}
+
+void SocketEngine::onBytesWritten() {
+  if (m_bSocketClose) return;
+  pump();
+}
+
+void SocketEngine::onSocketError() {
+  if (m_bSocketClose || !m_socket) return;
+  fail(failureCode(m_socket->error()));
+}
+
+void SocketEngine::onDisconnected() {
+  if (m_bSocketClose || !m_socket) return;
+  fail(0);
+}
+
+void SocketEngine::fail(int code) {
+  m_bConnected = false;
+  DisConnectServer();
+  if (m_pDelegate) m_pDelegate->SocketEngine_ConnectFailed(code);
+}
+
+bool SocketEngine::socketIdle() const {
+  return m_socket && m_bConnected && m_socket->state() == QAbstractSocket::ConnectedState &&
+         m_socket->bytesToWrite() == 0;
+}
+
+bool SocketEngine::queueEmpty() {
+  std::lock_guard<std::mutex> lock(m_pSendDataLock);
+  return m_pSendDataArray.empty();
+}
+
+void SocketEngine::pump() {
+  if (m_bSocketClose || !socketIdle()) return;
+  if (m_totalBufferLen > byteIndex || !queueEmpty()) {
+    if (m_totalBufferLen <= byteIndex) gather();
+    writeGathered();
+    return;  // the heart buffer waits while ordinary packets are pending
+  }
+  writeHeart();
+}
+
+void SocketEngine::gather() {
+  m_senfBuff.clear();
+  byteIndex = 0;
+  std::lock_guard<std::mutex> lock(m_pSendDataLock);
+  while (!m_pSendDataArray.empty()) {
+    const QByteArray& head = m_pSendDataArray.front();
+    const qint64 total = static_cast<qint64>(m_senfBuff.size()) + head.size();
+    if (total > kGatherLimit && !m_senfBuff.isEmpty()) break;
+    // A packet larger than the whole gather limit goes out on its own.
+    m_senfBuff.append(head);
+    m_pSendDataArray.pop_front();
+    if (total > kGatherLimit) break;
+  }
+  m_totalBufferLen = static_cast<int>(m_senfBuff.size());
+}
+
+bool SocketEngine::writeGathered() {
+  if (m_totalBufferLen <= byteIndex) return false;
+  const qint64 n = m_socket->write(m_senfBuff.constData() + byteIndex, m_totalBufferLen - byteIndex);
+  if (n <= 0) return false;
+  ++m_writeCount;
+  byteIndex += static_cast<int>(n);
+  if (byteIndex >= m_totalBufferLen) {
+    byteIndex = 0;
+    m_totalBufferLen = 0;
+    m_senfBuff.clear();
+  }
+  return true;
+}
+
+void SocketEngine::writeHeart() {
+  if (_sendData.size() <= HeartbyteIndex) return;
+  const qint64 n = m_socket->write(_sendData.constData() + HeartbyteIndex, _sendData.size() - HeartbyteIndex);
+  if (n <= 0) return;
+  ++m_writeCount;
+  HeartbyteIndex += static_cast<int>(n);
+}
+
+}  // namespace device

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+class QTcpSocket;
+
+namespace device {
+
+class SOCKET_ENGINE_PROTOCOL;
+
+// The TCP client of every device session. Bytes are handed to the socket only
+// while the socket's own buffer is empty, so that the send queue (gathered into
+// one buffer per write) and the one-packet heart buffer keep their order: the
+// heart packet waits until the queue has drained, and an unsent heart packet
+// is replaced by a newer one. One engine serves one connection.
+class SocketEngine : public QObject {
+  Q_OBJECT
+
+ public:
+  // Largest read handed to the delegate at once.
+  static constexpr int kReadChunk = 202400;
+  // Most bytes gathered from the queue into one write.
+  static constexpr int kGatherLimit = 1048575;
+
+  explicit SocketEngine(QObject* parent = nullptr);
+  ~SocketEngine() override;
+
+  // Starts connecting; false when the host or port cannot be used. A failed
+  // connect arrives later as SocketEngine_ConnectFailed.
+  bool ConnectServer(const QString& host, int port);
+  // Closes the connection; the socket is deleted later.
+  void DisConnectServer();
+  // Queues a copy of one packet and writes at once if the socket is idle.
+  void SendData(const uint8_t* data, int length);
+  void SendData(const QByteArray& packet);
+  // Replaces the heart buffer with a copy of the packet (heartbeat, talk).
+  void SendHeartData(const uint8_t* data, int length);
+  void SendHeartData(const QByteArray& packet);
+  // Stops all event handling and writing for good. Never waits.
+  void waitHandleOver();
+  bool GetConnectState() const { return m_bConnected; }
+
+  SOCKET_ENGINE_PROTOCOL* delegate() const { return m_pDelegate; }
+  void setDelegate(SOCKET_ENGINE_PROTOCOL* d) { m_pDelegate = d; }
+
+  // Number of writes handed to the socket so far (for tests of gathering).
+  int writeCount() const { return m_writeCount; }
+
+ private:
+  void onConnected();
+  void onReadyRead();
+  void onBytesWritten();
+  void onSocketError();
+  void onDisconnected();
+  void fail(int code);
+  void pump();
+  bool writeGathered();
+  void gather();
+  void writeHeart();
+  bool queueEmpty();
+  bool socketIdle() const;
+
+  QTcpSocket* m_socket = nullptr;
+  SOCKET_ENGINE_PROTOCOL* m_pDelegate = nullptr;
+  QByteArray _sendData;
+  int HeartbyteIndex = 0;
+  std::deque<QByteArray> m_pSendDataArray;
+  std::mutex m_pSendDataLock;
+  QByteArray m_senfBuff;
+  int byteIndex = 0;
+  int m_totalBufferLen = 0;
+  QByteArray m_readBuffer;
+  bool m_bConnected = false;
+  bool m_bSocketClose = true;
+  int m_writeCount = 0;
+};
+
+}  // namespace device
