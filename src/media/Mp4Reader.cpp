@@ -144,8 +144,10 @@ bool Mp4Reader::LoadSample()
         uint64_t start = 0;
         bool sync = false;
         int32_t got = track->ReadSample(m_movie.file.get(), n, m_sample.data(), &size, &start, nullptr, &sync);
-        if (size == 0)
-            return false;  // an empty sample ends the track
+        if (size == 0) {
+            m_nextVideoSample = n + 1;  // an empty sample answers no unit
+            return false;
+        }
         if (size > m_sample.size()) {
             if (size > kMaxSampleSize || size > m_movie.file->GetSize()) {
                 if (!SkipToNextSync(n, "is too large"))
