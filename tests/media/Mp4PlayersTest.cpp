@@ -15,6 +15,7 @@ extern "C" {
 }
 
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 using mediatest::Bytes;
@@ -126,7 +127,8 @@ std::string DecodeWithReader(const std::string& clip, int* frames)
 }
 
 // The boxes of a file as "depth type size", walked independently of our reader.
-void Walk(const Bytes& f, size_t begin, size_t end, int depth, std::vector<std::string>& out)
+void Walk(const Bytes& f, size_t begin, size_t end, int depth, std::vector<std::string>& out,
+          std::map<std::string, size_t>& offsets)
 {
     static const std::map<std::string, size_t> skip = {{"moov", 0}, {"trak", 0}, {"mdia", 0}, {"minf", 0},
                                                        {"dinf", 0}, {"stbl", 0}, {"dref", 8}, {"stsd", 8},
@@ -139,10 +141,11 @@ void Walk(const Bytes& f, size_t begin, size_t end, int depth, std::vector<std::
                            type != "minf" && type != "stbl" && type != "stsd" && type != "avc1" &&
                            type != "avcC" && type.rfind("st", 0) != 0;
         out.push_back(std::string(size_t(depth), ' ') + type + (fixed ? " " + std::to_string(size) : ""));
+        offsets.emplace(type, at);
         if (size < 8 || at + size > end)
             return;
         if (auto it = skip.find(type); it != skip.end())
-            Walk(f, at + 8 + it->second, at + size, depth + 1, out);
+            Walk(f, at + 8 + it->second, at + size, depth + 1, out, offsets);
         at += size;
     }
 }
@@ -238,7 +241,8 @@ TEST_P(PlayersTest, AtomLayout)
 {
     const Bytes file = mediatest::ReadFile(clip);
     std::vector<std::string> atoms;
-    Walk(file, 0, file.size(), 0, atoms);
+    std::map<std::string, size_t> at;
+    Walk(file, 0, file.size(), 0, atoms, at);
     const std::vector<std::string> expected = {
         "ftyp 24", "mdat", "moov", " mvhd 108", " iods 24", " trak", "  tkhd 92", "  mdia", "   mdhd 32",
         "   hdlr 33", "   minf", "    vmhd 20", "    dinf 36", "     dref 28", "      url  12", "    stbl",
@@ -247,11 +251,40 @@ TEST_P(PlayersTest, AtomLayout)
     EXPECT_EQ(atoms, expected);
     ASSERT_GE(file.size(), 32u);
     EXPECT_EQ(Bytes(file.begin() + 28, file.begin() + 32), (Bytes{'m', 'd', 'a', 't'}));
-    // The first chunk follows the mdat header.
-    const uint8_t stco[] = {'s', 't', 'c', 'o'};
-    auto at = std::search(file.begin(), file.end(), std::begin(stco), std::end(stco));
-    ASSERT_NE(at, file.end());
-    EXPECT_EQ(Bytes(at + 12, at + 16), (Bytes{0, 0, 0, 32}));
+    auto u32 = [&](const char* atom, size_t offset) {
+        const size_t p = at.at(atom) + offset;
+        return uint32_t(file[p]) << 24 | uint32_t(file[p + 1]) << 16 | uint32_t(file[p + 2]) << 8 | file[p + 3];
+    };
+    auto u16 = [&](const char* atom, size_t offset) { return u32(atom, offset) >> 16; };
+    const uint32_t duration = uint32_t(40 * (spec.frames - 1));
+    struct Field
+    {
+        const char* atom;
+        size_t offset;
+        uint32_t value;
+        bool wide;
+    };
+    const Field fields[] = {
+        {"ftyp", 8, 0x6D703432, true},   {"ftyp", 16, 0x6D703432, true}, {"ftyp", 20, 0x69736F6D, true},
+        {"mvhd", 8, 0, true},            {"mvhd", 20, 1000, true},       {"mvhd", 24, duration, true},
+        {"mvhd", 28, 0x00010000, true},  {"mvhd", 32, 0x0100, false},    {"mvhd", 44, 0x00010000, true},
+        {"mvhd", 76, 0x40000000, true},  {"mvhd", 104, 2, true},         {"tkhd", 8, 1, true},
+        {"tkhd", 20, 1, true},           {"tkhd", 28, duration, true},   {"tkhd", 84, uint32_t(spec.width) << 16, true},
+        {"tkhd", 88, uint32_t(spec.height) << 16, true},                  {"mdhd", 20, 1000, true},
+        {"mdhd", 24, duration, true},    {"hdlr", 16, 0x76696465, true}, {"vmhd", 8, 1, true},
+        {"dref", 12, 1, true},           {"url ", 8, 1, true},           {"stsd", 12, 1, true},
+        {"avc1", 14, 1, false},          {"avc1", 32, uint32_t(spec.width), false},
+        {"avc1", 34, uint32_t(spec.height), false},                     {"avc1", 36, 0x00480000, true},
+        {"avc1", 48, 1, false},          {"avc1", 50, 0x41564320, true}, {"avc1", 82, 0x0018, false},
+        {"avc1", 84, 0xFFFF, false},     {"stsz", 12, 0, true},          {"stsz", 16, uint32_t(spec.frames), true},
+        {"stco", 16, 32, true},          {"stss", 16, 1, true},
+    };
+    for (const Field& f : fields)
+        EXPECT_EQ(f.wide ? u32(f.atom, f.offset) : u16(f.atom, f.offset), f.value) << f.atom << " +" << f.offset;
+    const size_t avcC = at.at("avcC");
+    EXPECT_EQ(file[avcC + 8], 1);
+    EXPECT_EQ(file[avcC + 12], 0xFF);
+    EXPECT_EQ(file[avcC + 13], 0xE1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, PlayersTest, ::testing::ValuesIn(Forms()), Name);
