@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestEnvironment.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
