@@ -24,22 +24,22 @@ namespace {
 
 struct Form
 {
-    const mediatest::StreamSpec* spec;
+    const mediatest::StreamShape* shape;
     bool fourByte;
 };
 
 std::vector<Form> Forms()
 {
     std::vector<Form> forms;
-    for (const auto& spec : mediatest::Streams())
+    for (const auto& shape : mediatest::Streams())
         for (bool four : {false, true})
-            forms.push_back({&spec, four});
+            forms.push_back({&shape, four});
     return forms;
 }
 
 std::string Name(const ::testing::TestParamInfo<Form>& info)
 {
-    return std::string(info.param.spec->name) + (info.param.fourByte ? "_four_byte" : "_as_encoded");
+    return std::string(info.param.shape->name) + (info.param.fourByte ? "_four_byte" : "_as_encoded");
 }
 
 QJsonObject Json(const std::string& text)
@@ -157,13 +157,13 @@ protected:
     {
         MEDIA_REQUIRE_TOOL("ffmpeg");
         const Form form = GetParam();
-        spec = *form.spec;
-        source = form.fourByte ? mediatest::FourByteStreamPath(spec) : mediatest::StreamPath(spec);
+        shape = *form.shape;
+        source = form.fourByte ? mediatest::FourByteStreamPath(shape) : mediatest::StreamPath(shape);
         clip = mediatest::ScratchDir(Name({form, 0})) + "/1700000000.mp4";
-        info = mediatest::WriteClip(source, clip, spec.width, spec.height);
-        ASSERT_EQ(info.samples, spec.frames);
+        info = mediatest::WriteClip(source, clip, shape.width, shape.height);
+        ASSERT_EQ(info.samples, shape.frames);
     }
-    mediatest::StreamSpec spec{};
+    mediatest::StreamShape shape{};
     std::string source, clip;
     mediatest::ClipInfo info;
 };
@@ -178,10 +178,10 @@ TEST_P(PlayersTest, FfprobeReadsTheClip)
         "stream=codec_name,width,height,nb_frames,nb_read_frames,nb_read_packets,time_base,duration,"
         "sample_aspect_ratio -of default=nw=1 " + clip + " 2>&1");
     char duration[32];
-    std::snprintf(duration, sizeof duration, "%.6f", (spec.frames - 1) * 0.040);
-    const std::string n = std::to_string(spec.frames);
+    std::snprintf(duration, sizeof duration, "%.6f", (shape.frames - 1) * 0.040);
+    const std::string n = std::to_string(shape.frames);
     for (const std::string& line :
-         {std::string("codec_name=h264"), "width=" + std::to_string(spec.width), "height=" + std::to_string(spec.height),
+         {std::string("codec_name=h264"), "width=" + std::to_string(shape.width), "height=" + std::to_string(shape.height),
           "nb_frames=" + n, "nb_read_frames=" + n, "nb_read_packets=" + n, std::string("time_base=1/1000"),
           std::string("duration=") + duration})
         EXPECT_NE(out.find("\n" + line + "\n"), std::string::npos) << line << " in" << out;
@@ -194,13 +194,13 @@ TEST_P(PlayersTest, FfprobeReadsTheClip)
 
 TEST_P(PlayersTest, DecodesBitIdenticallyToTheSource)
 {
-    const std::string expected = mediatest::FfmpegMd5(mediatest::StreamPath(spec));
+    const std::string expected = mediatest::FfmpegMd5(mediatest::StreamPath(shape));
     ASSERT_EQ(expected.rfind("MD5=", 0), 0u) << expected;
     EXPECT_EQ(mediatest::FfmpegMd5(source), expected);
     EXPECT_EQ(mediatest::FfmpegMd5(clip), expected);
     int frames = 0;
     EXPECT_EQ(DecodeWithReader(clip, &frames), expected);
-    EXPECT_EQ(frames, spec.frames);
+    EXPECT_EQ(frames, shape.frames);
 }
 
 TEST_P(PlayersTest, MkvmergeFindsNoFault)
@@ -215,7 +215,7 @@ TEST_P(PlayersTest, MkvmergeFindsNoFault)
     EXPECT_EQ(track["type"].toString(), "video");
     EXPECT_TRUE(track["codec"].toString().contains("AVC")) << track["codec"].toString().toStdString();
     EXPECT_EQ(track["properties"].toObject()["pixel_dimensions"].toString().toStdString(),
-              std::to_string(spec.width) + "x" + std::to_string(spec.height));
+              std::to_string(shape.width) + "x" + std::to_string(shape.height));
 }
 
 TEST_P(PlayersTest, MediainfoReadsTheClip)
@@ -232,9 +232,9 @@ TEST_P(PlayersTest, MediainfoReadsTheClip)
     }
     EXPECT_EQ(general["Format"].toString(), "MPEG-4");
     EXPECT_EQ(video["Format"].toString(), "AVC");
-    EXPECT_EQ(video["Width"].toString().toInt(), spec.width);
-    EXPECT_EQ(video["Height"].toString().toInt(), spec.height);
-    EXPECT_EQ(video["FrameCount"].toString().toInt(), spec.frames);
+    EXPECT_EQ(video["Width"].toString().toInt(), shape.width);
+    EXPECT_EQ(video["Height"].toString().toInt(), shape.height);
+    EXPECT_EQ(video["FrameCount"].toString().toInt(), shape.frames);
 }
 
 TEST_P(PlayersTest, AtomLayout)
@@ -256,7 +256,7 @@ TEST_P(PlayersTest, AtomLayout)
         return uint32_t(file[p]) << 24 | uint32_t(file[p + 1]) << 16 | uint32_t(file[p + 2]) << 8 | file[p + 3];
     };
     auto u16 = [&](const char* atom, size_t offset) { return u32(atom, offset) >> 16; };
-    const uint32_t duration = uint32_t(40 * (spec.frames - 1));
+    const uint32_t duration = uint32_t(40 * (shape.frames - 1));
     struct Field
     {
         const char* atom;
@@ -270,14 +270,14 @@ TEST_P(PlayersTest, AtomLayout)
         {"mvhd", 28, 0x00010000, true},  {"mvhd", 32, 0x0100, false},    {"mvhd", 44, 0x00010000, true},
         {"mvhd", 76, 0x40000000, true},  {"mvhd", 104, 2, true},         {"tkhd", 8, 1, true},
         {"tkhd", 20, 1, true},           {"tkhd", 28, duration, true},   {"tkhd", 48, 0x00010000, true},
-        {"tkhd", 80, 0x40000000, true},   {"tkhd", 84, uint32_t(spec.width) << 16, true},
-        {"tkhd", 88, uint32_t(spec.height) << 16, true},                  {"mdhd", 20, 1000, true},
+        {"tkhd", 80, 0x40000000, true},   {"tkhd", 84, uint32_t(shape.width) << 16, true},
+        {"tkhd", 88, uint32_t(shape.height) << 16, true},                  {"mdhd", 20, 1000, true},
         {"mdhd", 24, duration, true},    {"hdlr", 16, 0x76696465, true}, {"vmhd", 8, 1, true},
         {"dref", 12, 1, true},           {"url ", 8, 1, true},           {"stsd", 12, 1, true},
-        {"avc1", 14, 1, false},          {"avc1", 32, uint32_t(spec.width), false},
-        {"avc1", 34, uint32_t(spec.height), false},                     {"avc1", 36, 0x00480000, true},
+        {"avc1", 14, 1, false},          {"avc1", 32, uint32_t(shape.width), false},
+        {"avc1", 34, uint32_t(shape.height), false},                     {"avc1", 36, 0x00480000, true},
         {"avc1", 48, 1, false},          {"avc1", 50, 0x41564320, true}, {"avc1", 82, 0x0018, false},
-        {"avc1", 84, 0xFFFF, false},     {"stsz", 12, 0, true},          {"stsz", 16, uint32_t(spec.frames), true},
+        {"avc1", 84, 0xFFFF, false},     {"stsz", 12, 0, true},          {"stsz", 16, uint32_t(shape.frames), true},
         {"stco", 16, 32, true},          {"stss", 16, 1, true},
     };
     for (const Field& f : fields)
