@@ -31,9 +31,17 @@ public:
 
 }  // namespace
 
+std::string WorkPath(const std::string& name)
+{
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    const auto dir = error ? std::filesystem::temp_directory_path() : exe.parent_path();
+    return (dir / ("media-bench-" + name)).string();
+}
+
 std::vector<uint8_t> FfmpegOutput(const std::string& name, const std::string& arguments)
 {
-    const std::string path = std::filesystem::current_path().string() + "/media-bench-" + name;
+    const std::string path = WorkPath(name);
     if (!std::filesystem::exists(path)) {
         const std::string temp = path + ".tmp" + std::to_string(getpid());
         const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments + " " + temp;

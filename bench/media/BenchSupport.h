@@ -12,6 +12,9 @@
 // prints each of our benchmarks' median time as a ratio to its peer's.
 namespace mediabench {
 
+// A file in the benchmark's own folder (never the working folder).
+std::string WorkPath(const std::string& name);
+
 // Output of an ffmpeg command, cached under the given name in the build folder.
 std::vector<uint8_t> FfmpegOutput(const std::string& name, const std::string& arguments);
 

@@ -10,7 +10,7 @@ extern "C" {
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -70,9 +70,15 @@ const Stream& TheStream()
     return stream;
 }
 
+// Clips go to memory when the system has a memory file system, so the disk's
+// own delays (shared with everything else on the machine) do not swamp the
+// libraries' work; both peers write to the same place.
 std::string ClipPath(const char* name)
 {
-    return std::filesystem::current_path().string() + "/media-bench-" + name + ".mp4";
+    const std::string file = std::string("media-bench-") + name + "-" + std::to_string(getpid()) + ".mp4";
+    if (access("/dev/shm", W_OK) == 0)
+        return "/dev/shm/" + file;
+    return mediabench::WorkPath(std::string(name) + ".mp4");
 }
 
 void WriteOurs(const std::string& path)
@@ -129,16 +135,20 @@ void WriteLibavformat(const std::string& path)
 void WriterOurs(benchmark::State& state)
 {
     const std::string path = ClipPath("writer-ours");
+    TheStream();  // made before timing
     for (auto _ : state)
         WriteOurs(path);
+    std::remove(path.c_str());
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(TheStream().bytes.size()));
 }
 
 void WriterLibavformat(benchmark::State& state)
 {
     const std::string path = ClipPath("writer-lavf");
+    TheStream();
     for (auto _ : state)
         WriteLibavformat(path);
+    std::remove(path.c_str());
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(TheStream().bytes.size()));
 }
 
@@ -156,6 +166,7 @@ void ReaderOurs(benchmark::State& state)
             benchmark::DoNotOptimize(buffer.data());
         reader.Close();
     }
+    std::remove(path.c_str());
 }
 
 void ReaderLibavformat(benchmark::State& state)
@@ -173,6 +184,7 @@ void ReaderLibavformat(benchmark::State& state)
         avformat_close_input(&in);
     }
     av_packet_free(&packet);
+    std::remove(path.c_str());
 }
 
 }  // namespace
