@@ -289,3 +289,19 @@ TEST_P(PlayersTest, AtomLayout)
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, PlayersTest, ::testing::ValuesIn(Forms()), Name);
+
+// A clip of another producer (ffmpeg's muxer, with atoms we do not know)
+// reads through our reader to the same pictures.
+TEST(PlayersOther, ReaderTakesFfmpegMuxedFile)
+{
+    MEDIA_REQUIRE_TOOL("ffmpeg");
+    const auto& shape = mediatest::Streams()[0];
+    const std::string source = mediatest::StreamPath(shape);
+    const std::string clip = mediatest::ScratchDir("other") + "/muxed.mp4";
+    int status = 0;
+    mediatest::Run("ffmpeg -nostdin -v error -y -i " + source + " -c copy " + clip, &status);
+    ASSERT_EQ(status, 0);
+    int frames = 0;
+    EXPECT_EQ(DecodeWithReader(clip, &frames), mediatest::FfmpegMd5(source));
+    EXPECT_EQ(frames, shape.frames);
+}
