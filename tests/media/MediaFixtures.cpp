@@ -50,7 +50,8 @@ std::string Cached(const std::string& key, const std::string& name, Make make)
         return path;
     const std::string temp = path + ".tmp" + std::to_string(getpid());
     make(temp);
-    fs::rename(temp, path);
+    std::error_code error;
+    fs::rename(temp, path, error);  // a failed command leaves no file, and the test fails on it
     return path;
 }
 
