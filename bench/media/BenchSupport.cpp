@@ -53,8 +53,7 @@ std::vector<uint8_t> FfmpegOutput(const std::string& name, const std::string& ar
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-int RunWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs,
-                  const std::string& note)
+int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios)
 {
     std::vector<char*> args(argv, argv + argc);
     bool repetitions = false;
@@ -67,11 +66,12 @@ int RunWithRatios(int argc, char** argv, const std::vector<std::pair<std::string
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [ours, peer] : pairs) {
-        const auto a = reporter.medians.find(ours), b = reporter.medians.find(peer);
+    for (const Ratio& r : ratios) {
+        const auto a = reporter.medians.find(r.ours), b = reporter.medians.find(r.peer);
         if (a == reporter.medians.end() || b == reporter.medians.end() || b->second <= 0)
             continue;
-        std::printf("ratio %s / %s = %.2f (%s)\n", ours.c_str(), peer.c_str(), a->second / b->second, note.c_str());
+        std::printf("ratio %s / %s = %.2f (%s)\n", r.ours.c_str(), r.peer.c_str(), a->second / b->second,
+                    r.note.c_str());
     }
     benchmark::Shutdown();
     return 0;

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 // What the media benchmarks share: fixture data made by the ffmpeg command
@@ -18,10 +17,14 @@ std::string WorkPath(const std::string& name);
 // Output of an ffmpeg command, cached under the given name in the build folder.
 std::vector<uint8_t> FfmpegOutput(const std::string& name, const std::string& arguments);
 
-// Runs the benchmarks; then for each pair (ours, peer) of benchmark names
-// prints "ratio <ours> / <peer> = x.xx" from their median real times, with
-// the note (which code path ran) after it.
-int RunWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs,
-                  const std::string& note);
+struct Ratio
+{
+    std::string ours, peer;
+    std::string note;  // which code path ran
+};
+
+// Runs the benchmarks; then for each ratio prints "ratio <ours> / <peer> =
+// x.xx (note)" from their median real times.
+int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios);
 
 }  // namespace mediabench

@@ -84,7 +84,7 @@ int main(int argc, char** argv)
 {
     using Path = media::CVideoFormatConvert::Path;
     const Path best = media::CVideoFormatConvert::BestPath();
-    std::vector<std::pair<std::string, std::string>> pairs;
+    std::vector<mediabench::Ratio> ratios;
     for (const Size& size : kSizes) {
         const std::string ours = std::string("convert/ours/") + size.name;
         const std::string scalar = std::string("convert/scalar/") + size.name;
@@ -92,9 +92,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(ours.c_str(), Ours, size, best)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(scalar.c_str(), Ours, size, Path::Scalar)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(peer.c_str(), Swscale, size)->Unit(benchmark::kMicrosecond);
-        pairs.emplace_back(ours, peer);
-        pairs.emplace_back(scalar, peer);
+        ratios.push_back({ours, peer, std::string("path ") + media::CVideoFormatConvert::PathName(best)});
+        ratios.push_back({scalar, peer, "path scalar"});
     }
-    return mediabench::RunWithRatios(argc, argv, pairs,
-                                     std::string("path ") + media::CVideoFormatConvert::PathName(best));
+    return mediabench::RunWithRatios(argc, argv, ratios);
 }

@@ -198,7 +198,6 @@ int main(int argc, char** argv)
 {
     av_log_set_level(AV_LOG_ERROR);
     return mediabench::RunWithRatios(argc, argv,
-                                     {{"mp4/writer/ours", "mp4/writer/libavformat"},
-                                      {"mp4/reader/ours", "mp4/reader/libavformat"}},
-                                     "250 D1 access units");
+                                     {{"mp4/writer/ours", "mp4/writer/libavformat", "250 D1 access units"},
+                                      {"mp4/reader/ours", "mp4/reader/libavformat", "250 D1 access units"}});
 }
