@@ -32,7 +32,9 @@ uint64_t Value(const Mp4Writer& w, const std::string& path)
 
 uint32_t SetCount(const Mp4Writer& w, const char* entries)
 {
-    auto p = w.Root()->FindProperty((std::string(kStbl) + "stsd.avc1.avcC." + entries).c_str());
+    std::string path(kStbl);
+    path.append("stsd.avc1.avcC.").append(entries);
+    auto p = w.Root()->FindProperty(path.c_str());
     return static_cast<Mp4SizeTableProperty&>(*p).EntryCount();
 }
 
