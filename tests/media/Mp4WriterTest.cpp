@@ -160,8 +160,9 @@ TEST_F(WriterTest, ShortSequenceParameterSetKeepsProfile)
     const Bytes shortSps = {0, 0, 0, 1, 0x67, 0x64, 0x00};
     EXPECT_EQ(Put(shortSps, 1000, true, false), 3);
     EXPECT_EQ(SetCount(writer, "sequenceEntries"), 1u);
-    EXPECT_EQ(Value(writer, std::string(kStbl) + "stsd.avc1.avcC.AVCProfileIndication"), 0u);
-    EXPECT_EQ(Value(writer, std::string(kStbl) + "stsd.avc1.width"), 704u);
+    const std::string avc1 = std::string(kStbl).append("stsd.avc1.");
+    EXPECT_EQ(Value(writer, avc1 + "avcC.AVCProfileIndication"), 0u);
+    EXPECT_EQ(Value(writer, avc1 + "width"), 704u);
 }
 
 TEST_F(WriterTest, EmptyRecording)
