@@ -58,7 +58,8 @@ void BaseNSSlider::InitUI(float min, float max, bool showLable, bool textPosChan
                                .arg(thumb));
   ViewFrame::addSubview(this, m_pSlider);
   connect(m_pSlider, &QSlider::valueChanged, this, &BaseNSSlider::onValueChanged);
-  connect(m_pSlider, &QSlider::sliderPressed, this, [this] { m_pressed = true; });
+  // The press is seen before the slider moves the knob to it.
+  m_pSlider->installEventFilter(this);
   connect(m_pSlider, &QSlider::sliderReleased, this, &BaseNSSlider::onReleased);
 
   m_pSliderLable = new QLabel;
@@ -82,7 +83,7 @@ void BaseNSSlider::setSilently(int value) {
 
 void BaseNSSlider::SetSliderValue(int32_t value) {
   // A position from code must not move the knob under the operator's drag.
-  if (!m_pSlider || m_pSlider->isSliderDown()) return;
+  if (!m_pSlider || m_pressed || m_pSlider->isSliderDown()) return;
   setSilently(value);
 }
 
@@ -128,7 +129,15 @@ void BaseNSSlider::onValueChanged() {
 
 void BaseNSSlider::onReleased() {
   m_pressed = false;
-  if (!m_continuous) sliderAction();
+  // A knob moved while held takes its value right after this and reports then.
+  if (!m_continuous && m_pSlider->sliderPosition() == m_pSlider->value()) sliderAction();
+}
+
+bool BaseNSSlider::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_pSlider && event->type() == QEvent::MouseButtonPress && m_pSlider->isEnabled() &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+    m_pressed = true;
+  return QWidget::eventFilter(watched, event);
 }
 
 void BaseNSSlider::mousePressEvent(QMouseEvent* event) {

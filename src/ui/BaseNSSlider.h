@@ -35,6 +35,7 @@ class BaseNSSlider : public QWidget {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void InitUI(float min, float max, bool showLable, bool textPosChange);
