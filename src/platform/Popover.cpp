@@ -35,7 +35,7 @@ void Popover::detachContent() {
 }
 
 QPoint Popover::placement(const QRect& anchor, const QSize& size, const QRect& screen) {
-  int x = anchor.center().x() - size.width() / 2;
+  int x = anchor.left() + (anchor.width() - size.width()) / 2;
   if (!screen.isEmpty()) x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
   const int above = anchor.top() - size.height();
   if (screen.isEmpty() || above >= screen.top()) return {x, above};
