@@ -75,8 +75,9 @@ double ScrollView::maxOrigin() const { return std::max(0, verticalScrollBar()->m
 void ScrollView::applyOrigin() {
   m_applying = true;
   const int max = verticalScrollBar()->maximum();
-  const double origin = std::clamp(m_originY, 0.0, maxOrigin());
-  verticalScrollBar()->setValue(m_flipped ? int(origin) : int(max - origin));
+  // A document too short for the origin pulls it down for good.
+  m_originY = std::clamp(m_originY, 0.0, maxOrigin());
+  verticalScrollBar()->setValue(m_flipped ? int(m_originY) : int(max - m_originY));
   m_applying = false;
 }
 
