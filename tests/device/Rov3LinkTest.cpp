@@ -1,0 +1,475 @@
+// The ROV3 session end to end over loopback against the simulated recorder:
+// discovery, login, message codes, the exact request bytes, media and talk.
+#include "LinkTestSupport.h"
+#include "SimAudio.h"
+#include "SimBytes.h"
+#include "SimClip.h"
+#include "SimPackets.h"
+#include "SimRov3Recorder.h"
+#include "TestEnvironment.h"
+#include "device/ConnectAtom.h"
+#include "device/LinkTimings.h"
+#include "device/ServerBase.h"
+#include "platform/LocalSettings.h"
+#include "platform/Localizable.h"
+#include "platform/TextFormat.h"
+
+#include <gtest/gtest.h>
+
+using linktest::spinFor;
+using linktest::spinUntil;
+using sim::SimBytes;
+using sim::SimPackets;
+
+namespace {
+
+constexpr int32_t kTalkChannel = 1234567;
+
+QByteArray expected(uint32_t command, const QByteArray& data = {}) { return SimPackets::packet(command, data); }
+
+QByteArray liveData(uint64_t video, uint64_t audio) {
+  QByteArray d(12, '\0');
+  SimBytes::u64(d, video);
+  SimBytes::u64(d, 0);
+  SimBytes::u64(d, audio);
+  return d;
+}
+
+QByteArray words(std::initializer_list<uint32_t> values) {
+  QByteArray d;
+  for (uint32_t v : values) SimBytes::u32(d, v);
+  return d;
+}
+
+class Rov3Link : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::LocalSettings::ResetToStartingValues();
+    ASSERT_TRUE(sim.start());
+    atom.setM_pDelegate(&events);
+  }
+  void TearDown() override {
+    atom.DisConnectServer();
+    linktest::flushDeferredDeletes();
+    device::LinkTimings::reset();
+  }
+
+  void connectAtom(const QString& password = "secret") {
+    ASSERT_TRUE(atom.ConnectServer("127.0.0.1", sim.httpPort(), "admin", password));
+  }
+  void login() {
+    connectAtom();
+    ASSERT_TRUE(spinUntil([&] { return events.codes.contains(2); })) << "codes " << events.codes.size();
+  }
+  device::ServerBase* session() { return atom.m_Camera(); }
+  // The packets the device received, without heartbeats and the login.
+  QList<QByteArray> requests() {
+    QList<QByteArray> found;
+    for (const QByteArray& p : sim.packets()) {
+      if (p.size() >= 24 && SimPackets::command(p) != 0x101) found << p;
+    }
+    return found;
+  }
+
+  sim::SimRov3Recorder sim;
+  linktest::AtomRecorder events;
+  device::ConnectAtom atom{"uuid-1"};
+};
+
+}  // namespace
+
+TEST_F(Rov3Link, DiscoveryLoginAndTheExactLoginBytes) {
+  login();
+  EXPECT_EQ(events.codes, QList<int>{2});
+  EXPECT_TRUE(sim.http().lastRequest().startsWith("GET /server.js HTTP/1.1\r\n"));
+  EXPECT_EQ(atom.GetServerType(), 6);
+  EXPECT_EQ(atom.GetDeviceName(), "Sim recorder");
+  EXPECT_EQ(atom.GetVideoChannelCount(), 4);
+  QByteArray data = words({1, 0});
+  SimBytes::text(data, "admin", 36);
+  SimBytes::text(data, "secret", 68);
+  data += words({0, 4});
+  ASSERT_FALSE(sim.packets().isEmpty());
+  const QByteArray login = sim.packets().first();
+  EXPECT_EQ(login, expected(0x101, data));
+  EXPECT_EQ(login.size(), 144);
+  EXPECT_EQ(SimBytes::get32(login, 4), 136u);
+}
+
+TEST_F(Rov3Link, LongCredentialsAreCutToTheirFieldsWithTheirZero) {
+  sim.config().username = QByteArray(35, 'u');
+  sim.config().password = QByteArray(67, 'p');
+  ASSERT_TRUE(atom.ConnectServer("127.0.0.1", sim.httpPort(), QString(50, 'u'), QString(90, 'p')));
+  ASSERT_TRUE(spinUntil([&] { return !events.codes.isEmpty(); }));
+  EXPECT_EQ(events.codes, QList<int>{2});
+  const QByteArray login = sim.packets().first();
+  EXPECT_EQ(login[24 + 8 + 35], '\0');
+  EXPECT_EQ(login[24 + 44 + 67], '\0');
+}
+
+TEST_F(Rov3Link, LoginGoesOutBeforeTheGreetingIsConsumed) {
+  sim.config().sendGreeting = false;
+  sim.config().holdAnswers = true;
+  sim.config().productType = 10600;
+  connectAtom();
+  ASSERT_TRUE(spinUntil([&] { return !sim.packets().isEmpty(); }));
+  EXPECT_EQ(SimPackets::command(sim.packets().first()), 0x101u);
+  const QByteArray hello = sim.greeting();
+  sim.send(hello.left(40));
+  spinFor(30);
+  EXPECT_TRUE(events.codes.isEmpty());
+  sim.send(hello.mid(40));
+  sim.releaseAnswers();
+  ASSERT_TRUE(spinUntil([&] { return events.codes.contains(2); }));
+  EXPECT_TRUE(session()->GetIsHDChipDevice());
+}
+
+TEST_F(Rov3Link, DiscoveryReplyForms) {
+  struct Case {
+    const char* body;  // %1 is the simulator's data port
+    int code;          // 0: none
+    int serverType;
+  };
+  const Case cases[] = {
+      {"DataPort=%1\nCmdPort=555\nServerType=6\n", 2, 6},
+      {"NetPort=%1\nServerType=6", 2, 6},
+      {"ServerType=6\nDataPort=%1", 2, 6},
+      {"ServerType=6\r\nDataPort=%1\r\n", 2, 6},
+      {"ServerType=9\nDataPort=%1\n", 0, 9},
+      {"nothing here", 0, 0},
+      {"DataPort=0\nServerType=6\n", 1, 0},
+      {"DataPort=70000\nServerType=6\n", 1, 0},
+      {"DataPort=-3\nServerType=6\n", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    sim::SimRov3Recorder device;
+    ASSERT_TRUE(device.start());
+    device.http().setBody(QString(c.body).arg(device.port()).toUtf8());
+    linktest::AtomRecorder seen;
+    device::ConnectAtom connection("uuid-d");
+    connection.setM_pDelegate(&seen);
+    ASSERT_TRUE(connection.ConnectServer("127.0.0.1", device.httpPort(), "admin", "secret"));
+    ASSERT_TRUE(spinUntil([&] { return device.http().requestCount() == 1; }));
+    if (c.code) {
+      ASSERT_TRUE(spinUntil([&] { return !seen.codes.isEmpty(); }));
+      EXPECT_EQ(seen.codes, QList<int>{c.code});
+    } else {
+      spinFor(150);
+      EXPECT_TRUE(seen.codes.isEmpty());
+      EXPECT_EQ(connection.m_Camera(), nullptr);
+    }
+    if (c.serverType) {
+      EXPECT_EQ(connection.GetServerType(), c.serverType);
+    }
+    connection.DisConnectServer();
+    linktest::flushDeferredDeletes();
+  }
+}
+
+TEST_F(Rov3Link, DiscoveryWithoutAnAnswerReportsCodeOne) {
+  device::LinkTimings::setDiscoveryTimeoutMs(200);
+  for (auto mode : {sim::SimHttpResponder::Mode::Silent, sim::SimHttpResponder::Mode::Close}) {
+    events.codes.clear();
+    sim.http().setMode(mode);
+    connectAtom();
+    ASSERT_TRUE(spinUntil([&] { return !events.codes.isEmpty(); }));
+    EXPECT_EQ(events.codes, QList<int>{1});
+  }
+  events.codes.clear();
+  ASSERT_TRUE(atom.ConnectServer("127.0.0.1", 1, "admin", "secret"));  // nothing listens there
+  ASSERT_TRUE(spinUntil([&] { return !events.codes.isEmpty(); }));
+  EXPECT_EQ(events.codes, QList<int>{1});
+}
+
+TEST_F(Rov3Link, RefusedLoginsGiveCodesThreeAndFourAndTheClientCloses) {
+  for (auto [reason, code] : {std::pair{0u, 3}, std::pair{5u, 4}}) {
+    events.codes.clear();
+    sim.config().refuseReason = reason;
+    connectAtom(reason == 0 ? "wrong" : "secret");
+    ASSERT_TRUE(spinUntil([&] { return !events.codes.isEmpty(); }));
+    EXPECT_EQ(events.codes, QList<int>{code});
+    ASSERT_TRUE(spinUntil([&] { return !sim.hasClient(); })) << "the client closes a refused link";
+    spinFor(100);
+    EXPECT_EQ(events.codes, QList<int>{code}) << "no network error follows";
+    EXPECT_EQ(atom.m_Camera(), nullptr);
+  }
+}
+
+TEST_F(Rov3Link, SilentDeviceTripsTheWatchdogWithCodeFive) {
+  device::LinkTimings::setWatchdogMs(150);
+  device::LinkTimings::setHeartbeatMs(40);
+  sim.config().answerHeartbeats = false;
+  login();
+  ASSERT_TRUE(spinUntil([&] { return events.codes.contains(5); }, 3000));
+  EXPECT_EQ(events.codes, (QList<int>{2, 5}));
+  ASSERT_TRUE(spinUntil([&] { return !sim.hasClient(); }));
+}
+
+TEST_F(Rov3Link, HeartbeatAnswersKeepTheWatchdogQuiet) {
+  device::LinkTimings::setWatchdogMs(150);
+  device::LinkTimings::setHeartbeatMs(30);
+  login();
+  spinFor(600);
+  EXPECT_EQ(events.codes, QList<int>{2});
+  int heartbeats = 0;
+  for (const QByteArray& p : sim.packets()) {
+    if (p == QByteArray("1111") + QByteArray(4, '\0')) ++heartbeats;
+  }
+  EXPECT_GE(heartbeats, 5);
+}
+
+TEST_F(Rov3Link, DeviceClosingMidPacketGivesCodeFiveAndOtherLinksGoOn) {
+  sim::SimRov3Recorder other;
+  ASSERT_TRUE(other.start());
+  linktest::AtomRecorder otherEvents;
+  device::ConnectAtom otherAtom("uuid-2");
+  otherAtom.setM_pDelegate(&otherEvents);
+  ASSERT_TRUE(otherAtom.ConnectServer("127.0.0.1", other.httpPort(), "admin", "secret"));
+  login();
+  ASSERT_TRUE(spinUntil([&] { return otherEvents.codes.contains(2); }));
+  const QByteArray frame = SimPackets::media(SimPackets::frame(1, QByteArray(5000, 'v'), 0, true));
+  sim.sendAndClose(frame.left(3000));
+  ASSERT_TRUE(spinUntil([&] { return events.codes.contains(5); }));
+  EXPECT_TRUE(events.videoFrames.empty());
+  other.send(frame);
+  ASSERT_TRUE(spinUntil([&] { return otherEvents.videoFrames.size() == 1; }));
+  EXPECT_EQ(otherEvents.codes, QList<int>{2});
+  otherAtom.DisConnectServer();
+}
+
+TEST_F(Rov3Link, StreamThatLosesItsFramingIsClosedWithCodeFive) {
+  login();
+  QByteArray absurd("1111");
+  SimBytes::u32(absurd, 0xFFFFFFF0u);
+  sim.send(absurd + QByteArray(40, '\0'));
+  ASSERT_TRUE(spinUntil([&] { return events.codes.contains(5); }));
+  ASSERT_TRUE(spinUntil([&] { return !sim.hasClient(); }));
+}
+
+TEST_F(Rov3Link, LiveMasksAndKeyFrames) {
+  login();
+  device::ServerBase* s = session();
+  s->RequestLive(0x1);
+  s->RequestLive(0x4);
+  s->RequestLive(0x4);
+  s->CancelLive(~0x1u);
+  s->CancelLive(~0x1u);
+  s->RequestAudio(32);
+  s->RequestLive(0);
+  s->RequestLive(0x2);
+  const QList<QByteArray> want{
+      expected(0x201, liveData(0x1, 0)),       expected(0x202, liveData(0x5, 0)),
+      expected(0x204, liveData(0x4, 0)),       expected(0x202, liveData(0x5, 0)),
+      expected(0x202, liveData(0x4, 0)),       expected(0x204, liveData(0xFFFFFFFE, 0)),
+      expected(0x202, liveData(0x4, 0)),       expected(0x202, liveData(0x4, 0x80000000)),
+      expected(0x203, liveData(0x4, 0x80000000)), expected(0x201, liveData(0x2, 0x80000000)),
+  };
+  ASSERT_TRUE(spinUntil([&] { return requests().size() >= want.size(); }));
+  EXPECT_EQ(requests(), want);
+}
+
+TEST_F(Rov3Link, RequestBytesAndTheirReplies) {
+  login();
+  device::ServerBase* s = session();
+  const QByteArray blob("config-block-bytes");
+  const auto* raw = reinterpret_cast<const uint8_t*>(blob.constData());
+  const QList<int> items{0x10, 0x20};
+  s->RequestColor(4, 0x01020304, 1);
+  s->RequestColor(4, 0x01020304, 0);
+  s->RequestColor(4, 0x01020304, 3);
+  s->RequestColor(4, 0x01020304, 2);
+  s->RequestPTZ(1, 15, 3);
+  s->QuertyConfigureItem(&items, false);
+  s->RequestConfigure(&items, true);
+  s->RequestConfigure(nullptr, false);
+  s->QueryPtzConfigure(2);
+  s->RequestEnterConfigure();
+  s->SaveConfigureItem(raw, static_cast<int>(blob.size()));
+  s->LeaveConfigure();
+  s->CheckEmail(raw, 6);
+  s->RequestCruisePreview(3, raw, 4);
+  s->SearchPlaybackData(0x5, 1000, 2000, 2, 15);
+  s->RequestPlaybackData(0x1, 3000, 4000);
+  s->SendPlayBackIndex(77);
+  spinFor(20);
+  s->RequestStopRemotePlayback();
+  s->SendPlayBackIndex(78);  // its playback has ended: dropped
+  s->SendGetLastStreamError();
+  s->QueryOnlineUserInformation();
+  s->QueryNetWorkInformation();
+  s->RequestTalk(true, kTalkChannel);
+  s->RequestTalk(false, kTalkChannel);
+
+  const auto colour = [](uint32_t c) {
+    QByteArray d;
+    SimBytes::u16(d, 4);
+    SimBytes::u16(d, 0);
+    SimBytes::u32(d, c);
+    return d;
+  };
+  const auto entries = [](std::initializer_list<uint32_t> ids) {
+    QByteArray d;
+    for (uint32_t id : ids) {
+      SimBytes::u16(d, id);
+      SimBytes::zeros(d, 6);
+    }
+    return d;
+  };
+  QByteArray search = words({2, 1});
+  SimBytes::u64(search, 0x5);
+  SimBytes::u64(search, 0);
+  search += words({1000, 2000, 0, 15, 0});
+  QByteArray playback = words({0xFFFFFFFF, 1});
+  SimBytes::u64(playback, 0x1);
+  SimBytes::u64(playback, 0);
+  playback += words({3000, 4000, 0, 0, 0});
+  const QByteArray index = words({0, 1, 0, 0, 0, 0, 0, 0, 77, 0, 0});
+  const QByteArray stop = words({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  const QList<QByteArray> want{
+      expected(0x302, colour(0x01020304)),
+      expected(0x301, colour(0x01020304)),
+      expected(0x304, colour(0x01020304)),
+      expected(0x302, colour(0x80402010)),
+      expected(0x702, words({1, static_cast<uint32_t>(platform::LocalSettings::GetPtzSpeed()), 15, 3})),
+      expected(0x403, entries({0x10, 0x20})),
+      expected(0x405, entries({0x10, 0x20})),
+      expected(0x403, entries({0xF842})),
+      expected(0x401),
+      expected(0x404, blob),
+      expected(0x402),
+      expected(0xF04, blob.left(6)),
+      expected(0x708, blob.left(4)),
+      expected(0x501, search),
+      expected(0x502, playback),
+      expected(0x50B, index),
+      expected(0x507, stop),
+      expected(0x50C),
+      expected(0x603),
+      expected(0x607),
+      expected(0xB01),
+      expected(0xB03),
+  };
+  ASSERT_TRUE(spinUntil([&] { return requests().size() >= want.size(); }));
+  spinFor(30);
+  EXPECT_EQ(requests(), want);
+  ASSERT_TRUE(spinUntil([&] { return events.events.contains("users 32"); }));
+  const QStringList replies{
+      "colour 4 80402010", "colour 4 11223344", "item 10 n 1 end false", "item 20 n 1 end true",
+      "item 10 n 1 end false", "item 20 n 1 end true", "ptz 2 3", "item f842 n 3 end true", "configure true",
+      "configure true", "email true", "preview true", "event 0 1000 1030 1 false", "event 1 1060 1090 2 true",
+      "last error 1002", "users 32", "network 64"};
+  EXPECT_EQ(events.events.mid(0, replies.size()), replies);
+  EXPECT_EQ(events.videoFrames.size(), 0u);
+}
+
+namespace {
+QString clipPath() {
+  static const QString path = sim::SimClip::generate(QStringLiteral(CMS_TEST_BINARY_DIR) + "/fixtures");
+  return path;
+}
+}  // namespace
+
+TEST_F(Rov3Link, ClipFramesArriveOnceEachWholeOrInPieces) {
+  const QString path = clipPath();
+  if (path.isEmpty()) {
+    if (testenv::servicesRequired()) FAIL() << "ffmpeg could not make the test clip";
+    GTEST_SKIP() << "no ffmpeg";
+  }
+  const sim::SimClip clip = sim::SimClip::load(path);
+  ASSERT_GT(clip.frames().size(), 20);
+  sim.setClip(clip);
+  login();
+  for (int pieceSize : {0, 700}) {
+    events.videoFrames.clear();
+    sim.config().pieceSize = pieceSize;
+    sim.sendClip(1);
+    ASSERT_TRUE(spinUntil([&] { return events.videoFrames.size() >= static_cast<size_t>(clip.frames().size()); }));
+    spinFor(20);
+    ASSERT_EQ(events.videoFrames.size(), static_cast<size_t>(clip.frames().size())) << pieceSize;
+    for (int i = 0; i < clip.frames().size(); ++i) EXPECT_EQ(events.videoFrames[i], clip.frames()[i].bytes) << i;
+  }
+}
+
+TEST_F(Rov3Link, ChannelAudioIsDecoded) {
+  login();
+  for (uint16_t tag : {uint16_t{6}, uint16_t{0x11}}) {
+    events.pcm.clear();
+    sim.config().audioTag = tag;
+    sim.send(sim.audioFormatPacket(1, tag, false) + sim.audioPacket(1, sim.audioPayload(0), false, 5));
+    const int bytes = tag == 6 ? 1280 : 3200;
+    ASSERT_TRUE(spinUntil([&] { return events.pcm.size() >= bytes; })) << tag;
+    EXPECT_EQ(events.pcm.size(), bytes);
+  }
+}
+
+TEST_F(Rov3Link, TalkAudioBytesForBothCodecs) {
+  login();
+  const auto pcm = sim::SimAudio::tone(1600, 350, 6000);
+  const auto* raw = reinterpret_cast<const uint8_t*>(pcm.data());
+  for (uint16_t tag : {uint16_t{6}, uint16_t{0x11}}) {
+    SCOPED_TRACE(tag);
+    sim.clearPackets();
+    sim.config().talkTag = tag;
+    session()->RequestTalk(true, kTalkChannel);
+    ASSERT_TRUE(spinUntil([&] { return !sim.packetsWith(0xB01).isEmpty(); }));
+    spinFor(50);  // the talk format arrives
+    session()->OnGetAudioRecordData(raw, 640);   // A-law length
+    session()->OnGetAudioRecordData(raw, 3200);  // ADPCM length
+    ASSERT_TRUE(spinUntil([&] { return !sim.packetsWith(0xB02).isEmpty(); }));
+    spinFor(30);
+    const QList<QByteArray> talk = sim.packetsWith(0xB02);
+    ASSERT_EQ(talk.size(), 1);
+    const QByteArray encoded = tag == 6 ? sim::SimAudio::aLawFrames({pcm.begin(), pcm.begin() + 320})
+                                        : sim::SimAudio::adpcmFrames(pcm);
+    const int n = static_cast<int>(encoded.size());
+    EXPECT_EQ(n, tag == 6 ? 324 : 840);
+    EXPECT_EQ(talk[0], expected(0xB02, SimPackets::frame(7, encoded)));
+    EXPECT_EQ(talk[0].size(), n + 84);
+    EXPECT_EQ(SimBytes::get32(talk[0], 4), static_cast<uint32_t>(n + 76));
+  }
+}
+
+TEST_F(Rov3Link, RefusedTalkReachesTheMainView) {
+  sim.config().talkRefused = true;
+  login();
+  session()->RequestTalk(true, kTalkChannel);
+  ASSERT_TRUE(spinUntil([&] { return events.talkRefusals == 1; }));
+}
+
+TEST_F(Rov3Link, AlarmTextsOncePerRisingEdge) {
+  sim.config().addedChannels = 66;  // 70 channels: the masks cover 64
+  login();
+  const auto text = [](const char* key, int channel) {
+    return platform::TextFormat::fill(platform::Localizable::text(key), {channel});
+  };
+  for (uint64_t mask : {0x3ull, 0x7ull, 0x6ull, 0x7ull}) sim.send(sim.statePacket(0x9000002, mask));
+  sim.send(sim.statePacket(0x9000001, 0x8000000000000000ull));
+  ASSERT_TRUE(spinUntil([&] { return events.alarms.size() >= 5; }));
+  spinFor(20);
+  EXPECT_EQ(events.alarms, (QStringList{text("Application_Alarm_Motion_Format", 1),
+                                        text("Application_Alarm_Motion_Format", 2),
+                                        text("Application_Alarm_Motion_Format", 3),
+                                        text("Application_Alarm_Motion_Format", 1),
+                                        text("Application_Alarm_VideoLoss_Format", 64)}));
+}
+
+TEST_F(Rov3Link, AlarmsOfChannelsTheDeviceDoesNotHaveAreNotAnnounced) {
+  sim.config().videoInputs = 2;
+  login();
+  sim.send(sim.statePacket(0x9000001, 0x4) + sim.statePacket(0x9000003, 0x1));
+  ASSERT_TRUE(spinUntil([&] { return !events.alarms.isEmpty(); }));
+  spinFor(20);
+  EXPECT_EQ(events.alarms, QStringList{platform::TextFormat::fill(
+                               platform::Localizable::text("Application_Alarm_Sensor_Format"), {1})});
+}
+
+TEST(ConnectAtomWithoutSession, NeutralAnswers) {
+  device::ConnectAtom atom("uuid");
+  EXPECT_EQ(atom.GetVideoChannelCount(), 0);
+  EXPECT_FALSE(atom.GetAudioEnable());
+  EXPECT_TRUE(atom.GetDeviceName().isNull());
+  EXPECT_EQ(atom.GetServerType(), 0);
+  EXPECT_EQ(atom.GetUserAuthority(), 0u);
+  EXPECT_EQ(atom.GetChannelState(0), 0u);
+}

@@ -1,0 +1,71 @@
+#include "SimDeviceServer.h"
+
+namespace sim {
+
+SimDeviceServer::SimDeviceServer(QObject* parent) : QObject(parent) {
+  connect(&m_server, &QTcpServer::newConnection, this, &SimDeviceServer::onConnection);
+}
+
+SimDeviceServer::~SimDeviceServer() {
+  if (m_client) m_client->abort();
+}
+
+quint16 SimDeviceServer::listen() {
+  if (!m_server.isListening() && !m_server.listen(QHostAddress::LocalHost, 0)) return 0;
+  return m_server.serverPort();
+}
+
+void SimDeviceServer::onConnection() {
+  while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    if (m_client) {
+      m_client->abort();
+      m_client->deleteLater();
+    }
+    m_client = socket;
+    ++m_connections;
+    m_received.clear();
+    m_pending.clear();
+    m_reading = true;
+    connect(socket, &QTcpSocket::readyRead, this, &SimDeviceServer::onReadable);
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+      if (socket == m_client) emit clientGone();
+      socket->deleteLater();
+    });
+    onClientConnected();
+    emit clientConnected();
+  }
+}
+
+void SimDeviceServer::onReadable() {
+  if (!m_client || !m_reading) return;
+  const QByteArray bytes = m_client->readAll();
+  if (bytes.isEmpty()) return;
+  m_received.append(bytes);
+  m_pending.append(bytes);
+  onClientBytes();
+}
+
+void SimDeviceServer::setReading(bool on) {
+  m_reading = on;
+  if (!m_client) return;
+  // A full read buffer makes the socket stop taking bytes from the system,
+  // whose buffers then fill, and the client's writes back up.
+  m_client->setReadBufferSize(on ? 0 : 1);
+  if (on) onReadable();
+}
+
+void SimDeviceServer::send(const QByteArray& bytes) {
+  if (m_client) m_client->write(bytes);
+}
+
+void SimDeviceServer::sendAndClose(const QByteArray& bytes) {
+  if (!m_client) return;
+  m_client->write(bytes);
+  m_client->disconnectFromHost();
+}
+
+void SimDeviceServer::closeClient() {
+  if (m_client) m_client->disconnectFromHost();
+}
+
+}  // namespace sim

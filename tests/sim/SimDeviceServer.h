@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace sim {
+
+// The data port of a simulated device: one client at a time on 127.0.0.1 at
+// a port the system chooses, every received byte kept for the tests, and the
+// misbehaviours a test needs (stop reading, close in the middle of a packet).
+// The device families build their protocols on it.
+class SimDeviceServer : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit SimDeviceServer(QObject* parent = nullptr);
+  ~SimDeviceServer() override;
+
+  quint16 listen();
+  quint16 port() const { return m_server.serverPort(); }
+
+  void send(const QByteArray& bytes);
+  // Sends bytes and then closes the connection (a packet cut short).
+  void sendAndClose(const QByteArray& bytes);
+  void closeClient();
+  // Stops or resumes reading what the client sends (its send backlog grows).
+  void setReading(bool on);
+  bool hasClient() const { return m_client && m_client->state() == QAbstractSocket::ConnectedState; }
+  int connectionCount() const { return m_connections; }
+  // Everything the current client has sent so far.
+  const QByteArray& received() const { return m_received; }
+
+ signals:
+  void clientConnected();
+  void clientGone();
+
+ protected:
+  virtual void onClientConnected() {}
+  // New bytes were appended to m_pending.
+  virtual void onClientBytes() {}
+
+  QByteArray m_pending;
+
+ private:
+  void onConnection();
+  void onReadable();
+
+  QTcpServer m_server;
+  QPointer<QTcpSocket> m_client;
+  QByteArray m_received;
+  bool m_reading = true;
+  int m_connections = 0;
+};
+
+}  // namespace sim

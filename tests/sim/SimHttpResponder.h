@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QTcpServer>
+
+namespace sim {
+
+// The web port of a simulated device: answers every GET with one body (the
+// port-discovery reply "server.js"), or stays silent, or closes at once.
+class SimHttpResponder : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class Mode { Answer, Silent, Close };
+
+  explicit SimHttpResponder(QObject* parent = nullptr);
+  // Listens on 127.0.0.1 at a port the system chooses; 0 on failure.
+  quint16 listen();
+  quint16 port() const { return m_server.serverPort(); }
+  void setBody(const QByteArray& body) { m_body = body; }
+  void setMode(Mode mode) { m_mode = mode; }
+  int requestCount() const { return m_requests; }
+  QByteArray lastRequest() const { return m_lastRequest; }
+
+ private:
+  void onConnection();
+
+  QTcpServer m_server;
+  QByteArray m_body;
+  QByteArray m_lastRequest;
+  Mode m_mode = Mode::Answer;
+  int m_requests = 0;
+};
+
+}  // namespace sim

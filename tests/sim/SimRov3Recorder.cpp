@@ -1,0 +1,294 @@
+#include "SimRov3Recorder.h"
+
+#include "SimAudio.h"
+#include "SimBytes.h"
+#include "SimPackets.h"
+
+namespace sim {
+
+namespace {
+constexpr uint32_t kHeartbeat = 0;  // no command: an 8-byte packet
+constexpr int kTickMs = 40;
+constexpr uint64_t kFrameMicros = 40000;
+
+bool isBareAudio(uint32_t productType) {
+  for (uint32_t t : {165u, 166u, 350u, 351u, 352u, 726u}) {
+    if (t == productType) return true;
+  }
+  return false;
+}
+}  // namespace
+
+SimRov3Recorder::SimRov3Recorder(QObject* parent) : SimDeviceServer(parent) {
+  connect(&m_streamTimer, &QTimer::timeout, this, &SimRov3Recorder::streamTick);
+  connect(this, &SimDeviceServer::clientGone, this, [this] {
+    m_streamTimer.stop();
+    m_loggedIn = false;
+  });
+}
+
+bool SimRov3Recorder::start() {
+  if (listen() == 0 || m_http.listen() == 0) return false;
+  m_http.setBody(QByteArray("DataPort=") + QByteArray::number(port()) + "\nCmdPort=0\nServerType=6\n");
+  return true;
+}
+
+QList<QByteArray> SimRov3Recorder::packetsWith(uint32_t command) const {
+  QList<QByteArray> found;
+  for (const QByteArray& p : m_packets) {
+    if (p.size() >= 24 && SimPackets::command(p) == command) found.append(p);
+  }
+  return found;
+}
+
+QByteArray SimRov3Recorder::greeting() const {
+  QByteArray hello;
+  SimBytes::u32(hello, 0x12345678);
+  SimBytes::u32(hello, 3);
+  SimBytes::u32(hello, m_config.productType);
+  SimBytes::zeros(hello, 64 - 12);
+  return hello;
+}
+
+QByteArray SimRov3Recorder::loginReplyData() const {
+  const Config& c = m_config;
+  QByteArray d;
+  SimBytes::u32(d, c.rights);
+  SimBytes::u64(d, 0x1111);         // 4: live
+  SimBytes::u64(d, 0x2222);         // 12: record
+  SimBytes::u64(d, c.playbackMask); // 20
+  SimBytes::u64(d, 0x3333);         // 28: backup
+  SimBytes::u64(d, c.ptzMask);      // 36
+  SimBytes::u64(d, c.liveMask);     // 44: remote view
+  for (uint8_t v : {c.videoInputs, c.audioInputs, c.sensorInputs, c.alarmOutputs}) SimBytes::u8(d, v);
+  SimBytes::zeros(d, 62 - 56);
+  SimBytes::u8(d, c.addedChannels);  // 62
+  SimBytes::zeros(d, 73 - 63);
+  SimBytes::u8(d, c.audio);  // 73
+  SimBytes::u8(d, c.talk);   // 74
+  SimBytes::u8(d, 0);
+  for (uint8_t b : c.colour) SimBytes::u8(d, b);  // 76
+  SimBytes::zeros(d, 82 - 80);
+  SimBytes::u16(d, c.deviceId);  // 82
+  SimBytes::zeros(d, 124 - 84);
+  SimBytes::text(d, c.mac, 6);  // 124
+  SimBytes::zeros(d, 132 - 130);
+  SimBytes::u32(d, c.buildDate);  // 132
+  SimBytes::zeros(d, 140 - 136);
+  SimBytes::text(d, c.name, 36);      // 140
+  SimBytes::text(d, c.software, 36);  // 176
+  SimBytes::text(d, c.kernel, 64);    // 212
+  SimBytes::text(d, c.hardware, 36);  // 276
+  SimBytes::text(d, c.mcu, 36);       // 312
+  if (c.loginReplyLength > d.size()) SimBytes::zeros(d, c.loginReplyLength - static_cast<int>(d.size()));
+  return d.left(c.loginReplyLength);
+}
+
+QByteArray SimRov3Recorder::videoFormatPacket(uint32_t channel) const {
+  QByteArray header;
+  SimBytes::u32(header, 40);
+  SimBytes::u32(header, 160);
+  SimBytes::u32(header, 96);
+  SimBytes::u16(header, 1);
+  SimBytes::u16(header, 24);
+  header += "H264";
+  SimBytes::zeros(header, 40 - 20);
+  return SimPackets::media(SimPackets::frame(3, header, channel));
+}
+
+QByteArray SimRov3Recorder::videoPacket(uint32_t channel, int frame, uint32_t index) const {
+  const SimClip::Frame& f = m_clip.frames().at(frame);
+  const QByteArray packet = SimPackets::media(SimPackets::frame(1, f.bytes, channel, f.key, index, index * kFrameMicros));
+  if (m_config.pieceSize > 0 && packet.size() > m_config.pieceSize) return SimPackets::pieces(packet, m_config.pieceSize);
+  return packet;
+}
+
+QByteArray SimRov3Recorder::audioFormatPacket(uint32_t channel, uint16_t tag, bool talk) const {
+  QByteArray format;
+  SimBytes::u16(format, tag);
+  SimBytes::u16(format, 1);
+  SimBytes::u32(format, 8000);
+  SimBytes::u32(format, tag == 6 ? 8000 : 4055);
+  SimBytes::u16(format, tag == 6 ? 1 : 256);
+  SimBytes::u16(format, tag == 6 ? 8 : 4);
+  SimBytes::u16(format, 0);
+  SimBytes::zeros(format, 2);
+  return SimPackets::media(SimPackets::frame(talk ? 8 : 4, format, channel));
+}
+
+QByteArray SimRov3Recorder::audioPacket(uint32_t channel, const QByteArray& payload, bool talk,
+                                        uint64_t timeStamp) const {
+  return SimPackets::media(SimPackets::frame(talk ? 7 : 2, payload, channel, false, 0, timeStamp));
+}
+
+QByteArray SimRov3Recorder::audioPayload(int startSample) const {
+  if (m_config.audioTag == 0x11) return SimAudio::adpcmFrames(SimAudio::tone(1600, 440, 8000, startSample));
+  const auto pcm = SimAudio::tone(640, 440, 8000, startSample);
+  return isBareAudio(m_config.productType) ? SimAudio::bareALaw(pcm) : SimAudio::aLawFrames(pcm);
+}
+
+QByteArray SimRov3Recorder::statePacket(uint32_t command, uint64_t mask) const {
+  QByteArray d;
+  SimBytes::u32(d, 0);
+  SimBytes::u64(d, mask);
+  return SimPackets::packet(command, d);
+}
+
+void SimRov3Recorder::sendClip(uint32_t channel) {
+  QByteArray all = videoFormatPacket(channel);
+  for (int i = 0; i < m_clip.frames().size(); ++i) all += videoPacket(channel, i, static_cast<uint32_t>(i));
+  send(all);
+}
+
+void SimRov3Recorder::onClientConnected() {
+  m_packets.clear();
+  m_loggedIn = false;
+  m_liveMask = 0;
+  if (m_config.sendGreeting) send(greeting());
+}
+
+void SimRov3Recorder::onClientBytes() {
+  for (const QByteArray& packet : SimPackets::cut(m_pending)) {
+    m_packets.append(packet);
+    handle(packet);
+  }
+}
+
+void SimRov3Recorder::handle(const QByteArray& packet) {
+  if (packet.size() < 24) {
+    if (SimBytes::get32(packet, 4) == kHeartbeat && m_config.answerHeartbeats) send(SimPackets::heartbeat());
+    return;
+  }
+  const QByteArray data = SimPackets::data(packet);
+  switch (SimPackets::command(packet)) {
+    case 0x101: answerLogin(data); break;
+    case 0x201:
+    case 0x202:
+      m_liveMask = SimBytes::get32(data, 12);
+      m_audioMask = SimBytes::get32(data, 28);
+      if (m_config.autoStream && !m_clip.isEmpty() && m_liveMask && !m_streamTimer.isActive()) {
+        for (uint32_t ch = 0; ch < 32; ++ch) {
+          if (m_liveMask & (1u << ch)) send(videoFormatPacket(ch));
+        }
+        send(audioFormatPacket(0, m_config.audioTag, false));
+        m_streamTimer.start(kTickMs);
+      }
+      break;
+    case 0x203:
+      m_liveMask = 0;
+      m_streamTimer.stop();
+      break;
+    case 0x301: {
+      QByteArray d;
+      SimBytes::u16(d, SimBytes::get16(data, 0));
+      SimBytes::u16(d, 0);
+      SimBytes::u32(d, m_config.channelColour);
+      send(SimPackets::packet(0x30001, d));
+      break;
+    }
+    case 0x401: send(SimPackets::packet(m_config.configureRefused ? 0x40004 : 0x40001)); break;
+    case 0x403:
+    case 0x405: answerConfigureQuery(data); break;
+    case 0x404: send(SimPackets::packet(0x40001)); break;
+    case 0x501: answerSearch(data); break;
+    case 0x502: {
+      QByteArray frames;
+      for (int i = 0; i < qMin(3, static_cast<int>(m_clip.frames().size())); ++i) {
+        frames += videoPacket(0, i, static_cast<uint32_t>(i));
+      }
+      send(frames);
+      break;
+    }
+    case 0x50C: {
+      QByteArray d;
+      SimBytes::u32(d, static_cast<uint32_t>(m_config.lastStreamError));
+      send(SimPackets::packet(0x50003, d));
+      break;
+    }
+    case 0x603: send(SimPackets::packet(0x60003, QByteArray(32, 'u'))); break;
+    case 0x607: send(SimPackets::packet(0x60007, QByteArray(64, 'n'))); break;
+    case 0x708: send(SimPackets::packet(0x7000C)); break;
+    case 0xB01: answerTalk(true); break;
+    case 0xF04: send(SimPackets::packet(0xF0007)); break;
+    default: break;
+  }
+}
+
+void SimRov3Recorder::answerLogin(const QByteArray& data) {
+  const QByteArray user = data.mid(8, 36).split('\0').first();
+  const QByteArray password = data.mid(44, 68).split('\0').first();
+  uint32_t reason = m_config.refuseReason;
+  if (reason == 0 && (user != m_config.username || password != m_config.password)) reason = 2;
+  if (reason != 0) {
+    QByteArray d;
+    SimBytes::u32(d, reason);
+    send(SimPackets::packet(0x10002, d));
+    return;
+  }
+  m_loggedIn = true;
+  send(SimPackets::packet(0x10001, loginReplyData()));
+}
+
+void SimRov3Recorder::answerConfigureQuery(const QByteArray& data) {
+  QList<uint32_t> ids;
+  for (int at = 0; at + 8 <= data.size(); at += 8) ids.append(SimBytes::get16(data, at));
+  QByteArray heads;
+  QByteArray payload;
+  for (uint32_t id : ids) {
+    const uint32_t count = (id >= 0xF840 && id <= 0xF880) ? 3 : 1;
+    SimBytes::u16(heads, id);
+    SimBytes::u16(heads, count);
+    SimBytes::u16(heads, 4 * count);
+    SimBytes::u16(heads, 4);
+    for (uint32_t i = 0; i < count; ++i) SimBytes::u32(payload, id);
+  }
+  QByteArray block;
+  SimBytes::u32(block, 0);
+  SimBytes::u32(block, static_cast<uint32_t>(ids.size()));
+  SimBytes::u32(block, 0);
+  send(SimPackets::packet(0x40002, block + heads + payload));
+}
+
+void SimRov3Recorder::answerSearch(const QByteArray& data) {
+  const uint32_t type = SimBytes::get32(data, 0);
+  const uint32_t begin = SimBytes::get32(data, 24);
+  QByteArray d;
+  SimBytes::u32(d, type);
+  SimBytes::zeros(d, 12);
+  for (int i = 0; i < m_config.searchRecords; ++i) {
+    const uint32_t start = begin + 60u * static_cast<uint32_t>(i);
+    if (type == 1) {
+      for (uint32_t v : {static_cast<uint32_t>(i), start, start + 30}) SimBytes::u32(d, v);
+    } else {
+      for (uint32_t v : {0u, 0u, 1u << i, static_cast<uint32_t>(i), start, start + 30}) SimBytes::u32(d, v);
+    }
+  }
+  send(SimPackets::packet(0x50001, d));
+}
+
+void SimRov3Recorder::answerTalk(bool on) {
+  if (!on) return;
+  if (m_config.talkRefused) {
+    send(SimPackets::packet(0xB0002));
+    return;
+  }
+  send(SimPackets::packet(0xB0001) + audioFormatPacket(0, m_config.talkTag, true));
+}
+
+void SimRov3Recorder::streamTick() {
+  if (m_clip.isEmpty() || !hasClient()) return;
+  const int frame = m_streamFrame % static_cast<int>(m_clip.frames().size());
+  for (uint32_t ch = 0; ch < 32; ++ch) {
+    if (m_liveMask & (1u << ch)) send(videoPacket(ch, frame, static_cast<uint32_t>(m_streamFrame)));
+  }
+  const int samplesPerPacket = m_config.audioTag == 0x11 ? 1600 : 640;
+  const int ticksPerPacket = samplesPerPacket / (8 * kTickMs);
+  if (m_audioMask && m_streamFrame % ticksPerPacket == 0) {
+    const uint32_t channel = static_cast<uint32_t>(__builtin_ctz(m_audioMask));
+    send(audioPacket(channel, audioPayload(m_audioSample), false, m_streamFrame * kFrameMicros));
+    m_audioSample += samplesPerPacket;
+  }
+  ++m_streamFrame;
+}
+
+}  // namespace sim

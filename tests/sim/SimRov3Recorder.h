@@ -1,0 +1,123 @@
+#pragma once
+
+#include "SimClip.h"
+#include "SimDeviceServer.h"
+#include "SimHttpResponder.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QTimer>
+
+#include <cstdint>
+
+namespace sim {
+
+// A simulated ROV3 recorder: the port-discovery answer on its web port, the
+// 64-byte greeting, the login, heartbeat answers, live video (whole frames or
+// "PACK" pieces) with A-law or ADPCM audio, and answers to the configuration,
+// search, playback, information, e-mail, cruise, colour, PTZ and talk
+// requests. Every packet is built here from the protocol tables.
+class SimRov3Recorder : public SimDeviceServer {
+  Q_OBJECT
+
+ public:
+  struct Config {
+    QByteArray username = "admin";
+    QByteArray password = "secret";
+    // Refusal reason sent for every login (0: accept a matching password,
+    // refuse others with 2).
+    uint32_t refuseReason = 0;
+    uint32_t productType = 0;
+    bool sendGreeting = true;
+    bool answerHeartbeats = true;
+    uint32_t rights = 0x7FF;
+    uint64_t playbackMask = 0x0F;
+    uint64_t ptzMask = 0x03;
+    uint64_t liveMask = 0xFF;
+    uint8_t videoInputs = 4;
+    uint8_t audioInputs = 4;
+    uint8_t sensorInputs = 4;
+    uint8_t alarmOutputs = 2;
+    uint8_t addedChannels = 0;
+    uint8_t audio = 1;
+    uint8_t talk = 1;
+    // The factory colour as sent: brightness first.
+    uint8_t colour[4] = {0x80, 0x40, 0x20, 0x10};
+    uint16_t deviceId = 4242;
+    QByteArray mac = QByteArray::fromHex("001a2b0aff01");
+    uint32_t buildDate = (2011u << 16) | (3u << 8) | 9u;
+    QByteArray name = "Sim recorder";
+    QByteArray software = "V3.2.1";
+    QByteArray kernel = "kernel 2.6";
+    QByteArray hardware = "HW-A";
+    QByteArray mcu = "MCU-7";
+    // Bytes of the login reply's data actually sent (shorter replies test
+    // the client's bounds).
+    int loginReplyLength = 400;
+    uint16_t audioTag = 6;
+    uint16_t talkTag = 6;
+    bool talkRefused = false;
+    bool configureRefused = false;
+    int searchRecords = 2;
+    int32_t lastStreamError = 1002;
+    uint32_t channelColour = 0x11223344;
+    // Video frames bigger than this go out as pieces (0: never split).
+    int pieceSize = 0;
+    // Stream the clip in a loop on live requests (the program under tools/).
+    bool autoStream = false;
+  };
+
+  explicit SimRov3Recorder(QObject* parent = nullptr);
+
+  // Listens on both ports; false on failure.
+  bool start();
+  quint16 httpPort() const { return m_http.port(); }
+  SimHttpResponder& http() { return m_http; }
+  Config& config() { return m_config; }
+  void setClip(const SimClip& clip) { m_clip = clip; }
+
+  // The packets the client has sent, in order (heartbeats included).
+  const QList<QByteArray>& packets() const { return m_packets; }
+  QList<QByteArray> packetsWith(uint32_t command) const;
+  void clearPackets() { m_packets.clear(); }
+  bool loggedIn() const { return m_loggedIn; }
+  uint32_t liveMask() const { return m_liveMask; }
+
+  QByteArray greeting() const;
+  QByteArray loginReplyData() const;
+  // Media, each as one or more packets (video split by pieceSize).
+  QByteArray videoFormatPacket(uint32_t channel) const;
+  QByteArray videoPacket(uint32_t channel, int frame, uint32_t index) const;
+  QByteArray audioFormatPacket(uint32_t channel, uint16_t tag, bool talk) const;
+  QByteArray audioPacket(uint32_t channel, const QByteArray& payload, bool talk, uint64_t timeStamp) const;
+  // Channel audio of one packet in the configured format (a 1,600-sample
+  // tone block starting at startSample).
+  QByteArray audioPayload(int startSample) const;
+  QByteArray statePacket(uint32_t command, uint64_t mask) const;
+  void sendClip(uint32_t channel);
+
+ protected:
+  void onClientConnected() override;
+  void onClientBytes() override;
+
+ private:
+  void handle(const QByteArray& packet);
+  void answerLogin(const QByteArray& data);
+  void answerConfigureQuery(const QByteArray& data);
+  void answerSearch(const QByteArray& data);
+  void answerTalk(bool on);
+  void streamTick();
+
+  Config m_config;
+  SimHttpResponder m_http;
+  SimClip m_clip;
+  QList<QByteArray> m_packets;
+  bool m_loggedIn = false;
+  uint32_t m_liveMask = 0;
+  uint32_t m_audioMask = 0;
+  QTimer m_streamTimer;
+  int m_streamFrame = 0;
+  int m_audioSample = 0;
+};
+
+}  // namespace sim
