@@ -473,3 +473,21 @@ TEST(ConnectAtomWithoutSession, NeutralAnswers) {
   EXPECT_EQ(atom.GetUserAuthority(), 0u);
   EXPECT_EQ(atom.GetChannelState(0), 0u);
 }
+
+TEST_F(Rov3Link, LiveRequestsStartTheRecordersLoopingStream) {
+  const QString path = clipPath();
+  if (path.isEmpty()) {
+    if (testenv::servicesRequired()) FAIL() << "ffmpeg could not make the test clip";
+    GTEST_SKIP() << "no ffmpeg";
+  }
+  sim.setClip(sim::SimClip::load(path));
+  sim.config().autoStream = true;
+  sim.config().pieceSize = 1000;
+  login();
+  session()->RequestAudio(1);
+  session()->RequestLive(0x1);
+  ASSERT_TRUE(spinUntil([&] { return events.videoFrames.size() >= 8 && events.pcm.size() >= 1280; }));
+  EXPECT_EQ(sim.liveMask(), 0x1u);
+  session()->RequestLive(0);
+  ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 0; }));
+}
