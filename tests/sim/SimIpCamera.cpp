@@ -128,7 +128,7 @@ QByteArray SimIpCamera::unmask(const QByteArray& field) const {
 void SimIpCamera::onClientConnected() {
   m_packets.clear();
   m_videoOn = m_audioOn = false;
-  send(greeting());
+  if (m_config.sendGreeting) send(greeting());
 }
 
 void SimIpCamera::onClientBytes() {

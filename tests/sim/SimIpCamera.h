@@ -42,6 +42,8 @@ class SimIpCamera : public SimDeviceServer {
     QList<uint32_t> cruisePoints = {3, 0};
     int pieceSize = 0;
     bool autoStream = false;
+    // Send the greeting at once (else the test sends it).
+    bool sendGreeting = true;
   };
 
   explicit SimIpCamera(QObject* parent = nullptr);
