@@ -16,6 +16,14 @@ SimPcDvrDataPort::SimPcDvrDataPort(QObject* parent) : QObject(parent) {
   connect(&m_streamTimer, &QTimer::timeout, this, &SimPcDvrDataPort::streamTick);
 }
 
+SimPcDvrDataPort::~SimPcDvrDataPort() {
+  for (const auto& link : m_links) {
+    if (!link->socket) continue;
+    link->socket->disconnect(this);
+    link->socket->abort();
+  }
+}
+
 quint16 SimPcDvrDataPort::listen() {
   if (!m_server.isListening() && !m_server.listen(QHostAddress::LocalHost, 0)) return 0;
   return m_server.serverPort();

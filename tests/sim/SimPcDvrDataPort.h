@@ -39,6 +39,7 @@ class SimPcDvrDataPort : public QObject {
   };
 
   explicit SimPcDvrDataPort(QObject* parent = nullptr);
+  ~SimPcDvrDataPort() override;
 
   quint16 listen();
   quint16 port() const { return m_server.serverPort(); }
