@@ -42,6 +42,10 @@ class PcdvrLink : public ::testing::Test {
   void TearDown() override {
     atom.DisConnectServer();
     linktest::flushDeferredDeletes();
+    // Links closed with a flush finish once the device has closed its side.
+    spinUntil([&] { return data().openCount() == 0; });
+    spinFor(20);
+    linktest::flushDeferredDeletes();
     device::LinkTimings::reset();
   }
   void login() {
