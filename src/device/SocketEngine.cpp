@@ -17,7 +17,6 @@ int failureCode(QAbstractSocket::SocketError error) {
   if (error == QAbstractSocket::RemoteHostClosedError) return 0;
   return static_cast<int>(error) + 1;
 }
-
 }  // namespace
 
 SocketEngine::SocketEngine(QObject* parent) : QObject(parent) {
