@@ -47,7 +47,10 @@ void DateSocketOperation::DisconnectServer() {
   engine->DisConnectAfterFlush();
 }
 
-bool DateSocketOperation::isConnected() const { return m_DataSocket && m_DataSocket->GetConnectState(); }
+void DateSocketOperation::Abort() {
+  m_bStopped = true;
+  m_DataSocket.reset();
+}
 
 void DateSocketOperation::send(const std::vector<uint8_t>& packet) {
   if (m_DataSocket) m_DataSocket->SendData(packet.data(), static_cast<int>(packet.size()));

@@ -47,13 +47,14 @@ class DateSocketOperation : public QObject, public SOCKET_ENGINE_PROTOCOL {
   // Closes the link. A link that is up first sends what it has queued (the
   // stop-live packet) and then closes; one still connecting is dropped.
   void DisconnectServer();
+  // Closes the link at once, whatever is still queued.
+  void Abort();
   void SendDataId();
   void RequesetLive(int32_t channel);
   void StopLive(int32_t channel);
   void SendIFrameRequest(int32_t channel);
   void SendAudioCommand(int32_t on, int32_t channel);
   const tWAVEFORMATEX& audioFormat() const { return m_audioFormat; }
-  bool isConnected() const;
 
   // SOCKET_ENGINE_PROTOCOL
   void SocketEngine_ConnectOK() override;

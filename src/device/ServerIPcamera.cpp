@@ -71,7 +71,7 @@ void ServerIPcamera::OnPacket(uint32_t command, std::span<const uint8_t> data) {
     return;
   }
   if (m_bNeedSendTalkHeader) {
-    reportTalkFormat(m_lCurTalkChannel);
+    reportPcmFormat(m_lCurTalkChannel);
     m_bNeedSendTalkHeader = false;
   }
   DecodeAudioFrame(m_lCurTalkChannel, *media, data);
@@ -96,7 +96,7 @@ void ServerIPcamera::ParseLoginReturn(std::span<const uint8_t> data) {
 
 // ---- media ----
 
-void ServerIPcamera::reportTalkFormat(int channel) {
+void ServerIPcamera::reportPcmFormat(int channel) {
   tWAVEFORMATEX format;
   format.nChannels = 1;
   format.nSamplesPerSec = 8000;
@@ -113,7 +113,7 @@ void ServerIPcamera::ResoluteFramData(std::span<const uint8_t> data) {
   }
   if (head->media == _ipc_frame_head::kMediaAudio) {
     if (m_bNeedSendAudioHeader) {
-      reportTalkFormat(0);
+      reportPcmFormat(0);
       m_bNeedSendAudioHeader = false;
     }
     DecodeAudioFrame(0, *head, data);
@@ -168,7 +168,7 @@ void ServerIPcamera::OnCommand(uint32_t command, std::span<const uint8_t> data) 
       if (delegate()) delegate()->ServerBase_LoginFailed();
       return;
     case kConfigureReply: ParseConfigureReply(data); return;
-    case kTalkAccepted: reportTalkFormat(0); return;
+    case kTalkAccepted: reportPcmFormat(0); return;
     case kMotionState:
     case kSensorState: onStateCommand(command, data); return;
     default: return;

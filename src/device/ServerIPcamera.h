@@ -50,9 +50,6 @@ class ServerIPcamera : public PackHeadSession {
   void QuertyConfigureItem(const QList<int>* items, bool defaults) override;
   void QueryPtzConfigure(int channel) override;
 
-  uint32_t encryptType() const { return m_encryptType; }
-  uint32_t encryptParam() const { return m_encryptParam; }
-
  protected:
   void Base_ConnectOK() override;
   void OnGreeting(std::span<const uint8_t> greeting) override;
@@ -63,7 +60,8 @@ class ServerIPcamera : public PackHeadSession {
  private:
   void ResoluteFramData(std::span<const uint8_t> data);
   void DecodeAudioFrame(int channel, const _ipc_frame_head& head, std::span<const uint8_t> data);
-  void reportTalkFormat(int channel);
+  // The format of the decoded audio: 8 kHz mono 16-bit PCM.
+  void reportPcmFormat(int channel);
   void OnCommand(uint32_t command, std::span<const uint8_t> data);
   void onStateCommand(uint32_t command, std::span<const uint8_t> data);
   void ParseLoginReturn(std::span<const uint8_t> data);

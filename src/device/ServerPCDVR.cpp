@@ -28,6 +28,7 @@ void ServerPCDVR::LinkCloser::operator()(DateSocketOperation* link) const {
   // A link still open when the session goes is simply closed with it.
   if (!link) return;
   link->setM_Parent(nullptr);
+  link->Abort();
   link->deleteLater();
 }
 

@@ -194,7 +194,7 @@ TEST_F(Dvr2Link, AudioAsPcmUntilAFormatThenG726) {
   ASSERT_TRUE(spinUntil([&] { return !events.pcm.isEmpty(); }));
   EXPECT_EQ(events.pcm, pcm);
   events.pcm.clear();
-  const QByteArray codes = sim.g726Tone(640) ;
+  const QByteArray codes = sim.g726Tone(640);
   sim.send(SimDvr2Recorder::audioFormat(1, 0x45) + SimDvr2Recorder::media(2, codes.left(160), 1, 0, 0, 2000) +
            SimDvr2Recorder::media(7, codes.mid(160), 1, 0, 0, 3000));
   ASSERT_TRUE(spinUntil([&] { return events.pcm.size() >= 4 * codes.size(); }));
@@ -214,14 +214,12 @@ TEST_F(Dvr2Link, AnotherG726FormatRestartsTheDecoder) {
   const QByteArray first = sim.g726Tone(800);
   sim.send(SimDvr2Recorder::audioFormat(0, 0x45) + SimDvr2Recorder::media(2, first, 0));
   ASSERT_TRUE(spinUntil([&] { return events.pcm.size() >= 4 * first.size(); }));
-  const device::CAudioG726* before = session()->audioDecoder();
   events.pcm.clear();
   sim.send(SimDvr2Recorder::audioFormat(0, 0x45) + SimDvr2Recorder::media(2, first, 0));
   ASSERT_TRUE(spinUntil([&] { return events.pcm.size() >= 4 * first.size(); }));
   // From a fresh state the same codes decode to the same samples again.
   EXPECT_EQ(events.pcm, familytest::pcmBytes(SimDvr2Recorder::decodeG726(first)));
   EXPECT_NE(session()->audioDecoder(), nullptr);
-  (void)before;
 }
 
 TEST_F(Dvr2Link, StateMessagesRaiseAlarmsAndRecordStates) {
