@@ -1,5 +1,6 @@
-// cms-simulator: serves a looping H.264 clip as a ROV3 recorder on
-// 127.0.0.1 and prints its web port, to which the client connects.
+// cms-simulator: serves a looping H.264 clip as a simulated device of any
+// family (ROV3 recorder by default, --family for the others) on 127.0.0.1
+// and prints its web port, to which the client connects.
 #include "FamilySimulators.h"
 #include "SimClip.h"
 #include "SimRov3Recorder.h"
