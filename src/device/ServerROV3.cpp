@@ -12,6 +12,7 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -38,7 +39,7 @@ constexpr uint32_t kEmailFailed = 0xF0008;
 
 constexpr size_t kHeadAfterLead = _pack_head::kSize - _pack_head::kLeadSize;  // 16
 constexpr int kCruiseItemFirst = 0xF840;
-constexpr int kCruiseItemLast = 0xF880;
+constexpr int kMaxCruiseChannels = 64;
 constexpr int32_t kStreamErrorReported = 1002;
 
 bool inRanges(uint32_t type, std::initializer_list<std::pair<uint32_t, uint32_t>> ranges) {
@@ -511,11 +512,12 @@ void ServerROV3::ParseConfigureReply(std::span<const uint8_t> data) {
     items.push_back(item);
     offset += item.length;
   }
+  // Cruise lists are items base + channel for the device's channels.
+  const int cruiseChannels = std::min(m_iVideoChannelCount, kMaxCruiseChannels);
   for (size_t i = 0; i < items.size() && delegate(); ++i) {
     const Item& item = items[i];
-    if (item.id >= kCruiseItemFirst && item.id <= kCruiseItemLast) {
-      delegate()->OnPtzResult(item.id - kCruiseItemFirst, item.number);
-    }
+    const int cruiseChannel = item.id - kCruiseItemFirst;
+    if (cruiseChannel >= 0 && cruiseChannel < cruiseChannels) delegate()->OnPtzResult(cruiseChannel, item.number);
     if (!delegate()) break;
     delegate()->OnConfigureCommand(item.id, data.data() + item.offset, item.length, item.number,
                                    i + 1 == items.size());

@@ -14,19 +14,6 @@ int failureCode(QAbstractSocket::SocketError error) {
   if (error == QAbstractSocket::RemoteHostClosedError) return 0;
   return static_cast<int>(error) + 1;
 }
-
-// Marks a handler as running for as long as it is in scope.
-class HandlingScope {
- public:
-  explicit HandlingScope(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-  ~HandlingScope() { m_flag = m_old; }
-  HandlingScope(const HandlingScope&) = delete;
-  HandlingScope& operator=(const HandlingScope&) = delete;
-
- private:
-  bool& m_flag;
-  bool m_old;
-};
 }  // namespace
 
 SocketEngine::SocketEngine(QObject* parent) : QObject(parent) {
@@ -105,7 +92,6 @@ void SocketEngine::waitHandleOver() {
 
 void SocketEngine::onConnected() {
   if (m_bSocketClose) return;
-  HandlingScope scope(m_bHandleing);
   m_bConnected = true;
   if (m_pDelegate) m_pDelegate->SocketEngine_ConnectOK();
   pump();
@@ -113,7 +99,6 @@ void SocketEngine::onConnected() {
 
 void SocketEngine::onReadyRead() {
   if (m_bSocketClose || !m_socket) return;
-  HandlingScope scope(m_bHandleing);
   while (!m_bSocketClose && m_socket && m_socket->bytesAvailable() > 0 && m_pDelegate) {
     const qint64 n = m_socket->read(m_readBuffer.data(), kReadChunk);
     if (n < 1) break;
@@ -124,7 +109,6 @@ void SocketEngine::onReadyRead() {
 
 void SocketEngine::onBytesWritten() {
   if (m_bSocketClose) return;
-  HandlingScope scope(m_bHandleing);
   pump();
 }
 
@@ -139,7 +123,6 @@ void SocketEngine::onDisconnected() {
 }
 
 void SocketEngine::fail(int code) {
-  HandlingScope scope(m_bHandleing);
   m_bConnected = false;
   DisConnectServer();
   if (m_pDelegate) m_pDelegate->SocketEngine_ConnectFailed(code);

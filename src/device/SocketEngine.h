@@ -77,7 +77,6 @@ class SocketEngine : public QObject {
   int m_totalBufferLen = 0;
   QByteArray m_readBuffer;
   bool m_bConnected = false;
-  bool m_bHandleing = false;
   bool m_bSocketClose = true;
   int m_writeCount = 0;
 };

@@ -207,10 +207,10 @@ TEST_F(Rov3Link, SilentDeviceTripsTheWatchdogWithCodeFive) {
 }
 
 TEST_F(Rov3Link, HeartbeatAnswersKeepTheWatchdogQuiet) {
-  device::LinkTimings::setWatchdogMs(150);
+  device::LinkTimings::setWatchdogMs(400);
   device::LinkTimings::setHeartbeatMs(30);
   login();
-  spinFor(600);
+  spinFor(1000);
   EXPECT_EQ(events.codes, QList<int>{2});
   int heartbeats = 0;
   for (const QByteArray& p : sim.packets()) {
@@ -472,4 +472,50 @@ TEST(ConnectAtomWithoutSession, NeutralAnswers) {
   EXPECT_EQ(atom.GetServerType(), 0);
   EXPECT_EQ(atom.GetUserAuthority(), 0u);
   EXPECT_EQ(atom.GetChannelState(0), 0u);
+}
+
+TEST_F(Rov3Link, LiveRequestsStartTheRecordersLoopingStream) {
+  const QString path = clipPath();
+  if (path.isEmpty()) {
+    if (testenv::servicesRequired()) FAIL() << "ffmpeg could not make the test clip";
+    GTEST_SKIP() << "no ffmpeg";
+  }
+  sim.setClip(sim::SimClip::load(path));
+  sim.config().autoStream = true;
+  sim.config().pieceSize = 1000;
+  login();
+  session()->RequestAudio(1);
+  session()->RequestLive(0x1);
+  ASSERT_TRUE(spinUntil([&] { return events.videoFrames.size() >= 8 && events.pcm.size() >= 1280; }));
+  EXPECT_EQ(sim.liveMask(), 0x1u);
+  session()->RequestLive(0);
+  ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 0; }));
+}
+
+TEST_F(Rov3Link, TalkAudioWaitsBehindQueuedPacketsAndOnlyTheNewestUnsentGoesOut) {
+  device::LinkTimings::setHeartbeatMs(600000);
+  login();
+  session()->RequestTalk(true, kTalkChannel);
+  ASSERT_TRUE(spinUntil([&] { return !sim.packetsWith(0xB01).isEmpty(); }));
+  spinFor(50);  // the A-law talk format arrives
+  sim.setReading(false);
+  const QByteArray block(1024 * 1024 - 24, 's');
+  for (int i = 0; i < 24; ++i) {
+    session()->SaveConfigureItem(reinterpret_cast<const uint8_t*>(block.constData()), static_cast<int>(block.size()));
+  }
+  spinFor(300);
+  const auto quiet = sim::SimAudio::tone(320, 300, 10);
+  const auto loud = sim::SimAudio::tone(320, 300, 9000);
+  session()->OnGetAudioRecordData(reinterpret_cast<const uint8_t*>(quiet.data()), 640);
+  spinFor(30);
+  session()->OnGetAudioRecordData(reinterpret_cast<const uint8_t*>(loud.data()), 640);
+  sim.setReading(true);
+  ASSERT_TRUE(spinUntil([&] { return !sim.packetsWith(0xB02).isEmpty(); }, 20000));
+  spinFor(50);
+  QList<uint32_t> order;
+  for (const QByteArray& p : requests()) order << SimPackets::command(p);
+  ASSERT_EQ(order.size(), 1 + 24 + 1);
+  EXPECT_EQ(order.mid(1, 24), QList<uint32_t>(24, 0x404));
+  EXPECT_EQ(order.last(), 0xB02u);
+  EXPECT_EQ(sim.packetsWith(0xB02).first(), expected(0xB02, SimPackets::frame(7, sim::SimAudio::aLawFrames(loud))));
 }

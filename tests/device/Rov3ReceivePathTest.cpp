@@ -299,15 +299,15 @@ TEST(Rov3ReceivePath, TalkAudioIsReportedOnTheTalkChannel) {
 TEST(Rov3ReceivePath, RepliesReachTheDelegate) {
   QByteArray block;
   SimBytes::u32(block, 0);
-  SimBytes::u32(block, 3);
+  SimBytes::u32(block, 4);
   SimBytes::u32(block, 0);
-  for (uint32_t id : {0x100u, 0xF842u, 0x200u}) {
+  for (uint32_t id : {0x100u, 0xF842u, 0xF850u, 0x200u}) {
     SimBytes::u16(block, id);
     SimBytes::u16(block, 2);
     SimBytes::u16(block, 8);
     SimBytes::u16(block, 4);
   }
-  SimBytes::zeros(block, 24);
+  SimBytes::zeros(block, 32);
   QByteArray search;
   SimBytes::u32(search, 1);
   SimBytes::zeros(search, 12);
@@ -324,7 +324,9 @@ TEST(Rov3ReceivePath, RepliesReachTheDelegate) {
   SimBytes::u32(err1003, 1003);
   SimBytes::u32(err1002, 1002);
   Fed fed;
-  fed.feed(greetingFor(0) + SimPackets::packet(0x40002, block) + SimPackets::packet(0x50001, search) +
+  fed.feed(greetingFor(0) + loginReply());
+  fed.events.events.clear();
+  fed.feed(SimPackets::packet(0x40002, block) + SimPackets::packet(0x50001, search) +
            SimPackets::packet(0x50001, events) + SimPackets::packet(0x50001, QByteArray(16, '\0')) +
            SimPackets::packet(0x50002) + SimPackets::packet(0x30001, color) + SimPackets::packet(0x50003, err1003) +
            SimPackets::packet(0x50003, err1002) + SimPackets::packet(0x40001) + SimPackets::packet(0x40004) +
@@ -334,7 +336,7 @@ TEST(Rov3ReceivePath, RepliesReachTheDelegate) {
            SimPackets::packet(0x12345));
   EXPECT_EQ(fed.events.events,
             (QStringList{"item 100 len 8 n 2 end false", "ptz 2 2", "item f842 len 8 n 2 end false",
-                         "item 200 len 8 n 2 end true", "time 0 100 200 false", "time 3 300 400 true",
+                         "item f850 len 8 n 2 end false", "item 200 len 8 n 2 end true", "time 0 100 200 false", "time 3 300 400 true",
                          "event 1 10 20 4 true", "no data", "no data", "colour 3 a1b2c3d4", "last error 1002",
                          "configure true", "configure false", "preview true", "preview false", "email true",
                          "email false", "talk refused", "users 20", "network 30"}));

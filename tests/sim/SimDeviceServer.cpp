@@ -7,7 +7,10 @@ SimDeviceServer::SimDeviceServer(QObject* parent) : QObject(parent) {
 }
 
 SimDeviceServer::~SimDeviceServer() {
-  if (m_client) m_client->abort();
+  // The families' parts are gone already: nothing may reach them now.
+  if (!m_client) return;
+  m_client->disconnect();
+  m_client->abort();
 }
 
 quint16 SimDeviceServer::listen() {

@@ -140,7 +140,22 @@ void SimRov3Recorder::sendClip(uint32_t channel) {
   send(all);
 }
 
+void SimRov3Recorder::answer(const QByteArray& bytes) {
+  if (m_config.holdAnswers) {
+    m_held += bytes;
+    return;
+  }
+  send(bytes);
+}
+
+void SimRov3Recorder::releaseAnswers() {
+  m_config.holdAnswers = false;
+  send(m_held);
+  m_held.clear();
+}
+
 void SimRov3Recorder::onClientConnected() {
+  m_held.clear();
   m_packets.clear();
   m_loggedIn = false;
   m_liveMask = 0;
@@ -156,7 +171,7 @@ void SimRov3Recorder::onClientBytes() {
 
 void SimRov3Recorder::handle(const QByteArray& packet) {
   if (packet.size() < 24) {
-    if (SimBytes::get32(packet, 4) == kHeartbeat && m_config.answerHeartbeats) send(SimPackets::heartbeat());
+    if (SimBytes::get32(packet, 4) == kHeartbeat && m_config.answerHeartbeats) answer(SimPackets::heartbeat());
     return;
   }
   const QByteArray data = SimPackets::data(packet);
@@ -168,9 +183,9 @@ void SimRov3Recorder::handle(const QByteArray& packet) {
       m_audioMask = SimBytes::get32(data, 28);
       if (m_config.autoStream && !m_clip.isEmpty() && m_liveMask && !m_streamTimer.isActive()) {
         for (uint32_t ch = 0; ch < 32; ++ch) {
-          if (m_liveMask & (1u << ch)) send(videoFormatPacket(ch));
+          if (m_liveMask & (1u << ch)) answer(videoFormatPacket(ch));
         }
-        send(audioFormatPacket(0, m_config.audioTag, false));
+        answer(audioFormatPacket(0, m_config.audioTag, false));
         m_streamTimer.start(kTickMs);
       }
       break;
@@ -183,33 +198,33 @@ void SimRov3Recorder::handle(const QByteArray& packet) {
       SimBytes::u16(d, SimBytes::get16(data, 0));
       SimBytes::u16(d, 0);
       SimBytes::u32(d, m_config.channelColour);
-      send(SimPackets::packet(0x30001, d));
+      answer(SimPackets::packet(0x30001, d));
       break;
     }
-    case 0x401: send(SimPackets::packet(m_config.configureRefused ? 0x40004 : 0x40001)); break;
+    case 0x401: answer(SimPackets::packet(m_config.configureRefused ? 0x40004 : 0x40001)); break;
     case 0x403:
     case 0x405: answerConfigureQuery(data); break;
-    case 0x404: send(SimPackets::packet(0x40001)); break;
+    case 0x404: answer(SimPackets::packet(0x40001)); break;
     case 0x501: answerSearch(data); break;
     case 0x502: {
       QByteArray frames;
       for (int i = 0; i < qMin(3, static_cast<int>(m_clip.frames().size())); ++i) {
         frames += videoPacket(0, i, static_cast<uint32_t>(i));
       }
-      send(frames);
+      answer(frames);
       break;
     }
     case 0x50C: {
       QByteArray d;
       SimBytes::u32(d, static_cast<uint32_t>(m_config.lastStreamError));
-      send(SimPackets::packet(0x50003, d));
+      answer(SimPackets::packet(0x50003, d));
       break;
     }
-    case 0x603: send(SimPackets::packet(0x60003, QByteArray(32, 'u'))); break;
-    case 0x607: send(SimPackets::packet(0x60007, QByteArray(64, 'n'))); break;
-    case 0x708: send(SimPackets::packet(0x7000C)); break;
+    case 0x603: answer(SimPackets::packet(0x60003, QByteArray(32, 'u'))); break;
+    case 0x607: answer(SimPackets::packet(0x60007, QByteArray(64, 'n'))); break;
+    case 0x708: answer(SimPackets::packet(0x7000C)); break;
     case 0xB01: answerTalk(true); break;
-    case 0xF04: send(SimPackets::packet(0xF0007)); break;
+    case 0xF04: answer(SimPackets::packet(0xF0007)); break;
     default: break;
   }
 }
@@ -222,11 +237,11 @@ void SimRov3Recorder::answerLogin(const QByteArray& data) {
   if (reason != 0) {
     QByteArray d;
     SimBytes::u32(d, reason);
-    send(SimPackets::packet(0x10002, d));
+    answer(SimPackets::packet(0x10002, d));
     return;
   }
   m_loggedIn = true;
-  send(SimPackets::packet(0x10001, loginReplyData()));
+  answer(SimPackets::packet(0x10001, loginReplyData()));
 }
 
 void SimRov3Recorder::answerConfigureQuery(const QByteArray& data) {
@@ -246,7 +261,7 @@ void SimRov3Recorder::answerConfigureQuery(const QByteArray& data) {
   SimBytes::u32(block, 0);
   SimBytes::u32(block, static_cast<uint32_t>(ids.size()));
   SimBytes::u32(block, 0);
-  send(SimPackets::packet(0x40002, block + heads + payload));
+  answer(SimPackets::packet(0x40002, block + heads + payload));
 }
 
 void SimRov3Recorder::answerSearch(const QByteArray& data) {
@@ -263,16 +278,16 @@ void SimRov3Recorder::answerSearch(const QByteArray& data) {
       for (uint32_t v : {0u, 0u, 1u << i, static_cast<uint32_t>(i), start, start + 30}) SimBytes::u32(d, v);
     }
   }
-  send(SimPackets::packet(0x50001, d));
+  answer(SimPackets::packet(0x50001, d));
 }
 
 void SimRov3Recorder::answerTalk(bool on) {
   if (!on) return;
   if (m_config.talkRefused) {
-    send(SimPackets::packet(0xB0002));
+    answer(SimPackets::packet(0xB0002));
     return;
   }
-  send(SimPackets::packet(0xB0001) + audioFormatPacket(0, m_config.talkTag, true));
+  answer(SimPackets::packet(0xB0001) + audioFormatPacket(0, m_config.talkTag, true));
 }
 
 void SimRov3Recorder::streamTick() {

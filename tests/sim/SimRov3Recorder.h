@@ -65,6 +65,9 @@ class SimRov3Recorder : public SimDeviceServer {
     int pieceSize = 0;
     // Stream the clip in a loop on live requests (the program under tools/).
     bool autoStream = false;
+    // Answers are held back until releaseAnswers() (the greeting is then
+    // sent by the test).
+    bool holdAnswers = false;
   };
 
   explicit SimRov3Recorder(QObject* parent = nullptr);
@@ -95,6 +98,8 @@ class SimRov3Recorder : public SimDeviceServer {
   QByteArray audioPayload(int startSample) const;
   QByteArray statePacket(uint32_t command, uint64_t mask) const;
   void sendClip(uint32_t channel);
+  // Sends the answers held back so far and stops holding them.
+  void releaseAnswers();
 
  protected:
   void onClientConnected() override;
@@ -107,11 +112,13 @@ class SimRov3Recorder : public SimDeviceServer {
   void answerSearch(const QByteArray& data);
   void answerTalk(bool on);
   void streamTick();
+  void answer(const QByteArray& bytes);
 
   Config m_config;
   SimHttpResponder m_http;
   SimClip m_clip;
   QList<QByteArray> m_packets;
+  QByteArray m_held;
   bool m_loggedIn = false;
   uint32_t m_liveMask = 0;
   uint32_t m_audioMask = 0;

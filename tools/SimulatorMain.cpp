@@ -1,0 +1,61 @@
+// cms-simulator: serves a looping H.264 clip as a ROV3 recorder on
+// 127.0.0.1 and prints its web port, to which the client connects.
+#include "SimClip.h"
+#include "SimRov3Recorder.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTextStream>
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("cms-simulator"));
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Simulated ROV3 recorder on 127.0.0.1"));
+  parser.addHelpOption();
+  const QCommandLineOption clipOption(QStringLiteral("clip"), QStringLiteral("H.264 Annex-B clip to loop."),
+                                      QStringLiteral("file"));
+  const QCommandLineOption userOption(QStringLiteral("user"), QStringLiteral("Device user name (admin)."),
+                                      QStringLiteral("name"), QStringLiteral("admin"));
+  const QCommandLineOption passwordOption(QStringLiteral("password"),
+                                          QStringLiteral("Device password (empty unless given)."),
+                                          QStringLiteral("password"), QString());
+  const QCommandLineOption pieceOption(QStringLiteral("piece-size"),
+                                       QStringLiteral("Split frames above this many bytes (0: never)."),
+                                       QStringLiteral("bytes"), QStringLiteral("16384"));
+  const QCommandLineOption adpcmOption(QStringLiteral("adpcm"), QStringLiteral("Send IMA ADPCM audio, not A-law."));
+  parser.addOptions({clipOption, userOption, passwordOption, pieceOption, adpcmOption});
+  parser.process(app);
+
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  QString clipPath = parser.value(clipOption);
+  if (clipPath.isEmpty()) {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    clipPath = sim::SimClip::generate(cache, 250, 352, 288);
+  }
+  const sim::SimClip clip = sim::SimClip::load(clipPath);
+  if (clip.isEmpty()) {
+    err << "no clip: give one with --clip or install ffmpeg\n";
+    return 1;
+  }
+
+  sim::SimRov3Recorder recorder;
+  auto& config = recorder.config();
+  config.username = parser.value(userOption).toUtf8();
+  config.password = parser.value(passwordOption).toUtf8();
+  config.pieceSize = parser.value(pieceOption).toInt();
+  config.audioTag = parser.isSet(adpcmOption) ? 0x11 : 6;
+  config.talkTag = config.audioTag;
+  config.autoStream = true;
+  recorder.setClip(clip);
+  if (!recorder.start()) {
+    err << "cannot listen on 127.0.0.1\n";
+    return 1;
+  }
+  out << "http-port=" << recorder.httpPort() << " data-port=" << recorder.port() << " frames=" << clip.frames().size()
+      << Qt::endl;
+  return app.exec();
+}
