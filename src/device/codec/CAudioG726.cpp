@@ -198,22 +198,6 @@ void update(G726State& s, int y, int wi, int fi, int dq, int sr, int dqsez) {
   updateSpeed(s, transition, y, fi);
 }
 
-// u-law compression as the tandem adjustment uses it: negative samples are
-// taken as their ones' complement before the bias.
-uint8_t compressULaw(int linear) {
-  int mask = 0xFF;
-  if (linear < 0) {
-    linear = 0x84 - linear - 1;
-    mask = 0x7F;
-  } else {
-    linear += 0x84;
-  }
-  int seg = 0;
-  while (seg < 8 && linear >= (0x100 << seg)) ++seg;
-  if (seg >= 8) return static_cast<uint8_t>(0x7F ^ mask);
-  return static_cast<uint8_t>(((seg << 4) | ((linear >> (seg + 3)) & 0x0F)) ^ mask);
-}
-
 // Moves a companded code one step towards the code the coder meant, so that
 // decoding, re-encoding and decoding again gives the same codes.
 int adjustALaw(int sr, int se, int y, int code) {
@@ -234,7 +218,7 @@ int adjustALaw(int sr, int se, int y, int code) {
 
 int adjustULaw(int sr, int se, int y, int code) {
   if (sr <= -32768) sr = 0;
-  const int sp = compressULaw(sr * 4);
+  const int sp = G711Codec::linearToULaw(saturate(sr * 4));
   const int dx = (G711Codec::uLawToLinear(static_cast<uint8_t>(sp)) >> 2) - se;
   const int id = quantize(dx, y);
   if (id == code) return sp;
