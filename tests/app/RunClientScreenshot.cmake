@@ -1,4 +1,13 @@
 # Starts the client under Xvfb with the screenshot hook and checks the picture.
+# Without Xvfb the test is skipped, except under CI=true, where it fails.
+if(NOT EXISTS "${XVFB_RUN}")
+  if("$ENV{CI}" STREQUAL "true")
+    message(FATAL_ERROR "xvfb-run is missing")
+  endif()
+  message(STATUS "xvfb-run is not installed")
+  return()
+endif()
+file(MAKE_DIRECTORY $ENV{HOME})
 file(REMOVE ${SHOT})
 set(ENV{CMS_SCREENSHOT} ${SHOT})
 execute_process(

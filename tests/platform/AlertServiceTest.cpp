@@ -82,16 +82,17 @@ TEST_F(AlertServiceTest, AlertsWaitInArrivalOrder) {
 TEST_F(AlertServiceTest, AnswerIsDroppedWhenItsViewOrSubjectIsGone) {
   int calls = 0;
   auto owner = std::make_unique<QObject>();
-  AlertService::show(request("view gone"), AlertReply(owner.get(), [&calls](int) { ++calls; }));
-  QString device = "A";
-  AlertService::show(request("device changed"), AlertReply(nullptr, [&calls](int) { ++calls; }, [&device] { return device == "A"; }));
   QObject keeper;
+  QString device = "A";
+  AlertService::show(request("view gone"), AlertReply(owner.get(), [&calls](int) { ++calls; }));
+  AlertService::show(request("device changed"), AlertReply(&keeper, [&calls](int) { ++calls; }, [&device] { return device == "A"; }));
   AlertService::show(request("still meant"), AlertReply(&keeper, [&calls](int) { ++calls; }, [&device] { return device == "B"; }));
   owner.reset();
   m_presenter->answer(1);
+  EXPECT_EQ(calls, 0) << "its view is gone";
   device = "B";
   m_presenter->answer(1);
-  EXPECT_EQ(calls, 0) << "a guarded reply without an owner, or about another device, gets nothing";
+  EXPECT_EQ(calls, 0) << "it was about another device";
   m_presenter->answer(1);
   EXPECT_EQ(calls, 1);
 }

@@ -131,8 +131,8 @@ TEST(BaseSkinEdgeView, ContentGeometry) {
   ASSERT_TRUE(top);
   EXPECT_EQ(panel.GetTopLightHeight(), top->size().height());
   EXPECT_GT(panel.GetTopLightHeight(), 0);
-  const auto pieces = childrenOf<platform::ImageView>(&panel);
-  EXPECT_EQ(pieces.size(), 11);
+  const auto frameImages = childrenOf<platform::ImageView>(&panel);
+  EXPECT_EQ(frameImages.size(), 11);
   EXPECT_EQ(panel.childAt(250, 200), panel.bodyView()) << "the body lies above the bands";
   const Rect topLine = ViewFrame::frame(panel.topLineView());
   EXPECT_EQ(topLine.x, 10);
