@@ -58,6 +58,8 @@ BaseNSLable* plainLabel(const Rect& frame, const QString& title, QWidget* parent
 }  // namespace
 
 ServerListView::ServerListView(const Rect& frame) : BaseView_UI(frame) {
+  m_file.setPasswordNotKeptHandler(
+      [] { GlobalFunctions::ShowMessageAlert(text("ServerList_Password_Not_Remembered")); });
   buildPanel();
   SetupEditUI();
   ReadDeviceListFromFile();

@@ -132,7 +132,9 @@ TEST_F(HubLink, AddedDeviceIsFoundLoggedInAndShownOnline) {
 
 TEST_F(HubLink, NextRunLogsInWithThePasswordFromTheStore) {
   const QString uuid = online()->m_strDeviceUUID();
-  EXPECT_FALSE(QFile(DeviceListFile::path()).readAll().contains("secret"));
+  QFile written(DeviceListFile::path());
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(written.readAll().contains("secret"));
   hub.DestroyAllConnect();
 
   DeviceList nextRun;
@@ -412,4 +414,24 @@ TEST_F(HubLink, TreeClickAndDropRequestTheChannel) {
   ASSERT_TRUE(spinUntil([&] { return requests().size() >= 2; }));
   spinFor(30);
   EXPECT_EQ(requests(), (QList<QByteArray>{expected(0x201, liveData(0x2, 0)), expected(0x202, liveData(0xA, 0))}));
+}
+
+TEST_F(HubLink, DiscoveryBodiesWithoutKeysOrOfAnUnknownTypeLeaveTheDeviceOffLine) {
+  const QByteArray port = QByteArray::number(sim.port());
+  for (const QByteArray& body : {QByteArray("nothing useful here"), QByteArray(),
+                                 "DataPort=" + port + "\nCmdPort=0\nServerType=9\n",
+                                 "DataPort=" + port + "\nCmdPort=0\nServerType=-6\n",
+                                 QByteArray("DataPort=99999999\nCmdPort=0\nServerType=6\n")}) {
+    SCOPED_TRACE(body.toStdString());
+    sim.http().setBody(body);
+    const int requests = sim.http().requestCount();
+    DeviceItem* item = addInEditor();
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return sim.http().requestCount() > requests; }));
+    spinFor(100);
+    EXPECT_FALSE(item->m_bConnected());
+    EXPECT_FALSE(sim.loggedIn());
+    hub.ServerListView_Delegate_Device_Delete(item);
+    list.remove(item);
+  }
 }

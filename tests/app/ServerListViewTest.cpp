@@ -239,3 +239,53 @@ TEST_F(PanelTest, FlatListOnOtherPagesTellsTheChoice) {
   EXPECT_FALSE(panel->m_pscrollView()->isHidden());
   EXPECT_FALSE(panel->m_pDeleteBtn()->isHidden());
 }
+
+TEST_F(PanelTest, DraggingAChannelRowDropsItAtThePointInTheMainView) {
+  sim::SimRov3Recorder sim;
+  ASSERT_TRUE(sim.start());
+  auto* mainView = env.add(new BaseView_UI({100, 50, 600, 600}));
+  panel = new ServerListView({300, 0, 260, 600});
+  platform::ViewFrame::addSubview(mainView, panel);
+  events.panel = panel;
+  DeviceHub hub(panel->m_pServerListArray());
+  hub.setDevicePanel(panel);
+  panel->setDelegate(&hub);
+  hubtest::FakeLivePage live;
+  hub.setLivePage(&live);
+  panel->m_pAddBtn()->click();
+  type("Sim", "127.0.0.1", QString::number(sim.httpPort()), "admin", "secret");
+  panel->SaveEditResponse();
+  DeviceItem* item = panel->m_pServerListArray().at(0);
+  ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
+  clickRow(0);
+  ASSERT_EQ(titles().size(), 5);
+
+  NSMyOutLineView* tree = panel->m_pServerListTable();
+  const QPoint from = tree->mapFromGlobal(tree->rows()[2].m_pItem->mapToGlobal(QPoint(30, 19)));
+  const QPoint to(-150, 40);  // left of the panel, over where the tiles are
+  QTest::mousePress(tree, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), tree->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(tree, &move);
+  QTest::mouseRelease(tree, Qt::LeftButton, {}, to);
+  const QPoint inMain = tree->mapTo(mainView, to);
+  const QString want = QString("drag %1 1 %2,%3").arg(item->m_strDeviceUUID()).arg(inMain.x()).arg(600 - inMain.y());
+  EXPECT_TRUE(live.calls.contains(want)) << live.calls.join(" | ").toStdString();
+  hub.DestroyAllConnect();
+  linktest::flushDeferredDeletes();
+}
+
+TEST_F(PanelTest, WithoutAKeyringTheOperatorIsToldOnceThatPasswordsAreNotKept) {
+  platform::CredentialStore::setBackend(platform::CredentialStore::Backend::Unavailable);
+  makePanel();
+  for (const QString& name : {QString("Shop"), QString("Yard")}) {
+    panel->m_pAddBtn()->click();
+    type(name, name + ".lan", "80", "admin", "pw-" + name);
+    panel->SaveEditResponse();
+  }
+  ASSERT_EQ(env.alerts->shown().size(), 1);
+  EXPECT_EQ(env.alerts->current().message, GlobalFunctions::GetLocalString("ServerList_Password_Not_Remembered"));
+  QFile written(DeviceListFile::path());
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(written.readAll().contains("pw-"));
+  EXPECT_EQ(panel->m_pServerListArray().at(1)->m_strDeviceUserPassword(), "pw-Yard");
+}
