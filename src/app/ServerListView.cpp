@@ -63,6 +63,7 @@ ServerListView::ServerListView(const Rect& frame) : BaseView_UI(frame) {
   buildPanel();
   SetupEditUI();
   ReadDeviceListFromFile();
+  if (m_countLabel) m_countLabel->setStringValue(platform::TextFormat::fill(text("ServerList_Device_Count"), {m_list.count()}));
   if (m_list.count() > 0) SetHeaderSelected(m_list.at(0));
 }
 
@@ -103,8 +104,8 @@ void ServerListView::buildPanel() {
 
   m_flatScroll = AddBaseScrollViewToView(listFrame, 0, m_inner);
   m_flat = new NewTableView({0, 0, listFrame.width, listFrame.height});
-  m_flatModel = std::make_unique<TableSourceModel>(this);
-  m_flat->setModel(m_flatModel.get());
+  m_flatModel = new TableSourceModel(this, m_flat);
+  m_flat->setModel(m_flatModel);
   m_flat->setItemDelegate(new DeviceStateCell(
       [this](int row) {
         const DeviceItem* item = m_list.at(row);
@@ -117,7 +118,7 @@ void ServerListView::buildPanel() {
 
   AddImageViewToView({0, 0, w, kBand}, GlobalFunctions::GetImage("serverlist_bottom_header"), 0, m_inner);
   buildButtons(in);
-  m_countLabel = plainLabel({10, 10, w - 20, 31}, platform::TextFormat::fill(text("ServerList_Device_Count"), {0}), m_inner);
+  m_countLabel = plainLabel({10, 10, w - 20, 31}, QString(), m_inner);
   if (m_countLabel) m_countLabel->hide();
 }
 

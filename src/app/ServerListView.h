@@ -129,7 +129,7 @@ class ServerListView : public BaseView_UI,
   QPointer<BaseNSScrollView> m_treeScroll;
   QPointer<NewTableView> m_flat;
   QPointer<BaseNSScrollView> m_flatScroll;
-  std::unique_ptr<TableSourceModel> m_flatModel;
+  QPointer<TableSourceModel> m_flatModel;
   QPointer<BaseNSButton> m_addButton;
   QPointer<BaseNSButton> m_deleteButton;
   QPointer<BaseNSButton> m_modifyButton;
