@@ -289,3 +289,14 @@ TEST_F(PanelTest, WithoutAKeyringTheOperatorIsToldOnceThatPasswordsAreNotKept) {
   EXPECT_FALSE(written.readAll().contains("pw-"));
   EXPECT_EQ(panel->m_pServerListArray().at(1)->m_strDeviceUserPassword(), "pw-Yard");
 }
+
+TEST_F(PanelTest, UpdateUIFitsTheFlatListToANewSizeAndLeavesTheTree) {
+  makePanel();
+  const platform::Rect tree = platform::ViewFrame::frame(panel->m_pscrollView());
+  EXPECT_EQ(tree, (platform::Rect{8, 51, 224, 503}));
+  platform::ViewFrame::setFrameSize(panel, {300, 700});
+  panel->UpdateUI();
+  EXPECT_EQ(platform::ViewFrame::frame(panel->m_pscrollView_NoExpand()), (platform::Rect{8, 51, 264, 603}));
+  EXPECT_EQ(platform::ViewFrame::frame(panel->m_pscrollView()).width, tree.width);
+  EXPECT_EQ(platform::ViewFrame::frame(panel->m_pscrollView()).height, tree.height);
+}
