@@ -2,7 +2,15 @@ pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 
 add_library(platform_core STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/LocalSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Localizable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Paths.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Plist.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlistValue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StringsTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextInteger.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TimeFormat.cpp
 )
 target_include_directories(platform_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(platform_core PUBLIC Qt6::Core PRIVATE PkgConfig::PLIST PkgConfig::LIBSECRET)

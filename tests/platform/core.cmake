@@ -1,3 +1,11 @@
 cms_add_test(platform_core_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PathsTest.cpp
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/LocalSettingsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LocalizableTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LogCapture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PathsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlistTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PythonPlist.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextFormatTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TimeFormatTest.cpp
   LIBS platform_core)

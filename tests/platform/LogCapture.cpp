@@ -1,0 +1,34 @@
+#include "LogCapture.h"
+
+#include <QtGlobal>
+#include <cstring>
+
+namespace {
+QStringList& captured() {
+  static QStringList lines;
+  return lines;
+}
+QtMessageHandler& previous() {
+  static QtMessageHandler handler = nullptr;
+  return handler;
+}
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (context.category && std::strncmp(context.category, "cms.", 4) == 0) {
+    captured().append(QString::fromUtf8(context.category) + ": " + message);
+    return;
+  }
+  if (previous()) previous()(type, context, message);
+}
+}  // namespace
+
+LogCapture::LogCapture() {
+  captured().clear();
+  previous() = qInstallMessageHandler(collect);
+}
+
+LogCapture::~LogCapture() { qInstallMessageHandler(previous()); }
+
+const QStringList& LogCapture::lines() const { return captured(); }
+
+void LogCapture::clear() { captured().clear(); }
