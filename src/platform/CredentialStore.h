@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -21,6 +22,18 @@ class CredentialStore {
   // The attribute and schema names, so that other tools can find entries.
   static QString schemaName();
   static QString keyAttribute();
+
+  // Called once, the first time the keyring cannot be reached, so that the
+  // operator can be told (the store logs the same once).
+  static void setUnavailableHandler(std::function<void()> handler);
+
+  // Where the secrets go. Tests of other parts use the in-memory keyring
+  // (behaves like a working keyring) or the unavailable one, so that they
+  // never touch the desktop keyring.
+  enum class Backend { System, MemoryKeyring, Unavailable };
+  static void setBackend(Backend backend);
+  // Forgets every secret held in memory and the notice given.
+  static void resetForTests();
 };
 
 }  // namespace platform

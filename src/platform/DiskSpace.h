@@ -12,6 +12,8 @@ class DiskSpace {
   static int64_t getDiskFreeSpace();
   // The same for any path.
   static int64_t freeMegabytes(const QString& path);
+  // Whole MiB in blocks x blockSize bytes, without overflow.
+  static int64_t megabytesOf(uint64_t blocks, uint64_t blockSize);
 };
 
 }  // namespace platform

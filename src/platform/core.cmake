@@ -2,11 +2,18 @@ pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 
 add_library(platform_core STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/CredentialStore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DelayedCall.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DiskSpace.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EventLoopScheduler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LocalSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Localizable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ManualScheduler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NotificationCenter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Plist.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlistValue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scheduler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StringsTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextInteger.cpp

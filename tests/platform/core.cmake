@@ -1,11 +1,22 @@
 cms_add_test(platform_core_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/CredentialStoreTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DiskSpaceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LocalSettingsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LocalizableTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LogCapture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NotificationCenterTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PathsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlistTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PythonPlist.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SchedulerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextFormatTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TimeFormatTest.cpp
+  LIBS platform_core)
+
+# Its own program: the keyring connection lasts for the process.
+cms_add_test(platform_keyring_absent_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/CredentialStoreNoServiceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LogCapture.cpp
   LIBS platform_core)

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+// What an alert shows. Buttons with an empty title are left out; the default
+// button always shows ("OK" when no title is given).
+struct AlertRequest {
+  QString message;
+  QString detail;
+  QString defaultButton = QStringLiteral("OK");
+  QString alternateButton;
+  QString otherButton;
+};
+
+// The answers of the three buttons.
+enum AlertAnswer : int { kAlertDefault = 1, kAlertAlternate = 0, kAlertOther = -1 };
+
+// Puts an alert on the screen. present() returns at once; the presenter
+// calls answer exactly once, when the operator has pressed a button.
+class AlertPresenter {
+ public:
+  virtual ~AlertPresenter() = default;
+  virtual void present(const AlertRequest& request, std::function<void(int)> answer) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,186 @@
+// The keyring header comes first: the GLib headers it pulls in use names
+// that Qt defines as macros.
+#include <libsecret/secret.h>
+
+#include "platform/CredentialStore.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcCredentials, "cms.platform.credentials")
+
+namespace platform {
+
+namespace {
+
+constexpr char kSchemaName[] = "org.cmsclient.Credential";
+constexpr char kKeyAttribute[] = "cms-key";
+
+struct State {
+  std::mutex mutex;
+  CredentialStore::Backend backend = CredentialStore::Backend::System;
+  // Secrets the keyring could not take (or the in-memory keyring's entries).
+  QHash<QString, QString> memory;
+  bool noticeGiven = false;
+  std::function<void()> unavailableHandler;
+};
+
+State& state() {
+  static State held;
+  return held;
+}
+
+const SecretSchema* schema() {
+  static const SecretSchema held = [] {
+    SecretSchema s{};
+    s.name = kSchemaName;
+    s.flags = SECRET_SCHEMA_NONE;
+    s.attributes[0].name = kKeyAttribute;
+    s.attributes[0].type = SECRET_SCHEMA_ATTRIBUTE_STRING;
+    return s;
+  }();
+  return &held;
+}
+
+struct ErrorHolder {
+  GError* error = nullptr;
+  ~ErrorHolder() {
+    if (error) g_error_free(error);
+  }
+  QString text() const { return error ? QString::fromUtf8(error->message) : QString(); }
+};
+
+// Logs once per run that the keyring is out of reach, and tells the handler.
+void noteUnavailable(const QString& reason) {
+  std::function<void()> handler;
+  {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.noticeGiven) return;
+    s.noticeGiven = true;
+    handler = s.unavailableHandler;
+  }
+  qCWarning(lcCredentials) << "Keyring not reachable, secrets kept for this run only:" << reason;
+  if (handler) handler();
+}
+
+CredentialStore::Backend backend() {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.backend;
+}
+
+void keepInMemory(const QString& key, const QString& secret) {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.memory.insert(key, secret);
+}
+
+std::optional<QString> fromMemory(const QString& key) {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  const auto found = s.memory.constFind(key);
+  if (found == s.memory.constEnd()) return std::nullopt;
+  return *found;
+}
+
+void forget(const QString& key) {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.memory.remove(key);
+}
+
+bool keyringStore(const QString& key, const QString& secret, QString* reason) {
+  ErrorHolder error;
+  const QByteArray label = QStringLiteral("Monitoring client secret %1").arg(key).toUtf8();
+  const gboolean ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
+                                                 secret.toUtf8().constData(), nullptr, &error.error, kKeyAttribute,
+                                                 key.toUtf8().constData(), nullptr);
+  *reason = error.text();
+  return ok && !error.error;
+}
+
+std::optional<QString> keyringLookup(const QString& key, QString* reason) {
+  ErrorHolder error;
+  gchar* found = secret_password_lookup_sync(schema(), nullptr, &error.error, kKeyAttribute,
+                                             key.toUtf8().constData(), nullptr);
+  *reason = error.text();
+  if (!found) return std::nullopt;
+  const QString secret = QString::fromUtf8(found);
+  secret_password_free(found);
+  return secret;
+}
+
+bool keyringClear(const QString& key, QString* reason) {
+  ErrorHolder error;
+  secret_password_clear_sync(schema(), nullptr, &error.error, kKeyAttribute, key.toUtf8().constData(), nullptr);
+  *reason = error.text();
+  return !error.error;
+}
+
+}  // namespace
+
+bool CredentialStore::store(const QString& key, const QString& secret) {
+  QString reason = QStringLiteral("no keyring service");
+  switch (backend()) {
+    case Backend::MemoryKeyring:
+      keepInMemory(key, secret);
+      return true;
+    case Backend::System:
+      if (keyringStore(key, secret, &reason)) {
+        forget(key);
+        return true;
+      }
+      break;
+    case Backend::Unavailable:
+      break;
+  }
+  keepInMemory(key, secret);
+  noteUnavailable(reason);
+  return false;
+}
+
+std::optional<QString> CredentialStore::read(const QString& key) {
+  if (std::optional<QString> held = fromMemory(key)) return held;
+  if (backend() != Backend::System) return std::nullopt;
+  QString reason;
+  std::optional<QString> found = keyringLookup(key, &reason);
+  if (!reason.isEmpty()) noteUnavailable(reason);
+  return found;
+}
+
+bool CredentialStore::remove(const QString& key) {
+  forget(key);
+  const Backend which = backend();
+  if (which == Backend::MemoryKeyring) return true;
+  QString reason = QStringLiteral("no keyring service");
+  if (which == Backend::System && keyringClear(key, &reason)) return true;
+  noteUnavailable(reason);
+  return false;
+}
+
+QString CredentialStore::schemaName() { return QString::fromLatin1(kSchemaName); }
+
+QString CredentialStore::keyAttribute() { return QString::fromLatin1(kKeyAttribute); }
+
+void CredentialStore::setUnavailableHandler(std::function<void()> handler) {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.unavailableHandler = std::move(handler);
+}
+
+void CredentialStore::setBackend(Backend backend) {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.backend = backend;
+}
+
+void CredentialStore::resetForTests() {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.memory.clear();
+  s.noticeGiven = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Scheduler.h"
+
+namespace platform {
+
+// Timers of the running Qt event loop (one member timer per call, so a call
+// dies with its owner).
+class EventLoopScheduler : public Scheduler {
+ public:
+  std::unique_ptr<Timer> createTimer(std::function<void()> fire) override;
+  static EventLoopScheduler& instance();
+};
+
+}  // namespace platform

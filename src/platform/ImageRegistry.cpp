@@ -1,0 +1,57 @@
+#include "platform/ImageRegistry.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include "platform/Paths.h"
+
+namespace platform {
+
+namespace {
+
+struct Registry {
+  QString dir;
+  // A name that has no image maps to null, so the folder is searched once.
+  QHash<QString, std::shared_ptr<NamedImage>> images;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+std::shared_ptr<NamedImage> load(const QString& name) {
+  const QString base = ImageRegistry::imagesDir() + "/" + name;
+  for (const char* suffix : {"", ".png", ".svg", ".tiff", ".jpg"}) {
+    if (auto image = NamedImage::fromFile(base + QLatin1String(suffix))) return image;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<NamedImage> ImageRegistry::named(const QString& name) {
+  if (name.isEmpty()) return nullptr;
+  auto& images = registry().images;
+  auto it = images.find(name);
+  if (it == images.end()) it = images.insert(name, load(name));
+  return it.value();
+}
+
+std::shared_ptr<NamedImage> ImageRegistry::freshNamed(const QString& name, const QString& type) {
+  return fresh(imagesDir() + "/" + name + "." + type);
+}
+
+std::shared_ptr<NamedImage> ImageRegistry::fresh(const QString& path) { return NamedImage::fromFile(path); }
+
+QString ImageRegistry::imagesDir() {
+  const QString& dir = registry().dir;
+  return dir.isEmpty() ? Paths::resourceDir() + "/images" : dir;
+}
+
+void ImageRegistry::setImagesDir(const QString& dir) {
+  registry().dir = dir;
+  registry().images.clear();
+}
+
+}  // namespace platform

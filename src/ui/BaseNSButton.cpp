@@ -1,0 +1,44 @@
+#include "ui/BaseNSButton.h"
+
+#include <QPainter>
+
+#include "platform/Layer.h"
+#include "platform/ViewFrame.h"
+#include "platform/ViewTag.h"
+
+BaseNSButton::BaseNSButton(const platform::Rect& frame, const QString& title,
+                           std::shared_ptr<platform::NamedImage> normalImage,
+                           std::shared_ptr<platform::NamedImage> /*highImage: the pressed look is drawn*/, int32_t tag)
+    : m_image(std::move(normalImage)) {
+  platform::ViewFrame::setFrame(this, frame);
+  setText(title);
+  setTag(tag);
+  setFocusPolicy(Qt::TabFocus);
+}
+
+void BaseNSButton::setImage(std::shared_ptr<platform::NamedImage> image) {
+  m_image = std::move(image);
+  update();
+}
+
+void BaseNSButton::setTextColor(const QColor& color) {
+  m_textColor = color;
+  update();
+}
+
+int32_t BaseNSButton::tag() const { return platform::ViewTag::tag(this); }
+
+void BaseNSButton::setTag(int32_t tag) { platform::ViewTag::setTag(this, tag); }
+
+void BaseNSButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const double base = platform::Layer::effectiveOpacity(this);
+  const double dim = !isEnabled() ? 0.5 : (isDown() ? 0.7 : 1.0);
+  painter.setOpacity(base * dim);
+  if (m_image) m_image->drawCentred(painter, QRectF(rect()));
+  if (text().isEmpty()) return;
+  painter.setOpacity(base * (isEnabled() ? 1.0 : 0.5));
+  painter.setPen(m_textColor);
+  painter.setFont(font());
+  painter.drawText(rect(), Qt::AlignCenter, text());
+}

@@ -1,0 +1,76 @@
+#include "platform/CredentialStore.h"
+
+#include <QProcess>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "TestEnvironment.h"
+
+using platform::CredentialStore;
+
+namespace {
+
+// The entry as another keyring client sees it, or nothing.
+std::optional<QString> lookUpWithSecretTool(const QString& key) {
+  QProcess tool;
+  tool.start("secret-tool", {"lookup", CredentialStore::keyAttribute(), key});
+  if (!tool.waitForFinished(20000) || tool.exitCode() != 0) return std::nullopt;
+  return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+class CredentialStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CredentialStore::resetForTests(); }
+  void TearDown() override {
+    CredentialStore::setBackend(CredentialStore::Backend::System);
+    CredentialStore::setUnavailableHandler(nullptr);
+    CredentialStore::resetForTests();
+  }
+};
+
+TEST_F(CredentialStoreTest, RoundTripInTheDesktopKeyring) {
+  if (qEnvironmentVariable("CMS_KEYRING_UNLOCKED") != "1") {
+    if (testenv::servicesRequired()) FAIL() << "no unlocked keyring announced (CMS_KEYRING_UNLOCKED)";
+    GTEST_SKIP() << "no unlocked keyring announced";
+  }
+  const QString key = QUuid::createUuid().toString(QUuid::Id128);
+  const QString secret = QString::fromUtf8("p\xC3\xA4ss \"word\" 12;'");
+  ASSERT_TRUE(CredentialStore::store(key, secret));
+  EXPECT_EQ(CredentialStore::read(key), secret);
+  EXPECT_EQ(lookUpWithSecretTool(key), secret);
+  ASSERT_TRUE(CredentialStore::store(key, "second"));
+  EXPECT_EQ(CredentialStore::read(key), QString("second"));
+  EXPECT_TRUE(CredentialStore::remove(key));
+  EXPECT_EQ(CredentialStore::read(key), std::nullopt);
+  EXPECT_EQ(lookUpWithSecretTool(key).value_or(QString()), QString());
+  EXPECT_TRUE(CredentialStore::remove(key)) << "nothing left is still success";
+}
+
+TEST_F(CredentialStoreTest, WithoutAKeyringTheRunKeepsTheValueAndTellsOnce) {
+  CredentialStore::setBackend(CredentialStore::Backend::Unavailable);
+  int told = 0;
+  CredentialStore::setUnavailableHandler([&] { ++told; });
+  LogCapture log;
+  EXPECT_FALSE(CredentialStore::store("device-1", "secret-one"));
+  EXPECT_FALSE(CredentialStore::store("device-2", "secret-two"));
+  EXPECT_EQ(CredentialStore::read("device-1"), QString("secret-one"));
+  EXPECT_EQ(CredentialStore::read("device-3"), std::nullopt);
+  EXPECT_FALSE(CredentialStore::remove("device-1"));
+  EXPECT_EQ(CredentialStore::read("device-1"), std::nullopt);
+  EXPECT_EQ(told, 1);
+  ASSERT_EQ(log.lines().size(), 1);
+  EXPECT_FALSE(log.lines().front().contains("secret-"));
+}
+
+TEST_F(CredentialStoreTest, MemoryKeyringActsLikeAWorkingOne) {
+  CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
+  LogCapture log;
+  EXPECT_TRUE(CredentialStore::store("k", "v"));
+  EXPECT_EQ(CredentialStore::read("k"), QString("v"));
+  EXPECT_TRUE(CredentialStore::remove("k"));
+  EXPECT_EQ(CredentialStore::read("k"), std::nullopt);
+  EXPECT_TRUE(log.lines().isEmpty());
+}
+
+}  // namespace
