@@ -73,10 +73,8 @@ TEST(EngineDecode, PicturesAreTheDecodedYuvConvertedByTheTables) {
     const H264Fixture f = H264Fixture::Load(name, w, h);
     ASSERT_GE(f.units.size(), 30u) << name;
     ASSERT_EQ(f.yuv.size(), f.PictureBytes() * qsizetype(f.units.size())) << name;
-    auto clock = std::make_shared<TestClock>();
-    EngineProbe probe(clock.get());
-    DecodeEngine engine(clock);
-    engine.SetSinks(probe.Sinks());
+    EngineRig rig;
+    auto& [clock, probe, engine] = rig;
     // No format header: the first key frame starts a decoder for 400 x 400.
     Feed(engine, f, 0, f.units.size() - 1);
     ASSERT_TRUE(probe.WaitFor([&] { return probe.pictures.size() == f.units.size(); }, 20000)) << name;
@@ -95,10 +93,8 @@ TEST(EngineDecode, PicturesAreTheDecodedYuvConvertedByTheTables) {
 TEST(EngineDecode, KeyFrameGateAndRestartByFormatHeader) {
   const H264Fixture f = H264Fixture::Load("cif", 352, 288);
   ASSERT_TRUE(f.units[0].key && f.units[25].key && !f.units[1].key);
-  auto clock = std::make_shared<TestClock>();
-  EngineProbe probe(clock.get());
-  DecodeEngine engine(clock);
-  engine.SetSinks(probe.Sinks());
+  EngineRig rig;
+  auto& [clock, probe, engine] = rig;
   Feed(engine, f, 1, 5);  // P-frames before any key frame
   EXPECT_FALSE(engine.IsDecoding());
   EXPECT_TRUE(engine.WaitingForKeyFrame());
@@ -118,10 +114,8 @@ TEST(EngineDecode, KeyFrameGateAndRestartByFormatHeader) {
 
 TEST(EngineDecode, BadInputDoesNotStopTheStream) {
   const H264Fixture f = H264Fixture::Load("cif", 352, 288);
-  auto clock = std::make_shared<TestClock>();
-  EngineProbe probe(clock.get());
-  DecodeEngine engine(clock);
-  engine.SetSinks(probe.Sinks());
+  EngineRig rig;
+  auto& [clock, probe, engine] = rig;
   for (const auto& [w, h] : {std::pair<int64_t, int64_t>{0, 0}, {-352, 288}, {100000, 288}, {352, 9000}, {15, 15}}) {
     engine.OnVideoDateFormatHead(w, h);
     EXPECT_EQ(engine.VideoWidth(), DecodeEngine::kDefaultSide);
@@ -159,10 +153,8 @@ TEST(EngineDecode, BadInputDoesNotStopTheStream) {
 TEST(EngineDecode, SnapshotIsAnUprightBitmapAndWaitsForAPicture) {
   const H264Fixture f = H264Fixture::Load("cif", 352, 288);
   const QString folder = testenv::scratchDir("snap") + "/CAPTURE/123/";
-  auto clock = std::make_shared<TestClock>();
-  EngineProbe probe(clock.get());
-  DecodeEngine engine(clock);
-  engine.SetSinks(probe.Sinks());
+  EngineRig rig;
+  auto& [clock, probe, engine] = rig;
   engine.CaptureBitmap(folder, 2);
   EXPECT_TRUE(engine.CaptureArmed());
   EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << "nothing written without a picture";

@@ -80,3 +80,19 @@ class EngineProbe {
   std::mutex m_lock;
   std::condition_variable m_cv;
 };
+
+// A decode engine on a test clock, with a probe on its sinks.
+struct EngineRig {
+  explicit EngineRig(int64_t blockAbove = 0) : clock(MakeClock(blockAbove)), probe(clock.get()), engine(clock) {
+    engine.SetSinks(probe.Sinks());
+  }
+  static std::shared_ptr<TestClock> MakeClock(int64_t blockAbove) {
+    auto c = std::make_shared<TestClock>();
+    c->blockAbove = blockAbove;
+    return c;
+  }
+
+  std::shared_ptr<TestClock> clock;
+  EngineProbe probe;
+  tile::DecodeEngine engine;
+};

@@ -39,10 +39,8 @@ TEST(Recording, ClipStartedInTheMiddleOfAGopPlaysTheSourceFrames) {
   const H264Fixture f = H264Fixture::Load("cif", 352, 288);
   ASSERT_TRUE(f.units[25].key && !f.units[33].key);
   const QString dir = testenv::scratchDir("rec");
-  auto clock = std::make_shared<TestClock>();
-  EngineProbe probe(clock.get());
-  DecodeEngine engine(clock);
-  engine.SetSinks(probe.Sinks());
+  EngineRig rig;
+  auto& [clock, probe, engine] = rig;
   FeedPaced(engine, probe, f, 0, 33);
   EXPECT_EQ(engine.Recorder().PreRecordCount(), 9u) << "frames 25..33 since the last key frame";
   const QString clip = dir + "/RECORD/123/0/1700000000.mp4";
@@ -82,10 +80,8 @@ TEST(Recording, LeadingNonKeyFramesAreNotWritten) {
 TEST(Recording, FormatHeaderWhileRecordingGoesOnFromTheNextKeyFrame) {
   const H264Fixture f = H264Fixture::Load("cif", 352, 288);
   const QString dir = testenv::scratchDir("recrestart");
-  auto clock = std::make_shared<TestClock>();
-  EngineProbe probe(clock.get());
-  DecodeEngine engine(clock);
-  engine.SetSinks(probe.Sinks());
+  EngineRig rig;
+  auto& [clock, probe, engine] = rig;
   FeedPaced(engine, probe, f, 0, 4);
   const QString clip = dir + "/clip.mp4";
   ASSERT_TRUE(engine.Recorder().CreateMP4File(clip, 352, 288));
@@ -113,10 +109,8 @@ TEST(Recording, FormatHeaderWhileRecordingGoesOnFromTheNextKeyFrame) {
 TEST(Recording, WriterFailureIsReportedOnce) {
   if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   const H264Fixture f = H264Fixture::Load("d1", 704, 576);
-  auto clock = std::make_shared<TestClock>();
-  EngineProbe probe(clock.get());
-  DecodeEngine engine(clock);
-  engine.SetSinks(probe.Sinks());
+  EngineRig rig;
+  auto& [clock, probe, engine] = rig;
   FeedPaced(engine, probe, f, 0, 0);
   ASSERT_TRUE(engine.Recorder().CreateMP4File("/dev/full", 704, 576));
   FeedPaced(engine, probe, f, 1, f.units.size() - 1);
