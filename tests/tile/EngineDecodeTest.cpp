@@ -181,3 +181,21 @@ TEST(EngineDecode, SnapshotIsAnUprightBitmapAndWaitsForAPicture) {
   EXPECT_NE(engine.LastSnapshotPath(), path);
   EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
 }
+
+TEST(EngineDecode, AStalledScreenHoldsAtMostThePoolOfPictures) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  EngineRig rig;
+  auto& [clock, probe, engine] = rig;
+  std::mutex lock;
+  std::vector<TilePicture> held;  // a screen that never lets go
+  DecodeEngine::Sinks sinks = probe.Sinks();
+  sinks.picture = [&](TilePicture p) {
+    std::lock_guard<std::mutex> g(lock);
+    held.push_back(std::move(p));
+  };
+  engine.SetSinks(sinks);
+  Feed(engine, f, 0, 23);
+  ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == 4; })) << "indexes 0, 6, 12, 18";
+  std::lock_guard<std::mutex> g(lock);
+  EXPECT_EQ(held.size(), size_t(PictureConverter::kPoolSize));
+}

@@ -45,6 +45,8 @@ class EngineProbe {
   tile::DecodeEngine::Sinks Sinks() {
     tile::DecodeEngine::Sinks s;
     s.picture = [this](tile::TilePicture p) {
+      // A copy of its own: the engine's buffer goes back at once.
+      p.bitmap = QByteArray(p.bitmap.constData(), p.bitmap.size());
       std::lock_guard<std::mutex> g(m_lock);
       pictures.push_back({m_clock ? m_clock->NowMicros() : 0, p.timeStamp, std::move(p)});
       m_cv.notify_all();
