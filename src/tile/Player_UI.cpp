@@ -357,6 +357,13 @@ void Player_UI::CloseFlashLightEffect() {
 
 bool Player_UI::m_bRecording() const { return m_engine->Recorder().IsRecording(); }
 
+QString Player_UI::GetCapturePath() const {
+  if (m_strCapturePath.isEmpty()) return {};
+  const QString path = tile::TilePaths::SnapshotPath(m_strCapturePath, m_iPlayerChannel, std::time(nullptr));
+  qCInfo(lcTile) << "snapshot name" << path;
+  return path;
+}
+
 QString Player_UI::GetRecordPath() const {
   if (m_strRecordPath.isEmpty()) return {};
   return tile::TilePaths::NextFreeClipPath(m_strRecordPath, static_cast<int64_t>(std::time(nullptr)));

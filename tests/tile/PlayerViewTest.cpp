@@ -288,6 +288,7 @@ TEST_F(PlayerView, SnapshotFlashesAndWritesTheNextPicture) {
   Feed(1, 1);
   ASSERT_TRUE(QTest::qWaitFor([&] { return QDir(folder).entryList(QDir::Files).size() == 1; }, 2000));
   const QString name = QDir(folder).entryList(QDir::Files).front();
+  EXPECT_TRUE(tile->GetCapturePath().startsWith(folder + "Cam1_"));
   EXPECT_TRUE(name.startsWith("Cam1_") && name.endsWith(".png")) << name.toStdString();
   QImage image(folder + name);
   EXPECT_EQ(image.size(), QSize(352, 288));
@@ -301,6 +302,7 @@ TEST_F(PlayerView, DeviceUuidThatIsNotDecimalGetsNoFolders) {
   Feed(1, 2);
   EXPECT_FALSE(tile->m_bRecording());
   EXPECT_TRUE(tile->GetCapturePath().isEmpty());
+  EXPECT_TRUE(tile->RecordFolder().isEmpty());
   EXPECT_FALSE(QDir(root + "/Documents/CAPTURE").exists() && !QDir(root + "/Documents/CAPTURE").isEmpty());
   EXPECT_FALSE(QFileInfo::exists(root + "/outside"));
 }
