@@ -184,10 +184,10 @@ TEST(EngineDecode, SnapshotIsAnUprightBitmapAndWaitsForAPicture) {
 
 TEST(EngineDecode, AStalledScreenHoldsAtMostThePoolOfPictures) {
   const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  std::mutex lock;
+  std::vector<TilePicture> held;  // a screen that never lets go; outlives the engine
   EngineRig rig;
   auto& [clock, probe, engine] = rig;
-  std::mutex lock;
-  std::vector<TilePicture> held;  // a screen that never lets go
   DecodeEngine::Sinks sinks = probe.Sinks();
   sinks.picture = [&](TilePicture p) {
     std::lock_guard<std::mutex> g(lock);
@@ -196,6 +196,6 @@ TEST(EngineDecode, AStalledScreenHoldsAtMostThePoolOfPictures) {
   engine.SetSinks(sinks);
   Feed(engine, f, 0, 23);
   ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == 4; })) << "indexes 0, 6, 12, 18";
-  std::lock_guard<std::mutex> g(lock);
+  engine.ReleaseThread();  // before the pictures it fills go away
   EXPECT_EQ(held.size(), size_t(PictureConverter::kPoolSize));
 }

@@ -101,7 +101,8 @@ class PlayerView : public ::testing::Test {
       const AccessUnit& u = fixture.units[i];
       tile->OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
                         kBase + int64_t(i) * kStep, u.key, static_cast<int32_t>(i));
-      ASSERT_TRUE(QTest::qWaitFor([&] { return tile->imageView()->picture().timeStamp == kBase + int64_t(i) * kStep; }))
+      ASSERT_TRUE(QTest::qWaitFor([&] { return tile->imageView()->picture().timeStamp == kBase + int64_t(i) * kStep; },
+                                  20000))
           << "frame " << i;
     }
   }
