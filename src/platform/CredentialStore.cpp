@@ -61,7 +61,7 @@ void noteUnavailable(const QString& reason) {
     s.noticeGiven = true;
     handler = s.unavailableHandler;
   }
-  qCWarning(lcCredentials) << "Keyring not reachable, secrets kept for this run only:" << reason;
+  qCWarning(lcCredentials, "Keyring not reachable, secrets kept for this run only (%s)", qPrintable(reason));
   if (handler) handler();
 }
 

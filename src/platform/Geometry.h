@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iosfwd>
+
 namespace platform {
 
 // Point in points, unflipped: origin at the bottom left, y up.
@@ -26,5 +28,9 @@ struct Rect {
   // and top edges are not; an empty rectangle contains nothing.
   bool contains(const Point& p) const;
 };
+
+// Printed as "(x, y, w, h)" / "(x, y)" for logs and test failures.
+std::ostream& operator<<(std::ostream& os, const Rect& r);
+std::ostream& operator<<(std::ostream& os, const Point& p);
 
 }  // namespace platform

@@ -139,11 +139,11 @@ void LocalSettings::ReadLocalConfigure() {
   QString error;
   const std::optional<PlistValue> root = Plist::readFile(ConfigureFilePath(), &error);
   if (!root) {
-    qCInfo(lcSettings) << "Local settings not read (" << error << "), starting values kept";
+    qCInfo(lcSettings, "Local settings not read (%s), starting values kept", qPrintable(error));
     return;
   }
   if (!root->isArray() || root->items().size() < size_t(kFileEntries)) {
-    qCInfo(lcSettings) << "Local settings file is not a list of seven values, starting values kept";
+    qCInfo(lcSettings, "Local settings file is not a list of seven values, starting values kept");
     return;
   }
   applyEntries(root->items());
@@ -152,7 +152,7 @@ void LocalSettings::ReadLocalConfigure() {
 bool LocalSettings::WriteLocalConfigure() {
   QString error;
   if (Plist::writeXml(ConfigureFilePath(), fileEntries(), Plist::FileMode::Shared, &error)) return true;
-  qCWarning(lcSettings) << "Write failed:" << error;
+  qCWarning(lcSettings, "Write failed (%s)", qPrintable(error));
   return false;
 }
 

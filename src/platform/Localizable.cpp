@@ -32,16 +32,16 @@ QHash<QString, QString> load(const QString& dir) {
   const QString path = (dir.isEmpty() ? Paths::resourceDir() : dir) + QStringLiteral("/Localizable.strings");
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    qCWarning(lcStrings) << "No strings table at" << path;
+    qCWarning(lcStrings, "No strings table at %s", qPrintable(path));
     return {};
   }
   const QByteArray bytes = file.read(kMaxTableBytes + 1);
   if (bytes.size() > kMaxTableBytes) {
-    qCWarning(lcStrings) << "Strings table too large:" << path;
+    qCWarning(lcStrings, "Strings table too large: %s", qPrintable(path));
     return {};
   }
   StringsTable::Result result = StringsTable::parse(bytes);
-  if (result.errorLine != 0) qCWarning(lcStrings) << "Strings table unreadable from line" << result.errorLine;
+  if (result.errorLine != 0) qCWarning(lcStrings, "Strings table unreadable from line %d", result.errorLine);
   return std::move(result.entries);
 }
 

@@ -15,11 +15,11 @@ namespace platform {
 class NotificationCenter {
  public:
   // The login succeeded: the main view opens the live page.
-  static inline const QString kShowLiveMessage = QStringLiteral("_MODLE_SHOW_LIVE_MESSAGE_");
+  static constexpr char kShowLiveMessage[] = "_MODLE_SHOW_LIVE_MESSAGE_";
   // The login view reset the account: the main view drops every device.
-  static inline const QString kResetAccount = QStringLiteral("RESET_ACOUNT");
+  static constexpr char kResetAccount[] = "RESET_ACOUNT";
   // The application is about to close.
-  static inline const QString kApplicationWillClose = QStringLiteral("_APPLICATION_WILL_CLOSE_");
+  static constexpr char kApplicationWillClose[] = "_APPLICATION_WILL_CLOSE_";
 
   using ObserverId = int;
 

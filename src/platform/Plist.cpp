@@ -3,6 +3,7 @@
 #include <plist/plist.h>
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -41,31 +42,37 @@ std::optional<PlistValue> fromArray(plist_t node, int depth) {
   return result;
 }
 
+// Appends an entry; a repeated key keeps its first place and takes the last value.
+void addEntry(PlistValue::Dict& entries, QHash<QString, size_t>& index, const QString& key, PlistValue value) {
+  const auto found = index.constFind(key);
+  if (found != index.constEnd()) {
+    entries[*found].second = std::move(value);
+    return;
+  }
+  index.insert(key, entries.size());
+  entries.emplace_back(key, std::move(value));
+}
+
 std::optional<PlistValue> fromDict(plist_t node, int depth) {
-  PlistValue result = PlistValue::dict();
+  PlistValue::Dict entries;
+  QHash<QString, size_t> index;
   plist_dict_iter iter = nullptr;
   plist_dict_new_iter(node, &iter);
-  if (!iter) return result;
+  if (!iter) return PlistValue::dict();
   bool ok = true;
   while (ok) {
     char* key = nullptr;
     plist_t item = nullptr;
     plist_dict_next_item(node, iter, &key, &item);
-    if (!item) {
-      std::free(key);
-      break;
-    }
-    std::optional<PlistValue> value = fromNode(item, depth + 1);
-    if (value) {
-      result.insert(QString::fromUtf8(key ? key : ""), std::move(*value));
-    } else {
-      ok = false;
-    }
+    std::optional<PlistValue> value = item ? fromNode(item, depth + 1) : std::nullopt;
+    if (value) addEntry(entries, index, QString::fromUtf8(key ? key : ""), std::move(*value));
     std::free(key);
+    if (!item) break;
+    ok = value.has_value();
   }
   std::free(iter);
   if (!ok) return std::nullopt;
-  return result;
+  return PlistValue::dict(std::move(entries));
 }
 
 PlistValue fromScalar(plist_t node, plist_type type) {
@@ -155,6 +162,20 @@ plist_t toNode(const PlistValue& value) {
   return plist_new_string("");
 }
 
+// The library's binary reader can yield dictionary keys with a zero byte
+// inside, on which its key accessor aborts. Its XML writer copes with them,
+// and its XML reader never makes them, so binary input takes that road.
+PlistPtr throughXml(plist_t binaryRoot) {
+  char* xml = nullptr;
+  uint32_t length = 0;
+  plist_to_xml(binaryRoot, &xml, &length);
+  if (!xml) return PlistPtr();
+  plist_t raw = nullptr;
+  plist_from_xml(xml, length, &raw);
+  plist_to_xml_free(xml);
+  return PlistPtr(raw);
+}
+
 }  // namespace
 
 std::optional<PlistValue> Plist::parse(const QByteArray& bytes, QString* error) {
@@ -165,6 +186,7 @@ std::optional<PlistValue> Plist::parse(const QByteArray& bytes, QString* error) 
   plist_t raw = nullptr;
   plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &raw);
   PlistPtr root(raw);
+  if (root && plist_is_binary(bytes.constData(), uint32_t(bytes.size()))) root = throughXml(root.get());
   if (!root) {
     setError(error, QStringLiteral("not a property list"));
     return std::nullopt;

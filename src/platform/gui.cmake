@@ -11,6 +11,7 @@ add_library(platform_gui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ModalWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NamedImage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecordingAlertPresenter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SavePanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Screen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Spinner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ViewFrame.cpp

@@ -8,13 +8,13 @@ using platform::Rect;
 
 namespace {
 
-struct Piece {
+struct SkinImage {
   std::shared_ptr<platform::NamedImage> image;
   double w = 0, h = 0;  // the image's current size; 0 when it is missing
 };
 
-Piece piece(const char* name) {
-  Piece p{GlobalFunctions::GetImage(QLatin1String(name))};
+SkinImage skinImage(const char* name) {
+  SkinImage p{GlobalFunctions::GetImage(QLatin1String(name))};
   if (p.image) {
     p.w = p.image->size().width();
     p.h = p.image->size().height();
@@ -23,7 +23,7 @@ Piece piece(const char* name) {
 }
 
 // An image view at its own size: the image's size is left alone.
-platform::ImageView* addNatural(QWidget* parent, const Piece& p, const Rect& frame) {
+platform::ImageView* addNatural(QWidget* parent, const SkinImage& p, const Rect& frame) {
   auto* view = new platform::ImageView;
   platform::ViewFrame::setFrame(view, frame);
   view->setImage(p.image);
@@ -38,25 +38,25 @@ BaseSkinEdgeView::BaseSkinEdgeView(const Rect& frame) : BaseView_UI(frame) { Set
 void BaseSkinEdgeView::SetupEdgeBackground() {
   const Rect bounds = platform::ViewFrame::bounds(this);
   const double W = bounds.width, H = bounds.height;
-  const Piece top = piece("live_top_image");
+  const SkinImage top = skinImage("live_top_image");
   AddImageViewToView({5, H - top.h, W - 10, top.h}, top.image, 0, this);
-  const Piece left = piece("dialog_left_line");
+  const SkinImage left = skinImage("dialog_left_line");
   AddImageViewToView({0, 10, left.w, H - 20}, left.image, 0, this);
-  const Piece right = piece("dialog_right_line");
+  const SkinImage right = skinImage("dialog_right_line");
   AddImageViewToView({W - right.w, 10, right.w, H - 20}, right.image, 0, this);
-  const Piece topLine = piece("dialog_top_line");
+  const SkinImage topLine = skinImage("dialog_top_line");
   m_pTopImageView = AddImageViewToView({10, H - topLine.h, W - 20, topLine.h}, topLine.image, 0, this);
-  const Piece bottomLine = piece("dialog_bottom_line");
+  const SkinImage bottomLine = skinImage("dialog_bottom_line");
   AddImageViewToView({10, 0, W - 20, bottomLine.h}, bottomLine.image, 0, this);
-  const Piece bottom = piece("live_bottom_image");
+  const SkinImage bottom = skinImage("live_bottom_image");
   AddImageViewToView({5, 4, W - 10, bottom.h}, bottom.image, 0, this);
-  const Piece leftUp = piece("dialog_leftup_corner_line");
+  const SkinImage leftUp = skinImage("dialog_leftup_corner_line");
   addNatural(this, leftUp, {0, H - leftUp.h, leftUp.w, leftUp.h});
-  const Piece leftDown = piece("dialog_leftdown_corner_line");
+  const SkinImage leftDown = skinImage("dialog_leftdown_corner_line");
   addNatural(this, leftDown, {0, 0, leftDown.w, leftDown.h});
-  const Piece rightUp = piece("dialog_rightup_corner_line");
+  const SkinImage rightUp = skinImage("dialog_rightup_corner_line");
   addNatural(this, rightUp, {W - rightUp.w, H - rightUp.h, rightUp.w, rightUp.h});
-  const Piece rightDown = piece("dialog_rightdown_corner_line");
+  const SkinImage rightDown = skinImage("dialog_rightdown_corner_line");
   addNatural(this, rightDown, {W - rightDown.w, 0, rightDown.w, rightDown.h});
   m_pBGImageView = AddImageViewToView({10, 10, W - 20, H - 20}, GlobalFunctions::GetImage("dialog_bg2"), 0, this);
 }

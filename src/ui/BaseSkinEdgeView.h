@@ -5,7 +5,7 @@
 #include "ui/BaseView_UI.h"
 
 // A panel framed by edge lines, corners and top and bottom bands, with an
-// image body whose frame is the content area. The pieces are placed once, for
+// image body whose frame is the content area. The images are placed once, for
 // the size the panel is made with.
 class BaseSkinEdgeView : public BaseView_UI {
   Q_OBJECT

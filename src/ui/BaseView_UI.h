@@ -15,7 +15,6 @@
 #include "ui/TableHeaderItem.h"
 
 class BaseNSButton;
-
 class BaseNSText;
 class NSColorView;
 

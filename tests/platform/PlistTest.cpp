@@ -64,6 +64,32 @@ TEST(Plist, ReadsBinaryFromAnotherProducer) {
   EXPECT_TRUE(back->items().at(1).isDict());
 }
 
+TEST(Plist, DamagedBinaryKeyDoesNotAbort) {
+  // A binary list whose dictionary key the reading library cannot hand out
+  // by its key accessor (found by the fuzzer).
+  const QByteArray damaged = QByteArray::fromBase64(
+      "YnBsaXN0MDCiARTYAgMEBwYHCAkKCw4PEBESE1NiaWdUbGlzdFRuYW1lUm9uVHBvcnRVcmF0aW9TcmF3VHdoZW4TAAABAAAAAACiDA1RYaBm"
+      "AEgAYQBtAGwAIADpCRP////////gwCM/0AAAAAAAAEMAAf8zQbcRbjwAAADQCAscICwqLTI4PEFKTU9QXV5ncHR9AAAAAAAAAQEAAAAAAAAA"
+      "FQAAAAAAAAAAAAAAAAAAAH4=");
+  const auto back = Plist::parse(damaged);
+  ASSERT_TRUE(back);
+  ASSERT_TRUE(back->items().at(0).value("big"));
+  EXPECT_EQ(back->items().at(0).value("big")->toInteger(), int64_t(1) << 40);
+}
+
+TEST(Plist, RepeatedKeysTakeTheLastValueAndLargeDictionariesStayFast) {
+  QByteArray xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><integer>1</integer>"
+                   "<key>b</key><integer>2</integer><key>a</key><integer>3</integer>";
+  for (int i = 0; i < 100000; ++i) xml += "<key>k" + QByteArray::number(i) + "</key><true/>";
+  xml += "</dict></plist>";
+  const auto back = Plist::parse(xml);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->entries().size(), 100002u);
+  EXPECT_EQ(back->entries()[0].first, "a");
+  EXPECT_EQ(back->value("a")->toInteger(), 3);
+  EXPECT_EQ(back->value("b")->toInteger(), 2);
+}
+
 TEST(Plist, RefusesBadInput) {
   const QString dir = testenv::scratchDir("plist");
   struct Case {

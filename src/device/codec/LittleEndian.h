@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace device {
@@ -72,6 +75,14 @@ class LittleEndian {
     }
     // The bytes not read yet.
     std::span<const uint8_t> rest() const { return m_bytes.subspan(m_offset); }
+    // A fixed-width text field: its bytes up to the first NUL (all of them
+    // when there is none); the whole width is consumed.
+    std::string text(size_t width) {
+      const auto field = bytes(width);
+      size_t n = 0;
+      while (n < field.size() && field[n] != 0) ++n;
+      return std::string(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(n));
+    }
 
    private:
     bool has(size_t n) {
@@ -116,6 +127,14 @@ class LittleEndian {
     Writer& zeros(size_t n) {
       m_out.insert(m_out.end(), n, uint8_t{0});
       return *this;
+    }
+    // A fixed-width text field: at most width - 1 bytes of the text, then
+    // zeros to the full width, so the field always ends in a NUL.
+    Writer& text(std::string_view s, size_t width) {
+      if (width == 0) return *this;
+      const size_t n = std::min(s.size(), width - 1);
+      m_out.insert(m_out.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
+      return zeros(width - n);
     }
     // Pads with zeros until size() reaches n (nothing when already there).
     Writer& padTo(size_t n) { return zeros(n > size() ? n - size() : 0); }

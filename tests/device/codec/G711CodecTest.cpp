@@ -6,6 +6,7 @@
 
 #include "SpanDsp.h"
 #include "device/codec/DeviceVoiceFrame.h"
+#include "device/codec/LittleEndian.h"
 
 using device::G711Codec;
 
@@ -15,9 +16,11 @@ constexpr int32_t kALaw = device::DeviceVoiceFrame::kTypeALaw;
 constexpr int32_t kULaw = device::DeviceVoiceFrame::kTypeULaw;
 constexpr int32_t kALawSwapped = device::DeviceVoiceFrame::kTypeALawSwapped;
 
-std::vector<uint8_t> frameOf(uint8_t mode, uint8_t words, std::vector<uint8_t> data) {
-  std::vector<uint8_t> frame = {0, mode, words, 0};
-  frame.insert(frame.end(), data.begin(), data.end());
+std::vector<uint8_t> frameOf(uint8_t mode, uint8_t words, const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> frame(4 + data.size(), 0);
+  frame[1] = mode;
+  frame[2] = words;
+  std::copy(data.begin(), data.end(), frame.begin() + 4);
   return frame;
 }
 
@@ -76,6 +79,11 @@ TEST(G711Codec, SilenceBlockGivesTheTalkFrame) {
   EXPECT_EQ(frame[2], 0xA0);
   EXPECT_EQ(frame[3], 0x00);
   for (size_t i = 4; i < frame.size(); ++i) ASSERT_EQ(frame[i], 0xD5) << i;
+
+  std::vector<uint8_t> head;
+  device::LittleEndian::Writer w(head);
+  device::DeviceVoiceFrame::writeHead(w, 160);
+  EXPECT_EQ(head, std::vector<uint8_t>(frame.begin(), frame.begin() + 4));
 }
 
 TEST(G711Codec, CodeOrderByType) {

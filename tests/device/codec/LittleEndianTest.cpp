@@ -102,3 +102,22 @@ TEST(LittleEndian, SingleValuesAtOffsets) {
   EXPECT_TRUE(LittleEndian::readU8(buf, 7, b));
   EXPECT_EQ(b, 0x42);
 }
+
+TEST(LittleEndian, FixedWidthTextFields) {
+  std::vector<uint8_t> out;
+  LittleEndian::Writer w(out);
+  w.text("admin", 8).text("abcdefgh", 4).text("x", 0).text("", 2);
+  const std::vector<uint8_t> expected = {'a', 'd', 'm', 'i', 'n', 0, 0, 0, 'a', 'b', 'c', 0, 0, 0};
+  EXPECT_EQ(out, expected);
+  LittleEndian::Reader r(out);
+  EXPECT_EQ(r.text(8), "admin");
+  EXPECT_EQ(r.text(4), "abc");
+  EXPECT_EQ(r.text(2), "");
+  EXPECT_TRUE(r.atEnd());
+  const uint8_t full[3] = {'a', 'b', 'c'};  // no NUL inside the width
+  LittleEndian::Reader f(full, 3);
+  EXPECT_EQ(f.text(3), "abc");
+  LittleEndian::Reader s(full, 3);
+  EXPECT_EQ(s.text(4), "");
+  EXPECT_TRUE(s.overrun());
+}

@@ -1,0 +1,28 @@
+# Starts the client under Xvfb with the screenshot hook and checks the picture.
+# Without Xvfb the test is skipped, except under CI=true, where it fails.
+if(NOT EXISTS "${XVFB_RUN}")
+  if("$ENV{CI}" STREQUAL "true")
+    message(FATAL_ERROR "xvfb-run is missing")
+  endif()
+  message(STATUS "xvfb-run is not installed")
+  return()
+endif()
+file(MAKE_DIRECTORY $ENV{HOME})
+file(REMOVE ${SHOT})
+set(ENV{CMS_SCREENSHOT} ${SHOT})
+execute_process(
+  COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" ${CLIENT}
+  RESULT_VARIABLE rc
+  TIMEOUT 50)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the client ended with ${rc}")
+endif()
+if(NOT EXISTS ${SHOT})
+  message(FATAL_ERROR "no screenshot was written")
+endif()
+file(SIZE ${SHOT} size)
+# A window of skin, text and controls compresses to far more than a blank one.
+if(size LESS 20000)
+  message(FATAL_ERROR "the screenshot is nearly empty (${size} bytes)")
+endif()
+message(STATUS "screenshot ${SHOT}: ${size} bytes")

@@ -1,0 +1,162 @@
+#include "platform/AlertService.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+#include "platform/RecordingAlertPresenter.h"
+#include "platform/WidgetAlertPresenter.h"
+#include "TestEnvironment.h"
+
+using platform::AlertReply;
+using platform::AlertRequest;
+using platform::AlertService;
+
+namespace {
+
+// Runs the event loop until done() or a generous guard time passes.
+bool spinUntil(const std::function<bool()>& done) {
+  QElapsedTimer guard;
+  guard.start();
+  while (!done() && guard.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+QList<platform::AlertWindow*> openAlertWindows() {
+  QList<platform::AlertWindow*> open;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* alert = qobject_cast<platform::AlertWindow*>(w); alert && alert->isVisible()) open.append(alert);
+  }
+  return open;
+}
+
+bool pressButton(platform::AlertWindow* window, const QString& title) {
+  for (QPushButton* button : window->findChildren<QPushButton*>()) {
+    if (button->text() == title) {
+      button->click();
+      return true;
+    }
+  }
+  return false;
+}
+
+AlertRequest request(const QString& message) {
+  AlertRequest r;
+  r.message = message;
+  return r;
+}
+
+class AlertServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
+    m_presenter = presenter.get();
+    AlertService::setPresenter(std::move(presenter));
+  }
+  void TearDown() override { AlertService::setPresenter(nullptr); }
+  platform::RecordingAlertPresenter* m_presenter = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AlertServiceTest, AlertsWaitInArrivalOrder) {
+  QStringList answered;
+  QObject owner;
+  for (const char* name : {"first", "second", "third"})
+    AlertService::show(request(name), AlertReply(&owner, [&answered, name](int) { answered << name; }));
+  EXPECT_EQ(m_presenter->shown().size(), 1);
+  EXPECT_EQ(AlertService::waitingCount(), 2);
+  ASSERT_TRUE(m_presenter->answer(1));
+  EXPECT_EQ(m_presenter->current().message, "second");
+  // An alert shown while an answer is handled waits behind the others.
+  AlertService::show(request("fourth"), AlertReply(&owner, [&answered](int) { answered << "fourth"; }));
+  while (m_presenter->answer(1)) {
+  }
+  EXPECT_EQ(answered, (QStringList{"first", "second", "third", "fourth"}));
+  EXPECT_FALSE(AlertService::isOpen());
+}
+
+TEST_F(AlertServiceTest, AnswerIsDroppedWhenItsViewOrSubjectIsGone) {
+  int calls = 0;
+  auto owner = std::make_unique<QObject>();
+  QObject keeper;
+  QString device = "A";
+  AlertService::show(request("view gone"), AlertReply(owner.get(), [&calls](int) { ++calls; }));
+  AlertService::show(request("device changed"), AlertReply(&keeper, [&calls](int) { ++calls; }, [&device] { return device == "A"; }));
+  AlertService::show(request("still meant"), AlertReply(&keeper, [&calls](int) { ++calls; }, [&device] { return device == "B"; }));
+  owner.reset();
+  m_presenter->answer(1);
+  EXPECT_EQ(calls, 0) << "its view is gone";
+  device = "B";
+  m_presenter->answer(1);
+  EXPECT_EQ(calls, 0) << "it was about another device";
+  m_presenter->answer(1);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(AlertWindow, ButtonsAnswerOneZeroMinusOne) {
+  AlertService::setPresenter(nullptr);
+  const struct {
+    const char* button;
+    int answer;
+  } cases[] = {{"Save", 1}, {"Cancel", 0}, {"Discard", -1}};
+  for (const auto& c : cases) {
+    AlertRequest r = request("Save changes?");
+    r.defaultButton = "Save";
+    r.alternateButton = "Cancel";
+    r.otherButton = "Discard";
+    int answer = 99;
+    AlertService::show(r, AlertReply::unguarded([&answer](int a) { answer = a; }));
+    const auto windows = openAlertWindows();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows.front()->windowModality(), Qt::ApplicationModal);
+    ASSERT_TRUE(pressButton(windows.front(), c.button));
+    EXPECT_EQ(answer, c.answer) << c.button;
+    EXPECT_FALSE(AlertService::isOpen());
+  }
+}
+
+// The alert opens from inside a socket's read handler: showing it must not
+// run an event loop that delivers the next bytes into the same handler.
+TEST(AlertWindow, OpenedFromASocketHandlerDoesNotReenterIt) {
+  AlertService::setPresenter(nullptr);
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  QTcpSocket client;
+  client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+  ASSERT_TRUE(spinUntil([&] { return server.hasPendingConnections(); }));
+  QTcpSocket* peer = server.nextPendingConnection();
+  ASSERT_TRUE(spinUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+
+  int depth = 0, deepest = 0, handled = 0;
+  QList<int> answers;
+  QObject owner;
+  QObject::connect(&client, &QTcpSocket::readyRead, [&] {
+    deepest = std::max(deepest, ++depth);
+    const QByteArray bytes = client.readAll();
+    // More data is on its way while the alert opens.
+    if (handled == 0) {
+      peer->write("second");
+      peer->flush();
+    }
+    AlertService::show(request(QString::fromLatin1(bytes)), AlertReply(&owner, [&answers](int a) { answers << a; }));
+    ++handled;
+    --depth;
+  });
+  peer->write("first");
+  ASSERT_TRUE(spinUntil([&] { return handled == 2; }));
+  EXPECT_EQ(deepest, 1);
+  EXPECT_EQ(AlertService::waitingCount(), 1) << "the second alert waits for the first";
+  auto windows = openAlertWindows();
+  ASSERT_EQ(windows.size(), 1);
+  ASSERT_TRUE(pressButton(windows.front(), "OK"));
+  EXPECT_EQ(answers, QList<int>{1});
+  windows = openAlertWindows();
+  ASSERT_EQ(windows.size(), 1) << "the waiting alert opens next";
+  ASSERT_TRUE(pressButton(windows.front(), "OK"));
+  EXPECT_EQ(answers, (QList<int>{1, 1}));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

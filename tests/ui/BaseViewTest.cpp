@@ -1,0 +1,179 @@
+#include "ui/BaseView_UI.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ImageView.h"
+#include "platform/Layer.h"
+#include "platform/Spinner.h"
+#include "TestEnvironment.h"
+#include "ViewQueries.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSLable.h"
+#include "ui/GlobalFunctions.h"
+#include "ui/NSColorView.h"
+
+using platform::Rect;
+using platform::ViewFrame;
+
+namespace {
+std::unique_ptr<BaseView_UI> shownView(double w, double h) {
+  auto view = std::make_unique<BaseView_UI>(Rect{0, 0, w, h});
+  view->show();
+  return view;
+}
+}  // namespace
+
+TEST(BaseView, StartsWithItsColourAndNoOverlay) {
+  BaseView_UI view({0, 0, 10, 10});
+  EXPECT_FLOAT_EQ(view.red(), 0.86f);
+  EXPECT_FLOAT_EQ(view.alpha(), 1.0f);
+  EXPECT_FALSE(view.IsProgressShowing());
+  view.setBackgroundColor(0.1f, 0.2f, 0.3f);
+  EXPECT_FLOAT_EQ(view.blue(), 0.3f);
+  EXPECT_FLOAT_EQ(view.alpha(), 1.0f);
+}
+
+TEST(BaseView, OverlayCoversTheViewWithTheSpinnerInTheMiddle) {
+  auto view = shownView(400, 300);
+  view->ShowProgressControl();
+  ASSERT_TRUE(view->IsProgressShowing());
+  BaseView_UI* overlay = view->progressView();
+  EXPECT_EQ(ViewFrame::frame(overlay), (Rect{0, 0, 400, 300}));
+  EXPECT_EQ(ViewFrame::frame(view->progressIndicator()), (Rect{170, 120, 60, 60}));
+  EXPECT_EQ(view->progressIndicator()->parentWidget(), overlay);
+  EXPECT_TRUE(view->progressIndicator()->isTurning());
+  EXPECT_DOUBLE_EQ(platform::Layer::cornerRadius(overlay), 6);
+  EXPECT_NEAR(platform::Layer::effectiveOpacity(view->progressIndicator()), 0.49, 1e-9);
+  EXPECT_FLOAT_EQ(overlay->alpha(), 0.0f);
+  ASSERT_TRUE(overlay->backgroundImageView());
+  ASSERT_TRUE(overlay->backgroundImageView()->image());
+  EXPECT_NE(overlay->backgroundImageView()->image(), GlobalFunctions::GetImage("progress_view_bg")) << "a fresh image";
+  EXPECT_EQ(view->childAt(5, 5), overlay->backgroundImageView()) << "the overlay lies above everything";
+}
+
+TEST(BaseView, OverlayShownTwiceIsGoneAfterOneHide) {
+  auto view = shownView(400, 300);
+  auto* below = BaseView_UI::AddLableToView({0, 0, 100, 20}, "below", 0, view.get());
+  view->ShowProgressControl();
+  view->ShowProgressControl();
+  EXPECT_EQ(childrenOf<BaseView_UI>(view.get()).size(), 1) << "the second overlay replaces the first";
+  view->HideProgressControl();
+  EXPECT_FALSE(view->IsProgressShowing());
+  EXPECT_TRUE(childrenOf<BaseView_UI>(view.get()).isEmpty());
+  EXPECT_EQ(childrenOf<BaseNSLable>(view.get()), QList<BaseNSLable*>{below});
+  view->HideProgressControl();
+  EXPECT_FALSE(view->IsProgressShowing());
+}
+
+TEST(BaseView, TableHeaderPlacesTitlesAndLinesInTheParent) {
+  auto parent = shownView(600, 200);
+  const QList<TableHeaderItem> items{{"Name", 100}, {"Address", 150}, {"Port", 80}};
+  NSColorView* bar = BaseView_UI::AddTableHeaderToView({10, 50, 400, 40}, items, parent.get());
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(ViewFrame::frame(bar), (Rect{10, 50, 400, 40}));
+  EXPECT_NEAR(bar->red(), 0.32, 1e-6);
+  const auto labels = childrenOf<BaseNSLable>(parent.get(), 1);
+  ASSERT_EQ(labels.size(), 3);
+  EXPECT_EQ(xsOf(asWidgets(labels)), (QList<double>{10, 110, 260}));
+  EXPECT_EQ(ViewFrame::frame(labels[1]), (Rect{110, 50, 150, 30}));
+  EXPECT_EQ(labels[2]->text(), "Port");
+  EXPECT_TRUE(labels[0]->alignment() & Qt::AlignHCenter);
+  EXPECT_EQ(labels[0]->textColor(), BaseView_UI::paleColor());
+  EXPECT_TRUE(labels[0]->font().bold());
+  const auto lines = childrenOf<platform::ImageView>(parent.get(), 1);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(ViewFrame::frame(lines[0]), (Rect{110, 50, 2, 40}));
+  EXPECT_EQ(ViewFrame::frame(lines[1]), (Rect{260, 50, 2, 40}));
+  EXPECT_TRUE(lines[0]->image());
+
+  auto single = shownView(600, 200);
+  BaseView_UI::AddTableHeaderToView({0, 0, 200, 30}, {{"Only", 120}}, single.get());
+  EXPECT_EQ(childrenOf<BaseNSLable>(single.get(), 1).size(), 1);
+  EXPECT_TRUE(childrenOf<platform::ImageView>(single.get(), 1).isEmpty());
+}
+
+TEST(BaseView, TimeRulerLabelsAndLines) {
+  auto parent = shownView(800, 100);
+  BaseView_UI::AddTimeLableToView({0, 10, 600, 40}, parent.get());
+  const auto bars = childrenOf<NSColorView>(parent.get());
+  ASSERT_EQ(bars.size(), 1);
+  const auto labels = childrenOf<BaseNSLable>(bars[0], 1);
+  ASSERT_EQ(labels.size(), 6);
+  EXPECT_EQ(xsOf(asWidgets(labels)), (QList<double>{0, 103, 206, 309, 412, 515}));
+  for (auto* label : labels) EXPECT_EQ(ViewFrame::frame(label).width, 100);
+  EXPECT_EQ(labels[0]->text(), "00:00");
+  EXPECT_EQ(labels[5]->text(), "20:00");
+  const auto lines = childrenOf<platform::ImageView>(bars[0], 1);
+  EXPECT_EQ(xsOf(asWidgets(lines)), (QList<double>{100, 203, 306, 409, 512}));
+  EXPECT_EQ(ViewFrame::frame(lines[0]), (Rect{100, 0, 2, 30}));
+}
+
+TEST(BaseView, TimeRulerWithLeftWidth) {
+  auto parent = shownView(800, 100);
+  BaseView_UI::AddTimeLableToView({0, 0, 700, 40}, 100, parent.get());
+  const auto bar = childrenOf<NSColorView>(parent.get()).value(0);
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(xsOf(asWidgets(childrenOf<BaseNSLable>(bar, 1))), (QList<double>{100, 203, 306, 409, 512, 615}));
+  const auto lines = childrenOf<platform::ImageView>(bar, 1);
+  ASSERT_EQ(lines.size(), 6);
+  EXPECT_EQ(ViewFrame::frame(lines[0]), (Rect{98, 0, 2, 40}));
+  EXPECT_EQ(ViewFrame::frame(lines[1]).x, 200);
+}
+
+TEST(BaseView, AlertWindowKeepsItsFirstTextUntilClosed) {
+  BaseView_UI view({0, 0, 100, 100});
+  view.showAlertWindow("first");
+  ASSERT_TRUE(view.alertWindow());
+  EXPECT_TRUE(view.isAlertWindowOpen());
+  EXPECT_TRUE(view.alertWindow()->isVisible());
+  EXPECT_EQ(view.alertWindow()->windowModality(), Qt::ApplicationModal);
+  EXPECT_EQ(view.alertWindow()->size(), QSize(300, 100));
+  view.showAlertWindow("second");
+  EXPECT_EQ(view.alertLabel()->text(), "first");
+  auto* close = childrenOf<BaseNSButton>(view.alertLabel()->parentWidget()).value(0);
+  ASSERT_TRUE(close);
+  EXPECT_EQ(ViewFrame::frame(close), (Rect{100, 10, 100, 30}));
+  EXPECT_EQ(close->title(), GlobalFunctions::GetLocalString("Button_title_Close"));
+  close->click();
+  EXPECT_FALSE(view.isAlertWindowOpen());
+  EXPECT_FALSE(view.alertWindow()->isVisible());
+  platform::ModalWindow* window = view.alertWindow();
+  view.showAlertWindow("third");
+  EXPECT_EQ(view.alertWindow(), window);
+  EXPECT_EQ(view.alertLabel()->text(), "third");
+  view.ReleaseAllResource();
+  EXPECT_FALSE(view.alertWindow());
+}
+
+TEST(BaseView, FactoriesSetLookAndTag) {
+  auto parent = shownView(400, 300);
+  BaseNSLable* label = BaseView_UI::AddLableToView({10, 10, 100, 20}, "Text", 7, parent.get());
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->tag(), 7);
+  EXPECT_EQ(label->textColor(), BaseView_UI::brownColor());
+  EXPECT_TRUE(label->isVisible());
+  BaseNSLable* title = BaseView_UI::AddTitleLableToView({10, 40, 100, 20}, "Title", 8, parent.get());
+  EXPECT_TRUE(title->font().bold());
+  EXPECT_GT(title->font().pointSizeF(), label->font().pointSizeF());
+  EXPECT_EQ(title->textColor(), QColor(Qt::black));
+  EXPECT_EQ(BaseView_UI::AddLableToView({0, 0, 1, 1}, "x", 0, nullptr), nullptr);
+  EXPECT_EQ(BaseView_UI::AddEditToView({0, 0, 1, 1}, "x", "", 0, nullptr), nullptr);
+
+  auto image = GlobalFunctions::GetImage("serverlist_item_line");
+  ASSERT_TRUE(image);
+  BaseView_UI::AddSperatorLineToView({0, 100, 320, 2}, parent.get());
+  EXPECT_EQ(image->size(), QSizeF(320, 2)) << "the shared image takes the last frame";
+  auto* imageView = BaseView_UI::AddImageViewToView({0, 0, 50, 3}, image, 9, parent.get());
+  EXPECT_EQ(image->size(), QSizeF(50, 3));
+  EXPECT_EQ(platform::ViewTag::tag(imageView), 9);
+}
+
+TEST(BaseView, CornerViewAndAnimation) {
+  auto parent = shownView(400, 300);
+  QWidget* panel = BaseView_UI::AddLableToView({10, 10, 100, 50}, "", 0, parent.get());
+  BaseView_UI::SetViewToCornerView(panel);
+  EXPECT_DOUBLE_EQ(platform::Layer::cornerRadius(panel), 6);
+  EXPECT_EQ(pixelAt(panel, 50, 0), QColor(Qt::black));
+  BaseView_UI::ShowAnimation({0, 0, 1, 1}, {20, 30, 40, 50}, 0.5f, panel);
+  EXPECT_EQ(ViewFrame::frame(panel), (Rect{20, 30, 40, 50}));
+}
