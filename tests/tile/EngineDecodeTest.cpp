@@ -69,9 +69,9 @@ bool Near(QColor a, QColor b) {
 }  // namespace
 
 TEST(EngineDecode, PicturesAreTheDecodedYuvConvertedByTheTables) {
-  for (const auto& [name, w, h] : {std::tuple{"cif", 352, 288}, std::tuple{"d1", 704, 576}}) {
+  for (const auto& [name, w, h] : {std::tuple{"cif", 352, 288}, std::tuple{"d1", 704, 576}, std::tuple{"odd", 350, 286}}) {
     const H264Fixture f = H264Fixture::Load(name, w, h);
-    ASSERT_GE(f.units.size(), 30u) << name;
+    ASSERT_GE(f.units.size(), 10u) << name;
     ASSERT_EQ(f.yuv.size(), f.PictureBytes() * qsizetype(f.units.size())) << name;
     EngineRig rig;
     auto& [clock, probe, engine] = rig;

@@ -21,6 +21,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <thread>
 
 using platform::Rect;
@@ -372,4 +374,26 @@ TEST_F(PlayerView, QuittingFinishesTheClip) {
   QMetaObject::invokeMethod(qApp, "aboutToQuit");
   EXPECT_FALSE(tile->m_bRecording());
   EXPECT_EQ(mediatools::DecodedFrameCount(root + "/Documents/RECORD/1234567/0/" + Clips().front()), 7);
+}
+
+TEST_F(PlayerView, AWriterFailureStopsTheClipWithTheDiskAlert) {
+  Assign();
+  Feed(0, 3);
+  // Files of this process may not grow past 64 KB: the clip's writes fail.
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  tile->StartRecord();
+  ASSERT_TRUE(tile->m_bRecording());
+  Feed(4, 40);
+  const bool stopped = QTest::qWaitFor([&] { return !tile->m_bRecording(); }, 5000);
+  setrlimit(RLIMIT_FSIZE, &old);
+  ASSERT_TRUE(stopped);
+  ASSERT_EQ(alerts->shown().size(), 1);
+  EXPECT_EQ(alerts->current().message, GlobalFunctions::GetLocalString("MediaPlayer_NoDiskSpace"));
+  EXPECT_EQ(tile->stateLabel()->stringValue(), "");
+  EXPECT_FALSE(tile->isRecordTimerActive());
 }

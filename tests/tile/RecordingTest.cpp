@@ -117,3 +117,22 @@ TEST(Recording, WriterFailureIsReportedOnce) {
   engine.Recorder().CloseMP4File();
   EXPECT_EQ(probe.recordFailures.load(), 1);
 }
+
+TEST(Recording, AFrameHoldingTwoPicturesBecomesTwoSamples) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  const QString dir = testenv::scratchDir("rectwo");
+  TileRecorder recorder;
+  const QString clip = dir + "/clip.mp4";
+  ASSERT_TRUE(recorder.CreateMP4File(clip, 352, 288));
+  const std::vector<QByteArray> frames = {f.units[25].bytes, f.units[26].bytes + f.units[27].bytes, f.units[28].bytes};
+  int64_t ts = kBase;
+  for (const QByteArray& bytes : frames) {
+    auto frame = device::CFrame::init(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<int>(bytes.size()),
+                                      0, &bytes == &frames.front(), ts += kStep, 1, 0);
+    recorder.OnFrame(*frame);
+  }
+  recorder.CloseMP4File();
+  EXPECT_EQ(mediatools::DecodedFrameCount(clip), 4);
+  const QString source = WriteStream(dir + "/source.h264", f.Stream(25, 28));
+  EXPECT_EQ(mediatools::DecodedMd5(clip), mediatools::DecodedMd5(source, "h264"));
+}
