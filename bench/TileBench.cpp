@@ -173,6 +173,18 @@ void BM_ShowPicture(benchmark::State& state) {
   }
 }
 
+// Painting a D1 picture into a tile of a 4 x 4 grid (done once per shown picture).
+void BM_PaintPictureInTile(benchmark::State& state) {
+  PictureView view;
+  view.resize(346, 282);
+  view.setPicture(D1Picture());
+  QImage target(346, 282, QImage::Format_RGB32);
+  for (auto _ : state) {
+    view.render(&target);
+    benchmark::DoNotOptimize(target.constBits());
+  }
+}
+
 void BM_DecodeBitmapOnMainThread(benchmark::State& state) {
   const tile::TilePicture picture = D1Picture();
   const QByteArray bmp = picture.bitmap;
@@ -262,6 +274,7 @@ BENCHMARK_CAPTURE(BM_ConvertOnly, d1, 704, 576)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ConvertOnly, hd, 1920, 1080)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowPicture);
 BENCHMARK(BM_DecodeBitmapOnMainThread);
+BENCHMARK(BM_PaintPictureInTile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SixteenEnginesD1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
