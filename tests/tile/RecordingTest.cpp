@@ -33,6 +33,38 @@ QString WriteStream(const QString& path, const QByteArray& bytes) {
   return path;
 }
 
+struct Piece {
+  QByteArray bytes;
+  bool key;
+};
+
+// A clip written straight through a recorder from the given frames, 40 ms apart.
+QString RecordPieces(const QString& dir, const std::vector<Piece>& pieces) {
+  TileRecorder recorder;
+  const QString clip = dir + "/clip.mp4";
+  if (!recorder.CreateMP4File(clip, 352, 288)) return {};
+  int64_t ts = kBase;
+  for (const Piece& p : pieces) {
+    auto frame = device::CFrame::init(reinterpret_cast<const uint8_t*>(p.bytes.constData()),
+                                      static_cast<int>(p.bytes.size()), 0, p.key, ts += kStep, 1, 0);
+    recorder.OnFrame(*frame);
+  }
+  recorder.CloseMP4File();
+  return clip;
+}
+
+// The clip holds exactly these frames: ffmpeg decodes it to the same pictures
+// as the source stream.
+void ExpectClipPlays(const QString& clip, const QString& dir, const QByteArray& source, int frames) {
+  EXPECT_EQ(mediatools::DecodedFrameCount(clip), frames);
+  EXPECT_TRUE(mediatools::FirstPacketIsKey(clip));
+  const QString sourcePath = WriteStream(dir + "/source.h264", source);
+  ASSERT_FALSE(sourcePath.isEmpty());
+  const QString expected = mediatools::DecodedMd5(sourcePath, "h264");
+  ASSERT_FALSE(expected.isEmpty());
+  EXPECT_EQ(mediatools::DecodedMd5(clip), expected);
+}
+
 }  // namespace
 
 TEST(Recording, ClipStartedInTheMiddleOfAGopPlaysTheSourceFrames) {
@@ -50,31 +82,15 @@ TEST(Recording, ClipStartedInTheMiddleOfAGopPlaysTheSourceFrames) {
   engine.Recorder().CloseMP4File();
   EXPECT_FALSE(engine.Recorder().IsRecording());
 
-  EXPECT_EQ(mediatools::DecodedFrameCount(clip), 20) << "frames 25..44, each once";
-  EXPECT_TRUE(mediatools::FirstPacketIsKey(clip));
-  const QString source = WriteStream(dir + "/source.h264", f.Stream(25, 44));
-  ASSERT_FALSE(source.isEmpty());
-  const QString expected = mediatools::DecodedMd5(source, "h264");
-  ASSERT_FALSE(expected.isEmpty());
-  EXPECT_EQ(mediatools::DecodedMd5(clip), expected);
+  ExpectClipPlays(clip, dir, f.Stream(25, 44), 20);  // frames 25..44, each once
 }
 
 TEST(Recording, LeadingNonKeyFramesAreNotWritten) {
   const H264Fixture f = H264Fixture::Load("cif", 352, 288);
   const QString dir = testenv::scratchDir("recgate");
-  TileRecorder recorder;
-  const QString clip = dir + "/clip.mp4";
-  ASSERT_TRUE(recorder.CreateMP4File(clip, 352, 288));
-  for (size_t i = 20; i <= 30; ++i) {  // the clip opens in the middle of a group of pictures
-    const AccessUnit& u = f.units[i];
-    auto frame = device::CFrame::init(reinterpret_cast<const uint8_t*>(u.bytes.constData()),
-                                      static_cast<int>(u.bytes.size()), 0, u.key, kBase + int64_t(i) * kStep, 1, 0);
-    recorder.OnFrame(*frame);
-  }
-  recorder.CloseMP4File();
-  EXPECT_EQ(mediatools::DecodedFrameCount(clip), 6) << "frames 25..30 only";
-  const QString source = WriteStream(dir + "/source.h264", f.Stream(25, 30));
-  EXPECT_EQ(mediatools::DecodedMd5(clip), mediatools::DecodedMd5(source, "h264"));
+  std::vector<Piece> pieces;  // the clip opens in the middle of a group of pictures
+  for (size_t i = 20; i <= 30; ++i) pieces.push_back({f.units[i].bytes, f.units[i].key});
+  ExpectClipPlays(RecordPieces(dir, pieces), dir, f.Stream(25, 30), 6);  // frames 25..30 only
 }
 
 TEST(Recording, FormatHeaderWhileRecordingGoesOnFromTheNextKeyFrame) {
@@ -101,9 +117,7 @@ TEST(Recording, FormatHeaderWhileRecordingGoesOnFromTheNextKeyFrame) {
   }
   ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == before + 5; }));
   engine.Recorder().CloseMP4File();
-  EXPECT_EQ(mediatools::DecodedFrameCount(clip), 15) << "frames 0..9 and 25..29";
-  const QString source = WriteStream(dir + "/source.h264", f.Stream(0, 9) + f.Stream(25, 29));
-  EXPECT_EQ(mediatools::DecodedMd5(clip), mediatools::DecodedMd5(source, "h264"));
+  ExpectClipPlays(clip, dir, f.Stream(0, 9) + f.Stream(25, 29), 15);  // frames 0..9 and 25..29
 }
 
 TEST(Recording, WriterFailureIsReportedOnce) {
@@ -121,18 +135,7 @@ TEST(Recording, WriterFailureIsReportedOnce) {
 TEST(Recording, AFrameHoldingTwoPicturesBecomesTwoSamples) {
   const H264Fixture f = H264Fixture::Load("cif", 352, 288);
   const QString dir = testenv::scratchDir("rectwo");
-  TileRecorder recorder;
-  const QString clip = dir + "/clip.mp4";
-  ASSERT_TRUE(recorder.CreateMP4File(clip, 352, 288));
-  const std::vector<QByteArray> frames = {f.units[25].bytes, f.units[26].bytes + f.units[27].bytes, f.units[28].bytes};
-  int64_t ts = kBase;
-  for (const QByteArray& bytes : frames) {
-    auto frame = device::CFrame::init(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<int>(bytes.size()),
-                                      0, &bytes == &frames.front(), ts += kStep, 1, 0);
-    recorder.OnFrame(*frame);
-  }
-  recorder.CloseMP4File();
-  EXPECT_EQ(mediatools::DecodedFrameCount(clip), 4);
-  const QString source = WriteStream(dir + "/source.h264", f.Stream(25, 28));
-  EXPECT_EQ(mediatools::DecodedMd5(clip), mediatools::DecodedMd5(source, "h264"));
+  const std::vector<Piece> pieces = {
+      {f.units[25].bytes, true}, {f.units[26].bytes + f.units[27].bytes, false}, {f.units[28].bytes, false}};
+  ExpectClipPlays(RecordPieces(dir, pieces), dir, f.Stream(25, 28), 4);
 }
