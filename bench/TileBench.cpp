@@ -65,27 +65,44 @@ double ProcessCpuSeconds() {
 }
 
 // libavcodec alone: the same flags, every picture received.
-int DecodeAll(const std::vector<Unit>& units) {
-  const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-  AVCodecContext* ctx = avcodec_alloc_context3(codec);
-  ctx->flags |= AV_CODEC_FLAG_LOW_DELAY;
-  ctx->thread_count = 1;
-  avcodec_open2(ctx, codec, nullptr);
-  AVPacket* pkt = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  std::vector<uint8_t> padded;
-  int pictures = 0;
-  for (const Unit& u : units) {
-    padded.assign(u.bytes.begin(), u.bytes.end());
-    padded.resize(padded.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-    pkt->data = padded.data();
-    pkt->size = static_cast<int>(u.bytes.size());
-    avcodec_send_packet(ctx, pkt);
-    while (avcodec_receive_frame(ctx, frame) == 0) ++pictures;
+class PlainDecoder {
+ public:
+  PlainDecoder() {
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+    m_ctx = avcodec_alloc_context3(codec);
+    m_ctx->flags |= AV_CODEC_FLAG_LOW_DELAY;
+    m_ctx->thread_count = 1;
+    avcodec_open2(m_ctx, codec, nullptr);
+    m_pkt = av_packet_alloc();
+    m_frame = av_frame_alloc();
   }
-  av_frame_free(&frame);
-  av_packet_free(&pkt);
-  avcodec_free_context(&ctx);
+  ~PlainDecoder() {
+    av_frame_free(&m_frame);
+    av_packet_free(&m_pkt);
+    avcodec_free_context(&m_ctx);
+  }
+  int Decode(const Unit& u) {
+    m_padded.assign(u.bytes.begin(), u.bytes.end());
+    m_padded.resize(m_padded.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    m_pkt->data = m_padded.data();
+    m_pkt->size = static_cast<int>(u.bytes.size());
+    avcodec_send_packet(m_ctx, m_pkt);
+    int pictures = 0;
+    while (avcodec_receive_frame(m_ctx, m_frame) == 0) ++pictures;
+    return pictures;
+  }
+
+ private:
+  AVCodecContext* m_ctx = nullptr;
+  AVPacket* m_pkt = nullptr;
+  AVFrame* m_frame = nullptr;
+  std::vector<uint8_t> m_padded;
+};
+
+int DecodeAll(const std::vector<Unit>& units) {
+  PlainDecoder decoder;
+  int pictures = 0;
+  for (const Unit& u : units) pictures += decoder.Decode(u);
   return pictures;
 }
 
@@ -246,6 +263,33 @@ void BM_SixteenEnginesD1(benchmark::State& state) {
   }
 }
 
+// The peer: 16 threads decoding the same frames alone at 25 fps.
+void BM_SixteenDecodersAloneD1(benchmark::State& state) {
+  const auto& units = Units("d1");
+  const size_t frames = std::min<size_t>(units.size(), 25);
+  const std::vector<Unit> part(units.begin(), units.begin() + frames);
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<PlainDecoder>> decoders;
+    for (int i = 0; i < 16; ++i) decoders.push_back(std::make_unique<PlainDecoder>());
+    const double cpu0 = ProcessCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 16; ++i)
+      threads.emplace_back([&, i] {
+        PlainDecoder& decoder = *decoders[i];
+        for (size_t f = 0; f < part.size(); ++f) {
+          std::this_thread::sleep_until(t0 + std::chrono::milliseconds(40 * f));
+          benchmark::DoNotOptimize(decoder.Decode(part[f]));
+        }
+      });
+    for (auto& t : threads) t.join();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double cpuPerStream = (ProcessCpuSeconds() - cpu0) / 16 / wall;
+    state.counters["cpu_per_stream"] = cpuPerStream;
+    Note("16 decoders cpu per stream", cpuPerStream);
+  }
+}
+
 void Report() {
   auto& r = Results();
   const media::CVideoFormatConvert convert;
@@ -259,9 +303,10 @@ void Report() {
   if (r.count("show") && r.count("load bitmap"))
     std::printf("show one D1 picture: %.4f ms (target < 0.1), ratio to loading the bitmap %.4f\n", r["show"] * 1e3,
                 r["show"] / r["load bitmap"]);
-  if (r.count("16 engines cpu per stream") && r.count("decode d1"))
-    std::printf("16 D1 engines at 25 fps: %.1f %% of a core per stream, ratio to decoding alone at 25 fps %.2f\n",
-                r["16 engines cpu per stream"] * 100, r["16 engines cpu per stream"] / (r["decode d1"] * 25));
+  if (r.count("16 engines cpu per stream") && r.count("16 decoders cpu per stream"))
+    std::printf("16 D1 engines at 25 fps: %.1f %% of a core per stream, ratio to 16 decoders alone %.2f\n",
+                r["16 engines cpu per stream"] * 100,
+                r["16 engines cpu per stream"] / r["16 decoders cpu per stream"]);
 }
 
 }  // namespace
@@ -276,6 +321,7 @@ BENCHMARK(BM_ShowPicture);
 BENCHMARK(BM_DecodeBitmapOnMainThread);
 BENCHMARK(BM_PaintPictureInTile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SixteenEnginesD1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SixteenDecodersAloneD1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
