@@ -1,0 +1,297 @@
+#include "app/CMSMainView.h"
+
+#include "app/DevicePanelView.h"
+#include "app/LiveViewPage.h"
+#include "app/LoginView.h"
+#include "app/ShellLog.h"
+#include "platform/Fonts.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ViewFrame.h"
+#include "ui/BaseNSButton.h"
+#include "ui/GlobalFunctions.h"
+
+namespace {
+
+struct MenuEntry {
+  const char* image;
+  const char* titleKey;
+};
+constexpr MenuEntry kMenu[CMSMainView::kMenuCount] = {
+    {"op_live", "Root_Item_Live"},         {"op_image", "Root_Item_Image"},
+    {"op_playback", "Root_Item_Playback"}, {"op_configure", "Root_Item_Setting"},
+    {"op_information", "Root_Item_Information"}, {"op_logoff", "Root_Item_Logoff"},
+};
+
+QString key(const char* text) { return QString::fromLatin1(text); }
+
+}  // namespace
+
+CMSMainView::CMSMainView(const platform::Rect& frame, std::shared_ptr<MainViewParts> parts,
+                         std::shared_ptr<MainViewDevices> devices)
+    : BaseView_UI(frame),
+      m_parts(parts ? std::move(parts) : std::make_shared<MainViewParts>()),
+      m_devices(devices ? std::move(devices) : std::make_shared<MainViewDevices>()) {
+  auto& center = platform::NotificationCenter::instance();
+  center.addObserver(key(platform::NotificationCenter::kApplicationWillClose), this, [this] { DoCleanUpWork(); });
+  center.addObserver(key(platform::NotificationCenter::kShowLiveMessage), this, [this] { LoginOKMessage(); });
+  center.addObserver(key(platform::NotificationCenter::kResetAccount), this, [this] { ResetAccount(); });
+  GlobalFunctions::SetParentPoint(this);
+  AddBackgroundImage(GlobalFunctions::GetResizeImage(QStringLiteral("newbg"), platform::ViewFrame::bounds(this)));
+  SetupUI();
+  ShowLoginView(true);
+}
+
+CMSMainView::~CMSMainView() {
+  platform::NotificationCenter::instance().removeObservers(this);
+  m_devices->setLivePage(nullptr);
+  if (GlobalFunctions::GetParentPoint() == this) GlobalFunctions::SetParentPoint(nullptr);
+}
+
+void CMSMainView::SetupUI() {
+  const platform::Rect bounds = platform::ViewFrame::bounds(this);
+  m_pDetailView = new BaseView_UI({0, 0, bounds.width, bounds.height - kOperationHeight});
+  m_pDetailView->setBackgroundColor(0, 0, 0, 0);
+  platform::ViewFrame::addSubview(this, m_pDetailView);
+  SetupOperationView();
+  ShowServerList(true);
+  m_pServerListWindow->hide();
+  setTitle(kLive);
+  m_pOperationBtn->setSelectState(1);
+  OPClickResponse(m_pOperationBtn);
+}
+
+void CMSMainView::SetupOperationView() {
+  const platform::Rect bounds = platform::ViewFrame::bounds(this);
+  const double width = bounds.width;
+  m_pOperationView = new BaseView_UI({0, bounds.height - kOperationHeight, width, kOperationHeight});
+  m_pOperationView->AddBackgroundImage(
+      GlobalFunctions::GetResizeImage(QStringLiteral("op_header_bg"), platform::ViewFrame::bounds(m_pOperationView)));
+  platform::ViewFrame::addSubview(this, m_pOperationView);
+
+  const double titleHeight = kOperationHeight * 4 / 5;
+  m_pOPTitleLable = AddLableToView({0, (kOperationHeight - titleHeight) / 2, width - 274, titleHeight}, QString(), 0,
+                                   m_pOperationView);
+  m_pOPTitleLable->setAlignment(2);
+  m_pOPTitleLable->setFont(platform::Fonts::boldSystemFont(2.0));
+  m_pOPTitleLable->setTextColor(QColor::fromRgbF(0.28f, 0.27f, 0.25f));
+
+  const double menuWidth = kMenuSpacing * kMenuCount;
+  m_pBtnBackView = new BaseView_UI({(width - menuWidth) / 2, 0, menuWidth, kOperationHeight});
+  m_pBtnBackView->AddBackgroundImage(
+      GlobalFunctions::GetResizeImage(QStringLiteral("op_header_bg"), platform::ViewFrame::bounds(m_pBtnBackView)));
+  platform::ViewFrame::addSubview(m_pOperationView, m_pBtnBackView);
+  for (int tag = 0; tag < kMenuCount; ++tag) {
+    auto image = GlobalFunctions::GetImage(key(kMenu[tag].image));
+    auto* button = AddButtonToView({tag * kMenuSpacing + 5, 5, kMenuSpacing - 10, kOperationHeight - 10}, QString(),
+                                   image, image, tag, m_pBtnBackView);
+    button->setToolTip(GlobalFunctions::GetLocalString(key(kMenu[tag].titleKey)));
+    connect(button, &BaseNSButton::clicked, this, [this, button] { OPItemClickResponse(button); });
+    m_menuButtons[tag] = button;
+  }
+
+  m_pOperationBtn = AddButtonToView({width - kMenuButtonWidth, 5, kMenuButtonWidth, kOperationHeight - 10},
+                                    GlobalFunctions::GetLocalString(QStringLiteral("Application_UI_Operation")),
+                                    GlobalFunctions::GetImage(QStringLiteral("op_btn_bg")),
+                                    GlobalFunctions::GetImage(QStringLiteral("op_btn_bg")), 0, m_pOperationView);
+  m_pOperationBtn->setFont(platform::Fonts::boldSystemFont(1.5));
+  m_pOperationBtn->setTextColor(QColor::fromRgbF(0.27f, 0.25f, 0.24f));
+  connect(m_pOperationBtn, &BaseNSButton::clicked, this, [this] { OPClickResponse(m_pOperationBtn); });
+}
+
+BaseNSButton* CMSMainView::menuButton(int tag) const {
+  return tag >= 0 && tag < kMenuCount ? m_menuButtons[tag].data() : nullptr;
+}
+
+BaseView_UI* CMSMainView::currentPage() const {
+  for (BaseView_UI* page : {static_cast<BaseView_UI*>(m_pLiveView.data()), m_pPictureView.data(),
+                            m_pPlaybackView.data(), m_pConfigureView.data(), m_pInformationView.data()}) {
+    if (page) return page;
+  }
+  return nullptr;
+}
+
+void CMSMainView::ShowLoginView(bool needAutoLogin) {
+  removeView(m_pLoginView);
+  m_pLoginView = new LoginView(platform::ViewFrame::bounds(this), needAutoLogin);
+  platform::ViewFrame::addSubview(this, m_pLoginView);
+}
+
+void CMSMainView::LoginOKMessage() {
+  ShowLiveView();
+  ShowServerList();
+  m_pServerListWindow->show();
+}
+
+// The menu shows while the button is selected; every toggle opens or closes it.
+void CMSMainView::OPClickResponse(BaseNSButton* button) {
+  if (!button) return;
+  button->setSelectState(button->selectState() ? 0 : 1);
+  m_pBtnBackView->setVisible(button == m_pOperationBtn && button->selectState() != 0);
+}
+
+void CMSMainView::OPItemClickResponse(BaseNSButton* button) {
+  if (!button) return;
+  OPClickResponse(m_pOperationBtn);
+  ShowProgressControl();
+  showPage(button->tag());
+  setTitle(button->tag());
+  HideProgressControl();
+}
+
+void CMSMainView::ServerListView_Delegate_OP_Item_Click(int tag) { showPage(tag); }
+
+void CMSMainView::showPage(int tag) {
+  switch (tag) {
+    case kLive: return ShowLiveView();
+    case kPicture: return ShowImageView();
+    case kPlayback: return ShowPlaybackView();
+    case kConfigure: return ShowConfigureView();
+    case kInformation: return ShowInformationView();
+    case kLogoff: return ShowLogoff();
+    default: return;
+  }
+}
+
+void CMSMainView::setTitle(int tag) {
+  if (tag >= 0 && tag < kMenuCount) m_pOPTitleLable->setStringValue(GlobalFunctions::GetLocalString(key(kMenu[tag].titleKey)));
+}
+
+void CMSMainView::selectMenuButton(int tag) {
+  for (int i = 0; i < kMenuCount; ++i) m_menuButtons[i]->setSelectState(i == tag ? 1 : 0);
+}
+
+void CMSMainView::ShowLiveView() {
+  selectMenuButton(kLive);
+  setTitle(kLive);
+  m_pServerListWindow->ShowSerVerListTable(true);
+  UpdateServerList(true);
+  if (m_pLiveView) return;
+  CleanSubView();
+  const platform::Rect bounds = platform::ViewFrame::bounds(this);
+  platform::ViewFrame::setFrame(m_pDetailView, {0, 0, bounds.width, bounds.height - kOperationHeight});
+  m_pLiveView = m_parts->CreateLiveView(platform::ViewFrame::bounds(m_pDetailView));
+  platform::ViewFrame::addSubview(m_pDetailView, m_pLiveView);
+  m_pLiveView->ReadModeAndChannelFromFile();
+  m_devices->setLivePage(m_pLiveView);
+  m_devices->ConnectServerList();
+}
+
+void CMSMainView::showOtherPage(int tag, MainViewParts::Page page, QPointer<BaseView_UI>& slot) {
+  selectMenuButton(tag);
+  CleanSubView();
+  ShowServerList();
+  UpdateServerList(false);
+  m_pServerListWindow->ShowSerVerListTable(false);
+  const platform::Rect bounds = platform::ViewFrame::bounds(this);
+  platform::ViewFrame::setFrame(m_pDetailView,
+                                {0, 0, bounds.width - DevicePanelView::kWidth - kPanelInset, bounds.height - kOperationHeight});
+  slot = m_parts->CreatePage(page, platform::ViewFrame::bounds(m_pDetailView));
+  platform::ViewFrame::addSubview(m_pDetailView, slot);
+}
+
+void CMSMainView::ShowImageView() { showOtherPage(kPicture, MainViewParts::Page::Pictures, m_pPictureView); }
+void CMSMainView::ShowPlaybackView() { showOtherPage(kPlayback, MainViewParts::Page::Playback, m_pPlaybackView); }
+void CMSMainView::ShowConfigureView() { showOtherPage(kConfigure, MainViewParts::Page::Configure, m_pConfigureView); }
+void CMSMainView::ShowInformationView() {
+  showOtherPage(kInformation, MainViewParts::Page::Information, m_pInformationView);
+}
+
+void CMSMainView::ShowLogoff() {
+  m_pServerListWindow->hide();
+  selectMenuButton(kLogoff);
+  CleanSubView();
+  m_devices->DestroyAllConnect();
+  ShowLoginView(false);
+  qCInfo(lcShell) << "Logged off";
+}
+
+void CMSMainView::CleanSubView() {
+  if (m_pLiveView) {
+    m_devices->CloseAllChannel();
+    m_pLiveView->SaveModeAndChannelToFile();
+    m_pLiveView->ReleaseAllResource();
+    m_pLiveView->StopDwellTimer();
+    m_devices->setLivePage(nullptr);
+    removeView(m_pLiveView);
+    m_pLiveView = nullptr;
+    return;
+  }
+  for (QPointer<BaseView_UI>* page : {&m_pPlaybackView, &m_pConfigureView, &m_pInformationView, &m_pPictureView}) {
+    removeView(*page);
+    *page = nullptr;
+  }
+  removeView(m_pLoginView);
+  m_pLoginView = nullptr;
+}
+
+void CMSMainView::removeView(QWidget* view) {
+  if (view) platform::ViewFrame::removeFromSuperview(view);
+}
+
+void CMSMainView::DoCleanUpWork() { SaveModeAndChannelToFile(); }
+
+void CMSMainView::SaveModeAndChannelToFile() {
+  if (m_pLiveView) m_pLiveView->SaveModeAndChannelToFile();
+}
+
+void CMSMainView::PrepareForQuit() {
+  if (!m_pLiveView) return;
+  m_pLiveView->SaveModeAndChannelToFile();
+  m_pLiveView->ReleaseAllResource();
+  m_pLiveView->StopDwellTimer();
+}
+
+void CMSMainView::ResetAccount() { m_devices->ResetAccount(); }
+
+void CMSMainView::ShowServerList(bool create) {
+  if (!m_pServerListWindow && create) {
+    const platform::Rect bounds = platform::ViewFrame::bounds(this);
+    m_pServerListWindow = m_parts->CreateServerList({bounds.width - DevicePanelView::kWidth - kPanelInset, 19,
+                                                     DevicePanelView::kWidth, bounds.height - 100});
+    platform::ViewFrame::addSubview(this, m_pServerListWindow);
+  }
+  if (m_pServerListWindow) m_pServerListWindow->show();
+}
+
+void CMSMainView::placeServerList(double left) {
+  const platform::Rect frame = platform::ViewFrame::frame(m_pServerListWindow);
+  platform::ViewFrame::setFrameOrigin(m_pServerListWindow, {left, frame.y});
+}
+
+bool CMSMainView::isServerListShown() {
+  return platform::ViewFrame::frame(m_pServerListWindow).maxX() <= platform::ViewFrame::bounds(this).width;
+}
+
+void CMSMainView::ShowServerList() {
+  placeServerList(platform::ViewFrame::bounds(this).width - DevicePanelView::kWidth - kPanelInset);
+  if (m_pLiveView) m_pLiveView->ResizeUI(true);
+}
+
+void CMSMainView::CloseServerList() {
+  placeServerList(platform::ViewFrame::bounds(this).width - kPanelInset);
+  if (m_pLiveView) m_pLiveView->ResizeUI(false);
+}
+
+void CMSMainView::UpdateServerList(bool live) {
+  const platform::Rect frame = platform::ViewFrame::frame(m_pServerListWindow);
+  const double height = platform::ViewFrame::bounds(this).height;
+  const platform::Rect placed = live ? platform::Rect{frame.x, 90, frame.width, height - 171}
+                                     : platform::Rect{frame.x, 19, frame.width, height - 100};
+  platform::ViewFrame::setFrame(m_pServerListWindow, placed);
+  m_pServerListWindow->UpdateUI(live);
+}
+
+void CMSMainView::ServerListView_Delegate_Slider_Click() {
+  const bool shown = isServerListShown();
+  if (m_pLiveView) {
+    if (shown) {
+      CloseServerList();
+    } else {
+      ShowServerList();
+    }
+    m_pLiveView->UpdateHideBtnState(!shown);
+    return;
+  }
+  const double width = platform::ViewFrame::bounds(this).width;
+  placeServerList(shown ? width - kPanelInset : width - DevicePanelView::kWidth - kPanelInset);
+}
