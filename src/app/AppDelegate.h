@@ -8,7 +8,7 @@
 #include "app/MainViewDevices.h"
 #include "app/MainViewParts.h"
 
-class CMSMainView;
+#include "app/CMSMainView.h"
 
 // Starts the application: reads the local settings, builds the single window
 // (fixed size, no maximise button, not resizable) filled by the main view,

@@ -75,7 +75,7 @@ void CMSMainView::SetupOperationView() {
   m_pOPTitleLable->setFont(platform::Fonts::boldSystemFont(2.0));
   m_pOPTitleLable->setTextColor(QColor::fromRgbF(0.28f, 0.27f, 0.25f));
 
-  const double menuWidth = kMenuSpacing * kMenuCount;
+  const double menuWidth = kMenuSpacing * int(kMenuCount);
   m_pBtnBackView = new BaseView_UI({(width - menuWidth) / 2, 0, menuWidth, kOperationHeight});
   m_pBtnBackView->AddBackgroundImage(
       GlobalFunctions::GetResizeImage(QStringLiteral("op_header_bg"), platform::ViewFrame::bounds(m_pBtnBackView)));

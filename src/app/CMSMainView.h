@@ -4,14 +4,13 @@
 #include <array>
 #include <memory>
 
+#include "app/DevicePanelView.h"
+#include "app/LiveViewPage.h"
+#include "app/LoginView.h"
 #include "app/MainViewDevices.h"
 #include "app/MainViewParts.h"
+#include "ui/BaseNSButton.h"
 #include "ui/BaseView_UI.h"
-
-class BaseNSButton;
-class DevicePanelView;
-class LiveViewPage;
-class LoginView;
 
 // The root of the window: the operation bar across the top, the detail area
 // below it with exactly one page at a time, the device panel along the right

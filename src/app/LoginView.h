@@ -6,10 +6,9 @@
 #include "platform/DelayedCall.h"
 #include "ui/BaseView_UI.h"
 #include "ui/CHECKBOXNOTIFY.h"
-
-class BaseNSButton;
-class BaseNSCheckBox;
-class BaseNSText;
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSCheckBox.h"
+#include "ui/BaseNSText.h"
 
 // The login view over the whole window: the create screen while no local
 // account exists, else the login screen with remember and automatic login.

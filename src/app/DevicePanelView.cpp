@@ -1,0 +1,1 @@
+#include "app/DevicePanelView.h"
