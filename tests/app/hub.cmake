@@ -6,6 +6,7 @@ cms_add_test(app_hub_tests
     ${CMAKE_CURRENT_LIST_DIR}/DeviceListFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeviceEditorTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeviceHubRoutingTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DeviceHubFamiliesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DeviceHubLinkTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/platform/LogCapture.cpp
   LIBS app cms_sim
