@@ -33,7 +33,11 @@ QString AccountRecord::path() {
   return QDir(platform::Paths::preferencesDir()).filePath(QStringLiteral("Account.plist"));
 }
 
-QString AccountRecord::credentialKey() { return QStringLiteral("local-login"); }
+// One entry per preferences folder, so that a second set of preferences (a
+// demonstration run) never takes over the remembered password of the first.
+QString AccountRecord::credentialKey() {
+  return QStringLiteral("local-login:") + QDir::cleanPath(platform::Paths::preferencesDir());
+}
 
 bool AccountRecord::ReadAccountConfigure() {
   QString error;

@@ -14,7 +14,8 @@ class AccountRecord {
 
   // ~/Library/Preferences/Account.plist under the preferences folder.
   static QString path();
-  // The credential-store entry of the remembered password.
+  // The credential-store entry of the remembered password of this
+  // preferences folder.
   static QString credentialKey();
 
   // Fills the fields from the file; a missing or unreadable file leaves

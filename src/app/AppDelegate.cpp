@@ -7,8 +7,7 @@
 #include "platform/ViewFrame.h"
 #include "ui/GlobalFunctions.h"
 
-AppDelegate::AppDelegate(std::shared_ptr<MainViewParts> parts, std::shared_ptr<MainViewDevices> devices)
-    : m_parts(std::move(parts)), m_devices(std::move(devices)) {
+AppDelegate::AppDelegate(std::shared_ptr<MainViewParts> parts) : m_parts(std::move(parts)) {
   connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { applicationShouldTerminateAfterLastWindowClosed(); });
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { applicationShouldTerminateAfterLastWindowClosed(); });
 }
@@ -25,7 +24,7 @@ void AppDelegate::applicationDidFinishLaunching() {
   const QString title = GlobalFunctions::GetLocalString(QStringLiteral("Application_title"));
   QApplication::setApplicationDisplayName(title);
   m_window->setWindowTitle(title);
-  m_pMainView = new CMSMainView({0, 0, double(kWindowWidth), double(kWindowHeight)}, m_parts, m_devices);
+  m_pMainView = new CMSMainView({0, 0, double(kWindowWidth), double(kWindowHeight)}, m_parts);
   platform::ViewFrame::addSubview(m_window.get(), m_pMainView);
   m_window->show();
   m_window->raise();

@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/MainViewDevices.h"
 #include "app/MainViewParts.h"
 
 #include "app/CMSMainView.h"
@@ -21,7 +20,7 @@ class AppDelegate : public QObject {
   static constexpr int kWindowWidth = 1200;
   static constexpr int kWindowHeight = 760;
 
-  explicit AppDelegate(std::shared_ptr<MainViewParts> parts = {}, std::shared_ptr<MainViewDevices> devices = {});
+  explicit AppDelegate(std::shared_ptr<MainViewParts> parts = {});
   ~AppDelegate() override;
 
   void applicationDidFinishLaunching();
@@ -33,7 +32,6 @@ class AppDelegate : public QObject {
 
  private:
   std::shared_ptr<MainViewParts> m_parts;
-  std::shared_ptr<MainViewDevices> m_devices;
   std::unique_ptr<QWidget> m_window;
   QPointer<CMSMainView> m_pMainView;
   bool m_bQuitPrepared = false;

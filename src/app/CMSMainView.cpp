@@ -1,9 +1,8 @@
 #include "app/CMSMainView.h"
 
-#include "app/DevicePanelView.h"
-#include "app/LiveViewPage.h"
-#include "app/LoginView.h"
+#include "app/DeviceItem.h"
 #include "app/ShellLog.h"
+#include "device/ConnectAtom.h"
 #include "platform/Fonts.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ViewFrame.h"
@@ -26,11 +25,8 @@ QString key(const char* text) { return QString::fromLatin1(text); }
 
 }  // namespace
 
-CMSMainView::CMSMainView(const platform::Rect& frame, std::shared_ptr<MainViewParts> parts,
-                         std::shared_ptr<MainViewDevices> devices)
-    : BaseView_UI(frame),
-      m_parts(parts ? std::move(parts) : std::make_shared<MainViewParts>()),
-      m_devices(devices ? std::move(devices) : std::make_shared<MainViewDevices>()) {
+CMSMainView::CMSMainView(const platform::Rect& frame, std::shared_ptr<MainViewParts> parts)
+    : BaseView_UI(frame), m_parts(parts ? std::move(parts) : std::make_shared<MainViewParts>()) {
   auto& center = platform::NotificationCenter::instance();
   center.addObserver(key(platform::NotificationCenter::kApplicationWillClose), this, [this] { DoCleanUpWork(); });
   center.addObserver(key(platform::NotificationCenter::kShowLiveMessage), this, [this] { LoginOKMessage(); });
@@ -43,7 +39,10 @@ CMSMainView::CMSMainView(const platform::Rect& frame, std::shared_ptr<MainViewPa
 
 CMSMainView::~CMSMainView() {
   platform::NotificationCenter::instance().removeObservers(this);
-  m_devices->setLivePage(nullptr);
+  if (m_pServerListWindow) m_pServerListWindow->setDelegate(nullptr);
+  m_hub->setLivePage(nullptr);
+  m_hub->setDevicePanel(nullptr);
+  m_hub->setPageShell(nullptr);
   if (GlobalFunctions::GetParentPoint() == this) GlobalFunctions::SetParentPoint(nullptr);
 }
 
@@ -55,6 +54,10 @@ void CMSMainView::SetupUI() {
   SetupOperationView();
   ShowServerList(true);
   m_pServerListWindow->hide();
+  m_hub = std::make_unique<DeviceHub>(m_pServerListWindow->m_pServerListArray());
+  m_hub->setDevicePanel(m_pServerListWindow);
+  m_hub->setPageShell(this);
+  m_pServerListWindow->setDelegate(m_hub.get());
   setTitle(kLive);
   m_pOperationBtn->setSelectState(1);
   OPClickResponse(m_pOperationBtn);
@@ -103,8 +106,9 @@ BaseNSButton* CMSMainView::menuButton(int tag) const {
 }
 
 BaseView_UI* CMSMainView::currentPage() const {
-  for (BaseView_UI* page : {static_cast<BaseView_UI*>(m_pLiveView.data()), m_pPictureView.data(),
-                            m_pPlaybackView.data(), m_pConfigureView.data(), m_pInformationView.data()}) {
+  if (m_pLiveView) return m_pLiveView;
+  for (DetailPage* page : {m_pPictureView.data(), m_pPlaybackView.data(), m_pConfigureView.data(),
+                           m_pInformationView.data()}) {
     if (page) return page;
   }
   return nullptr;
@@ -172,11 +176,11 @@ void CMSMainView::ShowLiveView() {
   m_pLiveView = m_parts->CreateLiveView(platform::ViewFrame::bounds(m_pDetailView));
   platform::ViewFrame::addSubview(m_pDetailView, m_pLiveView);
   m_pLiveView->ReadModeAndChannelFromFile();
-  m_devices->setLivePage(m_pLiveView);
-  m_devices->ConnectServerList();
+  m_hub->setLivePage(m_pLiveView);
+  m_hub->ConnectServerList();
 }
 
-void CMSMainView::showOtherPage(int tag, MainViewParts::Page page, QPointer<BaseView_UI>& slot) {
+void CMSMainView::showOtherPage(int tag, MainViewParts::Page page, QPointer<DetailPage>& slot) {
   selectMenuButton(tag);
   CleanSubView();
   ShowServerList();
@@ -184,9 +188,10 @@ void CMSMainView::showOtherPage(int tag, MainViewParts::Page page, QPointer<Base
   m_pServerListWindow->ShowSerVerListTable(false);
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
   platform::ViewFrame::setFrame(m_pDetailView,
-                                {0, 0, bounds.width - DevicePanelView::kWidth - kPanelInset, bounds.height - kOperationHeight});
+                                {0, 0, bounds.width - kPanelWidth - kPanelInset, bounds.height - kOperationHeight});
   slot = m_parts->CreatePage(page, platform::ViewFrame::bounds(m_pDetailView));
   platform::ViewFrame::addSubview(m_pDetailView, slot);
+  SetupOpenPage(nullptr, kFirstDevice);
 }
 
 void CMSMainView::ShowImageView() { showOtherPage(kPicture, MainViewParts::Page::Pictures, m_pPictureView); }
@@ -200,23 +205,25 @@ void CMSMainView::ShowLogoff() {
   m_pServerListWindow->hide();
   selectMenuButton(kLogoff);
   CleanSubView();
-  m_devices->DestroyAllConnect();
+  m_hub->DestroyAllConnect();
   ShowLoginView(false);
   qCInfo(lcShell) << "Logged off";
 }
 
 void CMSMainView::CleanSubView() {
   if (m_pLiveView) {
-    m_devices->CloseAllChannel();
+    m_hub->CloseAllChannel();
     m_pLiveView->SaveModeAndChannelToFile();
     m_pLiveView->ReleaseAllResource();
     m_pLiveView->StopDwellTimer();
-    m_devices->setLivePage(nullptr);
+    m_hub->setLivePage(nullptr);
     removeView(m_pLiveView);
     m_pLiveView = nullptr;
     return;
   }
-  for (QPointer<BaseView_UI>* page : {&m_pPlaybackView, &m_pConfigureView, &m_pInformationView, &m_pPictureView}) {
+  if (m_pPlaybackView) m_pPlaybackView->releaseAllResource();
+  if (m_pConfigureView) m_pConfigureView->DoLeaveWork();
+  for (QPointer<DetailPage>* page : {&m_pPlaybackView, &m_pConfigureView, &m_pInformationView, &m_pPictureView}) {
     removeView(*page);
     *page = nullptr;
   }
@@ -230,9 +237,6 @@ void CMSMainView::removeView(QWidget* view) {
 
 void CMSMainView::DoCleanUpWork() { SaveModeAndChannelToFile(); }
 
-void CMSMainView::SaveModeAndChannelToFile() {
-  if (m_pLiveView) m_pLiveView->SaveModeAndChannelToFile();
-}
 
 void CMSMainView::PrepareForQuit() {
   if (!m_pLiveView) return;
@@ -241,13 +245,13 @@ void CMSMainView::PrepareForQuit() {
   m_pLiveView->StopDwellTimer();
 }
 
-void CMSMainView::ResetAccount() { m_devices->ResetAccount(); }
+void CMSMainView::ResetAccount() { m_hub->ResetAccount(); }
 
 void CMSMainView::ShowServerList(bool create) {
   if (!m_pServerListWindow && create) {
     const platform::Rect bounds = platform::ViewFrame::bounds(this);
-    m_pServerListWindow = m_parts->CreateServerList({bounds.width - DevicePanelView::kWidth - kPanelInset, 19,
-                                                     DevicePanelView::kWidth, bounds.height - 100});
+    m_pServerListWindow =
+        new ServerListView({bounds.width - kPanelWidth - kPanelInset, 19, kPanelWidth, bounds.height - 100});
     platform::ViewFrame::addSubview(this, m_pServerListWindow);
   }
   if (m_pServerListWindow) m_pServerListWindow->show();
@@ -263,7 +267,7 @@ bool CMSMainView::isServerListShown() {
 }
 
 void CMSMainView::ShowServerList() {
-  placeServerList(platform::ViewFrame::bounds(this).width - DevicePanelView::kWidth - kPanelInset);
+  placeServerList(platform::ViewFrame::bounds(this).width - kPanelWidth - kPanelInset);
   if (m_pLiveView) m_pLiveView->ResizeUI(true);
 }
 
@@ -278,7 +282,6 @@ void CMSMainView::UpdateServerList(bool live) {
   const platform::Rect placed = live ? platform::Rect{frame.x, 90, frame.width, height - 171}
                                      : platform::Rect{frame.x, 19, frame.width, height - 100};
   platform::ViewFrame::setFrame(m_pServerListWindow, placed);
-  m_pServerListWindow->UpdateUI(live);
 }
 
 void CMSMainView::ServerListView_Delegate_Slider_Click() {
@@ -293,5 +296,66 @@ void CMSMainView::ServerListView_Delegate_Slider_Click() {
     return;
   }
   const double width = platform::ViewFrame::bounds(this).width;
-  placeServerList(shown ? width - kPanelInset : width - DevicePanelView::kWidth - kPanelInset);
+  placeServerList(shown ? width - kPanelInset : width - kPanelWidth - kPanelInset);
+}
+
+// ---- the open page's device
+
+DeviceItem* CMSMainView::chooseDevice(DeviceItem* item, int opType, bool connectedOnly) const {
+  const DeviceList& list = m_pServerListWindow->m_pServerListArray();
+  for (int i = 0; i < list.count(); ++i) {
+    DeviceItem* candidate = list.at(i);
+    if (!candidate || (connectedOnly && !candidate->m_bConnected())) continue;
+    if (opType == kFirstDevice) return candidate;
+    if (opType == kGivenDevice && candidate == item) return candidate;
+    if (opType == kOtherDevice && candidate != item) return candidate;
+  }
+  return nullptr;
+}
+
+void CMSMainView::setupPage(DetailPage* page, DeviceItem* item, int opType, bool connectedOnly, bool pictures) {
+  DeviceItem* found = chooseDevice(item, opType, connectedOnly);
+  if (found) m_pServerListWindow->SetHeaderSelected(found);
+  if (!page) return;
+  const QString uuid = found ? found->m_strDeviceUUID() : QString();
+  if (pictures) return page->SetupImageUI(uuid);
+  const device::ConnectAtom* atom = found ? found->m_pDeviceAtom() : nullptr;
+  page->SetupDeviceUI(uuid, atom ? atom->GetVideoChannelCount() : 0, atom ? atom->GetServerType() : 0);
+}
+
+void CMSMainView::SetupImageView(DeviceItem* item, int opType) { setupPage(m_pPictureView, item, opType, false, true); }
+
+void CMSMainView::SetupPlaybackView(DeviceItem* item, int opType) {
+  setupPage(m_pPlaybackView, item, opType, false, false);
+}
+
+void CMSMainView::SetupConfigureView(DeviceItem* item, int opType) {
+  setupPage(m_pConfigureView, item, opType, false, false);
+  if (DeviceItem* found = chooseDevice(item, opType, false)) m_hub->setCurrentItem(found);
+}
+
+void CMSMainView::SetupInformationView(DeviceItem* item, int opType) {
+  setupPage(m_pInformationView, item, opType, true, false);
+}
+
+void CMSMainView::SetupOpenPage(DeviceItem* item, int opType) {
+  if (m_pPictureView) SetupImageView(item, opType);
+  if (m_pPlaybackView) SetupPlaybackView(item, opType);
+  if (m_pConfigureView) SetupConfigureView(item, opType);
+  if (m_pInformationView) SetupInformationView(item, opType);
+}
+
+void CMSMainView::ShowDeviceOnPage(DeviceItem* item) {
+  if (m_pConfigureView) m_hub->setCurrentItem(item);
+  SetupOpenPage(item, kGivenDevice);
+}
+
+platform::Point CMSMainView::LivePagePoint(const platform::Point& mainViewPoint) {
+  platform::Point point = mainViewPoint;
+  for (QWidget* view : {static_cast<QWidget*>(m_pDetailView.data()), static_cast<QWidget*>(m_pLiveView.data())}) {
+    if (!view) continue;
+    const platform::Rect frame = platform::ViewFrame::frame(view);
+    point = {point.x - frame.x, point.y - frame.y};
+  }
+  return point;
 }
