@@ -40,8 +40,6 @@ BaseView_UI* LoginView::addPanel(const QString& image, const QString& titleKey) 
                              kPanelHeight};
   auto* panel = new BaseView_UI(frame);
   panel->AddBackgroundImage(GlobalFunctions::GetResizeImage(image, platform::ViewFrame::bounds(panel)));
-  AddImageViewToView({kPanelWidth / 2 - 150, kPanelHeight + 10, 300, 80},
-                     GlobalFunctions::GetImage(QStringLiteral("login_logo_tesslow")), 0, panel);
   auto* title = AddTitleLableToView({0, kPanelHeight - 60, kPanelWidth, 32},
                                     GlobalFunctions::GetLocalString(titleKey), 0, panel);
   if (title) {
@@ -49,6 +47,10 @@ BaseView_UI* LoginView::addPanel(const QString& image, const QString& titleKey) 
     title->setTextColor(kTextColor);
   }
   platform::ViewFrame::addSubview(this, panel);
+  if (!m_pLogo) {
+    m_pLogo = AddImageViewToView({(bounds.width - 300) / 2, frame.maxY() + 16, 300, 80},
+                                 GlobalFunctions::GetImage(QStringLiteral("login_logo_tesslow")), 0, this);
+  }
   return panel;
 }
 

@@ -58,6 +58,7 @@ class LoginView : public BaseView_UI, public CHECKBOXNOTIFY {
   static void alert(const char* key);
 
   AccountRecord m_account;
+  QPointer<platform::ImageView> m_pLogo;
   QPointer<BaseView_UI> m_pLoginBGView;
   QPointer<BaseView_UI> m_pAccountCreateBGView;
   QPointer<BaseNSText> m_pRegisterUserName;
