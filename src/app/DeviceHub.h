@@ -25,7 +25,8 @@ class ServerBase;
 // device event to the open page, every page request to the device's session,
 // and the answers about devices and rights. No widgets: the pages and the
 // device panel are reached through small interfaces; the main view holds
-// one hub and sets what is open. Main thread only.
+// one hub and sets what is open; the device list outlives the hub. Main
+// thread only, except PlayBackIndexFeedback.
 class DeviceHub : public QObject,
                   public device::CONNECT_ATOM_PROTOCOL,
                   public ServerListView_Delegate,

@@ -90,6 +90,10 @@ QString DeviceListFile::passwordForFile(const QString& uuid, const QString& pass
   // The store cannot take it: the password stays in memory for this run. A
   // value that an older file already held in clear stays where it was, so
   // that nothing is lost; nothing new is ever written in clear.
+  if (!m_toldNotKept && m_notKept) {
+    m_toldNotKept = true;
+    m_notKept();
+  }
   const auto old = m_clearInFile.constFind(uuid);
   if (old != m_clearInFile.constEnd() && *old == password) return password;
   m_clearInFile.remove(uuid);

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 class DeviceList;
 
 namespace platform {
@@ -26,6 +28,9 @@ class DeviceListFile {
   // Writes the list (also an empty one) with mode 0600; false on failure,
   // logged as "Write server list failed".
   bool SaveDeviceListToFile(const DeviceList& list);
+  // Called once, the first time a password cannot go to the store and is
+  // kept for this run only, so that the operator can be told.
+  void setPasswordNotKeptHandler(std::function<void()> handler) { m_notKept = std::move(handler); }
 
  private:
   void readElement(const platform::PlistValue& element, int index, DeviceList& list);
@@ -37,4 +42,6 @@ class DeviceListFile {
   QHash<QString, QString> m_clearInFile;
   // Device UUIDs whose passwords may be in the store.
   QSet<QString> m_storedUUIDs;
+  std::function<void()> m_notKept;
+  bool m_toldNotKept = false;
 };

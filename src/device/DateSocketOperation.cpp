@@ -36,10 +36,12 @@ bool DateSocketOperation::ConnectSevrer(const QString& address, int port) {
     return false;
   }
   m_DataSocket = std::move(engine);
+  m_bStopped = false;
   return true;
 }
 
 void DateSocketOperation::DisconnectServer() {
+  m_bStopped = true;
   SocketEngine* engine = m_DataSocket.release();
   if (!engine) return;
   engine->DisConnectAfterFlush();
@@ -78,16 +80,17 @@ void DateSocketOperation::SocketEngine_ConnectOK() {
 void DateSocketOperation::SocketEngine_ConnectFailed(int error) { fail(error); }
 
 void DateSocketOperation::fail(int error) {
+  m_bStopped = true;
   m_DataSocket.reset();
   m_buffer.clear();
   if (m_parent) m_parent->OnDataLinkFailed(error);
 }
 
 void DateSocketOperation::SocketEngine_ReceiveData(const uint8_t* data, int length) {
-  if (!data || length <= 0) return;
+  if (!data || length <= 0 || m_bStopped) return;
   if (m_parent) ++m_parent->m_ReconnectCount;
   m_buffer.append(data, static_cast<size_t>(length));
-  while (m_DataSocket && OnReceiveDataPackage()) {
+  while (!m_bStopped && OnReceiveDataPackage()) {
   }
 }
 

@@ -76,6 +76,8 @@ class DateSocketOperation : public QObject, public SOCKET_ENGINE_PROTOCOL {
   tWAVEFORMATEX m_audioFormat;
   std::unique_ptr<SocketEngine, EngineCloser> m_DataSocket;
   ServerPCDVR* m_parent = nullptr;
+  // Closed by its owner or after a failure: nothing more is parsed.
+  bool m_bStopped = false;
 };
 
 }  // namespace device

@@ -3,7 +3,6 @@
 #include "device/DeviceLog.h"
 #include "device/DeviceText.h"
 #include "device/Dvr2Packets.h"
-#include "device/Dvr2StreamCutter.h"
 #include "device/Rov3Packets.h"
 #include "device/ServerBaseProtocol.h"
 #include "device/_device_hello.h"
@@ -16,11 +15,10 @@
 namespace device {
 
 namespace {
-constexpr size_t kHeadAfterLead = _pack_head::kSize - _pack_head::kLeadSize;  // 16
 constexpr size_t kStateSize = 8;
 }  // namespace
 
-ServerDVR2::ServerDVR2(QObject* parent) : ServerBase(parent) {
+ServerDVR2::ServerDVR2(QObject* parent) : PackHeadSession(parent) {
   m_stopFollowUp.setSingleShot(true);
   m_stopFollowUp.setInterval(kStopFollowUpMs);
   connect(&m_stopFollowUp, &QTimer::timeout, this, [this] { RequestLive(0); });
@@ -41,64 +39,21 @@ void ServerDVR2::Login(const QString& username, const QString& password) {
   sendPacket(Dvr2Packets::login(username, password));
 }
 
-void ServerDVR2::Base_HeartTimerLoop() { sendHeartPacket(_pack_head::heartbeat()); }
-
-void ServerDVR2::readGreeting(std::span<const uint8_t> bytes) {
-  const auto hello = _device_hello::decode(bytes);
+void ServerDVR2::OnGreeting(std::span<const uint8_t> greeting) {
+  const auto hello = _device_hello::decode(greeting);
   const bool noPtz = hello && hello->u32At(4) == 2 && hello->u32At(8) == 7;
   m_bPTZEnable = !noPtz;
 }
 
-bool ServerDVR2::Base_OnReceiveDataPackage() {
-  ReceiveBuffer& buffer = receiveBuffer();
-  if (buffer.size() == 0) return false;
-  if (!m_bVersionChecked) {
-    if (buffer.size() < _device_hello::kSize) return false;
-    readGreeting({buffer.data(), _device_hello::kSize});
-    buffer.consume(_device_hello::kSize);
-    m_bVersionChecked = true;
-    return true;
-  }
-  const auto unit = Dvr2StreamCutter::next({buffer.data(), buffer.size()}, buffer.capacity());
-  if (unit.kind == Dvr2StreamCutter::Kind::TooLong) {
-    Base_FramingLost("packet longer than the receive buffer");
-    return false;
-  }
-  if (unit.kind == Dvr2StreamCutter::Kind::NeedMore) return false;
-  const std::span<const uint8_t> bytes{buffer.data(), unit.size};
-  if (unit.kind == Dvr2StreamCutter::Kind::Piece) {
-    parsePiece(bytes);
-  } else {
-    ParseFullFrame(bytes);
-  }
-  buffer.consume(unit.size);
-  return true;
-}
-
-void ServerDVR2::parsePiece(std::span<const uint8_t> packet) {
-  if (m_assembler.addPiece(packet) != SplitFrameAssembler::Result::Complete) return;
-  FrameData(m_assembler.frame());
-  m_assembler.reset();
-}
-
-void ServerDVR2::ParseFullFrame(std::span<const uint8_t> packet) {
-  // Without a complete head this is the device's answer to the heartbeat.
-  if (packet.size() - _pack_head::kLeadSize < kHeadAfterLead) return;
-  const auto head = _pack_head::decode(packet);
-  if (!head) return;
-  if (head->dataLength == 0) {
+void ServerDVR2::OnPacket(uint32_t command, std::span<const uint8_t> data) {
+  if (data.empty()) {
     qCDebug(lcDeviceLink) << "heartbeat answered";
     return;
   }
-  if (head->dataLength > packet.size() - _pack_head::kSize) {
-    qCWarning(lcDeviceLink) << "packet" << Qt::hex << head->command << "data length beyond the packet, dropped";
-    return;
-  }
-  const auto data = packet.subspan(_pack_head::kSize, head->dataLength);
-  if (head->command == kMediaFrame) {
+  if (command == kMediaFrame) {
     ResoluteFramData(data);
   } else {
-    OnCommand(head->command, data);
+    OnCommand(command, data);
   }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "device/ServerBase.h"
-#include "device/SplitFrameAssembler.h"
+#include "device/PackHeadSession.h"
 #include "device/codec/CAudioG726.h"
 
 #include <QTimer>
@@ -16,7 +15,7 @@ namespace device {
 // greeting and heartbeat, frames split into pieces of their own layout, live
 // video and audio (G.726 or plain PCM), PTZ, alarm and record states, and
 // talk audio in plain PCM. No receive watchdog runs for this family.
-class ServerDVR2 : public ServerBase {
+class ServerDVR2 : public PackHeadSession {
   Q_OBJECT
 
  public:
@@ -55,15 +54,12 @@ class ServerDVR2 : public ServerBase {
 
  protected:
   void Base_ConnectOK() override;
-  bool Base_OnReceiveDataPackage() override;
-  void Base_HeartTimerLoop() override;
+  void OnGreeting(std::span<const uint8_t> greeting) override;
+  void OnPacket(uint32_t command, std::span<const uint8_t> data) override;
+  void FrameData(std::span<const uint8_t> frame) override;
 
  private:
-  void readGreeting(std::span<const uint8_t> bytes);
-  void ParseFullFrame(std::span<const uint8_t> packet);
-  void parsePiece(std::span<const uint8_t> packet);
   void ResoluteFramData(std::span<const uint8_t> frame);
-  void FrameData(std::span<const uint8_t> frame);
   void reportAudioFormat(int channel, std::span<const uint8_t> payload);
   void DecodeAudioFrame(int channel, std::span<const uint8_t> payload, int64_t timeStamp);
   void OnCommand(uint32_t command, std::span<const uint8_t> data);
@@ -74,7 +70,6 @@ class ServerDVR2 : public ServerBase {
 
   int m_iAudioFormat = kAudioPcm;
   std::unique_ptr<CAudioG726> m_AudioDecode;
-  SplitFrameAssembler m_assembler;
   QTimer m_stopFollowUp;
 };
 

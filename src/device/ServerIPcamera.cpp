@@ -2,7 +2,6 @@
 
 #include "device/DeviceLog.h"
 #include "device/DeviceText.h"
-#include "device/Dvr2StreamCutter.h"
 #include "device/IpCameraPackets.h"
 #include "device/ServerBaseProtocol.h"
 #include "device/_device_hello.h"
@@ -18,7 +17,6 @@
 namespace device {
 
 namespace {
-constexpr size_t kHeadAfterLead = _pack_head::kSize - _pack_head::kLeadSize;  // 16
 constexpr size_t kStateSize = 8;
 constexpr int kCruiseItemFirst = 0x850;
 constexpr int kCruiseItemLast = 0x890;
@@ -28,7 +26,7 @@ constexpr size_t kCruisePoint = 4;
 bool noPtzProduct(uint32_t type) { return type == 1103 || type == 1105 || type == 1603 || type == 1605; }
 }  // namespace
 
-ServerIPcamera::ServerIPcamera(QObject* parent) : ServerBase(parent) {}
+ServerIPcamera::ServerIPcamera(QObject* parent) : PackHeadSession(parent) {}
 
 ServerIPcamera::~ServerIPcamera() = default;
 
@@ -45,83 +43,38 @@ void ServerIPcamera::Login(const QString& username, const QString& password) {
   sendPacket(IpCameraPackets::login(username, password, m_encryptType, m_encryptParam));
 }
 
-void ServerIPcamera::Base_HeartTimerLoop() { sendHeartPacket(_pack_head::heartbeat()); }
-
-void ServerIPcamera::readGreeting(std::span<const uint8_t> bytes) {
-  const auto hello = _device_hello::decode(bytes);
-  if (!hello) return;
-  if (hello->u32At(4) == 2) {
-    m_bCanCopy = false;
-    m_bPTZEnable = !noPtzProduct(hello->u32At(8));
+void ServerIPcamera::OnGreeting(std::span<const uint8_t> greeting) {
+  const auto hello = _device_hello::decode(greeting);
+  if (hello) {
+    if (hello->u32At(4) == 2) {
+      m_bCanCopy = false;
+      m_bPTZEnable = !noPtzProduct(hello->u32At(8));
+    }
+    m_encryptType = hello->u32At(24);
+    m_encryptParam = hello->u32At(28);
   }
-  m_encryptType = hello->u32At(24);
-  m_encryptParam = hello->u32At(28);
+  Login(m_strUsername, m_strUserPassword);
 }
 
-bool ServerIPcamera::Base_OnReceiveDataPackage() {
-  ReceiveBuffer& buffer = receiveBuffer();
-  if (buffer.size() == 0) return false;
-  if (!m_bVersionChecked) {
-    if (buffer.size() < _device_hello::kSize) return false;
-    readGreeting({buffer.data(), _device_hello::kSize});
-    Login(m_strUsername, m_strUserPassword);
-    buffer.consume(_device_hello::kSize);
-    m_bVersionChecked = true;
-    return true;
-  }
-  const std::span<const uint8_t> unparsed{buffer.data(), buffer.size()};
-  uint32_t flag = 0;
-  if (!LittleEndian::readU32(unparsed, 0, flag) || unparsed.size() < 8) return false;
-  if (flag != _pack_head::kFlag) {
-    Base_FramingLost("packet without the head flag");
-    return false;
-  }
-  const auto unit = Dvr2StreamCutter::next(unparsed, buffer.capacity());
-  if (unit.kind == Dvr2StreamCutter::Kind::TooLong) {
-    Base_FramingLost("packet longer than the receive buffer");
-    return false;
-  }
-  if (unit.kind == Dvr2StreamCutter::Kind::NeedMore) return false;
-  if (unit.kind == Dvr2StreamCutter::Kind::Piece) {
-    parsePiece(unparsed.first(unit.size));
-  } else {
-    ParseFullFrame(unparsed.first(unit.size));
-  }
-  buffer.consume(unit.size);
-  return true;
-}
-
-void ServerIPcamera::parsePiece(std::span<const uint8_t> packet) {
-  if (m_assembler.addPiece(packet) != SplitFrameAssembler::Result::Complete) return;
-  FrameData(m_assembler.frame());
-  m_assembler.reset();
-}
-
-void ServerIPcamera::ParseFullFrame(std::span<const uint8_t> packet) {
-  if (packet.size() - _pack_head::kLeadSize < kHeadAfterLead) return;
-  const auto head = _pack_head::decode(packet);
-  if (!head) return;
-  if (head->dataLength > packet.size() - _pack_head::kSize) {
-    qCWarning(lcDeviceLink) << "packet" << Qt::hex << head->command << "data length beyond the packet, dropped";
+void ServerIPcamera::OnPacket(uint32_t command, std::span<const uint8_t> data) {
+  if (command == kMedia) {
+    ResoluteFramData(data);
     return;
   }
-  const auto data = packet.subspan(_pack_head::kSize, head->dataLength);
-  if (head->command == kTalkMedia) {
-    const auto media = _ipc_frame_head::decode(data);
-    if (!media) {
-      qCWarning(lcDeviceLink) << "talk audio without its frame head, dropped";
-      return;
-    }
-    if (m_bNeedSendTalkHeader) {
-      reportTalkFormat(m_lCurTalkChannel);
-      m_bNeedSendTalkHeader = false;
-    }
-    DecodeAudioFrame(m_lCurTalkChannel, *media, data);
-  } else if (head->command == kMedia) {
-    ResoluteFramData(data);
-  } else {
-    OnCommand(head->command, data);
+  if (command != kTalkMedia) {
+    OnCommand(command, data);
+    return;
   }
+  const auto media = _ipc_frame_head::decode(data);
+  if (!media) {
+    qCWarning(lcDeviceLink) << "talk audio without its frame head, dropped";
+    return;
+  }
+  if (m_bNeedSendTalkHeader) {
+    reportTalkFormat(m_lCurTalkChannel);
+    m_bNeedSendTalkHeader = false;
+  }
+  DecodeAudioFrame(m_lCurTalkChannel, *media, data);
 }
 
 void ServerIPcamera::ParseLoginReturn(std::span<const uint8_t> data) {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "device/ServerBase.h"
-#include "device/SplitFrameAssembler.h"
+#include "device/PackHeadSession.h"
 #include "device/codec/G711Codec.h"
 
 #include <cstdint>
@@ -19,7 +18,7 @@ struct tWAVEFORMATEX;
 // and talk audio, PTZ, the cruise count and motion and sensor alarms. A head
 // without the "1111" flag means the stream lost its framing: the link is
 // closed and a network error reported.
-class ServerIPcamera : public ServerBase {
+class ServerIPcamera : public PackHeadSession {
   Q_OBJECT
 
  public:
@@ -56,15 +55,13 @@ class ServerIPcamera : public ServerBase {
 
  protected:
   void Base_ConnectOK() override;
-  bool Base_OnReceiveDataPackage() override;
-  void Base_HeartTimerLoop() override;
+  void OnGreeting(std::span<const uint8_t> greeting) override;
+  void OnPacket(uint32_t command, std::span<const uint8_t> data) override;
+  void FrameData(std::span<const uint8_t> data) override;
+  bool ChecksHeadFlag() const override { return true; }
 
  private:
-  void readGreeting(std::span<const uint8_t> bytes);
-  void ParseFullFrame(std::span<const uint8_t> packet);
-  void parsePiece(std::span<const uint8_t> packet);
   void ResoluteFramData(std::span<const uint8_t> data);
-  void FrameData(std::span<const uint8_t> data);
   void DecodeAudioFrame(int channel, const _ipc_frame_head& head, std::span<const uint8_t> data);
   void reportTalkFormat(int channel);
   void OnCommand(uint32_t command, std::span<const uint8_t> data);
@@ -79,7 +76,6 @@ class ServerIPcamera : public ServerBase {
   bool m_bNeedSendAudioHeader = true;
   bool m_bNeedSendTalkHeader = true;
   int m_iCurrentStreanIndex = kStreamIndex;
-  SplitFrameAssembler m_assembler;
 };
 
 }  // namespace device

@@ -25,9 +25,9 @@ QString pcdvrMac(uint32_t first4, uint16_t last2) {
 }  // namespace
 
 void ServerPCDVR::LinkCloser::operator()(DateSocketOperation* link) const {
+  // A link still open when the session goes is simply closed with it.
   if (!link) return;
   link->setM_Parent(nullptr);
-  link->DisconnectServer();
   link->deleteLater();
 }
 
@@ -205,8 +205,9 @@ void ServerPCDVR::RemoveDataLinkToList(int channel) {
   const auto it = std::find_if(m_pDataLinkList.begin(), m_pDataLinkList.end(),
                                [channel](const Link& link) { return link->GetChannelID() == channel; });
   if (it == m_pDataLinkList.end()) return;
-  // The stop goes out before the link closes: the closer flushes it.
+  // The stop goes out before the link closes.
   (*it)->StopLive(channel);
+  (*it)->DisconnectServer();
   m_pDataLinkList.erase(it);
 }
 

@@ -29,6 +29,7 @@ target_sources(device PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Dvr2Packets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Dvr2StreamCutter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IpCameraPackets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PackHeadSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PcdvrPackets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServerDVR2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServerIPcamera.cpp

@@ -2,6 +2,7 @@
 // is found and logged in with the password from the store, shows its
 // channels, streams on a live request, and goes when deleted; a wrong
 // password is not retried.
+#include "FamilyTestSupport.h"
 #include "HubFakes.h"
 #include "LinkTestSupport.h"
 #include "SimDvr2Recorder.h"
@@ -27,12 +28,11 @@
 
 #include <gtest/gtest.h>
 
+using familytest::hex;
 using linktest::spinFor;
 using linktest::spinUntil;
 
 namespace {
-
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
 
 template <typename Sim>
 bool packetSent(const Sim& sim, const QByteArray& packet) {

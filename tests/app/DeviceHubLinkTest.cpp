@@ -2,6 +2,7 @@
 // added in the editor is found, logged in and shown; failures are retried on
 // a test clock; edits reconnect, relabel or drop the device; every forwarder
 // puts its exact packet on the wire; the live right gates live requests.
+#include "FamilyTestSupport.h"
 #include "HubFakes.h"
 #include "LinkTestSupport.h"
 #include "LogCapture.h"
@@ -34,6 +35,7 @@ using hubtest::FakeLivePage;
 using hubtest::FakePanel;
 using hubtest::FakePlaybackPage;
 using hubtest::FakeShell;
+using familytest::words;
 using linktest::spinFor;
 using linktest::spinUntil;
 using sim::SimBytes;
@@ -50,12 +52,6 @@ QByteArray liveData(uint64_t video, uint64_t audio) {
   SimBytes::u64(d, video);
   SimBytes::u64(d, 0);
   SimBytes::u64(d, audio);
-  return d;
-}
-
-QByteArray words(std::initializer_list<uint32_t> values) {
-  QByteArray d;
-  for (uint32_t v : values) SimBytes::u32(d, v);
   return d;
 }
 
@@ -132,7 +128,9 @@ TEST_F(HubLink, AddedDeviceIsFoundLoggedInAndShownOnline) {
 
 TEST_F(HubLink, NextRunLogsInWithThePasswordFromTheStore) {
   const QString uuid = online()->m_strDeviceUUID();
-  EXPECT_FALSE(QFile(DeviceListFile::path()).readAll().contains("secret"));
+  QFile written(DeviceListFile::path());
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(written.readAll().contains("secret"));
   hub.DestroyAllConnect();
 
   DeviceList nextRun;
@@ -235,6 +233,19 @@ TEST_F(HubLink, LogOffStopsAnAttemptStillUnderWay) {
   spinFor(400);
   EXPECT_TRUE(live.calls.isEmpty()) << "the stopped discovery reports nothing";
   EXPECT_FALSE(item->retryCall() && item->retryCall()->isPending());
+}
+
+TEST_F(HubLink, LogOffOfAConnectedDeviceIsNoFailure) {
+  DeviceItem* item = online();
+  live.calls.clear();
+  hub.CloseAllChannel();
+  hub.DestroyAllConnect();
+  ASSERT_TRUE(spinUntil([&] { return !sim.hasClient(); }));
+  spinFor(100);
+  EXPECT_FALSE(item->m_bConnected());
+  EXPECT_TRUE(live.calls.isEmpty());
+  EXPECT_EQ(clock.pendingCount(), 0);
+  EXPECT_EQ(hub.GetDeviceName(item->m_strDeviceUUID()), "Sim recorder") << "the session stays in place";
 }
 
 TEST_F(HubLink, LiveRequestsFollowTheRightsAndTheTilesOfTheGrid) {
@@ -412,4 +423,24 @@ TEST_F(HubLink, TreeClickAndDropRequestTheChannel) {
   ASSERT_TRUE(spinUntil([&] { return requests().size() >= 2; }));
   spinFor(30);
   EXPECT_EQ(requests(), (QList<QByteArray>{expected(0x201, liveData(0x2, 0)), expected(0x202, liveData(0xA, 0))}));
+}
+
+TEST_F(HubLink, DiscoveryBodiesWithoutKeysOrOfAnUnknownTypeLeaveTheDeviceOffLine) {
+  const QByteArray port = QByteArray::number(sim.port());
+  for (const QByteArray& body : {QByteArray("nothing useful here"), QByteArray(),
+                                 "DataPort=" + port + "\nCmdPort=0\nServerType=9\n",
+                                 "DataPort=" + port + "\nCmdPort=0\nServerType=-6\n",
+                                 QByteArray("DataPort=99999999\nCmdPort=0\nServerType=6\n")}) {
+    SCOPED_TRACE(body.toStdString());
+    sim.http().setBody(body);
+    const int requests = sim.http().requestCount();
+    DeviceItem* item = addInEditor();
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return sim.http().requestCount() > requests; }));
+    spinFor(100);
+    EXPECT_FALSE(item->m_bConnected());
+    EXPECT_FALSE(sim.loggedIn());
+    hub.ServerListView_Delegate_Device_Delete(item);
+    list.remove(item);
+  }
 }

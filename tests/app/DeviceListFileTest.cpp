@@ -68,7 +68,9 @@ TEST_F(DeviceListFileTest, WritesSixStringsPerDeviceWithThePasswordInTheStore) {
   EXPECT_EQ(readBack(), want);
   EXPECT_EQ(CredentialStore::read("111"), std::optional<QString>("pw-a"));
   EXPECT_FALSE(CredentialStore::read("222").has_value());
-  EXPECT_FALSE(QFile(DeviceListFile::path()).readAll().contains("pw-a"));
+  QFile written(DeviceListFile::path());
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(written.readAll().contains("pw-a"));
   struct stat st {};
   ASSERT_EQ(::stat(QFile::encodeName(DeviceListFile::path()).constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -110,14 +112,15 @@ TEST_F(DeviceListFileTest, EntriesOfDevicesNoLongerListedLeaveTheStore) {
 TEST_F(DeviceListFileTest, StoreUnavailableKeepsTypedPasswordsOutOfTheFile) {
   CredentialStore::setBackend(CredentialStore::Backend::Unavailable);
   int told = 0;
-  CredentialStore::setUnavailableHandler([&] { ++told; });
+  file.setPasswordNotKeptHandler([&] { ++told; });
   add("New", "typed-pw", "5");
+  add("Also new", "typed-pw2", "6");
   ASSERT_TRUE(file.SaveDeviceListToFile(list));
   ASSERT_TRUE(file.SaveDeviceListToFile(list));
   EXPECT_EQ(readBack().items()[0].items()[4].toString(), "");
   EXPECT_EQ(list.at(0)->m_strDeviceUserPassword(), "typed-pw") << "kept for this run";
-  EXPECT_EQ(told, 1);
-  CredentialStore::setUnavailableHandler({});
+  EXPECT_EQ(readBack().items()[1].items()[4].toString(), "");
+  EXPECT_EQ(told, 1) << "told once";
 }
 
 TEST_F(DeviceListFileTest, StoreUnavailableLeavesAnOlderClearValueUntilTheStoreTakesIt) {

@@ -31,39 +31,7 @@ QByteArray liveBytes(uint32_t command, uint64_t video, uint64_t audio) {
   return SimPackets::packet(command, d);
 }
 
-class Dvr2Link : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::LocalSettings::ResetToStartingValues();
-    ASSERT_TRUE(sim.start());
-    atom.setM_pDelegate(&events);
-  }
-  void TearDown() override {
-    atom.DisConnectServer();
-    linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
-  }
-  void login() {
-    ASSERT_TRUE(atom.ConnectServer("127.0.0.1", sim.httpPort(), "admin", "secret"));
-    ASSERT_TRUE(spinUntil([&] { return events.codes.contains(2); })) << "codes " << events.codes.size();
-  }
-  device::ServerDVR2* session() { return static_cast<device::ServerDVR2*>(atom.m_Camera()); }
-  // The requests received after the login, heartbeats left out.
-  QList<QByteArray> requests() {
-    QList<QByteArray> found;
-    for (const QByteArray& p : sim.packets()) {
-      if (p.size() >= 24 && SimPackets::command(p) != 0x101) found << p;
-    }
-    return found;
-  }
-  bool requestCount(int n) {
-    return spinUntil([&] { return requests().size() >= n; });
-  }
-
-  SimDvr2Recorder sim;
-  familytest::Events events;
-  device::ConnectAtom atom{"dvr2-1"};
-};
+class Dvr2Link : public familytest::LinkFixture<SimDvr2Recorder, device::ServerDVR2> {};
 
 }  // namespace
 

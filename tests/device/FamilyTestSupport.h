@@ -2,8 +2,14 @@
 
 #include "LinkTestSupport.h"
 #include "SimBytes.h"
+#include "SimPackets.h"
+#include "device/ConnectAtom.h"
+#include "device/LinkTimings.h"
+#include "platform/LocalSettings.h"
 #include "platform/Localizable.h"
 #include "platform/TextFormat.h"
+
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QString>
@@ -61,5 +67,46 @@ inline QByteArray patterned(int n, int seed) {
 inline QByteArray pcmBytes(const std::vector<int16_t>& pcm) {
   return QByteArray(reinterpret_cast<const char*>(pcm.data()), static_cast<qsizetype>(pcm.size() * 2));
 }
+
+// A connection object and the events it forwards, against one simulated
+// device found by port discovery.
+template <typename Sim, typename Session>
+class LinkFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::LocalSettings::ResetToStartingValues();
+    ASSERT_TRUE(sim.start());
+    atom.setM_pDelegate(&events);
+  }
+  void TearDown() override {
+    atom.DisConnectServer();
+    linktest::flushDeferredDeletes();
+    device::LinkTimings::reset();
+  }
+  void connectAtom(const QString& user = "admin", const QString& password = "secret") {
+    ASSERT_TRUE(atom.ConnectServer("127.0.0.1", sim.httpPort(), user, password));
+  }
+  void login(const QString& user = "admin") {
+    connectAtom(user);
+    ASSERT_TRUE(linktest::spinUntil([&] { return events.codes.contains(2); })) << "codes " << events.codes.size();
+  }
+  Session* session() { return static_cast<Session*>(atom.m_Camera()); }
+  // The requests with the 24-byte packet head the device received after the
+  // login, heartbeats left out.
+  QList<QByteArray> requests() {
+    QList<QByteArray> found;
+    for (const QByteArray& p : sim.packets()) {
+      if (p.size() >= 24 && sim::SimPackets::command(p) != 0x101) found << p;
+    }
+    return found;
+  }
+  bool requestCount(int n) {
+    return linktest::spinUntil([&] { return requests().size() >= n; });
+  }
+
+  Sim sim;
+  Events events;
+  device::ConnectAtom atom{"device-1"};
+};
 
 }  // namespace familytest

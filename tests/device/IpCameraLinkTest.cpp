@@ -26,41 +26,7 @@ using sim::SimPackets;
 
 namespace {
 
-class IpCameraLink : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::LocalSettings::ResetToStartingValues();
-    ASSERT_TRUE(sim.start());
-    atom.setM_pDelegate(&events);
-  }
-  void TearDown() override {
-    atom.DisConnectServer();
-    linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
-  }
-  void connectAtom(const QString& user = "admin") {
-    ASSERT_TRUE(atom.ConnectServer("127.0.0.1", sim.httpPort(), user, "secret"));
-  }
-  void login(const QString& user = "admin") {
-    connectAtom(user);
-    ASSERT_TRUE(spinUntil([&] { return events.codes.contains(2); })) << "codes " << events.codes.size();
-  }
-  device::ServerIPcamera* session() { return static_cast<device::ServerIPcamera*>(atom.m_Camera()); }
-  QList<QByteArray> requests() {
-    QList<QByteArray> found;
-    for (const QByteArray& p : sim.packets()) {
-      if (p.size() >= 24 && SimPackets::command(p) != 0x101) found << p;
-    }
-    return found;
-  }
-  bool requestCount(int n) {
-    return spinUntil([&] { return requests().size() >= n; });
-  }
-
-  SimIpCamera sim;
-  familytest::Events events;
-  device::ConnectAtom atom{"ipc-1"};
-};
+class IpCameraLink : public familytest::LinkFixture<SimIpCamera, device::ServerIPcamera> {};
 
 }  // namespace
 

@@ -32,31 +32,19 @@ QByteArray keyFrame(uint8_t channel) {
   return hex("4b575a42 d3130000 01000000") + QByteArray(1, static_cast<char>(channel)) + hex("000000 01");
 }
 
-class PcdvrLink : public ::testing::Test {
+class PcdvrLink : public familytest::LinkFixture<SimPcDvr, device::ServerPCDVR> {
  protected:
-  void SetUp() override {
-    platform::LocalSettings::ResetToStartingValues();
-    ASSERT_TRUE(sim.start());
-    atom.setM_pDelegate(&events);
-  }
   void TearDown() override {
-    atom.DisConnectServer();
+    LinkFixture::TearDown();
+    // Links closed with a flush finish once the device has closed its side.
+    spinUntil([&] { return data().openCount() == 0; });
+    spinFor(20);
     linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
   }
-  void login() {
-    ASSERT_TRUE(atom.ConnectServer("127.0.0.1", sim.httpPort(), "admin", "secret"));
-    ASSERT_TRUE(spinUntil([&] { return events.codes.contains(2); })) << "codes " << events.codes.size();
-  }
-  device::ServerPCDVR* session() { return static_cast<device::ServerPCDVR*>(atom.m_Camera()); }
   SimPcDvrDataPort& data() { return sim.data(); }
   bool started(int channel) {
     return spinUntil([&] { return data().link(channel) && data().link(channel)->commands.size() >= 2; });
   }
-
-  SimPcDvr sim;
-  familytest::Events events;
-  device::ConnectAtom atom{"pcdvr-1"};
 };
 
 }  // namespace

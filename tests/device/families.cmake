@@ -3,6 +3,8 @@
 cms_add_test(device_families_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Dvr2LinkTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FamiliesReceivePathTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FamilyStreamsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IpCameraLinkTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PcdvrLinkTest.cpp
   LIBS device cms_sim)

@@ -2,6 +2,7 @@
 
 #include "SimAudio.h"
 #include "SimBytes.h"
+#include "SimFormats.h"
 #include "SimG726.h"
 #include "SimPackets.h"
 #include "SimPieces.h"
@@ -82,28 +83,12 @@ QByteArray SimDvr2Recorder::media(uint32_t type, const QByteArray& payload, uint
 }
 
 QByteArray SimDvr2Recorder::videoFormat(uint32_t channel, uint32_t width, uint32_t height) {
-  QByteArray header;
-  SimBytes::u32(header, 40);
-  SimBytes::u32(header, width);
-  SimBytes::u32(header, height);
-  SimBytes::u16(header, 1);
-  SimBytes::u16(header, 24);
-  header += "H264";
-  SimBytes::zeros(header, 40 - 20);
-  return media(3, header, channel);
+  return media(3, SimFormats::bitmapHeader(width, height), channel);
 }
 
 QByteArray SimDvr2Recorder::audioFormat(uint32_t channel, uint16_t tag, uint32_t type) {
-  QByteArray format;
-  SimBytes::u16(format, tag);
-  SimBytes::u16(format, 1);
-  SimBytes::u32(format, 8000);
-  SimBytes::u32(format, tag == 0x45 ? 4000 : 16000);
-  SimBytes::u16(format, tag == 0x45 ? 1 : 2);
-  SimBytes::u16(format, tag == 0x45 ? 4 : 16);
-  SimBytes::u16(format, 0);
-  SimBytes::zeros(format, 2);
-  return media(type, format, channel);
+  const bool g726 = tag == 0x45;
+  return media(type, SimFormats::waveFormat(tag, g726 ? 4000 : 16000, g726 ? 1 : 2, g726 ? 4 : 16), channel);
 }
 
 QByteArray SimDvr2Recorder::state(uint32_t command, uint32_t channel, uint32_t value) {

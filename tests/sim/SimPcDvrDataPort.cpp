@@ -2,6 +2,7 @@
 
 #include "SimAudio.h"
 #include "SimBytes.h"
+#include "SimFormats.h"
 #include "SimKwzb.h"
 
 namespace sim {
@@ -104,15 +105,7 @@ QByteArray SimPcDvrDataPort::video(bool key, const QByteArray& accessUnit, uint6
 }
 
 QByteArray SimPcDvrDataPort::videoFormat(uint32_t width, uint32_t height) {
-  QByteArray header;
-  SimBytes::u32(header, 40);
-  SimBytes::u32(header, width);
-  SimBytes::u32(header, height);
-  SimBytes::u16(header, 1);
-  SimBytes::u16(header, 24);
-  header += "H264";
-  SimBytes::zeros(header, 40 - 20);
-  return SimKwzb::packet(3, header);
+  return SimKwzb::packet(3, SimFormats::bitmapHeader(width, height));
 }
 
 QByteArray SimPcDvrDataPort::audio(const QByteArray& pcm) {
@@ -121,18 +114,7 @@ QByteArray SimPcDvrDataPort::audio(const QByteArray& pcm) {
   return SimKwzb::packet(4, payload);
 }
 
-QByteArray SimPcDvrDataPort::audioFormat() {
-  QByteArray format;
-  SimBytes::u16(format, 1);
-  SimBytes::u16(format, 1);
-  SimBytes::u32(format, 8000);
-  SimBytes::u32(format, 16000);
-  SimBytes::u16(format, 2);
-  SimBytes::u16(format, 16);
-  SimBytes::u16(format, 0);
-  SimBytes::zeros(format, 2);
-  return SimKwzb::packet(5, format);
-}
+QByteArray SimPcDvrDataPort::audioFormat() { return SimKwzb::packet(5, SimFormats::waveFormat(1, 16000, 2, 16)); }
 
 void SimPcDvrDataPort::streamTick() {
   if (m_clip.isEmpty()) return;

@@ -4,6 +4,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(SIM_SPANDSP REQUIRED IMPORTED_TARGET spandsp)
 target_sources(cms_sim PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SimDvr2Recorder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimFormats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimG726.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimIpCamera.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimKwzb.cpp

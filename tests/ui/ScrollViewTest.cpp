@@ -54,6 +54,8 @@ TEST(ScrollView, TallerDocumentShowsItsBottomAndScrollPointCountsFromThere) {
   // Shrinking below the visible origin clamps it.
   ViewFrame::setFrame(doc, {0, 0, 180, 150});
   EXPECT_EQ(scroll->documentVisibleRect().y, 50);
+  ViewFrame::setFrame(doc, {0, 0, 180, 400});
+  EXPECT_EQ(scroll->documentVisibleRect().y, 50);
 }
 
 TEST(ScrollView, OperatorScrollingMovesTheOriginAndAFlippedListStartsAtItsTop) {

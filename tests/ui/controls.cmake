@@ -1,6 +1,8 @@
 cms_add_test(ui_controls_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ComboBoxTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ControlFactoriesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GalleryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GeometryTableTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LimitFieldTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NotificationTableTest.cpp
