@@ -80,8 +80,8 @@ void CMSMainView::SetupOperationView() {
 
   const double menuWidth = kMenuSpacing * int(kMenuCount);
   m_pBtnBackView = new BaseView_UI({(width - menuWidth) / 2, 0, menuWidth, kOperationHeight});
-  m_pBtnBackView->AddBackgroundImage(
-      GlobalFunctions::GetResizeImage(QStringLiteral("op_header_bg"), platform::ViewFrame::bounds(m_pBtnBackView)));
+  // The menu lies over the bar and shows the bar's image through: a second
+  // view of that shared image would resize it for the bar as well.
   platform::ViewFrame::addSubview(m_pOperationView, m_pBtnBackView);
   for (int tag = 0; tag < kMenuCount; ++tag) {
     auto image = GlobalFunctions::GetImage(key(kMenu[tag].image));
@@ -250,8 +250,10 @@ void CMSMainView::ResetAccount() { m_hub->ResetAccount(); }
 void CMSMainView::ShowServerList(bool create) {
   if (!m_pServerListWindow && create) {
     const platform::Rect bounds = platform::ViewFrame::bounds(this);
+    // Made at its live-page size, the first place it shows: its tree keeps the
+    // height it is made with and would hide its top rows in a shorter panel.
     m_pServerListWindow =
-        new ServerListView({bounds.width - kPanelWidth - kPanelInset, 19, kPanelWidth, bounds.height - 100});
+        new ServerListView({bounds.width - kPanelWidth - kPanelInset, 90, kPanelWidth, bounds.height - 171});
     platform::ViewFrame::addSubview(this, m_pServerListWindow);
   }
   if (m_pServerListWindow) m_pServerListWindow->show();
