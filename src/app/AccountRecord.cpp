@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/ShellLog.h"
 #include "app/AccountPassword.h"
+#include "app/ShellLog.h"
 #include "platform/CredentialStore.h"
 #include "platform/Paths.h"
 #include "platform/Plist.h"
@@ -94,10 +94,14 @@ bool AccountRecord::WriteAccountConfigure() {
     return false;
   }
   platform::PlistValue::Array items = {
-      platform::PlistValue::string(flagText(m_bCreateAccount)), platform::PlistValue::string(m_strAccountUserName),
-      platform::PlistValue::string(stored),                     platform::PlistValue::string(m_strUserName),
-      platform::PlistValue::string(QString()),                  platform::PlistValue::string(flagText(m_bRememberInfo)),
-      platform::PlistValue::string(flagText(m_bAutoLogin)),     platform::PlistValue::string(flagText(m_bNeedShowHelp)),
+      platform::PlistValue::string(flagText(m_bCreateAccount)),
+      platform::PlistValue::string(m_strAccountUserName),
+      platform::PlistValue::string(stored),
+      platform::PlistValue::string(m_strUserName),
+      platform::PlistValue::string(QString()),
+      platform::PlistValue::string(flagText(m_bRememberInfo)),
+      platform::PlistValue::string(flagText(m_bAutoLogin)),
+      platform::PlistValue::string(flagText(m_bNeedShowHelp)),
   };
   QString error;
   if (!platform::Plist::writeXml(path(), platform::PlistValue::array(std::move(items)),

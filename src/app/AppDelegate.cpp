@@ -8,7 +8,8 @@
 #include "ui/GlobalFunctions.h"
 
 AppDelegate::AppDelegate(std::shared_ptr<MainViewParts> parts) : m_parts(std::move(parts)) {
-  connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] { applicationShouldTerminateAfterLastWindowClosed(); });
+  connect(qApp, &QGuiApplication::lastWindowClosed, this,
+          [this] { applicationShouldTerminateAfterLastWindowClosed(); });
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { applicationShouldTerminateAfterLastWindowClosed(); });
 }
 

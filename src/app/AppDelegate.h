@@ -5,9 +5,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/MainViewParts.h"
-
 #include "app/CMSMainView.h"
+#include "app/MainViewParts.h"
 
 // Starts the application: reads the local settings, builds the single window
 // (fixed size, no maximise button, not resizable) filled by the main view,

@@ -16,9 +16,12 @@ struct MenuEntry {
   const char* titleKey;
 };
 constexpr MenuEntry kMenu[CMSMainView::kMenuCount] = {
-    {"op_live", "Root_Item_Live"},         {"op_image", "Root_Item_Image"},
-    {"op_playback", "Root_Item_Playback"}, {"op_configure", "Root_Item_Setting"},
-    {"op_information", "Root_Item_Information"}, {"op_logoff", "Root_Item_Logoff"},
+    {"op_live", "Root_Item_Live"},
+    {"op_image", "Root_Item_Image"},
+    {"op_playback", "Root_Item_Playback"},
+    {"op_configure", "Root_Item_Setting"},
+    {"op_information", "Root_Item_Information"},
+    {"op_logoff", "Root_Item_Logoff"},
 };
 
 QString key(const char* text) { return QString::fromLatin1(text); }
@@ -49,7 +52,6 @@ CMSMainView::~CMSMainView() {
 void CMSMainView::SetupUI() {
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
   m_pDetailView = new BaseView_UI({0, 0, bounds.width, bounds.height - kOperationHeight});
-  m_pDetailView->setBackgroundColor(0, 0, 0, 0);
   platform::ViewFrame::addSubview(this, m_pDetailView);
   SetupOperationView();
   ShowServerList(true);
@@ -72,8 +74,8 @@ void CMSMainView::SetupOperationView() {
   platform::ViewFrame::addSubview(this, m_pOperationView);
 
   const double titleHeight = kOperationHeight * 4 / 5;
-  m_pOPTitleLable = AddLableToView({0, (kOperationHeight - titleHeight) / 2, width - 274, titleHeight}, QString(), 0,
-                                   m_pOperationView);
+  m_pOPTitleLable = AddLableToView({0, (kOperationHeight - titleHeight) / 2, width - kPanelWidth, titleHeight},
+                                   QString(), 0, m_pOperationView);
   m_pOPTitleLable->setAlignment(2);
   m_pOPTitleLable->setFont(platform::Fonts::boldSystemFont(2.0));
   m_pOPTitleLable->setTextColor(QColor::fromRgbF(0.28f, 0.27f, 0.25f));
@@ -107,8 +109,8 @@ BaseNSButton* CMSMainView::menuButton(int tag) const {
 
 BaseView_UI* CMSMainView::currentPage() const {
   if (m_pLiveView) return m_pLiveView;
-  for (DetailPage* page : {m_pPictureView.data(), m_pPlaybackView.data(), m_pConfigureView.data(),
-                           m_pInformationView.data()}) {
+  for (DetailPage* page :
+       {m_pPictureView.data(), m_pPlaybackView.data(), m_pConfigureView.data(), m_pInformationView.data()}) {
     if (page) return page;
   }
   return nullptr;
@@ -126,11 +128,11 @@ void CMSMainView::LoginOKMessage() {
   m_pServerListWindow->show();
 }
 
-// The menu shows while the button is selected; every toggle opens or closes it.
+// The menu shows while its button is selected; every toggle opens or closes it.
 void CMSMainView::OPClickResponse(BaseNSButton* button) {
   if (!button) return;
   button->setSelectState(button->selectState() ? 0 : 1);
-  m_pBtnBackView->setVisible(button == m_pOperationBtn && button->selectState() != 0);
+  m_pBtnBackView->setVisible(m_pOperationBtn->selectState() != 0);
 }
 
 void CMSMainView::OPItemClickResponse(BaseNSButton* button) {
@@ -157,7 +159,8 @@ void CMSMainView::showPage(int tag) {
 }
 
 void CMSMainView::setTitle(int tag) {
-  if (tag >= 0 && tag < kMenuCount) m_pOPTitleLable->setStringValue(GlobalFunctions::GetLocalString(key(kMenu[tag].titleKey)));
+  if (tag >= 0 && tag < kMenuCount)
+    m_pOPTitleLable->setStringValue(GlobalFunctions::GetLocalString(key(kMenu[tag].titleKey)));
 }
 
 void CMSMainView::selectMenuButton(int tag) {
@@ -213,9 +216,7 @@ void CMSMainView::ShowLogoff() {
 void CMSMainView::CleanSubView() {
   if (m_pLiveView) {
     m_hub->CloseAllChannel();
-    m_pLiveView->SaveModeAndChannelToFile();
-    m_pLiveView->ReleaseAllResource();
-    m_pLiveView->StopDwellTimer();
+    finishLivePage();
     m_hub->setLivePage(nullptr);
     removeView(m_pLiveView);
     m_pLiveView = nullptr;
@@ -237,9 +238,13 @@ void CMSMainView::removeView(QWidget* view) {
 
 void CMSMainView::DoCleanUpWork() { SaveModeAndChannelToFile(); }
 
-
 void CMSMainView::PrepareForQuit() {
-  if (!m_pLiveView) return;
+  if (m_pLiveView) finishLivePage();
+}
+
+// The layout is saved, every tile let go (its recording finished, its decode
+// thread stopped) and the dwell timer stopped.
+void CMSMainView::finishLivePage() {
   m_pLiveView->SaveModeAndChannelToFile();
   m_pLiveView->ReleaseAllResource();
   m_pLiveView->StopDwellTimer();

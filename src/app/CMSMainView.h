@@ -103,8 +103,8 @@ class CMSMainView : public BaseView_UI, public MainViewInterface, public HubPage
   void RequestCruisePreview(const QString& uuid, int channel, const uint8_t* data, int length) override;
   void QueryPtzConfigure(const QString& uuid, int channel) override;
   void OnGetAudioRecordData(const QString& uuid, const uint8_t* data, int frameLen) override;
-  void SearchPlaybackData(const QString& uuid, uint64_t channelMask, int64_t beginTime, int64_t endTime,
-                          int searchType, int64_t eventMask) override;
+  void SearchPlaybackData(const QString& uuid, uint64_t channelMask, int64_t beginTime, int64_t endTime, int searchType,
+                          int64_t eventMask) override;
   void RequestPlaybackData(const QString& uuid, uint64_t channelMask, int64_t beginTime, int64_t endTime) override;
   void QuertyLastErrorCode(const QString& uuid) override;
   void PlayBackIndexFeedback(const QString& uuid, int32_t frameIndex) override;
@@ -165,6 +165,7 @@ class CMSMainView : public BaseView_UI, public MainViewInterface, public HubPage
   void showOtherPage(int tag, MainViewParts::Page page, QPointer<DetailPage>& slot);
   void setupPage(DetailPage* page, DeviceItem* item, int opType, bool connectedOnly, bool pictures);
   DeviceItem* chooseDevice(DeviceItem* item, int opType, bool connectedOnly) const;
+  void finishLivePage();
   void placeServerList(double left);
   static void removeView(QWidget* view);
 

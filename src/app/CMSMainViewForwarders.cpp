@@ -5,24 +5,49 @@
 void CMSMainView::RequestLive(const QString& uuid, int32_t channel) { m_hub->RequestLive(uuid, channel); }
 void CMSMainView::CancelLive(const QString& uuid, int32_t channel) { m_hub->CancelLive(uuid, channel); }
 void CMSMainView::StopLive(const QString& uuid) { m_hub->StopLive(uuid); }
-void CMSMainView::PlayPageChannelArray(const std::vector<std::pair<QString, int>>& entries) { m_hub->PlayPageChannelArray(entries); }
+void CMSMainView::PlayPageChannelArray(const std::vector<std::pair<QString, int>>& entries) {
+  m_hub->PlayPageChannelArray(entries);
+}
 void CMSMainView::RequestAudio(const QString& uuid, int channelPlusOne) { m_hub->RequestAudio(uuid, channelPlusOne); }
-void CMSMainView::RequestTalk(const QString& uuid, bool talkState, int32_t channel) { m_hub->RequestTalk(uuid, talkState, channel); }
-void CMSMainView::RequestColor(const QString& uuid, int32_t channel, uint32_t color, int operation) { m_hub->RequestColor(uuid, channel, color, operation); }
-void CMSMainView::RequestPTZ(const QString& uuid, int32_t channel, int32_t command, int32_t index) { m_hub->RequestPTZ(uuid, channel, command, index); }
-void CMSMainView::RequestCruisePreview(const QString& uuid, int channel, const uint8_t* data, int length) { m_hub->RequestCruisePreview(uuid, channel, data, length); }
+void CMSMainView::RequestTalk(const QString& uuid, bool talkState, int32_t channel) {
+  m_hub->RequestTalk(uuid, talkState, channel);
+}
+void CMSMainView::RequestColor(const QString& uuid, int32_t channel, uint32_t color, int operation) {
+  m_hub->RequestColor(uuid, channel, color, operation);
+}
+void CMSMainView::RequestPTZ(const QString& uuid, int32_t channel, int32_t command, int32_t index) {
+  m_hub->RequestPTZ(uuid, channel, command, index);
+}
+void CMSMainView::RequestCruisePreview(const QString& uuid, int channel, const uint8_t* data, int length) {
+  m_hub->RequestCruisePreview(uuid, channel, data, length);
+}
 void CMSMainView::QueryPtzConfigure(const QString& uuid, int channel) { m_hub->QueryPtzConfigure(uuid, channel); }
-void CMSMainView::OnGetAudioRecordData(const QString& uuid, const uint8_t* data, int frameLen) { m_hub->OnGetAudioRecordData(uuid, data, frameLen); }
-void CMSMainView::SearchPlaybackData(const QString& uuid, uint64_t channelMask, int64_t beginTime, int64_t endTime, int searchType, int64_t eventMask) { m_hub->SearchPlaybackData(uuid, channelMask, beginTime, endTime, searchType, eventMask); }
-void CMSMainView::RequestPlaybackData(const QString& uuid, uint64_t channelMask, int64_t beginTime, int64_t endTime) { m_hub->RequestPlaybackData(uuid, channelMask, beginTime, endTime); }
+void CMSMainView::OnGetAudioRecordData(const QString& uuid, const uint8_t* data, int frameLen) {
+  m_hub->OnGetAudioRecordData(uuid, data, frameLen);
+}
+void CMSMainView::SearchPlaybackData(const QString& uuid, uint64_t channelMask, int64_t beginTime, int64_t endTime,
+                                     int searchType, int64_t eventMask) {
+  m_hub->SearchPlaybackData(uuid, channelMask, beginTime, endTime, searchType, eventMask);
+}
+void CMSMainView::RequestPlaybackData(const QString& uuid, uint64_t channelMask, int64_t beginTime, int64_t endTime) {
+  m_hub->RequestPlaybackData(uuid, channelMask, beginTime, endTime);
+}
 void CMSMainView::QuertyLastErrorCode(const QString& uuid) { m_hub->QuertyLastErrorCode(uuid); }
-void CMSMainView::PlayBackIndexFeedback(const QString& uuid, int32_t frameIndex) { m_hub->PlayBackIndexFeedback(uuid, frameIndex); }
+void CMSMainView::PlayBackIndexFeedback(const QString& uuid, int32_t frameIndex) {
+  m_hub->PlayBackIndexFeedback(uuid, frameIndex);
+}
 void CMSMainView::StopRemoteFile(const QString& uuid) { m_hub->StopRemoteFile(uuid); }
 void CMSMainView::RequestEnterConfigure(const QString& uuid) { m_hub->RequestEnterConfigure(uuid); }
 void CMSMainView::LeaveConfigure(const QString& uuid) { m_hub->LeaveConfigure(uuid); }
-void CMSMainView::QuertyConfigureItem(const QString& uuid, const QList<int>& items, bool defaults) { m_hub->QuertyConfigureItem(uuid, items, defaults); }
-void CMSMainView::SaveConfigureItem(const QString& uuid, const uint8_t* data, int length) { m_hub->SaveConfigureItem(uuid, data, length); }
-void CMSMainView::CheckEmail(const QString& uuid, const uint8_t* data, int length) { m_hub->CheckEmail(uuid, data, length); }
+void CMSMainView::QuertyConfigureItem(const QString& uuid, const QList<int>& items, bool defaults) {
+  m_hub->QuertyConfigureItem(uuid, items, defaults);
+}
+void CMSMainView::SaveConfigureItem(const QString& uuid, const uint8_t* data, int length) {
+  m_hub->SaveConfigureItem(uuid, data, length);
+}
+void CMSMainView::CheckEmail(const QString& uuid, const uint8_t* data, int length) {
+  m_hub->CheckEmail(uuid, data, length);
+}
 void CMSMainView::QueryNetWorkInformation(const QString& uuid) { m_hub->QueryNetWorkInformation(uuid); }
 void CMSMainView::QueryOnlineUserInformation(const QString& uuid) { m_hub->QueryOnlineUserInformation(uuid); }
 void CMSMainView::SetNetHaveEnvodeAndMaxbit(int value) { m_hub->SetNetHaveEnvodeAndMaxbit(value); }

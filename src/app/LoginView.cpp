@@ -40,8 +40,8 @@ BaseView_UI* LoginView::addPanel(const QString& image, const QString& titleKey) 
                              kPanelHeight};
   auto* panel = new BaseView_UI(frame);
   panel->AddBackgroundImage(GlobalFunctions::GetResizeImage(image, platform::ViewFrame::bounds(panel)));
-  auto* title = AddTitleLableToView({0, kPanelHeight - 60, kPanelWidth, 32},
-                                    GlobalFunctions::GetLocalString(titleKey), 0, panel);
+  auto* title =
+      AddTitleLableToView({0, kPanelHeight - 60, kPanelWidth, 32}, GlobalFunctions::GetLocalString(titleKey), 0, panel);
   if (title) {
     title->setAlignment(2);
     title->setTextColor(kTextColor);
@@ -79,10 +79,10 @@ void LoginView::SetupUI() {
                          QStringLiteral("Login_Text_UserName"), false);
   m_pUserPassword = addField(m_pLoginBGView, 150, QStringLiteral("Login_Lable_Password"),
                              QStringLiteral("Login_Text_Password"), true);
-  m_pRememberCheck = AddCheckBoxToView({175, 105, 130, 24}, text("Login_CheckBox_Remember"), false, kRememberTag,
-                                       m_pLoginBGView);
-  m_pAutoLoginCheck = AddCheckBoxToView({315, 105, 140, 24}, text("Login_CheckBox_AutoLogin"), false, kAutoLoginTag,
-                                        m_pLoginBGView);
+  m_pRememberCheck =
+      AddCheckBoxToView({175, 105, 130, 24}, text("Login_CheckBox_Remember"), false, kRememberTag, m_pLoginBGView);
+  m_pAutoLoginCheck =
+      AddCheckBoxToView({315, 105, 140, 24}, text("Login_CheckBox_AutoLogin"), false, kAutoLoginTag, m_pLoginBGView);
   for (BaseNSCheckBox* box : {m_pRememberCheck.data(), m_pAutoLoginCheck.data()}) {
     if (!box) continue;
     box->setDelegate(this);

@@ -4,11 +4,11 @@
 
 #include "app/AccountRecord.h"
 #include "platform/DelayedCall.h"
-#include "ui/BaseView_UI.h"
-#include "ui/CHECKBOXNOTIFY.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSCheckBox.h"
 #include "ui/BaseNSText.h"
+#include "ui/BaseView_UI.h"
+#include "ui/CHECKBOXNOTIFY.h"
 
 // The login view over the whole window: the create screen while no local
 // account exists, else the login screen with remember and automatic login.

@@ -103,8 +103,8 @@ TEST_F(AccountRecordTest, FlagsAreReadLikeTruthWords) {
   const struct {
     const char* text;
     bool on;
-  } cases[] = {{"1", true}, {"0", false}, {"YES", true}, {"no", false}, {"true", true}, {" 7", true},
-               {"-0", false}, {"00", false}, {"", false}, {"x1", false}, {"+2", true}};
+  } cases[] = {{"1", true},   {"0", false},  {"YES", true}, {"no", false}, {"true", true}, {" 7", true},
+               {"-0", false}, {"00", false}, {"", false},   {"x1", false}, {"+2", true}};
   for (const auto& c : cases) {
     writeEntries(AccountRecord::path(), {c.text});
     AccountRecord r;

@@ -1,8 +1,9 @@
 // The login view on the offscreen platform: first start, login, remember,
 // automatic login, failures, the reset offer and the reset, with the state of
 // Account.plist and of the credential store after each step.
-#include <QTest>
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include "LinkTestSupport.h"
 #include "ShellFixture.h"
@@ -154,8 +155,10 @@ TEST_F(LoginViewTest, LoginRejectsEmptyFieldsAndNamesThatDifferInCase) {
   }();
   const struct {
     const char *user, *password, *key;
-  } cases[] = {{"", "pw", "Login_Username_Invalid"}, {"admin", "", "Login_Password_Invalid"},
-               {"Admin", "pw", "Login_Failed"},      {"admin", "PW", "Login_Failed"}};
+  } cases[] = {{"", "pw", "Login_Username_Invalid"},
+               {"admin", "", "Login_Password_Invalid"},
+               {"Admin", "pw", "Login_Failed"},
+               {"admin", "PW", "Login_Failed"}};
   for (const auto& c : cases) {
     type(*v, c.user, c.password);
     v->loginButton()->click();

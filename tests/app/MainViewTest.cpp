@@ -2,8 +2,9 @@
 // hub and the device panel against the simulated recorder over loopback:
 // login to live, page switches and their device choice, the device panel's
 // places, log-off, account reset and quit.
-#include <QTest>
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include "LinkTestSupport.h"
 #include "ShellFixture.h"
@@ -301,13 +302,14 @@ TEST_F(MainViewTest, TheWindowIsFixedAndQuitFinishesTheLivePageWithoutTellingThe
   EXPECT_EQ(window->windowTitle(), L("Application_title"));
   EXPECT_EQ(window->minimumSize(), window->maximumSize());
   EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_EQ(ViewFrame::frame(app.mainView()), (Rect{0, 0, double(AppDelegate::kWindowWidth),
-                                                   double(AppDelegate::kWindowHeight)}));
+  EXPECT_EQ(ViewFrame::frame(app.mainView()),
+            (Rect{0, 0, double(AppDelegate::kWindowWidth), double(AppDelegate::kWindowHeight)}));
   logIn();
   ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 1; }));
   parts->log.clear();
   const int before = requestsSeen();
-  platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kApplicationWillClose));
+  platform::NotificationCenter::instance().post(
+      QString::fromLatin1(platform::NotificationCenter::kApplicationWillClose));
   EXPECT_EQ(parts->log, QStringList{"save layout"});
   EXPECT_TRUE(app.applicationShouldTerminateAfterLastWindowClosed());
   EXPECT_EQ(parts->log, (QStringList{"save layout", "save layout", "release tiles", "stop dwell"}));

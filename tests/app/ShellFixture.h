@@ -54,7 +54,8 @@ class ShellTest : public ::testing::Test {
     alerts = presenter.get();
     platform::AlertService::setPresenter(std::move(presenter));
     auto& center = platform::NotificationCenter::instance();
-    for (const char* name : {platform::NotificationCenter::kShowLiveMessage, platform::NotificationCenter::kResetAccount}) {
+    for (const char* name :
+         {platform::NotificationCenter::kShowLiveMessage, platform::NotificationCenter::kResetAccount}) {
       observers << center.addObserver(QString::fromLatin1(name), nullptr,
                                       [this, name] { posted << QString::fromLatin1(name); });
     }
