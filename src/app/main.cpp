@@ -1,12 +1,14 @@
 #include <QApplication>
 
 #include "app/AppDelegate.h"
+#include "app/QuitOnSignal.h"
 #include "app/ScreenshotHook.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   AppDelegate delegate;
   delegate.applicationDidFinishLaunching();
+  QuitOnSignal::install([] { QCoreApplication::quit(); });
   ScreenshotHook::arm(delegate.window());
   return app.exec();
 }

@@ -5,6 +5,7 @@ cms_add_test(app_shell_tests
     ${CMAKE_CURRENT_LIST_DIR}/AccountRecordTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LoginViewTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainViewTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QuitOnSignalTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/platform/LogCapture.cpp
   LIBS app cms_sim
   GUI)
