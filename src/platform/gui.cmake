@@ -21,3 +21,7 @@ add_library(platform_gui STATIC
 )
 target_include_directories(platform_gui PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(platform_gui PUBLIC platform_core Qt6::Widgets Qt6::Svg)
+target_sources(platform_gui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Popover.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScrollView.cpp
+)

@@ -10,6 +10,7 @@
 #include "platform/ImageView.h"
 #include "platform/ModalWindow.h"
 #include "platform/NamedImage.h"
+#include "platform/ScrollView.h"
 #include "platform/Spinner.h"
 #include "ui/BaseNSLable.h"
 #include "ui/TableHeaderItem.h"
@@ -59,6 +60,32 @@ class BaseView_UI : public QWidget {
                                            QWidget* view);
   static void AddTimeLableToView(const platform::Rect& frame, QWidget* view);
   static void AddTimeLableToView(const platform::Rect& frame, float leftWidth, QWidget* view);
+
+  // Factories of the skinned controls (BaseView_UIControls.cpp).
+  static class BaseNSLimitText* AddSpecialEditToView(const platform::Rect& frame, const QString& text,
+                                                     const QString& holdText, int32_t tag, QWidget* view);
+  static class BaseNSPasswordEdit* AddLimitPasswordEditToView(const platform::Rect& frame, const QString& text,
+                                                              const QString& holdText, int32_t tag, QWidget* view);
+  static class BaseNSCheckBox* AddCheckBoxToView(const platform::Rect& frame, const QString& text, bool state,
+                                                 int32_t tag, QWidget* view);
+  static class BaseNSCheckBox* AddCheckBoxToView(const platform::Rect& frame, const QString& text, bool state,
+                                                 int32_t tag, int32_t pic, QWidget* view);
+  static class BaseActionButton* AddActionButtonToView(const platform::Rect& frame, const QString& text,
+                                                       std::shared_ptr<platform::NamedImage> normalImage,
+                                                       std::shared_ptr<platform::NamedImage> highImage, int32_t tag,
+                                                       QWidget* view);
+  static platform::ScrollView* AddScrollViewToView(const platform::Rect& frame, int32_t tag, QWidget* view);
+  static class BaseNSScrollView* AddBaseScrollViewToView(const platform::Rect& frame, int32_t tag, QWidget* view);
+  static class BaseNSScrollView* AddBaseScrollViewToView(const platform::Rect& frame, int32_t tag, bool border,
+                                                         QWidget* view);
+  static class BaseNSSlider* AddSliderToView(const platform::Rect& frame, float min, float max, int32_t tag,
+                                             bool showLable, bool textPosChange, QWidget* view);
+  static class BaseNSTabBar* AddBaseNSTabBarToView(const platform::Rect& frame, int32_t tag, QWidget* view);
+  static class BaseNSSchedule* AddScheduleToView(const platform::Rect& frame, int32_t tag, QWidget* view);
+  static class BaseNSComboBox* AddComboToView(const platform::Rect& frame,
+                                              const QList<std::shared_ptr<class ComboItem>>& items, int32_t select,
+                                              int32_t tag, QWidget* view);
+  static class BaseNSSwitch* AddBaseUISwitchToView(const platform::Rect& frame, bool state, int32_t tag, QWidget* view);
 
   // Busy overlay.
   void ShowProgressControl();

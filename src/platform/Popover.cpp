@@ -1,0 +1,93 @@
+#include "platform/Popover.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScreen>
+
+namespace platform {
+
+Popover::Popover(QWidget* parentPopover)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_parentPopover(qobject_cast<Popover*>(parentPopover)) {
+  setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
+Popover::~Popover() {
+  if (m_filtering) qApp->removeEventFilter(this);
+  detachContent();
+}
+
+void Popover::setContentView(QWidget* content) {
+  if (m_content == content) return;
+  detachContent();
+  m_content = content;
+  if (!content) return;
+  content->setParent(this);
+  content->move(0, 0);
+  content->show();
+  resize(content->size());
+}
+
+void Popover::detachContent() {
+  if (m_content && m_content->parentWidget() == this) {
+    m_content->hide();
+    m_content->setParent(nullptr);
+  }
+}
+
+QPoint Popover::placement(const QRect& anchor, const QSize& size, const QRect& screen) {
+  int x = anchor.left() + (anchor.width() - size.width()) / 2;
+  if (!screen.isEmpty()) x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
+  const int above = anchor.top() - size.height();
+  if (screen.isEmpty() || above >= screen.top()) return {x, above};
+  return {x, anchor.bottom() + 1};
+}
+
+void Popover::showRelativeTo(QWidget* anchor, const QRect& anchorRect) {
+  if (m_content) resize(m_content->size());
+  QRect global(anchorRect);
+  QRect screen;
+  if (anchor) {
+    global.moveTopLeft(anchor->mapToGlobal(anchorRect.topLeft()));
+    if (QScreen* s = anchor->screen()) screen = s->availableGeometry();
+  }
+  move(placement(global, size(), screen));
+  if (!m_filtering) {
+    qApp->installEventFilter(this);
+    m_filtering = true;
+  }
+  show();
+  raise();
+}
+
+void Popover::closePopover() {
+  if (m_filtering) {
+    qApp->removeEventFilter(this);
+    m_filtering = false;
+  }
+  const bool wasShown = isVisible();
+  hide();
+  if (wasShown && m_closed) {
+    auto closed = m_closed;
+    closed();
+  }
+}
+
+bool Popover::isInsideOrChild(QWidget* widget) const {
+  QWidget* window = widget ? widget->window() : nullptr;
+  for (auto* p = qobject_cast<Popover*>(window); p; p = p->m_parentPopover) {
+    if (p == this) return true;
+  }
+  return false;
+}
+
+bool Popover::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType() || !isVisible()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  if (isInsideOrChild(widget)) return false;
+  QWidget* window = widget->window();
+  if (window && window->windowModality() == Qt::ApplicationModal) return false;
+  closePopover();
+  return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+
+namespace platform {
+
+// A transient panel beside an anchor: a frameless top-level tool window that
+// closes when the operator presses anywhere outside it. Presses on an
+// application-modal window (an alert) and on a panel opened from this one do
+// not count as outside. It does not own its content: on close the content is
+// taken out again, so its owner can show it once more later.
+class Popover : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Popover(QWidget* parentPopover = nullptr);
+  ~Popover() override;
+
+  // The view shown in the panel; the panel takes its size.
+  void setContentView(QWidget* content);
+  QWidget* contentView() const { return m_content; }
+  // Called once after the panel has closed (not when it is destroyed open).
+  void setClosedHandler(std::function<void()> closed) { m_closed = std::move(closed); }
+
+  // Shows the panel above the anchor rectangle (Qt coordinates of anchor),
+  // or below it when there is no room above on the screen.
+  void showRelativeTo(QWidget* anchor, const QRect& anchorRect);
+  void closePopover();
+  bool isShown() const { return isVisible(); }
+
+  // Where the panel goes for an anchor rectangle in global coordinates and a
+  // screen area: above when it fits, else below.
+  static QPoint placement(const QRect& anchorGlobal, const QSize& size, const QRect& screen);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool isInsideOrChild(QWidget* widget) const;
+  void detachContent();
+
+  QPointer<QWidget> m_content;
+  QPointer<Popover> m_parentPopover;
+  std::function<void()> m_closed;
+  bool m_filtering = false;
+};
+
+}  // namespace platform
