@@ -1,0 +1,11 @@
+# Live monitoring: the grids' decisions, the play order file, the dwell tour
+# and the panels' rules, without a window.
+cms_add_test(live_logic_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/TileGridTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayOrderFileTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DwellTourTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PanelRulesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../platform/LogCapture.cpp
+  LIBS app_live_logic platform_gui
+  LABELS live)
