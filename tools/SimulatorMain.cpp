@@ -1,5 +1,6 @@
 // cms-simulator: serves a looping H.264 clip as a ROV3 recorder on
 // 127.0.0.1 and prints its web port, to which the client connects.
+#include "FamilySimulators.h"
 #include "SimClip.h"
 #include "SimRov3Recorder.h"
 
@@ -26,7 +27,10 @@ int main(int argc, char** argv) {
                                        QStringLiteral("Split frames above this many bytes (0: never)."),
                                        QStringLiteral("bytes"), QStringLiteral("16384"));
   const QCommandLineOption adpcmOption(QStringLiteral("adpcm"), QStringLiteral("Send IMA ADPCM audio, not A-law."));
-  parser.addOptions({clipOption, userOption, passwordOption, pieceOption, adpcmOption});
+  const QCommandLineOption familyOption(QStringLiteral("family"),
+                                       QStringLiteral("Device family: rov3, dvr2, ipcamera or pcdvr (rov3)."),
+                                       QStringLiteral("family"), QStringLiteral("rov3"));
+  parser.addOptions({clipOption, userOption, passwordOption, pieceOption, adpcmOption, familyOption});
   parser.process(app);
 
   QTextStream out(stdout);
@@ -40,6 +44,18 @@ int main(int argc, char** argv) {
   if (clip.isEmpty()) {
     err << "no clip: give one with --clip or install ffmpeg\n";
     return 1;
+  }
+
+  const QString family = parser.value(familyOption);
+  if (tools::FamilySimulators::known(family)) {
+    const auto device = tools::FamilySimulators::start(
+        {family, parser.value(userOption).toUtf8(), parser.value(passwordOption).toUtf8(), parser.value(pieceOption).toInt()},
+        clip);
+    if (!device) {
+      err << "cannot listen on 127.0.0.1\n";
+      return 1;
+    }
+    return app.exec();
   }
 
   sim::SimRov3Recorder recorder;

@@ -1,5 +1,8 @@
 #include "device/SessionFactory.h"
 
+#include "device/ServerDVR2.h"
+#include "device/ServerIPcamera.h"
+#include "device/ServerPCDVR.h"
 #include "device/ServerROV3.h"
 
 #include <map>
@@ -12,7 +15,10 @@ std::mutex g_lock;
 
 std::map<int, SessionFactory::Maker>& makers() {
   static std::map<int, SessionFactory::Maker> table{
+      {4, [] { return static_cast<ServerBase*>(new ServerPCDVR); }},
+      {5, [] { return static_cast<ServerBase*>(new ServerDVR2); }},
       {6, [] { return static_cast<ServerBase*>(new ServerROV3); }},
+      {7, [] { return static_cast<ServerBase*>(new ServerIPcamera); }},
   };
   return table;
 }

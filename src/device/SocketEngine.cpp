@@ -4,6 +4,9 @@
 #include "device/SocketEngineProtocol.h"
 
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <sys/socket.h>
 
 namespace device {
 
@@ -90,6 +93,43 @@ void SocketEngine::waitHandleOver() {
   m_bSocketClose = true;
 }
 
+void SocketEngine::DisConnectAfterFlush() {
+  m_pDelegate = nullptr;
+  if (!m_socket || !m_bConnected || m_bSocketClose) {
+    closeFlushed();
+    return;
+  }
+  m_bCloseAfterFlush = true;
+  // From now on input is discarded and the end of the link only deletes the
+  // engine.
+  m_socket->disconnect(this);
+  connect(m_socket, &QTcpSocket::readyRead, this, [this] {
+    if (m_socket) m_socket->readAll();
+  });
+  connect(m_socket, &QTcpSocket::bytesWritten, this, &SocketEngine::pump);
+  connect(m_socket, &QTcpSocket::errorOccurred, this, &SocketEngine::closeFlushed);
+  connect(m_socket, &QTcpSocket::disconnected, this, &SocketEngine::closeFlushed);
+  QTimer::singleShot(kFlushTimeoutMs, this, &SocketEngine::closeFlushed);
+  pump();
+}
+
+void SocketEngine::endSending() {
+  // Everything queued has been handed to the system: end the sending side
+  // only, so that the data goes out before the end of stream, and wait for
+  // the peer to close (closing at once with unread input would reset the
+  // link and could lose the data still in flight).
+  m_bSendingEnded = true;
+  const qintptr fd = m_socket->socketDescriptor();
+  if (fd < 0 || ::shutdown(static_cast<int>(fd), SHUT_WR) != 0) closeFlushed();
+}
+
+void SocketEngine::closeFlushed() {
+  m_bCloseAfterFlush = false;
+  m_bSocketClose = true;
+  DisConnectServer();
+  deleteLater();
+}
+
 void SocketEngine::onConnected() {
   if (m_bSocketClose) return;
   m_bConnected = true;
@@ -139,11 +179,15 @@ bool SocketEngine::queueEmpty() {
 }
 
 void SocketEngine::pump() {
-  if (m_bSocketClose || !socketIdle()) return;
+  if (m_bSocketClose || m_bSendingEnded || !socketIdle()) return;
   if (m_totalBufferLen > byteIndex || !queueEmpty()) {
     if (m_totalBufferLen <= byteIndex) gather();
     writeGathered();
     return;  // the heart buffer waits while ordinary packets are pending
+  }
+  if (m_bCloseAfterFlush) {
+    endSending();
+    return;
   }
   writeHeart();
 }

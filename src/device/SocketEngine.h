@@ -44,6 +44,12 @@ class SocketEngine : public QObject {
   void SendHeartData(const QByteArray& packet);
   // Stops all event handling and writing for good. Never waits.
   void waitHandleOver();
+  // Closes without losing what is queued: reports nothing from now on,
+  // writes the queue, ends its sending side, discards what still arrives and
+  // deletes itself once the peer has closed (or after kFlushTimeoutMs). The
+  // caller gives up its ownership. An engine not connected closes at once.
+  void DisConnectAfterFlush();
+  static constexpr int kFlushTimeoutMs = 3000;
   bool GetConnectState() const { return m_bConnected; }
 
   SOCKET_ENGINE_PROTOCOL* delegate() const { return m_pDelegate; }
@@ -65,6 +71,8 @@ class SocketEngine : public QObject {
   void writeHeart();
   bool queueEmpty();
   bool socketIdle() const;
+  void endSending();
+  void closeFlushed();
 
   QTcpSocket* m_socket = nullptr;
   SOCKET_ENGINE_PROTOCOL* m_pDelegate = nullptr;
@@ -79,6 +87,8 @@ class SocketEngine : public QObject {
   bool m_bConnected = false;
   bool m_bSocketClose = true;
   int m_writeCount = 0;
+  bool m_bCloseAfterFlush = false;
+  bool m_bSendingEnded = false;
 };
 
 }  // namespace device

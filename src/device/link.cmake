@@ -22,3 +22,19 @@ add_library(device STATIC
 )
 target_include_directories(device PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(device PUBLIC device_records device_codec platform_core Qt6::Core Qt6::Network)
+target_sources(device PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/DataLinkBuffer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DateSocketOperation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DeviceText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Dvr2Packets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Dvr2StreamCutter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IpCameraPackets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PackHeadSession.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PcdvrPackets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ServerDVR2.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ServerIPcamera.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ServerPCDVR.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SplitFrameAssembler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/_ipc_frame_head.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/_pcdvr_pack_head.cpp
+)

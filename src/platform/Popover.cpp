@@ -7,9 +7,7 @@
 namespace platform {
 
 Popover::Popover(QWidget* parentPopover)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_parentPopover(qobject_cast<Popover*>(parentPopover)) {
-  setAttribute(Qt::WA_ShowWithoutActivating, false);
-}
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_parentPopover(qobject_cast<Popover*>(parentPopover)) {}
 
 Popover::~Popover() {
   if (m_filtering) qApp->removeEventFilter(this);

@@ -17,7 +17,6 @@ ScrollView::ScrollView(const Rect& frame) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_holder = new QWidget;
-  m_holder->setAttribute(Qt::WA_TranslucentBackground);
   m_holder->installEventFilter(this);
   setWidget(m_holder);
   setDrawsBackground(false);
@@ -30,12 +29,12 @@ void ScrollView::setBackgroundColor(const QColor& color) {
   p.setColor(QPalette::Window, color);
   p.setColor(QPalette::Base, color);
   viewport()->setPalette(p);
+  viewport()->setBackgroundRole(QPalette::Window);
   setDrawsBackground(color.alpha() != 0);
 }
 
 void ScrollView::setDrawsBackground(bool draws) {
   viewport()->setAutoFillBackground(draws);
-  if (!draws) viewport()->setAttribute(Qt::WA_TranslucentBackground);
   setAutoFillBackground(false);
 }
 
@@ -76,8 +75,9 @@ double ScrollView::maxOrigin() const { return std::max(0, verticalScrollBar()->m
 void ScrollView::applyOrigin() {
   m_applying = true;
   const int max = verticalScrollBar()->maximum();
-  const double origin = std::clamp(m_originY, 0.0, maxOrigin());
-  verticalScrollBar()->setValue(m_flipped ? int(origin) : int(max - origin));
+  // A document too short for the origin pulls it down for good.
+  m_originY = std::clamp(m_originY, 0.0, maxOrigin());
+  verticalScrollBar()->setValue(m_flipped ? int(m_originY) : int(max - m_originY));
   m_applying = false;
 }
 

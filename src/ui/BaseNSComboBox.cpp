@@ -24,11 +24,8 @@ BaseNSComboBox::BaseNSComboBox(const Rect& frame, const ComboItemArray& items, i
   m_pComboText->setReadOnly(true);
   m_pComboText->setFocusPolicy(Qt::NoFocus);
   m_pComboText->setFont(platform::Fonts::systemFont(1.2));
-  QPalette p = m_pComboText->palette();
-  p.setColor(QPalette::Text, BaseView_UI::brownColor());
-  m_pComboText->setPalette(p);
   m_pComboText->setStyleSheet(m_pComboText->styleSheet().replace(QStringLiteral("color: black;"),
-                                                                 QStringLiteral("color: rgb(65, 52, 42);")));
+                                                                 QStringLiteral("color: %1;").arg(BaseView_UI::brownColor().name())));
   if (const ComboItem* item = current()) m_pComboText->setStringValue(item->m_strItemTitle);
   ViewFrame::addSubview(this, m_pComboText);
 
@@ -143,7 +140,7 @@ void BaseNSComboBox::ChooseResponse(QWidget* sender) {
 
 void BaseNSComboBox::onRowChosen(int row) {
   // Only the operator's choice of an existing row counts.
-  if (row < 0 || row >= m_pItemArray.size() || !m_pItemTable) return;
+  if (row < 0 || row >= m_pItemArray.size() || !m_pItemArray[row] || !m_pItemTable) return;
   m_iSelectIndex = row;
   m_pComboText->setStringValue(m_pItemArray[row]->m_strItemTitle);
   // The rows are the same: a repaint shows the new selection without

@@ -59,8 +59,7 @@ BaseNSPasswordEdit* BaseView_UI::AddLimitPasswordEditToView(const Rect& frame, c
   edit->setFont(platform::Fonts::systemFont(1.2));
   edit->setText(text);
   edit->setTag(tag);
-  edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #8c8c8c; border-radius: 5px; padding: 0px 3px;"
-                                     " background: white; }"));
+  edit->setRoundedBezel();
   return added(edit, view);
 }
 

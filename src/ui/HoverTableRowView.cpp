@@ -46,10 +46,25 @@ void HoverTableRowView::setHighlightNone(bool none) {
   update();
 }
 
-QRectF HoverTableRowView::separatorRect() const { return QRectF(0, height() - 1, width(), 1); }
+QRectF HoverTableRowView::separatorRectFor(const QRectF& row) {
+  return QRectF(row.x(), row.y() + row.height() - 1, row.width(), 1);
+}
 
-QRectF HoverTableRowView::selectionRect() const {
-  return QRectF(rect()).adjusted(kSelectionInset, kSelectionInset, -kSelectionInset, -kSelectionInset);
+QRectF HoverTableRowView::selectionRectFor(const QRectF& row) {
+  return row.adjusted(kSelectionInset, kSelectionInset, -kSelectionInset, -kSelectionInset);
+}
+
+void HoverTableRowView::drawSeparator(QPainter& painter, const QRectF& row) {
+  const QRectF line = separatorRectFor(row);
+  QLinearGradient gradient(line.left(), 0, line.right(), 0);
+  gradient.setStops(separatorStops());
+  painter.fillRect(line, gradient);
+}
+
+void HoverTableRowView::drawRow(QPainter& painter, const QRectF& row, bool selected, bool highlightNone) {
+  painter.fillRect(row, NewTableView::listBackground());
+  if (selected && !highlightNone) painter.fillRect(selectionRectFor(row), NewTableView::selectionColor());
+  drawSeparator(painter, row);
 }
 
 void HoverTableRowView::drawBackgroundInRect(QPainter& painter, const QRectF& area) const {
@@ -57,23 +72,16 @@ void HoverTableRowView::drawBackgroundInRect(QPainter& painter, const QRectF& ar
 }
 
 void HoverTableRowView::drawSeparatorInRect(QPainter& painter, const QRectF&) const {
-  const QRectF line = separatorRect();
-  QLinearGradient gradient(line.left(), 0, line.right(), 0);
-  gradient.setStops(separatorStops());
-  painter.fillRect(line, gradient);
+  drawSeparator(painter, QRectF(rect()));
 }
 
 void HoverTableRowView::drawSelectionInRect(QPainter& painter, const QRectF&) const {
-  if (m_highlightNone) return;
-  painter.fillRect(selectionRect(), NewTableView::selectionColor());
+  if (!m_highlightNone) painter.fillRect(selectionRect(), NewTableView::selectionColor());
 }
 
 void HoverTableRowView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QRectF all(rect());
-  drawBackgroundInRect(painter, all);
-  if (m_selected) drawSelectionInRect(painter, all);
-  drawSeparatorInRect(painter, all);
+  drawRow(painter, QRectF(rect()), m_selected, m_highlightNone);
 }
 
 void HoverTableRowView::enterEvent(QEnterEvent*) { setMouseInside(true); }

@@ -26,12 +26,19 @@ class HoverTableRowView : public QWidget {
   void setInLiveResize(bool live) { m_liveResize = live; }
 
   // In row coordinates counted downwards, as the painter uses them.
-  QRectF separatorRect() const;
-  QRectF selectionRect() const;
+  QRectF separatorRect() const { return separatorRectFor(QRectF(rect())); }
+  QRectF selectionRect() const { return selectionRectFor(QRectF(rect())); }
 
   void drawBackgroundInRect(QPainter& painter, const QRectF& rect) const;
   void drawSeparatorInRect(QPainter& painter, const QRectF& rect) const;
   void drawSelectionInRect(QPainter& painter, const QRectF& rect) const;
+
+  // The same drawing for a row rectangle of an item view that paints its
+  // rows itself (a tree's row painting).
+  static QRectF separatorRectFor(const QRectF& row);
+  static QRectF selectionRectFor(const QRectF& row);
+  static void drawRow(QPainter& painter, const QRectF& row, bool selected, bool highlightNone = false);
+  static void drawSeparator(QPainter& painter, const QRectF& row);
   // Selected rows keep their contents' normal colours.
   static constexpr bool interiorBackgroundIsLight() { return true; }
 

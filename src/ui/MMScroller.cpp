@@ -48,6 +48,7 @@ void MMScroller::_showKnob() {
 }
 
 void MMScroller::_showKnobAfterDelay() {
+  if (m_dragging) return;  // stays shown until the knob is let go
   _disableFade = false;
   _animationStep = 10;
   if (!_scheduled) _updateKnob();

@@ -43,6 +43,9 @@ NewTableView::NewTableView(const platform::Rect& frame) {
   QPalette p = palette();
   p.setColor(QPalette::Base, listBackground());
   p.setColor(QPalette::Text, Qt::black);
+  // The selection is this table's own drawing; the style draws none.
+  p.setColor(QPalette::Highlight, Qt::transparent);
+  p.setColor(QPalette::HighlightedText, Qt::black);
   setPalette(p);
   setRowHeight(30);
 }

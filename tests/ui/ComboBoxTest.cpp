@@ -58,6 +58,16 @@ TEST(BaseNSComboBox, MatchingByValueWidth) {
   combo->SetLongValue(-1);
   EXPECT_EQ(combo->GetStrValue(), "neg");
   EXPECT_EQ(combo->GetLongLongValue(), -1);
+
+  // A missing entry reads as nothing and is never matched or shown.
+  combo->SetItemArray({nullptr, ComboItem::make("x", 1)});
+  EXPECT_EQ(combo->GetIntValue(), 0);
+  EXPECT_EQ(combo->GetStrValue(), "");
+  combo->SetIntVale(1);
+  EXPECT_EQ(combo->GetStrValue(), "x");
+  QTest::mouseClick(combo->chooseButton(), Qt::LeftButton);
+  EXPECT_EQ(combo->itemTable()->model()->rowCount(), 2);
+  combo->closePopOver();
 }
 
 TEST(BaseNSComboBox, IndexOutsideTheItemsReadsEmpty) {

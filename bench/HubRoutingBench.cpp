@@ -1,0 +1,167 @@
+// The main view hub's routing of video frames from a connection object to
+// the live page and the playback page: one second of 16 channels at 25 fps
+// per iteration, beside the same frames handed to the pages directly.
+// Prints the overhead ratio and the allocations counted on the hub's path.
+#include "app/DeviceHub.h"
+#include "app/DeviceItem.h"
+#include "app/DeviceList.h"
+#include "app/HubLivePage.h"
+#include "app/HubPlaybackPage.h"
+#include "device/tWAVEFORMATEX.h"
+#include "device/tagBITMAPINFOHEADER.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <new>
+#include <vector>
+
+namespace {
+std::atomic<int64_t> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kChannels = 16;
+constexpr int kFramesPerSecond = 25;
+constexpr int kFrameBytes = 20000;
+
+// Pages that only sum what they are given.
+class SumLivePage : public HubLivePage {
+ public:
+  int64_t sum = 0;
+  void OnVideoFormatHead(const QString&, int, const device::tagBITMAPINFOHEADER&) override {}
+  void OnVideoData(const QString& uuid, int ch, const uint8_t* data, int len, int64_t ts, bool, int32_t i) override {
+    sum += uuid.size() + ch + data[len - 1] + ts + i;
+  }
+  void OnAudioFormatHead(const QString&, int, const device::tWAVEFORMATEX&) override {}
+  void OnAudioData(const QString&, int, const uint8_t*, int, int64_t) override {}
+  void OnChannelColor(const QString&, int, uint32_t) override {}
+  void UpdateAlarmInfo(const QString&) override {}
+  void showPtzView(int, int) override {}
+  void OnChannelState(const QString&, int, int) override {}
+  void UpdatePlayerChannel(const QString&, int, int) override {}
+  void PlayPageChannel(const QString&) override {}
+  void UpdateDeviceName(const QString&, const QString&, int) override {}
+  void PlayChannel(const QString&, int, const QString&, int, const QString&) override {}
+  bool PlayDragChannel(const QString&, int, const QString&, int, const platform::Point&, const QString&) override {
+    return false;
+  }
+  bool IsDevicePlaying(const QString&, int) override { return false; }
+  bool GetDwellState() override { return false; }
+  void SaveModeAndChannelToFile() override {}
+};
+
+class SumPlaybackPage : public HubPlaybackPage {
+ public:
+  int64_t sum = 0;
+  void OnVideoFormatHead(const QString&, int, const device::tagBITMAPINFOHEADER&) override {}
+  void OnVideoData(const QString&, int ch, const uint8_t* data, int, int64_t, bool, int32_t) override {
+    sum += ch + data[0];
+  }
+  void OnAudioFormatHead(const QString&, int, const device::tWAVEFORMATEX&) override {}
+  void SearchTimeResult(int, int64_t, int64_t, bool) override {}
+  void SearchEventResult(int, int64_t, int64_t, int, bool) override {}
+  void SearchFileResult(int, int64_t, int64_t, int, bool) override {}
+  void SearchNoDataResult() override {}
+  void OnQuertyLastError(int32_t) override {}
+};
+
+struct Setup {
+  std::vector<uint8_t> frame = std::vector<uint8_t>(kFrameBytes, 7);
+  QString uuid = QStringLiteral("2181442551012345678901234567890");
+  SumLivePage live;
+  SumPlaybackPage playback;
+};
+
+// One second of frames through the hub.
+void HubRouting(benchmark::State& state) {
+  Setup s;
+  DeviceList list;
+  list.append(std::make_unique<DeviceItem>(s.uuid));
+  DeviceHub hub(list);
+  hub.setLivePage(&s.live);
+  hub.setPlaybackPage(&s.playback);
+  int64_t frames = 0;
+  int64_t allocations = 0;
+  for (auto _ : state) {
+    const int64_t before = g_allocations.load(std::memory_order_relaxed);
+    for (int f = 0; f < kFramesPerSecond; ++f) {
+      for (int ch = 0; ch < kChannels; ++ch) {
+        hub.ConnectAtom_VideoData(s.uuid, ch, s.frame.data(), kFrameBytes, f * 40000, f == 0, f);
+      }
+    }
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    frames += kFramesPerSecond * kChannels;
+  }
+  benchmark::DoNotOptimize(s.live.sum + s.playback.sum);
+  state.counters["frames"] = static_cast<double>(frames);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+
+// The same frames handed to the pages by a direct call: the peer.
+void DirectToPages(benchmark::State& state) {
+  Setup s;
+  HubLivePage* live = &s.live;
+  HubPlaybackPage* playback = &s.playback;
+  benchmark::DoNotOptimize(live);
+  benchmark::DoNotOptimize(playback);
+  for (auto _ : state) {
+    for (int f = 0; f < kFramesPerSecond; ++f) {
+      for (int ch = 0; ch < kChannels; ++ch) {
+        live->OnVideoData(s.uuid, ch, s.frame.data(), kFrameBytes, f * 40000, f == 0, f);
+        playback->OnVideoData(s.uuid, ch, s.frame.data(), kFrameBytes, f * 40000, f == 0, f);
+      }
+    }
+  }
+  benchmark::DoNotOptimize(s.live.sum + s.playback.sum);
+}
+
+BENCHMARK(HubRouting);
+BENCHMARK(DirectToPages);
+
+// Keeps the last run's time per iteration of each benchmark.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> nsPerIteration;
+  double allocsPerFrame = -1;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      nsPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+      auto it = run.counters.find("allocs_per_frame");
+      if (it != run.counters.end()) allocsPerFrame = it->second;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double hub = reporter.nsPerIteration["HubRouting"];
+  const double direct = reporter.nsPerIteration["DirectToPages"];
+  constexpr double kFrames = kChannels * kFramesPerSecond;
+  if (hub > 0 && direct > 0) {
+    std::cout << "hub routing: " << hub / kFrames << " ns per frame, direct: " << direct / kFrames
+              << " ns per frame, ratio hub/direct " << hub / direct << ", allocations per frame "
+              << reporter.allocsPerFrame << "\n";
+  }
+  benchmark::Shutdown();
+  return 0;
+}

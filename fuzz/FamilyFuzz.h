@@ -1,0 +1,42 @@
+#pragma once
+
+// What the receive-path fuzzers of the device families share: a delegate that
+// touches every byte it is handed, and the feeding of the input in reads
+// whose size the first byte picks.
+#include "device/ServerBaseProtocol.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace familyfuzz {
+
+class TouchingDelegate : public device::SERVER_BASE_PROTOCOL {
+ public:
+  uint32_t sum = 0;
+  void touch(const uint8_t* data, int length) {
+    for (int i = 0; i < length; ++i) sum += data[i];
+  }
+  void OnVideoDate(int, const uint8_t* data, int length, int64_t, bool, int32_t) override { touch(data, length); }
+  void OnAudioDate(int, const uint8_t* data, int length, int64_t) override { touch(data, length); }
+};
+
+inline void init(int* argc, char*** argv) {
+  static QCoreApplication app(*argc, *argv);
+  QLoggingCategory::setFilterRules(QStringLiteral("cms.*=false"));
+}
+
+// Hands data[1..] to receive in reads of data[0] * 16 + 1 bytes.
+template <typename Receive>
+void feed(const uint8_t* data, size_t size, Receive receive) {
+  if (size < 1) return;
+  const size_t step = size_t{data[0]} * 16 + 1;
+  for (size_t at = 1; at < size; at += step) {
+    receive(data + at, static_cast<int>(std::min(step, size - at)));
+  }
+}
+
+}  // namespace familyfuzz

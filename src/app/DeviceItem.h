@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace device {
+class ConnectAtom;
+}
+namespace platform {
+class DelayedCall;
+struct Rect;
+}
+class ServerListItemHeader;
+
+// Ends a connection object without waiting: no more reports, discovery and
+// session dropped, the object itself deleted once the event loop is back.
+struct ConnectAtomCloser {
+  void operator()(device::ConnectAtom* atom) const;
+};
+
+// One entry of the device list: what the operator entered for a device, its
+// device UUID, whether it is logged in, and its connection object, which
+// lives as long as the item (or until the item is told to start afresh).
+class DeviceItem {
+ public:
+  // A null uuid makes a fresh device UUID; any other text is kept as given.
+  explicit DeviceItem(const QString& uuid = QString());
+  ~DeviceItem();
+  DeviceItem(const DeviceItem&) = delete;
+  DeviceItem& operator=(const DeviceItem&) = delete;
+
+  const QString& m_strDeviceName() const { return m_name; }
+  const QString& m_strDeviceAddress() const { return m_address; }
+  const QString& m_strDeviceUserName() const { return m_userName; }
+  const QString& m_strDeviceUserPassword() const { return m_password; }
+  const QString& m_strDeviceUUID() const { return m_uuid; }
+  int32_t m_iDevicePort() const { return m_port; }
+  bool m_bConnected() const { return m_connected; }
+  bool m_bTalkStart() const { return m_talkStart; }
+  device::ConnectAtom* m_pDeviceAtom() const { return m_atom.get(); }
+
+  void setM_strDeviceName(const QString& v) { m_name = v; }
+  void setM_strDeviceAddress(const QString& v) { m_address = v; }
+  void setM_strDeviceUserName(const QString& v) { m_userName = v; }
+  void setM_strDeviceUserPassword(const QString& v) { m_password = v; }
+  void setM_iDevicePort(int32_t v) { m_port = v; }
+  void setM_bConnected(bool v) { m_connected = v; }
+  void setM_bTalkStart(bool v) { m_talkStart = v; }
+
+  // Drops the connection object and makes a fresh one for the same UUID, so
+  // that a discovery or login under way reports nothing any more.
+  void ResetDeviceAtom();
+
+  // The pending reconnect of this device, if any; it goes with the item.
+  platform::DelayedCall* retryCall() const { return m_retry.get(); }
+  void setRetryCall(std::unique_ptr<platform::DelayedCall> call);
+
+  // The row header, made with the frame on the first call; its title follows
+  // the device name at every call.
+  ServerListItemHeader* GetServerListItemHeader(const platform::Rect& frame);
+  ServerListItemHeader* m_pServerListItemHeader() const { return m_header.get(); }
+
+ private:
+  QString m_name;
+  QString m_address;
+  QString m_userName;
+  QString m_password;
+  QString m_uuid;
+  int32_t m_port = 80;
+  bool m_connected = false;
+  bool m_talkStart = false;
+  std::unique_ptr<device::ConnectAtom, ConnectAtomCloser> m_atom;
+  std::unique_ptr<platform::DelayedCall> m_retry;
+  std::unique_ptr<ServerListItemHeader> m_header;
+};

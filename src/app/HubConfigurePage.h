@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace device {
+struct tagBITMAPINFOHEADER;
+}
+
+// What the main view's hub hands the configuration frame. Main thread only.
+class HubConfigurePage {
+ public:
+  virtual ~HubConfigurePage() = default;
+
+  virtual void OnVideoDataFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) = 0;
+  virtual void OnVideoData(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
+                           int32_t frameIndex) = 0;
+  virtual void OnConfigureCommand(int item, const uint8_t* data, int length, int number, bool end) = 0;
+  virtual void OnEnterConfigureResult(bool result) = 0;
+  virtual void OnCheckEmailResult(bool result) = 0;
+  virtual void OnRequesetPreviewResult(bool result) = 0;
+  // State 3 (link lost) for the frame's device resets a frame that waits.
+  virtual void UpdatePlayerChannel(const QString& uuid, int state) = 0;
+};

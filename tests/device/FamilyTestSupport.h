@@ -1,0 +1,112 @@
+#pragma once
+
+#include "LinkTestSupport.h"
+#include "SimBytes.h"
+#include "SimPackets.h"
+#include "device/ConnectAtom.h"
+#include "device/LinkTimings.h"
+#include "platform/LocalSettings.h"
+#include "platform/Localizable.h"
+#include "platform/TextFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace familytest {
+
+// The connection object's events with channels, lengths and formats, as the
+// main view would receive them.
+class Events : public linktest::AtomRecorder {
+ public:
+  QStringList media;
+  QList<int> audioChannels;
+
+  void ConnectAtom_VideoFormatHead(const QString&, int channel, const device::tagBITMAPINFOHEADER& f) override {
+    media << QString("video format %1 %2x%3").arg(channel).arg(f.biWidth).arg(f.biHeight);
+  }
+  void ConnectAtom_VideoData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t ts,
+                             bool key, int32_t index) override {
+    AtomRecorder::ConnectAtom_VideoData(uuid, channel, data, length, ts, key, index);
+    media << QString("video %1 len %2 ts %3 key %4 index %5").arg(channel).arg(length).arg(ts).arg(linktest::yes(key)).arg(index);
+  }
+  void ConnectAtom_AudioFormatHead(const QString&, int channel, const device::tWAVEFORMATEX& f) override {
+    media << QString("audio format %1 tag %2 avg %3 bits %4").arg(channel).arg(f.wFormatTag).arg(f.nAvgBytesPerSec).arg(f.wBitsPerSample);
+  }
+  void ConnectAtom_AudioData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t ts) override {
+    AtomRecorder::ConnectAtom_AudioData(uuid, channel, data, length, ts);
+    audioChannels << channel;
+    media << QString("audio %1 len %2 ts %3").arg(channel).arg(length).arg(ts);
+  }
+};
+
+// Bytes written as hexadecimal text, spaces allowed.
+inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+
+inline QByteArray words(std::initializer_list<uint32_t> values) {
+  QByteArray d;
+  for (uint32_t v : values) sim::SimBytes::u32(d, v);
+  return d;
+}
+
+inline QString alarm(const char* key, int channel) {
+  return platform::TextFormat::fill(platform::Localizable::text(QString::fromLatin1(key)), {channel});
+}
+
+inline QByteArray patterned(int n, int seed) {
+  QByteArray b(n, '\0');
+  for (int i = 0; i < n; ++i) b[i] = static_cast<char>((i * 31 + seed) & 0xFF);
+  return b;
+}
+
+inline QByteArray pcmBytes(const std::vector<int16_t>& pcm) {
+  return QByteArray(reinterpret_cast<const char*>(pcm.data()), static_cast<qsizetype>(pcm.size() * 2));
+}
+
+// A connection object and the events it forwards, against one simulated
+// device found by port discovery.
+template <typename Sim, typename Session>
+class LinkFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::LocalSettings::ResetToStartingValues();
+    ASSERT_TRUE(sim.start());
+    atom.setM_pDelegate(&events);
+  }
+  void TearDown() override {
+    atom.DisConnectServer();
+    linktest::flushDeferredDeletes();
+    device::LinkTimings::reset();
+  }
+  void connectAtom(const QString& user = "admin", const QString& password = "secret") {
+    ASSERT_TRUE(atom.ConnectServer("127.0.0.1", sim.httpPort(), user, password));
+  }
+  void login(const QString& user = "admin") {
+    connectAtom(user);
+    ASSERT_TRUE(linktest::spinUntil([&] { return events.codes.contains(2); })) << "codes " << events.codes.size();
+  }
+  Session* session() { return static_cast<Session*>(atom.m_Camera()); }
+  // The requests with the 24-byte packet head the device received after the
+  // login, heartbeats left out.
+  QList<QByteArray> requests() {
+    QList<QByteArray> found;
+    for (const QByteArray& p : sim.packets()) {
+      if (p.size() >= 24 && sim::SimPackets::command(p) != 0x101) found << p;
+    }
+    return found;
+  }
+  bool requestCount(int n) {
+    return linktest::spinUntil([&] { return requests().size() >= n; });
+  }
+
+  Sim sim;
+  Events events;
+  device::ConnectAtom atom{"device-1"};
+};
+
+}  // namespace familytest
