@@ -35,15 +35,17 @@ QString PlayOrderFile::FilePath() { return platform::Paths::preferencesDir() + Q
 PlistValue PlayOrderFile::ToPlist(const Content& content) {
   PlistValue root = PlistValue::array();
   root.append(PlistValue::string(QString::number(content.visiblePage)));
-  for (const std::optional<Page>& page : content.pages) {
-    if (!page) continue;
+  for (const std::optional<Page>& entry : content.pages) {
+    // A page without an entry is written as an empty one, so the later
+    // pages keep their places.
+    const Page page = entry.value_or(Page{});
     PlistValue records = PlistValue::array();
-    for (const TileRecord& record : page->records) {
+    for (const TileRecord& record : page.records) {
       records.append(PlistValue::array({PlistValue::string(record.uuid), PlistValue::integer(record.channel),
                                         PlistValue::string(record.deviceName), PlistValue::string(record.mac),
                                         PlistValue::integer(record.serverType)}));
     }
-    root.append(PlistValue::array({PlistValue::string(QString::number(page->mode)), std::move(records)}));
+    root.append(PlistValue::array({PlistValue::string(QString::number(page.mode)), std::move(records)}));
   }
   return root;
 }

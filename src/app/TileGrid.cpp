@@ -82,11 +82,13 @@ void TileGrid::DropTile(int32_t place) {
   m_pPlayer[place].reset();
 }
 
+// The tile goes first: the main view cancels a stream only when no tile
+// shows its channel any more.
 void TileGrid::CancelAndDrop(int32_t place) {
   const TileRecord record = m_pPlayer[place]->Record();
+  DropTile(place);
   // A free tile has no stream to cancel.
   if (m_mainView && record.busy()) m_mainView->CancelLive(record.uuid, record.channel);
-  DropTile(place);
 }
 
 void TileGrid::SelectOnly(int32_t place) {
@@ -288,9 +290,10 @@ void TileGrid::EnterSingleView(int32_t place) {
     const TileRecord record = t->Record();
     m_pDoubleClickArray.push_back({record, record.busy(), other});
     if (SameChannel(record, clicked)) continue;
-    if (record.busy() && m_delegate) m_delegate->VideoViewManagerDelegate_DB_Channel(record.uuid, record.channel, false);
-    if (t->GetAudioState() && m_mainView) m_mainView->RequestAudio(record.uuid, 0);
+    const bool listening = t->GetAudioState();
     DropTile(other);
+    if (record.busy() && m_delegate) m_delegate->VideoViewManagerDelegate_DB_Channel(record.uuid, record.channel, false);
+    if (listening && m_mainView) m_mainView->RequestAudio(record.uuid, 0);
   }
   DisModeChange(1, {place});
   SelectOnly(place);
@@ -323,6 +326,9 @@ void TileGrid::DeleteChannel(int32_t place) {
   GridTile* closing = tile(place);
   if (!closing) return;
   const TileRecord record = closing->Record();
+  // The tile clears itself after this call; clearing it first lets the
+  // main view see that no tile shows the channel any more.
+  closing->UpdatePlayerState(0);
   for (int32_t other = 0; other < kPlaces; ++other) {
     GridTile* t = tile(other);
     if (t && other != place && SameChannel(t->Record(), record)) return;

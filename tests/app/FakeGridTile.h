@@ -60,7 +60,15 @@ class FakeGridTile : public GridTile {
   void SetMoveBeforeRect() override { remembered = frame; }
   void SetSeleted(bool s) override { selected = s; }
   bool GetSeleted() const override { return selected; }
-  void UpdatePlayerState(int32_t s) override { state = s; }
+  void UpdatePlayerState(int32_t s) override {
+    state = s;
+    if (s == 0 || s == 6) {
+      ReleaseAllResouse();
+      record.uuid = TileRecord::freeUUID();
+      record.channel = -1;
+      record.deviceName.clear();
+    }
+  }
   bool GetAudioState() const override { return listening; }
   void StartAudio() override { listening = !listening; }
   void StopAudio() override { listening = false; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ChannelInfo.h"
+#include "app/DeviceItem.h"
 #include "app/MainViewInterface.h"
 
 #include <QStringList>
@@ -89,7 +90,11 @@ class FakeMainView : public MainViewInterface {
   int GetPresetNumber(const QString&) override { return 0; }
   int GetCruiseNumber(const QString&) override { return 0; }
   uint32_t GetProductType(const QString&) override { return 0; }
-  DeviceItem* FindDeviceItem(const QString&) override { return nullptr; }
+  DeviceItem* FindDeviceItem(const QString& uuid) override {
+    for (DeviceItem* item : devices)
+      if (item->m_strDeviceUUID() == uuid) return item;
+    return nullptr;
+  }
   bool GetGUIDExist(const QString& uuid) override { return knownDevices.count(uuid) > 0; }
   std::vector<DeviceItem*> GetServerArray() override { return devices; }
   const std::vector<ChannelInfo>& GetServerChannelArray() override { return m_channels; }

@@ -348,3 +348,47 @@ TEST_F(TileGridTest, TileRecordsListEveryTileInPlaceOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A main view that, like the real one, keeps a stream some tile still shows.
+class GuardedMainView : public FakeMainView {
+ public:
+  const TileGrid* grid = nullptr;
+  void CancelLive(const QString& uuid, int32_t channel) override {
+    calls << QStringLiteral("%1 %2 %3").arg(grid->IsDevicePlaying(uuid, channel) ? "kept" : "cancel", uuid).arg(channel);
+  }
+};
+
+class GuardedDelegate : public VideoViewManagerDelegate {
+ public:
+  GuardedMainView* mainView = nullptr;
+  void VideoViewManagerDelegate_DeleteChannel(const QString& uuid, int32_t channel) override {
+    mainView->CancelLive(uuid, channel);
+  }
+  void VideoViewManagerDelegate_DB_Channel(const QString& uuid, int32_t channel, bool start) override {
+    if (!start) mainView->CancelLive(uuid, channel);
+  }
+};
+
+TEST(TileGridCancelTest, EveryCancelLeavesAfterItsTileStoppedShowingTheChannel) {
+  FakeGridHost host;
+  TileGrid grid(host);
+  GuardedMainView mainView;
+  GuardedDelegate delegate;
+  mainView.grid = &grid;
+  delegate.mainView = &mainView;
+  grid.setSize({900, 600});
+  grid.setMainView(&mainView);
+  grid.setDelegate(&delegate);
+  grid.DisModeChange_Extend(9);
+  for (int32_t place = 0; place < 9; ++place) host.tiles.at(place)->record = Busy("D", place);
+  grid.DisModeChange_Extend(8);
+  grid.DoubleClick(0);
+  grid.DeleteChannel(0);
+  EXPECT_EQ(host.tiles.at(0)->record.channel, -1) << "the closed tile is clear";
+  for (const QString& call : mainView.calls) EXPECT_TRUE(call.startsWith("cancel")) << call.toStdString();
+  EXPECT_EQ(mainView.calls.size(), 9);
+}
+
+}  // namespace

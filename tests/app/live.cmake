@@ -9,3 +9,12 @@ cms_add_test(live_logic_tests
     ${CMAKE_CURRENT_LIST_DIR}/../platform/LogCapture.cpp
   LIBS app_live_logic platform_gui
   LABELS live)
+
+# The live page on the offscreen platform.
+cms_add_test(live_view_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/LiveViewTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../platform/LogCapture.cpp
+  LIBS app
+  GUI
+  LABELS live)
