@@ -18,3 +18,13 @@ cms_add_test(live_view_tests
   LIBS app
   GUI
   LABELS live)
+
+# The live page end to end against the simulated recorder.
+cms_add_test(live_e2e_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/LiveEndToEndTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/tile/MediaTools.cpp
+  LIBS app cms_sim
+  GUI
+  LABELS live)
+target_include_directories(live_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/device ${CMAKE_SOURCE_DIR}/tests/tile)
