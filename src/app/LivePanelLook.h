@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <QColor>
+#include <QString>
+
+class BaseNSLable;
+class QWidget;
+
+// The look shared by the live page's panels: their labels in the bold
+// system font and the warm dark grey.
+class LivePanelLook {
+ public:
+  static BaseNSLable* AddPanelLabel(const platform::Rect& frame, const char* key, QWidget* view);
+  static QColor LabelColor();
+};

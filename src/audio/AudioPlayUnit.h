@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+
+namespace audio {
+
+// The jitter queue of one listening tile: blocks of PCM in arrival order.
+// Bounded by bytes (about one second of audio); the oldest blocks make room.
+class AudioPlayUnit {
+ public:
+  static constexpr qsizetype kDefaultMaxBytes = 16000;
+
+  explicit AudioPlayUnit(qsizetype maxBytes = kDefaultMaxBytes);
+
+  void ClearAudioFrames();
+  void PushAudioFrame(QByteArray frame);
+  int GetAudioFrameCount() const;
+  qsizetype QueuedBytes() const;
+  // Hands out up to maxBytes of the front block while more than one block is
+  // queued (one always stays behind); false when it is not so. A block longer
+  // than maxBytes is handed out over several calls.
+  bool TakeFront(qsizetype maxBytes, QByteArray& out);
+
+ private:
+  mutable std::mutex m_lock;
+  std::deque<QByteArray> m_frames;
+  qsizetype m_bytes = 0;
+  qsizetype m_maxBytes;
+};
+
+}  // namespace audio

@@ -1,0 +1,124 @@
+#include "audio/TileAudio.h"
+
+#include "audio/AudioLog.h"
+#include "audio/AudioPlayQueue.h"
+#include "audio/AudioPlayUnit.h"
+#include "audio/AudioRecordUnit.h"
+
+namespace audio {
+
+TileAudio::TileAudio(AudioBlockAccumulator::Deliver talkReceiver) : m_talkReceiver(std::move(talkReceiver)) {}
+
+TileAudio::~TileAudio() { ReleaseAll(); }
+
+bool TileAudio::SixteenBitsForByteRate(int64_t averageBytesPerSecond) {
+  return averageBytesPerSecond == 4000 || averageBytesPerSecond == 16000;
+}
+
+void TileAudio::OnAudioDateFormatHead(int64_t averageBytesPerSecond) {
+  qCInfo(lcAudio) << "Talk header init";
+  InitAudioPlay(SixteenBitsForByteRate(averageBytesPerSecond));
+}
+
+void TileAudio::InitAudioPlay(bool sixteenBits) {
+  std::lock_guard<std::recursive_mutex> guard(m_AudioPlayLock);
+  qCInfo(lcAudio) << "InitAudioPlay" << (sixteenBits ? 16 : 8) << "bit";
+  ReleaseAudioPlay();
+  m_bAudioStart = true;
+  const int bits = sixteenBits ? 16 : 8;
+  // About one second of audio at most waits in the queue.
+  auto unit = std::make_unique<AudioPlayUnit>(8000 * bits / 8);
+  auto player = std::make_unique<AudioPlayQueue>();
+  if (!player->SetAudioPlayParams(unit.get(), 8000, bits, 1)) {
+    qCInfo(lcAudio) << "Set Audio Play para failed";
+    player->StopAudioPlay();
+    return;  // no output: the tile stays silent
+  }
+  m_AudioPlay = std::move(unit);
+  m_AudioUnitHandle = std::move(player);
+}
+
+void TileAudio::OnAudioDate(const uint8_t* data, int length, int64_t) {
+  if (!data || length <= 0) return;
+  qCDebug(lcAudio) << "Audio Frame" << length;
+  std::lock_guard<std::recursive_mutex> guard(m_AudioPlayLock);
+  if (!m_AudioPlay || !m_AudioUnitHandle) return;
+  m_AudioPlay->PushAudioFrame(QByteArray(reinterpret_cast<const char*>(data), length));
+  if (m_AudioPlay->GetAudioFrameCount() >= kStartFrames && !m_bAudioPlaying) {
+    if (m_AudioUnitHandle->StartAudioPlay()) {
+      m_bAudioPlaying = true;
+    } else {
+      ReleaseAudioPlay();
+    }
+  }
+}
+
+void TileAudio::ReleaseAudioPlay() {
+  std::lock_guard<std::recursive_mutex> guard(m_AudioPlayLock);
+  m_bAudioPlaying = false;
+  if (m_AudioUnitHandle) m_AudioUnitHandle->StopAudioPlay();
+  if (m_AudioPlay) m_AudioPlay->ClearAudioFrames();
+  m_AudioUnitHandle.reset();
+  m_AudioPlay.reset();
+}
+
+bool TileAudio::HasAudioOutput() const { return m_AudioUnitHandle != nullptr; }
+
+void TileAudio::StartAudio() {
+  if (m_bAudioStart) {
+    m_bAudioStart = false;
+    ReleaseAudioPlay();
+  } else {
+    m_bAudioStart = true;  // the output opens when the format header arrives
+  }
+}
+
+void TileAudio::StopAudio() {
+  m_bAudioStart = false;
+  ReleaseAudioPlay();
+}
+
+void TileAudio::StartTalk(int talkType) {
+  if (m_bTalkPlaying) {
+    m_bTalkPlaying = false;
+    ReleaseTalkPlay();
+  } else {
+    m_bTalkPlaying = true;
+    InitTalkPlay(talkType);
+  }
+}
+
+void TileAudio::InitTalkPlay(int talkType) {
+  DiscardRecorder();
+  m_RecordUnitHandle = std::make_unique<AudioRecordUnit>(m_talkReceiver);
+  m_RecordUnitHandle->SetTalkAudioType(talkType);
+  if (!m_RecordUnitHandle->SetAudioRecoderParams(8000, 8, 1)) {
+    qCInfo(lcAudio) << "Set recoder paras failed";
+    return;
+  }
+  if (!m_RecordUnitHandle->PlayAudioRecoder()) qCInfo(lcAudio) << "Start recoder paras failed";
+}
+
+void TileAudio::DiscardRecorder() {
+  if (!m_RecordUnitHandle) return;
+  m_RecordUnitHandle->DropOwner();
+  m_RecordUnitHandle->ReleaseAudioRecordUnit();
+  // May run inside the unit's own delivery: free it from the event loop.
+  m_RecordUnitHandle.release()->deleteLater();
+}
+
+void TileAudio::ReleaseTalkPlay() {
+  DiscardRecorder();
+  ReleaseAudioPlay();  // the listening flag stays as it is
+  m_bTalkPlaying = false;
+}
+
+void TileAudio::ReleaseAll() {
+  if (m_bAudioStart) StopAudio();
+  ReleaseAudioPlay();
+  if (m_bTalkPlaying || m_RecordUnitHandle) ReleaseTalkPlay();
+}
+
+int TileAudio::QueuedFrames() const { return m_AudioPlay ? m_AudioPlay->GetAudioFrameCount() : 0; }
+
+}  // namespace audio

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "audio/AudioBlockAccumulator.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace audio {
+
+class AudioPlayQueue;
+class AudioPlayUnit;
+class AudioRecordUnit;
+
+// The audio side of one video tile: listening to the channel (an output
+// opened by the audio format header, started once six blocks are queued)
+// and talk capture. Without a sound device both report failure and the
+// tile simply stays silent. Main thread.
+class TileAudio {
+ public:
+  static constexpr int kStartFrames = 6;
+
+  explicit TileAudio(AudioBlockAccumulator::Deliver talkReceiver);
+  ~TileAudio();
+  TileAudio(const TileAudio&) = delete;
+  TileAudio& operator=(const TileAudio&) = delete;
+
+  // 16-bit output when the average byte rate is 4000 or 16000, else 8-bit.
+  static bool SixteenBitsForByteRate(int64_t averageBytesPerSecond);
+  void OnAudioDateFormatHead(int64_t averageBytesPerSecond);
+  void InitAudioPlay(bool sixteenBits);
+  void OnAudioDate(const uint8_t* data, int length, int64_t timeStamp);
+  void ReleaseAudioPlay();
+
+  void StartAudio();
+  void StopAudio();
+  bool GetAudioState() const { return m_bAudioStart; }
+  bool IsAudioPlaying() const { return m_bAudioPlaying; }
+  bool HasAudioOutput() const;
+
+  void StartTalk(int talkType);
+  bool GetTalkState() const { return m_bTalkPlaying; }
+  void InitTalkPlay(int talkType);
+  void ReleaseTalkPlay();
+
+  // Stops listening and talk (the tile's release).
+  void ReleaseAll();
+
+  // For tests and the tile's status.
+  int QueuedFrames() const;
+  AudioPlayQueue* Player() const { return m_AudioUnitHandle.get(); }
+  AudioRecordUnit* Recorder() const { return m_RecordUnitHandle.get(); }
+
+ private:
+  void DiscardRecorder();
+
+  AudioBlockAccumulator::Deliver m_talkReceiver;
+  bool m_bAudioStart = false;
+  bool m_bAudioPlaying = false;
+  bool m_bTalkPlaying = false;
+  std::recursive_mutex m_AudioPlayLock;
+  std::unique_ptr<AudioPlayUnit> m_AudioPlay;
+  std::unique_ptr<AudioPlayQueue> m_AudioUnitHandle;
+  std::unique_ptr<AudioRecordUnit> m_RecordUnitHandle;
+};
+
+}  // namespace audio

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+// Row-pair kernels of the colour conversion. A pair is luma rows y0 and y1
+// (y1 may equal y0 for a last single row) sharing chroma rows u and v,
+// written to d0 and d1. Columns [x0, width) are converted; x0 is even.
+namespace media::convert {
+
+struct Tables
+{
+    const uint8_t* clp;
+    const int32_t* crv;
+    const int32_t* cbu;
+    const int32_t* cgu;
+    const int32_t* cgv;
+    const int32_t* luma;
+};
+
+struct RowPair
+{
+    const uint8_t* y0;
+    const uint8_t* y1;
+    const uint8_t* u;
+    const uint8_t* v;
+    uint8_t* d0;
+    uint8_t* d1;  // null for a single last row
+};
+
+void ScalarRows(const Tables& t, const RowPair& r, int32_t x0, int32_t width);
+
+// Converts as many columns as it can in whole vector steps and answers the
+// first column it left for the scalar kernel.
+int32_t Avx2Rows(const RowPair& r, int32_t width);
+bool Avx2Supported();
+
+}  // namespace media::convert

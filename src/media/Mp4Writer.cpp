@@ -1,0 +1,277 @@
+#include "Mp4Writer.h"
+
+#include "BigEndian.h"
+#include "H264HeaderParser.h"
+#include "Mp4Error.h"
+#include "Mp4SizeTableProperty.h"
+
+#include <algorithm>
+#include <ctime>
+#include <new>
+
+namespace media {
+namespace {
+
+constexpr uint64_t kSecondsFrom1904To1970 = 2082844800ull;
+constexpr uint32_t kSampleCutBytes = 0x100000;
+
+uint64_t Now1904()
+{
+    return uint64_t(std::time(nullptr)) + kSecondsFrom1904To1970;
+}
+
+}  // namespace
+
+Mp4Writer::~Mp4Writer()
+{
+    Close();
+}
+
+int32_t Mp4Writer::Open(const char* path)
+{
+    if (m_file)
+        return mp4err::kAlreadyOpen;
+    auto file = std::make_unique<Mp4File>();
+    if (int32_t result = file->Open(path, "wb"); result != mp4err::kOk)
+        return result;
+    m_file = std::move(file);
+    m_sampleIsSync = true;
+    m_syncSamplesWritten = 0;
+    m_used = 0;
+    m_lastVideoTimestamp = 0;
+    m_videoTrackIndex = -1;
+    m_root = std::make_shared<Mp4Atom>("root");
+    m_root->Generate();
+    const uint64_t now = Now1904();
+    m_root->SetIntegerProperty("moov.mvhd.creationTime", now);
+    m_root->SetIntegerProperty("moov.mvhd.modificationTime", now);
+    return mp4err::kOk;
+}
+
+Mp4TrackPtr Mp4Writer::AddTrack(const char* handlerType, uint32_t timeScale)
+{
+    if (!m_root)
+        return nullptr;
+    const uint32_t n = uint32_t(m_tracks.size());
+    m_root->SetIntegerProperty("moov.mvhd.nextTrackId", n + 2);
+    Mp4AtomPtr trak = m_root->AddChildAtom("moov.trak", -1);
+    if (!trak)
+        return nullptr;
+    const uint64_t now = Now1904();
+    for (const char* path : {"tkhd.creationTime", "tkhd.modificationTime", "mdia.mdhd.creationTime",
+                             "mdia.mdhd.modificationTime"})
+        trak->SetIntegerProperty(path, now);
+    trak->SetIntegerProperty("tkhd.trackId", n + 1);
+    trak->SetStringProperty("mdia.hdlr.handlerType", handlerType);
+    auto track = std::make_shared<Mp4Track>();
+    track->SetTrakAtom(trak);
+    track->SetTimeScale(timeScale);
+    m_tracks.push_back(track);
+    return track;
+}
+
+uint32_t Mp4Writer::AddVideoTrack(int32_t timeScale, uint64_t /*sampleDuration*/, uint16_t width, uint16_t height)
+{
+    Mp4TrackPtr track = AddTrack("vide", uint32_t(timeScale));
+    if (!track)
+        return 0;
+    const Mp4AtomPtr& trak = track->Trak();
+    trak->SetFloatProperty("tkhd.width", width);
+    trak->SetFloatProperty("tkhd.height", height);
+    trak->AddChildAtom("mdia.minf.vmhd", 0);
+    trak->AddChildAtom("mdia.minf.stbl.stss", -1);
+    trak->SetIntegerProperty("mdia.minf.stbl.stsd.entryCount", 1);
+    trak->AddChildAtom("mdia.minf.stbl.stsd.avc1", -1);
+    trak->SetIntegerProperty("mdia.minf.stbl.stsd.avc1.width", width);
+    trak->SetIntegerProperty("mdia.minf.stbl.stsd.avc1.height", height);
+    m_videoTrackIndex = int32_t(m_tracks.size()) - 1;
+    track->BindTables();
+    track->SetSamplesPerChunk(25);
+    return track->GetTrackId();
+}
+
+int32_t Mp4Writer::WriteHeader()
+{
+    if (!m_file || !m_root)
+        return mp4err::kNotOpen;
+    for (const auto& child : m_root->Children()) {
+        if (!child)
+            return mp4err::kEmptyChild;
+        if (child->IsType("mdat"))
+            return child->WriteHeader(m_file.get());
+        if (int32_t result = child->Write(m_file.get()); result != mp4err::kOk)
+            return result;
+    }
+    return mp4err::kOk;
+}
+
+Mp4TrackPtr Mp4Writer::VideoTrack() const
+{
+    if (m_videoTrackIndex < 0 || size_t(m_videoTrackIndex) >= m_tracks.size())
+        return nullptr;
+    return m_tracks[size_t(m_videoTrackIndex)];
+}
+
+Mp4SizeTableProperty* Mp4Writer::ParameterSets(const char* entries) const
+{
+    Mp4TrackPtr track = VideoTrack();
+    Mp4AtomPtr avcC = track ? track->GetAvcConfig() : nullptr;
+    auto property = avcC ? avcC->FindProperty(entries) : nullptr;
+    if (!property || property->Kind() != Mp4Property::kSizeTable)
+        return nullptr;
+    return static_cast<Mp4SizeTableProperty*>(property.get());
+}
+
+int32_t Mp4Writer::TakeParameterSet(int32_t type, const uint8_t* unit, uint32_t length, const uint8_t* nalu,
+                                    uint32_t naluLength)
+{
+    const bool sps = type == 7;
+    const char* entries = sps ? "sequenceEntries" : "pictureEntries";
+    // Parameter sets are taken until the first sync sample is written, and
+    // after it as long as the configuration still has none of their kind.
+    Mp4SizeTableProperty* table = ParameterSets(entries);
+    if (!table)
+        return 0;
+    if (m_syncSamplesWritten > 0 && table->EntryCount() > 0)
+        return int32_t(std::min<uint32_t>(naluLength, INT32_MAX));
+    if (length > 0xFFFF)
+        return 0;  // a set this long cannot be stored
+    Mp4AtomPtr avcC = VideoTrack()->GetAvcConfig();
+    if (sps) {
+        H264HeaderParser parser;
+        if (parser.ParseNalu(nalu, int32_t(std::min<uint32_t>(naluLength, INT32_MAX))) == 0) {
+            avcC->Parent()->SetIntegerProperty("width", parser.fSeqParams.crop_width);
+            avcC->Parent()->SetIntegerProperty("height", parser.fSeqParams.crop_height);
+        }
+    }
+    table->AddEntry(unit, uint16_t(length));
+    avcC->SetIntegerProperty(sps ? "numOfSequenceParameterSets" : "numOfPictureParameterSets", table->EntryCount());
+    if (sps && length >= 4) {
+        avcC->SetIntegerProperty("AVCProfileIndication", unit[1]);
+        avcC->SetIntegerProperty("profile_compatibility", unit[2]);
+        avcC->SetIntegerProperty("AVCLevelIndication", unit[3]);
+    }
+    return int32_t(length);
+}
+
+bool Mp4Writer::AppendUnit(const uint8_t* unit, uint32_t length)
+{
+    const uint64_t needed = uint64_t(m_used) + length + 4;
+    if (needed > UINT32_MAX)
+        return false;
+    if (needed > m_sample.size()) {
+        try {
+            m_sample.resize(size_t(needed));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    be::Store32(m_sample.data() + m_used, length);
+    std::copy(unit, unit + length, m_sample.data() + m_used + 4);
+    m_used = uint32_t(needed);
+    return true;
+}
+
+int32_t Mp4Writer::WriteVideo(const uint8_t* data, uint32_t length, uint64_t timestamp, int32_t sync,
+                              bool endOfSample, uint32_t timeScale)
+{
+    if (!VideoTrack())
+        return 0;
+    int32_t result = 0;
+    // A unit too short for its start code and header byte is ignored; the end
+    // of the sample still counts.
+    const int32_t type =
+        data && length > 0 ? H264HeaderParser::GetNaluType(data, int32_t(std::min<uint32_t>(length, INT32_MAX))) : -1;
+    if (type >= 0) {
+        if (sync)
+            m_sampleIsSync = true;
+        const uint32_t startCode = uint32_t(H264HeaderParser::StartCodeLength(data));
+        const uint8_t* unit = data + startCode;
+        const uint32_t unitLength = length - startCode;
+        if (type == 7 || type == 8)
+            return TakeParameterSet(type, unit, unitLength, data, length);
+        if (!AppendUnit(unit, unitLength))
+            return 0;
+        result = int32_t(std::min<uint32_t>(unitLength, INT32_MAX));
+    }
+    if (endOfSample || m_used >= kSampleCutBytes) {
+        if (int32_t error = WritePendingSample(timestamp, timeScale); error < 0)
+            return error;
+    }
+    return result;
+}
+
+int32_t Mp4Writer::WritePendingSample(uint64_t timestamp, uint32_t timeScale)
+{
+    if (m_used == 0)
+        return mp4err::kOk;
+    int64_t duration = m_lastVideoTimestamp == 0 ? 0 : int64_t(timestamp - m_lastVideoTimestamp);
+    m_lastVideoTimestamp = timestamp;
+    if (timeScale == 0)
+        timeScale = 1000;
+    Mp4TrackPtr track = VideoTrack();
+    const uint32_t trackScale = track->GetTimeScale();
+    if (trackScale != timeScale)
+        duration = duration * int64_t(trackScale) / int64_t(timeScale);
+    if (duration < 0)
+        duration = 0;  // a timestamp that went back
+    const int32_t result = track->WriteSample(m_file.get(), m_sample.data(), m_used, uint64_t(duration), m_sampleIsSync);
+    if (result == mp4err::kOk && m_sampleIsSync)
+        ++m_syncSamplesWritten;
+    // A sample that could not be written is dropped rather than merged with
+    // the next picture.
+    m_used = 0;
+    m_sampleIsSync = false;
+    return result;
+}
+
+int32_t Mp4Writer::Finish()
+{
+    if (!m_file || !m_root)
+        return mp4err::kFailed;
+    int32_t firstError = mp4err::kOk;
+    int64_t longest = 0;
+    for (const auto& track : m_tracks) {
+        const int32_t result = track->FinishWrite(m_file.get());
+        if (firstError == mp4err::kOk && result != mp4err::kOk)
+            firstError = result;
+        const uint32_t scale = track->GetTimeScale();
+        if (scale > 0)
+            longest = std::max(longest, int64_t(track->GetDuration()) * 1000 / int64_t(scale));
+    }
+    m_root->SetIntegerProperty("moov.mvhd.duration", uint64_t(longest));
+    bool afterMdat = false;
+    for (const auto& child : m_root->Children()) {
+        if (!child)
+            return mp4err::kFailed;
+        int32_t result = mp4err::kOk;
+        if (child->IsType("mdat")) {
+            result = child->FinishWrite(m_file.get());
+            afterMdat = true;
+        } else if (afterMdat) {
+            result = child->Write(m_file.get());
+        }
+        if (firstError == mp4err::kOk && result != mp4err::kOk)
+            firstError = result;
+    }
+    if (!m_file->Flush() && firstError == mp4err::kOk)
+        firstError = mp4err::kShortWrite;
+    return firstError;
+}
+
+void Mp4Writer::Close()
+{
+    for (auto& track : m_tracks)
+        track->Close();
+    m_tracks.clear();
+    if (m_file)
+        m_file->Close();
+    m_file.reset();
+    if (m_root)
+        m_root->Clear();
+    m_root.reset();
+    m_videoTrackIndex = -1;
+    m_used = 0;
+}
+
+}  // namespace media

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Mp4Atom.h"
+#include "Mp4File.h"
+#include "Mp4Track.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace media {
+
+class Mp4SizeTableProperty;
+
+// Turns a stream of Annex B H.264 NAL units into an MP4 recording of one
+// video track: parameter sets go to the decoder configuration, the other
+// units of one picture become one sample with 4-byte length prefixes, and
+// Finish writes the movie header after the last chunk.
+class Mp4Writer
+{
+public:
+    Mp4Writer() = default;
+    virtual ~Mp4Writer();
+    Mp4Writer(const Mp4Writer&) = delete;
+    Mp4Writer& operator=(const Mp4Writer&) = delete;
+
+    // 0, -10 when a file is open, -11 when the file cannot be created.
+    int32_t Open(const char* path);
+    // The new track's id (1 for the first), 0 without an open file.
+    uint32_t AddVideoTrack(int32_t timeScale, uint64_t sampleDuration, uint16_t width, uint16_t height);
+    // "ftyp" and the header of "mdat". 0, -12 without a file, or a write error.
+    int32_t WriteHeader();
+    // One NAL unit with its start code. The unit's length without the start
+    // code, 0 when nothing was taken, or a negative error when a sample could
+    // not be written to the file (that sample is dropped).
+    int32_t WriteVideo(const uint8_t* data, uint32_t length, uint64_t timestamp, int32_t sync, bool endOfSample,
+                       uint32_t timeScale);
+    // Completes the tables and writes "moov". 0, -1 without a file, or the
+    // first write error (the file then holds consistent tables for what it got).
+    int32_t Finish();
+    void Close();
+
+    bool IsOpen() const { return m_file != nullptr; }
+    // The tree, for tests.
+    const Mp4AtomPtr& Root() const { return m_root; }
+
+private:
+    Mp4TrackPtr AddTrack(const char* handlerType, uint32_t timeScale);
+    Mp4TrackPtr VideoTrack() const;
+    int32_t TakeParameterSet(int32_t type, const uint8_t* unit, uint32_t length, const uint8_t* nalu,
+                             uint32_t naluLength);
+    bool AppendUnit(const uint8_t* unit, uint32_t length);
+    int32_t WritePendingSample(uint64_t timestamp, uint32_t timeScale);
+    Mp4SizeTableProperty* ParameterSets(const char* entries) const;
+
+    std::vector<uint8_t> m_sample;  // capacity kept across samples and recordings
+    uint32_t m_used = 0;
+    bool m_sampleIsSync = true;
+    uint32_t m_syncSamplesWritten = 0;
+    uint64_t m_lastVideoTimestamp = 0;
+    int32_t m_videoTrackIndex = -1;
+    Mp4AtomPtr m_root;
+    std::unique_ptr<Mp4File> m_file;
+    std::vector<Mp4TrackPtr> m_tracks;
+};
+
+}  // namespace media

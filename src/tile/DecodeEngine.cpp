@@ -1,0 +1,195 @@
+#include "tile/DecodeEngine.h"
+
+#include "tile/EngineClock.h"
+#include "tile/TileLog.h"
+#include "tile/TilePaths.h"
+
+#include <QFile>
+#include <ctime>
+#include <system_error>
+
+namespace tile {
+
+namespace {
+constexpr int kMaxSnapshotNameTries = 60;
+}  // namespace
+
+DecodeEngine::DecodeEngine(std::shared_ptr<EngineClock> clock)
+    : m_clock(clock ? std::move(clock) : EngineClock::Steady()) {}
+
+DecodeEngine::~DecodeEngine() { ReleaseThread(); }
+
+void DecodeEngine::SetSinks(Sinks sinks) {
+  ReleaseThread();
+  m_sinks = std::move(sinks);
+}
+
+void DecodeEngine::OnVideoDateFormatHead(int64_t width, int64_t height) {
+  if (width < kMinSide || width > kMaxSide || height < kMinSide || height > kMaxSide) {
+    qCWarning(lcTile) << "video format header with picture size" << width << "x" << height << "- using the default";
+    width = kDefaultSide;
+    height = kDefaultSide;
+  }
+  CodecInit(static_cast<int>(width), static_cast<int>(height));
+  qCInfo(lcTile) << "video format header" << width << "x" << height;
+}
+
+bool DecodeEngine::CodecInit(int width, int height) {
+  ReleaseThread();
+  if (!m_decoder.Open()) {
+    qCWarning(lcTile) << "H.264 decoder cannot be opened";
+    return false;
+  }
+  m_converter.InitTables();
+  m_pacer.Reset();
+  m_lastTimeStamp = 0;
+  SetBitmapHeader(width, height);
+  if (!CreateThread()) {
+    qCWarning(lcTile) << "Create decode thread failed";
+    m_decoder.Close();
+    return false;
+  }
+  return true;
+}
+
+void DecodeEngine::SetBitmapHeader(int width, int height) {
+  m_iVideoWidth = width;
+  m_iVideoHeight = height;
+}
+
+bool DecodeEngine::CreateThread() {
+  m_FrameList.Clear();
+  m_stop.Reset();
+  ++m_generation;
+  m_bDecodeing = true;
+  try {
+    m_DecodeThread = std::thread([this] { DecodeThread(); });
+  } catch (const std::system_error&) {
+    m_bDecodeing = false;
+    return false;
+  }
+  return true;
+}
+
+void DecodeEngine::ReleaseThread() {
+  // Wake the thread out of any wait, then join it; no lock it takes is held here.
+  m_bDecodeing = false;
+  m_stop.Stop();
+  m_FrameList.Wake();
+  if (m_DecodeThread.joinable()) m_DecodeThread.join();
+  ++m_generation;  // pictures still on their way belong to the old stream
+  m_FrameList.Clear();
+  m_recorder.ReleaseRecordFrameList();
+  m_decoder.Close();
+  m_bWaitIFrame = true;  // a fresh decoder gets no P-frame
+}
+
+void DecodeEngine::OnVideoDate(int, const uint8_t* data, int length, int64_t timeStamp, bool keyFrame,
+                               int32_t frameIndex) {
+  if (!data || length <= 0) return;
+  if (m_bWaitIFrame.load()) {
+    if (!keyFrame) return;
+    if (!m_bDecodeing.load()) CodecInit(kDefaultSide, kDefaultSide);  // the real size follows from the picture
+    m_bWaitIFrame = false;
+  }
+  if (!m_bDecodeing.load()) return;
+  auto frame = device::CFrame::init(data, length, 0, keyFrame, timeStamp, 1, frameIndex);
+  if (frame) m_FrameList.Push(std::move(frame));
+}
+
+void DecodeEngine::DecodeThread() {
+  while (m_bDecodeing.load()) DoDecodeTask();
+  qCDebug(lcTile) << "DecodeThread exit";
+}
+
+void DecodeEngine::DoDecodeTask() {
+  std::unique_ptr<device::CFrame> frame = m_FrameList.Pop(kIdleWaitMicros);
+  if (!frame) return;
+  if (m_FrameList.TakeOverflow()) m_pacer.Reset();
+  const int64_t wait = m_pacer.Schedule(frame->m_lFrameTimeStamp(), m_clock->NowMicros());
+  if (wait > 0 && !m_clock->WaitUntil(m_clock->NowMicros() + wait, m_stop)) return;  // stopped
+  if (!m_bDecodeing.load()) return;
+  DoDecodeFrame(*frame);
+  const int32_t index = frame->m_lFrameIndex();
+  if ((index % 6 == 0 || frame->m_bIFrame()) && m_sinks.indexFeedback) m_sinks.indexFeedback(index);
+  m_pacer.Done(frame->m_lFrameTimeStamp());
+}
+
+void DecodeEngine::DoDecodeFrame(device::CFrame& frame) {
+  if (frame.m_bVideoFrame()) DecodeVideoFrame(frame);
+}
+
+void DecodeEngine::DecodeVideoFrame(device::CFrame& frame) {
+  const uint64_t generation = m_generation.load();
+  m_decoder.Decode(frame.m_pFrameBuffer(), frame.m_iFrameLength(), [&](const YuvPicture& yuv) {
+    QByteArray bitmap = m_converter.Convert(yuv);
+    if (bitmap.isEmpty()) return;
+    if (m_converter.Width() != m_iVideoWidth.load() || m_converter.Height() != m_iVideoHeight.load())
+      SetBitmapHeader(m_converter.Width(), m_converter.Height());
+    SaveBitmap(bitmap);
+    m_lastTimeStamp = frame.m_lFrameTimeStamp();
+    if (m_sinks.picture) {
+      TilePicture picture;
+      picture.bitmap = std::move(bitmap);
+      picture.width = m_converter.Width();
+      picture.height = m_converter.Height();
+      picture.timeStamp = frame.m_lFrameTimeStamp();
+      picture.generation = generation;
+      m_sinks.picture(std::move(picture));
+    }
+  });
+  // Every frame, picture or not, goes on to the recorder.
+  m_recorder.OnFrame(frame);
+  if (m_recorder.TakeWriteFailure() && m_sinks.recordFailed) m_sinks.recordFailed();
+}
+
+void DecodeEngine::CaptureBitmap(const QString& folder, int channel) {
+  std::lock_guard<std::mutex> guard(m_CaptureCondition);
+  if (folder.isEmpty()) return;  // no snapshot folder for this device
+  m_bCapture = true;
+  m_strCapturePath = folder;
+  m_captureChannel = channel;
+}
+
+bool DecodeEngine::CaptureArmed() const {
+  std::lock_guard<std::mutex> guard(m_CaptureCondition);
+  return m_bCapture;
+}
+
+QString DecodeEngine::LastSnapshotPath() const {
+  std::lock_guard<std::mutex> guard(m_CaptureCondition);
+  return m_lastSnapshot;
+}
+
+void DecodeEngine::SaveBitmap(const QByteArray& bitmap) {
+  QString folder;
+  int channel = 0;
+  {
+    std::lock_guard<std::mutex> guard(m_CaptureCondition);
+    if (!m_bCapture) return;
+    folder = m_strCapturePath;
+    channel = m_captureChannel;
+  }
+  TilePaths::EnsureFolder(folder);
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  QString written;
+  // A name already taken moves on to the next second: no snapshot is replaced.
+  for (int i = 0; i < kMaxSnapshotNameTries && written.isEmpty(); ++i) {
+    const QString path = TilePaths::SnapshotPath(folder, channel, now + i);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) continue;
+    if (file.write(bitmap) == bitmap.size() && file.flush()) {
+      written = path;
+    } else {
+      file.remove();
+      qCWarning(lcTile) << "snapshot could not be written" << path;
+      break;
+    }
+  }
+  std::lock_guard<std::mutex> guard(m_CaptureCondition);
+  m_bCapture = false;
+  m_lastSnapshot = written;
+  if (!written.isEmpty()) qCInfo(lcTile) << "snapshot" << written;
+}
+
+}  // namespace tile

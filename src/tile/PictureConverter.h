@@ -1,0 +1,35 @@
+#pragma once
+
+#include "media/CVideoFormatConvert.h"
+#include "tile/H264Decoder.h"
+
+#include <QByteArray>
+#include <array>
+
+namespace tile {
+
+// Turns decoded pictures into bitmap images (66-byte header, bottom-up BGR)
+// with the media library's tables. The images come from a small pool: a
+// buffer is written again only once nobody else holds it any more.
+class PictureConverter {
+ public:
+  static constexpr int kPoolSize = 4;
+
+  void InitTables() { m_iVideoFormatConvert.InitTables(); }
+  // The bitmap image of the picture; empty for a picture without pixels.
+  QByteArray Convert(const YuvPicture& picture);
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  const char* PathName() const;
+
+ private:
+  QByteArray& FreeBuffer(qsizetype size);
+
+  media::CVideoFormatConvert m_iVideoFormatConvert;
+  std::array<QByteArray, kPoolSize> m_pool;
+  size_t m_next = 0;
+  int m_width = 0;
+  int m_height = 0;
+};
+
+}  // namespace tile

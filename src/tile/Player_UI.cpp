@@ -1,0 +1,418 @@
+#include "tile/Player_UI.h"
+
+#include "audio/TileAudio.h"
+#include "platform/Fonts.h"
+#include "platform/ImageRegistry.h"
+#include "platform/ImageView.h"
+#include "platform/Layer.h"
+#include "platform/LocalSettings.h"
+#include "platform/TextFormat.h"
+#include "platform/ViewFrame.h"
+#include "platform/ViewTag.h"
+#include "tile/DecodeEngine.h"
+#include "tile/DwellStateQuery.h"
+#include "tile/PictureView.h"
+#include "tile/TileLog.h"
+#include "tile/TilePaths.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSLable.h"
+#include "ui/GlobalFunctions.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <algorithm>
+#include <ctime>
+
+using platform::Rect;
+using platform::ViewFrame;
+
+namespace {
+
+int g_recordCheckMs = 5000;
+int g_flashMs = 500;
+
+std::function<int64_t()>& FreeSpaceSource() {
+  static std::function<int64_t()> source = [] { return GlobalFunctions::getDiskFreeSpace(); };
+  return source;
+}
+
+constexpr int32_t kControlTag = 1;
+
+}  // namespace
+
+void Player_UI::SetTimerPeriods(int recordCheckMs, int flashMs) {
+  g_recordCheckMs = std::max(1, recordCheckMs);
+  g_flashMs = std::max(1, flashMs);
+}
+
+void Player_UI::SetFreeSpaceSource(std::function<int64_t()> source) {
+  FreeSpaceSource() = source ? std::move(source) : [] { return GlobalFunctions::getDiskFreeSpace(); };
+}
+
+Player_UI::Player_UI(const Rect& frame, int32_t tag, const QString&, std::shared_ptr<tile::EngineClock> clock)
+    : BaseView_UI(frame), m_engine(std::make_unique<tile::DecodeEngine>(std::move(clock))) {
+  m_audio = std::make_unique<audio::TileAudio>([this](const uint8_t* data, int length) { OnGetAudioRecordData(data, length); });
+  setTag(tag);
+  touchBeforeRect = frame;
+  setAutoFillBackground(false);
+  m_flashTimer.setSingleShot(true);
+  connect(&m_flashTimer, &QTimer::timeout, this, &Player_UI::CloseFlashLightEffect);
+  connect(&m_RecordTimer, &QTimer::timeout, this, &Player_UI::Detect);
+  // A clip is always finished, also when the application quits.
+  connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &Player_UI::StopRecord);
+
+  // Everything the decode thread reports is queued to this tile; calls still
+  // queued when the tile goes away are dropped with it.
+  tile::DecodeEngine::Sinks sinks;
+  sinks.picture = [this](tile::TilePicture picture) {
+    QMetaObject::invokeMethod(this, [this, p = std::move(picture)]() mutable { ShowLiveImage(std::move(p)); },
+                              Qt::QueuedConnection);
+  };
+  sinks.indexFeedback = [this](int32_t index) {
+    const uint64_t generation = m_engine->Generation();
+    QMetaObject::invokeMethod(this, [this, generation, index] { PostIndexFeedback(generation, index); },
+                              Qt::QueuedConnection);
+  };
+  sinks.recordFailed = [this] { QMetaObject::invokeMethod(this, [this] { OnRecordFailed(); }, Qt::QueuedConnection); };
+  m_engine->SetSinks(std::move(sinks));
+  BuildSubviews();
+}
+
+Player_UI::Player_UI(const Rect& frame, int32_t tag, const QString& mac, bool area) : Player_UI(frame, tag, mac) {
+  supportMouse = true;
+  m_bAreaSet = area;
+}
+
+Player_UI::~Player_UI() {
+  // The decode thread is joined before anything it reports to goes away.
+  ReleaseAllResouse();
+}
+
+// ---- layout
+
+void Player_UI::BuildSubviews() {
+  m_pImageView = new PictureView;
+  ViewFrame::addSubview(this, m_pImageView);
+  LayoutImageView();
+
+  m_pDeleteBtn = AddButtonToView({}, QString(), GlobalFunctions::GetImage("channel_delete"), nullptr, kControlTag, m_pImageView);
+  m_pDeleteBtn->hide();
+  connect(m_pDeleteBtn, &QAbstractButton::clicked, this, &Player_UI::DeleteChannelResponse);
+  m_pPlayBtn = AddButtonToView({}, QString(), GlobalFunctions::GetImage("live_play"), nullptr, kControlTag, m_pImageView);
+  m_pPlayBtn->hide();
+  connect(m_pPlayBtn, &QAbstractButton::clicked, this, &Player_UI::ChooseChannelResponse);
+
+  m_pChannelLable = AddLableToView({}, QString(), kControlTag, this);
+  m_pChannelLable->setFont(platform::Fonts::boldSystemFont());
+  m_pChannelLable->setTextColor(Qt::white);
+  m_pChannelLable->hide();
+  m_pStateLable = AddLableToView({}, QString(), kControlTag, this);
+  m_pStateLable->setAlignment(1);
+  m_pStateLable->setFont(platform::Fonts::boldSystemFont());
+  m_pStateLable->setTextColor(Qt::red);
+  m_pCenterInfoLable = AddTitleLableToView({}, QString(), kControlTag, this);
+  m_pCenterInfoLable->setAlignment(2);
+  m_pCenterInfoLable->setTextColor(Qt::white);
+  m_pCenterInfoLable->hide();
+  InitUI();
+}
+
+void Player_UI::LayoutImageView() {
+  const Rect b = ViewFrame::bounds(this);
+  const Rect image{kInset, kInset, std::max(0.0, b.width - 2 * kInset), std::max(0.0, b.height - 2 * kInset)};
+  ViewFrame::setFrame(m_pImageView, image);
+  if (m_pDeleteBtn) ViewFrame::setFrame(m_pDeleteBtn, {image.width - kButtonSide, 0, kButtonSide, kButtonSide});
+  if (m_pPlayBtn) ViewFrame::setFrame(m_pPlayBtn, {image.width - 2 * kButtonSide, 0, kButtonSide, kButtonSide});
+}
+
+void Player_UI::LayoutLabels() {
+  const Rect b = ViewFrame::bounds(this);
+  const double w = b.width, h = b.height;
+  ViewFrame::setFrame(m_pChannelLable, {2, h - 26, std::max(0.0, w - 4), 20});
+  ViewFrame::setFrame(m_pStateLable, {w - 100, h - 26, 100, 20});
+  const double centreHeight = std::max(0.0, std::min(30.0, h / 2 - 30));
+  ViewFrame::setFrame(m_pCenterInfoLable, {1, h / 2 - centreHeight, std::max(0.0, w - 2), centreHeight});
+}
+
+void Player_UI::setNewFrame(const Rect& frame) {
+  ViewFrame::setFrame(this, frame);
+  touchBeforeRect = frame;
+  InitUI();
+}
+
+void Player_UI::InitUI() {
+  ClearPicture();
+  LayoutImageView();
+  UpdateInforLable();
+}
+
+void Player_UI::resizeEvent(QResizeEvent* event) {
+  BaseView_UI::resizeEvent(event);
+  LayoutImageView();
+  UpdateInforLable();
+}
+
+void Player_UI::UpdateInforLable() {
+  QString text;
+  if (m_audio->GetAudioState()) text += GlobalFunctions::GetLocalString("MediaPlayer_Audio") + "  ";
+  if (m_bRecording()) text += QStringLiteral("\u25CFREC  ");
+  m_pStateLable->setStringValue(text);
+  LayoutLabels();
+}
+
+void Player_UI::SetMoveBeforeRect() { touchBeforeRect = ViewFrame::frame(this); }
+
+// ---- identity, states, selection
+
+void Player_UI::SetPlayerChannel(int32_t channel, const QString& deviceName) {
+  m_iPlayerChannel = channel;
+  m_iPlayerDeviceName = deviceName;
+  if (channel == -1) return;
+  m_pChannelLable->setStringValue(
+      platform::TextFormat::fill(GlobalFunctions::GetLocalString("MediaPlayer_CH"), {deviceName, channel + 1}));
+  m_pChannelLable->show();
+}
+
+void Player_UI::SetPlayerUUID(const QString& uuid) {
+  m_iPlayerUUID = uuid;
+  m_strCapturePath = tile::TilePaths::CreateCapturePath(uuid);
+  m_strRecordPath = tile::TilePaths::CreateRecordPath(uuid, m_iPlayerChannel);
+}
+
+bool Player_UI::ShowsChannel() const { return m_iPlayerUUID != QLatin1String("nil") && m_iPlayerChannel != -1; }
+
+void Player_UI::ClearPicture() {
+  if (m_pImageView) m_pImageView->clearPicture();
+}
+
+void Player_UI::ShowStateMessage(const QString& key) {
+  ClearPicture();
+  m_pImageView->hide();
+  m_pCenterInfoLable->setStringValue(GlobalFunctions::GetLocalString(key));
+  m_pCenterInfoLable->show();
+}
+
+void Player_UI::UpdatePlayerState(int32_t state) {
+  switch (state) {
+    case 0:
+    case 6:
+      ReleaseAllResouse();
+      m_pChannelLable->hide();
+      m_pCenterInfoLable->hide();
+      ClearPicture();
+      m_pImageView->hide();
+      m_iPlayerChannel = -1;
+      m_iPlayerUUID = QStringLiteral("nil");
+      m_iPlayerDeviceName.clear();
+      UpdateInforLable();
+      break;
+    case 1: ShowStateMessage("MediaPlayer_No_Authority"); break;
+    case 2:
+      m_pImageView->show();
+      m_pCenterInfoLable->hide();
+      break;
+    case 3: ShowStateMessage("MediaPlayer_NetWork_Error"); break;
+    case 4: ShowStateMessage("MediaPlayer_OffLine"); break;
+    case 7: UpdateInforLable(); break;
+    default: break;  // 5 (requesting) and unknown states change nothing
+  }
+}
+
+void Player_UI::SetSeleted(bool selected) {
+  m_bSelected = selected;
+  platform::Layer::setBorder(this, kBorderWidth, selected ? QColor::fromRgbF(1, 0, 0, 1) : QColor::fromRgbF(1, 1, 1, 1));
+}
+
+// ---- mouse and buttons
+
+void Player_UI::mousePressEvent(QMouseEvent* event) {
+  if (!supportMouse) {
+    event->ignore();
+    return;
+  }
+  if (ShowsChannel()) m_pDeleteBtn->show();
+  SetSeleted(true);
+  if (m_pDelegate) m_pDelegate->SingleClick(tag());
+  const QPointF p = event->position();
+  startPoint = {p.x(), height() - p.y()};
+  touchBeforeRect = ViewFrame::frame(this);
+  event->ignore();  // the holder behind the tile sees the press too (it drags tiles)
+}
+
+void Player_UI::mouseDoubleClickEvent(QMouseEvent* event) {
+  event->ignore();
+  if (!supportMouse) return;
+  BaseView_UI* mainView = GlobalFunctions::GetParentPoint();
+  if (!mainView) return;
+  auto* dwell = dynamic_cast<DwellStateQuery*>(mainView);
+  if (dwell && dwell->GetDwellState()) return;
+  if (m_pDelegate) m_pDelegate->DoubleClick(tag());
+}
+
+void Player_UI::mouseMoveEvent(QMouseEvent* event) { event->ignore(); }
+
+void Player_UI::mouseReleaseEvent(QMouseEvent* event) { event->ignore(); }
+
+void Player_UI::DeleteChannelResponse() {
+  if (!supportMouse) return;
+  if (m_pDelegate) m_pDelegate->DeleteChannel(tag());
+  UpdatePlayerState(0);
+  m_pDeleteBtn->hide();
+}
+
+void Player_UI::ChooseChannelResponse() {
+  if (!supportMouse) return;
+  if (m_pDelegate) m_pDelegate->ChoosePlayChannel(tag(), m_pPlayBtn);
+}
+
+// ---- video
+
+void Player_UI::OnVideoDateFormatHead(int32_t, const device::tagBITMAPINFOHEADER& format) {
+  m_engine->OnVideoDateFormatHead(format.biWidth, format.biHeight);
+}
+
+void Player_UI::OnVideoDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp, bool iFrame,
+                            int32_t frameIndex) {
+  m_engine->OnVideoDate(channel, data, length, timeStamp, iFrame, frameIndex);
+}
+
+void Player_UI::ShowLiveImage(tile::TilePicture picture) {
+  if (picture.generation != m_engine->Generation()) return;  // from a stream that has ended
+  const int64_t timeStamp = picture.timeStamp;
+  if (m_pImageView) m_pImageView->setPicture(std::move(picture));
+  if (m_pDelegate && m_pDelegate->RespondsToPlayBackTimeStampFeedback()) m_pDelegate->PlayBackTimeStampFeedback(timeStamp);
+}
+
+void Player_UI::PostIndexFeedback(uint64_t generation, int32_t frameIndex) {
+  if (generation != m_engine->Generation()) return;
+  if (m_pDelegate) m_pDelegate->PlayBackIndexFeedback(frameIndex);
+}
+
+void Player_UI::ReleaseAllResouse() {
+  StopRecord();
+  m_audio->ReleaseAll();  // listening off, output and talk capture closed
+  UpdateInforLable();
+  m_engine->ReleaseThread();
+}
+
+// ---- audio
+
+void Player_UI::OnAudioDateFormatHead(int32_t, const device::tWAVEFORMATEX& format) {
+  m_audio->OnAudioDateFormatHead(format.nAvgBytesPerSec);
+  UpdateInforLable();
+}
+
+void Player_UI::OnAudioDate(int32_t, const uint8_t* data, int32_t length, int64_t timeStamp) {
+  m_audio->OnAudioDate(data, length, timeStamp);
+}
+
+void Player_UI::StartAudio() {
+  m_audio->StartAudio();
+  UpdateInforLable();
+}
+
+void Player_UI::StopAudio() {
+  m_audio->StopAudio();
+  UpdateInforLable();
+}
+
+bool Player_UI::GetAudioState() const { return m_audio->GetAudioState(); }
+
+void Player_UI::StartTalk(int32_t talkType) {
+  m_audio->StartTalk(talkType);
+  UpdateInforLable();
+}
+
+bool Player_UI::GetTalkState() const { return m_audio->GetTalkState(); }
+
+void Player_UI::OnGetAudioRecordData(const uint8_t* data, int32_t length) {
+  if (m_pDelegate) m_pDelegate->OnGetAudioRecordData(data, length);
+}
+
+// ---- snapshots
+
+void Player_UI::CaptureBitmap() {
+  if (m_strCapturePath.isEmpty()) {
+    qCWarning(lcTile) << "no snapshot: the tile has no snapshot folder";
+    return;
+  }
+  m_engine->CaptureBitmap(m_strCapturePath, m_iPlayerChannel);
+  ShowFlashLightEffect();
+}
+
+void Player_UI::ShowFlashLightEffect() {
+  CloseFlashLightEffect();
+  m_FlashImage = AddImageViewToView(ViewFrame::bounds(this), platform::ImageRegistry::freshNamed("flashlight", "png"),
+                                    kControlTag, this);
+  m_flashTimer.start(g_flashMs);
+}
+
+void Player_UI::CloseFlashLightEffect() {
+  m_flashTimer.stop();
+  if (m_FlashImage) ViewFrame::removeFromSuperview(m_FlashImage);
+  m_FlashImage = nullptr;
+}
+
+// ---- recording
+
+bool Player_UI::m_bRecording() const { return m_engine->Recorder().IsRecording(); }
+
+QString Player_UI::GetRecordPath() const {
+  if (m_strRecordPath.isEmpty()) return {};
+  return tile::TilePaths::NextFreeClipPath(m_strRecordPath, static_cast<int64_t>(std::time(nullptr)));
+}
+
+void Player_UI::StartRecord() {
+  tile::TileRecorder& recorder = m_engine->Recorder();
+  if (recorder.IsRecording()) {
+    StopRecordTimer();
+    recorder.CloseMP4File();
+  } else {
+    const QString path = GetRecordPath();
+    if (path.isEmpty()) {
+      qCWarning(lcTile) << "no clip: the tile has no record folder";
+    } else if (recorder.CreateMP4File(path, m_engine->VideoWidth(), m_engine->VideoHeight())) {
+      StartRecordTimer();
+    }
+  }
+  UpdateInforLable();
+}
+
+void Player_UI::StopRecord() {
+  StopRecordTimer();
+  m_engine->Recorder().CloseMP4File();
+  if (m_pStateLable) UpdateInforLable();
+}
+
+void Player_UI::StartRecordTimer() {
+  m_RecordTimer.stop();
+  m_RecordTimer.start(g_recordCheckMs);
+}
+
+void Player_UI::StopRecordTimer() { m_RecordTimer.stop(); }
+
+void Player_UI::Detect() {
+  tile::TileRecorder& recorder = m_engine->Recorder();
+  if (!recorder.IsRecording()) return;
+  switch (tile::TileRecorder::Detect(recorder.RecordFileSize(), platform::LocalSettings::RecordClipBytes(),
+                                     FreeSpaceSource()(), GlobalFunctions::GetReserverSize())) {
+    case tile::TileRecorder::Check::Rollover:
+      qCInfo(lcTile) << "Change file";
+      StartRecord();
+      StartRecord();
+      break;
+    case tile::TileRecorder::Check::DiskLow:
+      StartRecord();
+      ShowNoDiskSpace();
+      break;
+    case tile::TileRecorder::Check::Keep: break;
+  }
+}
+
+void Player_UI::OnRecordFailed() {
+  if (!m_bRecording()) return;
+  StopRecord();
+  ShowNoDiskSpace();
+}
+
+void Player_UI::ShowNoDiskSpace() { GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString("MediaPlayer_NoDiskSpace")); }

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "device/tWAVEFORMATEX.h"
+#include "device/tagBITMAPINFOHEADER.h"
+#include "platform/Geometry.h"
+#include "platform/ImageView.h"
+#include "tile/PLAYERMESSAGE.h"
+#include "tile/PictureView.h"
+#include "tile/TilePicture.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSLable.h"
+#include "ui/BaseView_UI.h"
+
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace audio {
+class TileAudio;
+}
+namespace tile {
+class DecodeEngine;
+class EngineClock;
+}
+
+// The video tile: shows one channel of one device, plays its audio,
+// captures talk audio, takes snapshots and records clips. Decoding runs in
+// the tile's DecodeEngine on its own thread; everything here runs on the
+// main thread.
+class Player_UI : public BaseView_UI {
+  Q_OBJECT
+ public:
+  static constexpr double kInset = 3;
+  static constexpr double kButtonSide = 30;
+  static constexpr double kBorderWidth = 1.4;
+
+  Player_UI(const platform::Rect& frame, int32_t tag, const QString& mac,
+            std::shared_ptr<tile::EngineClock> clock = nullptr);
+  Player_UI(const platform::Rect& frame, int32_t tag, const QString& mac, bool area);
+  ~Player_UI() override;
+
+  // Layout.
+  void setNewFrame(const platform::Rect& frame);
+  void InitUI();
+  void UpdateInforLable();
+  platform::Rect GetMoveBeforeRect() const { return touchBeforeRect; }
+  void SetMoveBeforeRect();
+
+  // Identity; SetPlayerUUID last, since the record folder is named after the channel.
+  void SetPlayerChannel(int32_t channel, const QString& deviceName);
+  void SetPlayerUUID(const QString& uuid);
+  void SetPlayerMAC(const QString& mac) { m_iPlayerMAC = mac; }
+  void SetPlayerServerType(int32_t serverType) { m_iServerType = serverType; }
+  QString GetPlayerUUID() const { return m_iPlayerUUID; }
+  int32_t GetPlayerChannel() const { return m_iPlayerChannel; }
+  QString GetPlayerDeviceName() const { return m_iPlayerDeviceName; }
+  QString GetPlayerMAC() const { return m_iPlayerMAC; }
+  int32_t GetServerType() const { return m_iServerType; }
+
+  // States 0..7 of the holders; see the implementation for each.
+  void UpdatePlayerState(int32_t state);
+  void SetSeleted(bool selected);
+  bool GetSeleted() const { return m_bSelected; }
+
+  void setSupportMouse(bool support) { supportMouse = support; }
+  bool getSupportMouse() const { return supportMouse; }
+  void setPlayBack(bool playBack) { m_bPlayBack = playBack; }
+  void setDelegate(PLAYERMESSAGE* delegate) { m_pDelegate = delegate; }
+  PLAYERMESSAGE* delegate() const { return m_pDelegate; }
+
+  // Video.
+  void OnVideoDateFormatHead(int32_t channel, const device::tagBITMAPINFOHEADER& format);
+  void OnVideoDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp, bool iFrame,
+                   int32_t frameIndex);
+  void ReleaseAllResouse();
+
+  // Audio and talk.
+  void OnAudioDateFormatHead(int32_t channel, const device::tWAVEFORMATEX& format);
+  void OnAudioDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp);
+  void StartAudio();
+  void StopAudio();
+  bool GetAudioState() const;
+  void StartTalk(int32_t talkType);
+  void StopTalk() {}
+  bool GetTalkState() const;
+  void OnGetAudioRecordData(const uint8_t* data, int32_t length);
+
+  // Snapshots and recording.
+  void CaptureBitmap();
+  void StartRecord();
+  void StopRecord();
+  bool m_bRecording() const;
+  QString GetCapturePath() const { return m_strCapturePath; }
+  QString GetRecordPath() const;
+  // The 5-second check while recording.
+  void Detect();
+
+  // Timer periods (tests drive them short) and the free-space source.
+  static void SetTimerPeriods(int recordCheckMs, int flashMs);
+  static void SetFreeSpaceSource(std::function<int64_t()> source);
+
+  // For tests and holders that look.
+  tile::DecodeEngine& engine() const { return *m_engine; }
+  audio::TileAudio& audioUnit() const { return *m_audio; }
+  PictureView* imageView() const { return m_pImageView; }
+  BaseNSLable* channelLabel() const { return m_pChannelLable; }
+  BaseNSLable* stateLabel() const { return m_pStateLable; }
+  BaseNSLable* centerInfoLabel() const { return m_pCenterInfoLable; }
+  BaseNSButton* deleteButton() const { return m_pDeleteBtn; }
+  BaseNSButton* playButton() const { return m_pPlayBtn; }
+  platform::ImageView* flashImage() const { return m_FlashImage; }
+  bool isRecordTimerActive() const { return m_RecordTimer.isActive(); }
+  platform::Point clickPoint() const { return startPoint; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildSubviews();
+  void LayoutImageView();
+  void LayoutLabels();
+  void ShowStateMessage(const QString& key);
+  void ClearPicture();
+  void ShowLiveImage(tile::TilePicture picture);
+  void PostIndexFeedback(uint64_t generation, int32_t frameIndex);
+  void OnRecordFailed();
+  void ShowFlashLightEffect();
+  void CloseFlashLightEffect();
+  void DeleteChannelResponse();
+  void ChooseChannelResponse();
+  bool ShowsChannel() const;
+  void StartRecordTimer();
+  void StopRecordTimer();
+  void ShowNoDiskSpace();
+
+  std::unique_ptr<tile::DecodeEngine> m_engine;
+  std::unique_ptr<audio::TileAudio> m_audio;
+
+  QPointer<PictureView> m_pImageView;
+  QPointer<BaseNSLable> m_pChannelLable;
+  QPointer<BaseNSLable> m_pStateLable;
+  QPointer<BaseNSLable> m_pCenterInfoLable;
+  QPointer<BaseNSButton> m_pDeleteBtn;
+  QPointer<BaseNSButton> m_pPlayBtn;
+  QPointer<platform::ImageView> m_FlashImage;
+  QTimer m_flashTimer;
+  QTimer m_RecordTimer;
+
+  QString m_iPlayerUUID = QStringLiteral("nil");
+  int32_t m_iPlayerChannel = -1;
+  QString m_iPlayerDeviceName;
+  QString m_iPlayerMAC = QStringLiteral("00-00-00-00-00-00");
+  int32_t m_iServerType = 0;
+  QString m_strCapturePath;
+  QString m_strRecordPath;
+  bool m_bSelected = false;
+  bool supportMouse = true;
+  bool m_bAreaSet = false;
+  bool m_bPlayBack = false;
+  platform::Point startPoint;
+  platform::Rect touchBeforeRect;
+  PLAYERMESSAGE* m_pDelegate = nullptr;
+};

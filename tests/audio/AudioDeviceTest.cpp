@@ -1,0 +1,79 @@
+// The audio units against a real sound server with null devices.
+#include "AudioService.h"
+#include "audio/AudioPlayQueue.h"
+#include "audio/AudioRecordUnit.h"
+#include "audio/TileAudio.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace audio;
+
+TEST(AudioDevice, OutputStartsAtTheSixthBlockAndPlays) {
+  REQUIRE_SOUND_SERVER();
+  TileAudio tile(nullptr);
+  tile.OnAudioDateFormatHead(16000);
+  ASSERT_TRUE(tile.HasAudioOutput()) << "no output device although the server runs";
+  EXPECT_TRUE(tile.GetAudioState());
+  const QByteArray block(640, 0);
+  const auto* data = reinterpret_cast<const uint8_t*>(block.constData());
+  for (int i = 0; i < 5; ++i) tile.OnAudioDate(data, block.size(), i * 40000);
+  EXPECT_FALSE(tile.IsAudioPlaying());
+  EXPECT_EQ(tile.QueuedFrames(), 5);
+  tile.OnAudioDate(data, block.size(), 5 * 40000);
+  ASSERT_TRUE(tile.IsAudioPlaying());
+  EXPECT_EQ(tile.QueuedFrames(), 3) << "three blocks went into the output buffers";
+  EXPECT_EQ(tile.Player()->FilledBuffers(), AudioPlayQueue::kBufferCount);
+  // The output pulls: the queue runs down to the one block that always stays.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tile.QueuedFrames() == 1; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tile.Player()->BytesPlayed() > 6 * 640; }, 10000));
+  tile.StopAudio();
+  EXPECT_FALSE(tile.HasAudioOutput());
+  EXPECT_FALSE(tile.GetAudioState());
+}
+
+TEST(AudioDevice, EightBitOutputForOtherByteRates) {
+  REQUIRE_SOUND_SERVER();
+  struct Case { int rate; int bits; };
+  for (const Case c : {Case{8000, 8}, Case{4000, 16}, Case{16000, 16}, Case{11025, 8}}) {
+    TileAudio tile(nullptr);
+    tile.OnAudioDateFormatHead(c.rate);
+    ASSERT_TRUE(tile.HasAudioOutput());
+    EXPECT_EQ(tile.Player()->Bits(), c.bits) << c.rate;
+  }
+}
+
+TEST(AudioDevice, CaptureDeliversExactBlocksByTalkType) {
+  REQUIRE_SOUND_SERVER();
+  struct Case { int type; int bytes; };
+  for (const Case c : {Case{7, 640}, Case{6, 3200}, Case{5, 1024}, Case{4, 240}}) {
+    std::vector<int> sizes;
+    AudioRecordUnit unit([&](const uint8_t*, int len) { sizes.push_back(len); });
+    unit.SetTalkAudioType(c.type);
+    ASSERT_TRUE(unit.SetAudioRecoderParams(8000, 8, 1)) << "no input device although the server runs";
+    ASSERT_TRUE(unit.PlayAudioRecoder());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sizes.size() >= 3; }, 10000)) << c.type;
+    unit.ReleaseAudioRecordUnit();
+    ASSERT_GE(sizes.size(), 3u);
+    EXPECT_EQ(sizes, std::vector<int>(sizes.size(), c.bytes)) << c.type;
+  }
+}
+
+TEST(AudioDevice, TalkToggleStopsDeliveryAndClosesOutput) {
+  REQUIRE_SOUND_SERVER();
+  int blocks = 0;
+  TileAudio tile([&](const uint8_t*, int len) { EXPECT_EQ(len, 640); ++blocks; });
+  tile.OnAudioDateFormatHead(16000);
+  tile.StartTalk(7);
+  EXPECT_TRUE(tile.GetTalkState());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return blocks >= 2; }, 10000));
+  tile.StartTalk(7);
+  EXPECT_FALSE(tile.GetTalkState());
+  EXPECT_FALSE(tile.HasAudioOutput()) << "closing talk closes the output too";
+  EXPECT_TRUE(tile.GetAudioState()) << "the listening flag stays";
+  const int seen = blocks;
+  QTest::qWait(300);
+  EXPECT_EQ(blocks, seen);
+}

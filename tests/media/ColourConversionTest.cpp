@@ -1,0 +1,191 @@
+#include "media/BitmapHeader.h"
+#include "media/CVideoFormatConvert.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+using media::BitmapHeader;
+using media::CVideoFormatConvert;
+
+namespace {
+
+using Path = CVideoFormatConvert::Path;
+
+uint8_t Clip(int64_t v)
+{
+    return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+// The conversion written out directly from its formula, one pixel at a time.
+std::vector<uint8_t> Reference(const std::vector<uint8_t>& y, int ys, const std::vector<uint8_t>& u,
+                               const std::vector<uint8_t>& v, int cs, int w, int h)
+{
+    std::vector<uint8_t> out(size_t(w) * h * 3);
+    for (int row = 0; row < h; ++row)
+        for (int x = 0; x < w; ++x) {
+            const int64_t yy = (int64_t(y[row * ys + x]) - 16) * 76309;
+            const int64_t uu = int64_t(u[(row / 2) * cs + x / 2]) - 128;
+            const int64_t vv = int64_t(v[(row / 2) * cs + x / 2]) - 128;
+            uint8_t* d = out.data() + (size_t(h - 1 - row) * w + x) * 3;
+            d[0] = Clip((yy + uu * 132201) >> 16);
+            d[1] = Clip((yy - uu * 25675 - vv * 53279) >> 16);
+            d[2] = Clip((yy + vv * 104597) >> 16);
+        }
+    return out;
+}
+
+struct Picture
+{
+    int width, height, lumaStride, chromaStride;
+};
+
+std::vector<Path> Paths()
+{
+    std::vector<Path> paths{Path::Scalar};
+    if (CVideoFormatConvert::BestPath() == Path::Avx2)
+        paths.push_back(Path::Avx2);
+    return paths;
+}
+
+std::vector<uint8_t> Convert(CVideoFormatConvert& c, uint8_t y, uint8_t u, uint8_t v, int w = 4, int h = 2)
+{
+    std::vector<uint8_t> Y(size_t(w) * h, y), U(size_t(w / 2) * (h / 2), u), V(U.size(), v);
+    std::vector<uint8_t> out(size_t(w) * h * 3);
+    c.Yuv420ToRgb24(Y.data(), U.data(), V.data(), out.data(), w, h);
+    return out;
+}
+
+}  // namespace
+
+TEST(ColourConversion, ClippingTableCoversItsRange)
+{
+    CVideoFormatConvert c;
+    c.InitTables();
+    EXPECT_EQ(c.Clip(-384), 0);
+    EXPECT_EQ(c.Clip(-1), 0);
+    EXPECT_EQ(c.Clip(0), 0);
+    EXPECT_EQ(c.Clip(200), 200);
+    EXPECT_EQ(c.Clip(255), 255);
+    EXPECT_EQ(c.Clip(639), 255);
+    EXPECT_EQ(c.tab_76309[16], 0);
+    EXPECT_EQ(c.crv_tab[0], -128 * 104597);
+}
+
+TEST(ColourConversion, KnownColoursOnEveryPath)
+{
+    struct Case
+    {
+        uint8_t y, u, v, b, g, r;
+    };
+    const Case cases[] = {
+        {16, 128, 128, 0, 0, 0}, {235, 128, 128, 254, 254, 254}, {0, 128, 128, 0, 0, 0},
+        {255, 128, 128, 255, 255, 255}, {81, 90, 240, 0, 0, 254},
+    };
+    for (Path path : Paths()) {
+        CVideoFormatConvert c;
+        c.InitTables();
+        c.SetPath(path);
+        for (const Case& k : cases) {
+            // 32 columns so that the vector path takes whole steps too.
+            const auto out = Convert(c, k.y, k.u, k.v, 32, 2);
+            for (size_t i = 0; i < out.size(); i += 3) {
+                ASSERT_EQ(out[i], k.b) << CVideoFormatConvert::PathName(path) << " y=" << int(k.y);
+                ASSERT_EQ(out[i + 1], k.g);
+                ASSERT_EQ(out[i + 2], k.r);
+            }
+        }
+    }
+}
+
+TEST(ColourConversion, FourByTwoPictureIsStoredBottomUp)
+{
+    CVideoFormatConvert c;
+    c.InitTables();
+    const uint8_t Y[8] = {235, 235, 235, 235, 16, 16, 16, 16};
+    const uint8_t U[2] = {128, 128}, V[2] = {128, 128};
+    std::vector<uint8_t> image(BitmapHeader::kSize + 24 + 8, 0xAA);
+    BitmapHeader::Write(image.data(), 4, 2);
+    c.Yuv420ToRgb24(Y, U, V, image.data() + BitmapHeader::kSize, 4, 2);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(image[66 + i], 0) << i;        // bottom source row first
+        EXPECT_EQ(image[66 + 12 + i], 254) << i;  // top source row
+    }
+    for (size_t i = 66 + 24; i < image.size(); ++i)
+        EXPECT_EQ(image[i], 0xAA) << "wrote past the picture";
+}
+
+// Strides wider than the width (decoded planes are padded), widths that are
+// not a multiple of 4 or 16, and odd heights, against the direct formula.
+TEST(ColourConversion, MatchesFormulaForStridesAndOddSizes)
+{
+    const Picture pictures[] = {
+        {704, 576, 768, 384}, {1366, 10, 1366, 683}, {6, 4, 6, 3}, {352, 288, 352, 176},
+        {7, 5, 8, 4},         {1, 1, 1, 1},          {30, 3, 32, 16},
+    };
+    std::mt19937 random(7);
+    for (const Picture& p : pictures) {
+        const int chromaRows = (p.height + 1) / 2;
+        std::vector<uint8_t> y(size_t(p.lumaStride) * p.height), u(size_t(p.chromaStride) * chromaRows),
+            v(u.size());
+        for (auto* plane : {&y, &u, &v})
+            for (auto& b : *plane)
+                b = uint8_t(random());
+        const auto expected = Reference(y, p.lumaStride, u, v, p.chromaStride, p.width, p.height);
+        for (Path path : Paths()) {
+            CVideoFormatConvert c;
+            c.InitTables();
+            c.SetPath(path);
+            std::vector<uint8_t> out(expected.size() + 64, 0x5A);
+            c.Yuv420ToRgb24(y.data(), p.lumaStride, u.data(), p.chromaStride, v.data(), p.chromaStride, out.data(),
+                            p.width, p.height);
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin()))
+                << CVideoFormatConvert::PathName(path) << " " << p.width << "x" << p.height;
+            for (size_t i = expected.size(); i < out.size(); ++i)
+                ASSERT_EQ(out[i], 0x5A) << "wrote past the picture " << p.width << "x" << p.height;
+        }
+    }
+}
+
+TEST(ColourConversion, PlainCallReadsChromaAtHalfTheWidth)
+{
+    CVideoFormatConvert c;
+    c.InitTables();
+    const int w = 352, h = 288;
+    std::mt19937 random(3);
+    std::vector<uint8_t> y(size_t(w) * h), u(size_t(w / 2) * (h / 2)), v(u.size());
+    for (auto* plane : {&y, &u, &v})
+        for (auto& b : *plane)
+            b = uint8_t(random());
+    std::vector<uint8_t> out(size_t(w) * h * 3);
+    c.Yuv420ToRgb24(y.data(), u.data(), v.data(), out.data(), w, h);
+    EXPECT_EQ(out, Reference(y, w, u, v, w / 2, w, h));
+}
+
+TEST(BitmapHeaderTest, CifHeaderFields)
+{
+    uint8_t h[66];
+    BitmapHeader::Write(h, 352, 288);
+    auto u32 = [&](int at) { return uint32_t(h[at]) | uint32_t(h[at + 1]) << 8 | uint32_t(h[at + 2]) << 16 |
+                                    uint32_t(h[at + 3]) << 24; };
+    auto u16 = [&](int at) { return uint32_t(h[at]) | uint32_t(h[at + 1]) << 8; };
+    EXPECT_EQ(h[0], 0x42);
+    EXPECT_EQ(h[1], 0x4D);
+    EXPECT_EQ(u32(2), 304194u);
+    EXPECT_EQ(u16(6), 0u);
+    EXPECT_EQ(u16(8), 0u);
+    EXPECT_EQ(u32(10), 66u);
+    EXPECT_EQ(u32(14), 40u);
+    EXPECT_EQ(u32(18), 352u);
+    EXPECT_EQ(u32(22), 288u);
+    EXPECT_EQ(u16(26), 1u);
+    EXPECT_EQ(u16(28), 24u);
+    EXPECT_EQ(u32(30), 0u);
+    EXPECT_EQ(u32(34), 304128u);
+    for (int i = 38; i < 54; ++i)
+        EXPECT_EQ(h[i], 0) << i;
+    EXPECT_EQ(u32(54), 0x00FF0000u);
+    EXPECT_EQ(u32(58), 0x0000FF00u);
+    EXPECT_EQ(u32(62), 0x000000FFu);
+}

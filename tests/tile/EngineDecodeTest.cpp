@@ -1,0 +1,191 @@
+// Decoding generated streams: pictures, sizes, the key-frame gate, restarts,
+// snapshots and bad input.
+#include "EngineProbe.h"
+#include "H264Fixture.h"
+#include "TestEnvironment.h"
+#include "media/BitmapHeader.h"
+#include "media/CVideoFormatConvert.h"
+
+#include <QDir>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <thread>
+
+using namespace tile;
+
+namespace {
+
+constexpr int64_t kBase = 10'000'000;
+constexpr int64_t kStep = 40'000;
+
+// What the tile must show for a picture: the tables applied to the YUV that
+// ffmpeg decoded from the same stream.
+QByteArray ExpectedBitmap(const H264Fixture& f, size_t index) {
+  QByteArray out(media::BitmapHeader::kSize + qsizetype(f.width) * f.height * 3, 0);
+  auto* dst = reinterpret_cast<uint8_t*>(out.data());
+  media::BitmapHeader::Write(dst, f.width, f.height);
+  media::CVideoFormatConvert convert;
+  convert.InitTables();
+  const uint8_t* y = f.Picture(index);
+  const uint8_t* u = y + qsizetype(f.width) * f.height;
+  const uint8_t* v = u + qsizetype(f.width) * f.height / 4;
+  convert.Yuv420ToRgb24(y, f.width, u, f.width / 2, v, f.width / 2, dst + media::BitmapHeader::kSize, f.width, f.height);
+  return out;
+}
+
+// Frames arrive about as fast as they are shown, as from a device; a flood
+// beyond the queue's bound is a case of its own.
+void WaitForRoom(DecodeEngine& engine) {
+  for (int i = 0; i < 5000 && engine.QueuedFrames() > 10; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void Feed(DecodeEngine& engine, const H264Fixture& f, size_t first, size_t last) {
+  for (size_t i = first; i <= last && i < f.units.size(); ++i) {
+    WaitForRoom(engine);
+    const AccessUnit& u = f.units[i];
+    engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
+                       kBase + int64_t(i) * kStep, u.key, static_cast<int32_t>(i));
+  }
+}
+
+// Approximate BT.601 of one pixel, independent of the tables.
+QColor Bt601(const H264Fixture& f, int x, int row) {
+  const uint8_t* y = f.Picture(0);
+  const uint8_t* u = y + qsizetype(f.width) * f.height;
+  const uint8_t* v = u + qsizetype(f.width) * f.height / 4;
+  const double Y = 1.164 * (y[row * f.width + x] - 16);
+  const double U = u[(row / 2) * (f.width / 2) + x / 2] - 128;
+  const double V = v[(row / 2) * (f.width / 2) + x / 2] - 128;
+  auto clamp = [](double c) { return std::clamp(static_cast<int>(c), 0, 255); };
+  return QColor(clamp(Y + 1.596 * V), clamp(Y - 0.392 * U - 0.813 * V), clamp(Y + 2.017 * U));
+}
+
+bool Near(QColor a, QColor b) {
+  return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 && std::abs(a.blue() - b.blue()) <= 3;
+}
+
+}  // namespace
+
+TEST(EngineDecode, PicturesAreTheDecodedYuvConvertedByTheTables) {
+  for (const auto& [name, w, h] : {std::tuple{"cif", 352, 288}, std::tuple{"d1", 704, 576}}) {
+    const H264Fixture f = H264Fixture::Load(name, w, h);
+    ASSERT_GE(f.units.size(), 30u) << name;
+    ASSERT_EQ(f.yuv.size(), f.PictureBytes() * qsizetype(f.units.size())) << name;
+    auto clock = std::make_shared<TestClock>();
+    EngineProbe probe(clock.get());
+    DecodeEngine engine(clock);
+    engine.SetSinks(probe.Sinks());
+    // No format header: the first key frame starts a decoder for 400 x 400.
+    Feed(engine, f, 0, f.units.size() - 1);
+    ASSERT_TRUE(probe.WaitFor([&] { return probe.pictures.size() == f.units.size(); }, 20000)) << name;
+    EXPECT_EQ(engine.VideoWidth(), w);
+    EXPECT_EQ(engine.VideoHeight(), h);
+    for (size_t i = 0; i < f.units.size(); ++i) {
+      const EngineProbe::Shown& s = probe.pictures[i];
+      EXPECT_EQ(s.timeStamp, kBase + int64_t(i) * kStep);
+      EXPECT_EQ(s.at - probe.pictures[0].at, int64_t(i) * kStep) << "paced 40 ms apart";
+      ASSERT_EQ(s.picture.width, w);
+      ASSERT_TRUE(s.picture.bitmap == ExpectedBitmap(f, i)) << name << " picture " << i;
+    }
+  }
+}
+
+TEST(EngineDecode, KeyFrameGateAndRestartByFormatHeader) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  ASSERT_TRUE(f.units[0].key && f.units[25].key && !f.units[1].key);
+  auto clock = std::make_shared<TestClock>();
+  EngineProbe probe(clock.get());
+  DecodeEngine engine(clock);
+  engine.SetSinks(probe.Sinks());
+  Feed(engine, f, 1, 5);  // P-frames before any key frame
+  EXPECT_FALSE(engine.IsDecoding());
+  EXPECT_TRUE(engine.WaitingForKeyFrame());
+  Feed(engine, f, 0, 9);
+  ASSERT_TRUE(probe.WaitFor([&] { return probe.pictures.size() == 10; }));
+  const uint64_t before = engine.Generation();
+  engine.OnVideoDateFormatHead(352, 288);
+  EXPECT_NE(engine.Generation(), before);
+  EXPECT_TRUE(engine.WaitingForKeyFrame()) << "a fresh decoder waits for a key frame";
+  Feed(engine, f, 10, 20);  // dropped: no P-frame reaches the new decoder
+  Feed(engine, f, 25, 27);
+  ASSERT_TRUE(probe.WaitFor([&] { return probe.pictures.size() == 13; }));
+  EXPECT_EQ(probe.pictures[10].timeStamp, kBase + 25 * kStep);
+  EXPECT_EQ(probe.pictures[10].at, probe.pictures[9].at) << "the first frame after a restart is shown at once";
+  EXPECT_TRUE(probe.pictures[12].picture.bitmap == ExpectedBitmap(f, 27));
+}
+
+TEST(EngineDecode, BadInputDoesNotStopTheStream) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  auto clock = std::make_shared<TestClock>();
+  EngineProbe probe(clock.get());
+  DecodeEngine engine(clock);
+  engine.SetSinks(probe.Sinks());
+  for (const auto& [w, h] : {std::pair<int64_t, int64_t>{0, 0}, {-352, 288}, {100000, 288}, {352, 9000}, {15, 15}}) {
+    engine.OnVideoDateFormatHead(w, h);
+    EXPECT_EQ(engine.VideoWidth(), DecodeEngine::kDefaultSide);
+  }
+  engine.OnVideoDateFormatHead(350, 286);  // not a multiple of 4: accepted
+  EXPECT_EQ(engine.VideoWidth(), 350);
+  Feed(engine, f, 0, 2);
+  std::mt19937 rng(7);
+  std::vector<QByteArray> junk = {QByteArray(), QByteArray(1, 0), QByteArray::fromHex("000001"),
+                                  QByteArray::fromHex("00000001"), QByteArray(5000, 'x'),
+                                  QByteArray::fromHex("0000000165"), QByteArray::fromHex("000000016588")};
+  for (int i = 0; i < 20; ++i) {
+    QByteArray r(1 + rng() % 3000, 0);
+    for (auto& c : r) c = static_cast<char>(rng());
+    if (i % 2) r.prepend(QByteArray::fromHex("0000000141"));
+    junk.push_back(r);
+  }
+  int64_t ts = kBase + 3 * kStep;
+  for (const QByteArray& j : junk)
+    engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>(j.constData()), static_cast<int>(j.size()), ts += 1, false, 1);
+  engine.OnVideoDate(0, nullptr, 100, ts, true, 1);
+  engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>("x"), -5, ts, true, 1);
+  // Timestamps that go backwards and jump.
+  for (size_t i = 25; i < 30; ++i) {
+    const AccessUnit& u = f.units[i];
+    engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
+                       i % 2 ? 1 : int64_t(1) << 60, u.key, 0);
+  }
+  // Index 0 reports: frame 0 and the five good frames at the end.
+  ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == 6; }, 10000)) << probe.FeedbackCount();
+  EXPECT_EQ(engine.VideoWidth(), 352) << "the real size follows from the pictures";
+  EXPECT_TRUE(probe.pictures.back().picture.bitmap == ExpectedBitmap(f, 29));
+}
+
+TEST(EngineDecode, SnapshotIsAnUprightBitmapAndWaitsForAPicture) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  const QString folder = testenv::scratchDir("snap") + "/CAPTURE/123/";
+  auto clock = std::make_shared<TestClock>();
+  EngineProbe probe(clock.get());
+  DecodeEngine engine(clock);
+  engine.SetSinks(probe.Sinks());
+  engine.CaptureBitmap(folder, 2);
+  EXPECT_TRUE(engine.CaptureArmed());
+  EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << "nothing written without a picture";
+  Feed(engine, f, 0, 0);
+  ASSERT_TRUE(probe.WaitFor([&] { return probe.pictures.size() == 1; }));
+  ASSERT_TRUE(probe.WaitFor([&] { return !engine.CaptureArmed(); }));
+  const QString path = engine.LastSnapshotPath();
+  ASSERT_TRUE(path.startsWith(folder + "Cam3_")) << path.toStdString();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes == ExpectedBitmap(f, 0)) << "the file is the bitmap image as converted";
+  QImage image;
+  ASSERT_TRUE(image.loadFromData(bytes)) << "a picture the image loader reads";
+  ASSERT_EQ(image.size(), QSize(352, 288));
+  EXPECT_TRUE(Near(image.pixelColor(10, 10), Bt601(f, 10, 10))) << "top row on top";
+  EXPECT_TRUE(Near(image.pixelColor(340, 280), Bt601(f, 340, 280))) << "bottom row at the bottom";
+
+  // A second snapshot within the same second takes the next free name.
+  engine.CaptureBitmap(folder, 2);
+  Feed(engine, f, 1, 1);
+  ASSERT_TRUE(probe.WaitFor([&] { return probe.pictures.size() == 2; }));
+  ASSERT_TRUE(probe.WaitFor([&] { return !engine.CaptureArmed(); }));
+  EXPECT_NE(engine.LastSnapshotPath(), path);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+}

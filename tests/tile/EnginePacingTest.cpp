@@ -1,0 +1,115 @@
+// Pacing of the decode thread on a test clock, and stopping it.
+#include "EngineProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace tile;
+
+namespace {
+
+constexpr int64_t kBase = 10'000'000;  // first timestamp (0 would mean "not started")
+constexpr int64_t kMs = 1000;
+
+const uint8_t kJunk[] = {0, 0, 0, 1, 0x65, 0x88, 0x84, 0x00, 0x33, 0xff, 0x12, 0x34, 0x56, 0x78};
+
+struct PacingCase {
+  const char* name;
+  std::vector<int64_t> offsets;  // ms after kBase
+  std::vector<int64_t> shownAt;  // ms after the first frame was shown
+  size_t lateAfter = 0;          // the clock jumps after this many frames...
+  int64_t lateBy = 0;            // ...by this much (ms)
+};
+
+}  // namespace
+
+TEST(EnginePacing, DueTimesFollowTheTimestamps) {
+  const std::vector<PacingCase> cases = {
+      {"40 ms steps", {0, 40, 80, 120, 160}, {0, 40, 80, 120, 160}},
+      {"gap of 1.5 s is not slept", {0, 40, 80, 1580, 1620}, {0, 40, 80, 80, 120}},
+      {"just under 1.5 s is slept", {0, 40, 1539}, {0, 40, 1539}},
+      {"backward jump runs at once until caught up", {0, 40, 80, 0, 40, 80, 120}, {0, 40, 80, 80, 80, 80, 120}},
+      {"late frames run at once, schedule advances", {0, 40, 80, 120, 160}, {0, 40, 140, 140, 160}, 2, 100},
+  };
+  for (const PacingCase& c : cases) {
+    auto clock = std::make_shared<TestClock>();
+    EngineProbe probe(clock.get());
+    probe.afterFeedback = [&](size_t n) {
+      if (n == c.lateAfter) clock->now += c.lateBy * kMs;
+    };
+    DecodeEngine engine(clock);
+    engine.SetSinks(probe.Sinks());
+    ASSERT_TRUE(engine.CodecInit(352, 288));
+    const int64_t start = clock->now.load();
+    // Index 0 reports every frame, decodable or not.
+    for (int64_t off : c.offsets) engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase + off * kMs, true, 0);
+    ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == c.offsets.size(); })) << c.name;
+    engine.ReleaseThread();
+    std::vector<int64_t> shown;
+    for (int64_t at : probe.feedbackAt) shown.push_back((at - start) / kMs);
+    EXPECT_EQ(shown, c.shownAt) << c.name;
+  }
+}
+
+TEST(EnginePacing, FeedbackForEverySixthIndexAndKeyFrames) {
+  auto clock = std::make_shared<TestClock>();
+  EngineProbe probe(clock.get());
+  DecodeEngine engine(clock);
+  engine.SetSinks(probe.Sinks());
+  ASSERT_TRUE(engine.CodecInit(352, 288));
+  struct F { int32_t index; bool key; };
+  const std::vector<F> frames = {{12, true}, {13, false}, {13, true}, {-6, false}, {-7, false}, {18, false}, {7, false}};
+  int64_t ts = kBase;
+  for (const F& f : frames) engine.OnVideoDate(0, kJunk, sizeof kJunk, ts += 40 * kMs, f.key, f.index);
+  engine.OnVideoDate(0, kJunk, sizeof kJunk, ts += 40 * kMs, false, 0);  // the end marker
+  ASSERT_TRUE(probe.WaitFor([&] { return !probe.feedback.empty() && probe.feedback.back() == 0; }));
+  EXPECT_EQ(probe.feedback, (std::vector<int32_t>{12, 13, -6, 18, 0}));
+}
+
+TEST(EnginePacing, StopDuringALongWaitReturnsAtOnce) {
+  auto clock = std::make_shared<TestClock>();
+  clock->blockAbove = 1'000'000;
+  EngineProbe probe(clock.get());
+  DecodeEngine engine(clock);
+  engine.SetSinks(probe.Sinks());
+  ASSERT_TRUE(engine.CodecInit(352, 288));
+  engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase, true, 0);
+  engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase + 1'400'000, false, 0);
+  ASSERT_TRUE(probe.WaitFor([&] { return clock->blocked.load(); }));
+  engine.ReleaseThread();  // hangs here if the wait cannot be cut short
+  EXPECT_FALSE(engine.IsDecoding());
+  EXPECT_EQ(probe.FeedbackCount(), 1u) << "the waiting frame is dropped";
+}
+
+TEST(EnginePacing, StopDuringARealWaitOnTheSteadyClock) {
+  EngineProbe probe;
+  DecodeEngine engine;
+  engine.SetSinks(probe.Sinks());
+  ASSERT_TRUE(engine.CodecInit(352, 288));
+  engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase, true, 0);
+  engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase + 1'400'000, false, 0);
+  ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == 1; }));
+  const auto before = std::chrono::steady_clock::now();
+  engine.ReleaseThread();
+  const auto took = std::chrono::steady_clock::now() - before;
+  EXPECT_LT(took, std::chrono::milliseconds(500)) << "the 1.4 s wait was sat out";
+}
+
+TEST(EnginePacing, QueueFloodIsBoundedAndWaitsForAKeyFrame) {
+  auto clock = std::make_shared<TestClock>();
+  clock->blockAbove = 1;  // the thread stalls on its second frame; the queue fills
+  EngineProbe probe(clock.get());
+  DecodeEngine engine(clock);
+  engine.SetSinks(probe.Sinks());
+  ASSERT_TRUE(engine.CodecInit(352, 288));
+  engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase, true, 0);
+  engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase + 40 * kMs, false, 0);
+  ASSERT_TRUE(probe.WaitFor([&] { return clock->blocked.load(); }));
+  std::vector<uint8_t> big(200'000, 0);
+  for (int i = 0; i < 500; ++i)
+    engine.OnVideoDate(0, big.data(), static_cast<int>(big.size()), kBase + (80 + 40 * i) * kMs, i % 25 == 0, 1);
+  EXPECT_LE(engine.QueuedFrames() * big.size(), FrameQueue::kMaxBytes);
+  EXPECT_LE(engine.QueuedFrames(), 60u) << "about two seconds of frames at most";
+  engine.ReleaseThread();
+}

@@ -1,0 +1,39 @@
+#include "MediaTools.h"
+
+#include <QProcess>
+
+namespace mediatools {
+
+namespace {
+
+QByteArray Run(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
+  return p.readAllStandardOutput();
+}
+
+}  // namespace
+
+int DecodedFrameCount(const QString& path) {
+  const QByteArray out = Run("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                                         "stream=nb_read_frames", "-of", "csv=p=0", path});
+  bool ok = false;
+  const int n = out.trimmed().toInt(&ok);
+  return ok ? n : -1;
+}
+
+QString DecodedMd5(const QString& path, const QString& inputFormat) {
+  QStringList args = {"-nostdin", "-v", "error"};
+  if (!inputFormat.isEmpty()) args << "-f" << inputFormat;
+  args << "-i" << path << "-pix_fmt" << "yuv420p" << "-f" << "md5" << "-";
+  return QString::fromLatin1(Run("ffmpeg", args).trimmed());
+}
+
+bool FirstPacketIsKey(const QString& path) {
+  const QByteArray out = Run("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "packet=flags",
+                                         "-read_intervals", "%+#1", "-of", "csv=p=0", path});
+  return out.startsWith('K');
+}
+
+}  // namespace mediatools

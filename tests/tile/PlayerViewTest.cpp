@@ -1,0 +1,372 @@
+// The tile view on the offscreen platform: layout, identity, states, mouse,
+// buttons, pictures, snapshots and recording with its 5-second check.
+#include "EngineProbe.h"
+#include "H264Fixture.h"
+#include "MediaTools.h"
+#include "TestEnvironment.h"
+#include "audio/TileAudio.h"
+#include "platform/AlertService.h"
+#include "platform/LocalSettings.h"
+#include "platform/Paths.h"
+#include "platform/RecordingAlertPresenter.h"
+#include "platform/TextFormat.h"
+#include "platform/ViewFrame.h"
+#include "tile/DecodeEngine.h"
+#include "tile/DwellStateQuery.h"
+#include "tile/Player_UI.h"
+#include "ui/GlobalFunctions.h"
+
+#include <QDir>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using platform::Rect;
+using platform::ViewFrame;
+
+namespace {
+
+constexpr int64_t kBase = 10'000'000;
+constexpr int64_t kStep = 40'000;
+const Rect kFrame{0, 0, 352, 288};
+
+class Holder : public PLAYERMESSAGE {
+ public:
+  std::vector<std::string> calls;
+  std::vector<int64_t> timeStamps;
+  std::vector<int32_t> indexes;
+  bool indexOnMainThread = true;
+  bool wantsTimeStamps = false;
+
+  void SingleClick(int32_t tag) override { calls.push_back("single " + std::to_string(tag)); }
+  void DoubleClick(int32_t tag) override { calls.push_back("double " + std::to_string(tag)); }
+  void DeleteChannel(int32_t tag) override { calls.push_back("delete " + std::to_string(tag)); }
+  void ChoosePlayChannel(int32_t tag, BaseNSButton*) override { calls.push_back("choose " + std::to_string(tag)); }
+  void PlayBackIndexFeedback(int32_t index) override {
+    indexOnMainThread = indexOnMainThread && QThread::currentThread() == qApp->thread();
+    indexes.push_back(index);
+  }
+  bool RespondsToPlayBackTimeStampFeedback() const override { return wantsTimeStamps; }
+  void PlayBackTimeStampFeedback(int64_t ts) override { timeStamps.push_back(ts); }
+};
+
+class MainView : public BaseView_UI, public DwellStateQuery {
+ public:
+  bool dwell = false;
+  bool GetDwellState() override { return dwell; }
+};
+
+double MeanDifference(const QImage& a, const QImage& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); y += 4)
+    for (int x = 0; x < a.width(); x += 4) sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+  return sum;
+}
+
+class PlayerView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = testenv::scratchDir("player");
+    platform::Paths::setRoot(root);
+    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
+    alerts = presenter.get();
+    platform::AlertService::setPresenter(std::move(presenter));
+    Player_UI::SetTimerPeriods(20, 20);
+    Player_UI::SetFreeSpaceSource([] { return int64_t(100000); });
+    platform::LocalSettings::ResetToStartingValues();
+    clock = std::make_shared<TestClock>();
+    tile = std::make_unique<Player_UI>(kFrame, 7, "00-11-22-33-44-55", clock);
+    tile->setDelegate(&holder);
+    tile->show();
+  }
+  void TearDown() override {
+    tile.reset();
+    GlobalFunctions::SetParentPoint(nullptr);
+    platform::AlertService::setPresenter(nullptr);
+    Player_UI::SetFreeSpaceSource(nullptr);
+    platform::Paths::setRoot({});
+  }
+  void Assign(const QString& uuid = "1234567") {
+    tile->SetPlayerChannel(0, "Hall");
+    tile->SetPlayerMAC("00-11-22-33-44-55");
+    tile->SetPlayerServerType(6);
+    tile->SetPlayerUUID(uuid);
+    tile->UpdatePlayerState(2);
+  }
+  // Feeds frames one by one and lets the tile show each.
+  void Feed(size_t first, size_t last) {
+    for (size_t i = first; i <= last; ++i) {
+      const AccessUnit& u = fixture.units[i];
+      tile->OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
+                        kBase + int64_t(i) * kStep, u.key, static_cast<int32_t>(i));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return tile->imageView()->picture().timeStamp == kBase + int64_t(i) * kStep; }))
+          << "frame " << i;
+    }
+  }
+  QStringList Clips() const {
+    return QDir(root + "/Documents/RECORD/1234567/0").entryList({"*.mp4"}, QDir::Files, QDir::Name);
+  }
+  QColor EdgeColour() { return tile->grab().toImage().pixelColor(0, 144); }
+
+  QString root;
+  platform::RecordingAlertPresenter* alerts = nullptr;
+  std::shared_ptr<TestClock> clock;
+  std::unique_ptr<Player_UI> tile;
+  Holder holder;
+  H264Fixture fixture = H264Fixture::Load("cif", 352, 288);
+};
+
+}  // namespace
+
+TEST_F(PlayerView, CreationLayoutAndIdentity) {
+  EXPECT_EQ(tile->tag(), 7);
+  EXPECT_EQ(tile->GetPlayerUUID(), "nil");
+  EXPECT_EQ(tile->GetPlayerChannel(), -1);
+  EXPECT_EQ(tile->GetPlayerMAC(), "00-00-00-00-00-00") << "the MAC argument is not kept";
+  EXPECT_EQ(tile->GetServerType(), 0);
+  EXPECT_EQ(ViewFrame::frame(tile->imageView()), (Rect{3, 3, 346, 282}));
+  EXPECT_EQ(ViewFrame::frame(tile->deleteButton()), (Rect{316, 0, 30, 30}));
+  EXPECT_EQ(ViewFrame::frame(tile->playButton()), (Rect{286, 0, 30, 30}));
+  EXPECT_EQ(ViewFrame::frame(tile->channelLabel()), (Rect{2, 262, 348, 20}));
+  EXPECT_EQ(ViewFrame::frame(tile->stateLabel()), (Rect{252, 262, 100, 20}));
+  EXPECT_EQ(ViewFrame::frame(tile->centerInfoLabel()), (Rect{1, 114, 350, 30}));
+  EXPECT_TRUE(tile->deleteButton()->isHidden());
+  EXPECT_TRUE(tile->playButton()->isHidden());
+  EXPECT_TRUE(tile->channelLabel()->isHidden());
+  EXPECT_TRUE(tile->centerInfoLabel()->isHidden());
+
+  tile->setNewFrame({10, 10, 200, 100});
+  EXPECT_EQ(ViewFrame::frame(tile->imageView()), (Rect{3, 3, 194, 94}));
+  EXPECT_EQ(ViewFrame::frame(tile->centerInfoLabel()), (Rect{1, 30, 198, 20}));
+  EXPECT_EQ(tile->GetMoveBeforeRect(), (Rect{10, 10, 200, 100}));
+
+  tile->SetPlayerChannel(0, "Hall");
+  const QString caption = platform::TextFormat::fill(GlobalFunctions::GetLocalString("MediaPlayer_CH"), {"Hall", 1});
+  EXPECT_EQ(tile->channelLabel()->stringValue(), caption);
+  EXPECT_FALSE(tile->channelLabel()->isHidden());
+  tile->SetPlayerChannel(-1, "Other");
+  EXPECT_EQ(tile->GetPlayerDeviceName(), "Other");
+  EXPECT_EQ(tile->channelLabel()->stringValue(), caption) << "channel -1 leaves the label";
+}
+
+TEST_F(PlayerView, StatesShowWhatTheyMean) {
+  Assign();
+  struct Case { int state; bool imageShown; const char* message; };
+  const std::vector<Case> cases = {{1, false, "MediaPlayer_No_Authority"}, {2, true, nullptr},
+                                   {3, false, "MediaPlayer_NetWork_Error"}, {2, true, nullptr},
+                                   {4, false, "MediaPlayer_OffLine"}};
+  for (const Case& c : cases) {
+    tile->UpdatePlayerState(c.state);
+    EXPECT_EQ(tile->imageView()->isHidden(), !c.imageShown) << c.state;
+    EXPECT_EQ(tile->centerInfoLabel()->isHidden(), c.message == nullptr) << c.state;
+    if (c.message) {
+      EXPECT_EQ(tile->centerInfoLabel()->stringValue(), GlobalFunctions::GetLocalString(c.message));
+    }
+  }
+  // 5, 7 and unknown states change nothing visible.
+  for (int state : {5, 7, 8, -1, 100}) {
+    tile->UpdatePlayerState(state);
+    EXPECT_FALSE(tile->centerInfoLabel()->isHidden()) << state;
+    EXPECT_EQ(tile->GetPlayerChannel(), 0) << state;
+  }
+  for (int clear : {0, 6}) {
+    Assign();
+    tile->UpdatePlayerState(clear);
+    EXPECT_EQ(tile->GetPlayerUUID(), "nil");
+    EXPECT_EQ(tile->GetPlayerChannel(), -1);
+    EXPECT_EQ(tile->GetPlayerDeviceName(), "");
+    EXPECT_EQ(tile->GetPlayerMAC(), "00-11-22-33-44-55") << "kept";
+    EXPECT_EQ(tile->GetServerType(), 6) << "kept";
+    EXPECT_TRUE(tile->channelLabel()->isHidden());
+    EXPECT_TRUE(tile->centerInfoLabel()->isHidden());
+    EXPECT_TRUE(tile->imageView()->isHidden());
+  }
+}
+
+TEST_F(PlayerView, ClicksSelectAndReport) {
+  QTest::mouseClick(tile.get(), Qt::LeftButton, {}, QPoint(100, 88));
+  EXPECT_EQ(holder.calls, std::vector<std::string>{"single 7"});
+  EXPECT_TRUE(tile->GetSeleted());
+  EXPECT_TRUE(tile->deleteButton()->isHidden()) << "a free tile shows no delete button";
+  EXPECT_EQ(tile->clickPoint(), (platform::Point{100, 200})) << "in the tile's own unflipped points";
+  EXPECT_EQ(EdgeColour(), QColor(Qt::red));
+  tile->SetSeleted(false);
+  EXPECT_EQ(EdgeColour(), QColor(Qt::white));
+
+  Assign();
+  QTest::mouseClick(tile.get(), Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_FALSE(tile->deleteButton()->isHidden());
+  holder.calls.clear();
+  QTest::mouseClick(tile->deleteButton(), Qt::LeftButton);
+  EXPECT_EQ(holder.calls, std::vector<std::string>{"delete 7"});
+  EXPECT_TRUE(tile->deleteButton()->isHidden());
+  EXPECT_EQ(tile->GetPlayerUUID(), "nil");
+}
+
+TEST_F(PlayerView, DoubleClickNeedsTheMainViewAndNoDwellTour) {
+  QTest::mouseDClick(tile.get(), Qt::LeftButton, {}, QPoint(50, 50));
+  EXPECT_EQ(std::count(holder.calls.begin(), holder.calls.end(), "double 7"), 0) << "no main view";
+  MainView main;
+  GlobalFunctions::SetParentPoint(&main);
+  holder.calls.clear();
+  QTest::mouseDClick(tile.get(), Qt::LeftButton, {}, QPoint(50, 50));
+  EXPECT_EQ(std::count(holder.calls.begin(), holder.calls.end(), "double 7"), 1);
+  main.dwell = true;
+  holder.calls.clear();
+  QTest::mouseDClick(tile.get(), Qt::LeftButton, {}, QPoint(50, 50));
+  EXPECT_EQ(std::count(holder.calls.begin(), holder.calls.end(), "double 7"), 0) << "the dwell tour runs";
+  GlobalFunctions::SetParentPoint(nullptr);
+}
+
+TEST_F(PlayerView, WithoutMouseSupportNothingReachesTheHolder) {
+  Assign();
+  MainView main;
+  GlobalFunctions::SetParentPoint(&main);
+  tile->setSupportMouse(false);
+  QTest::mouseClick(tile.get(), Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseDClick(tile.get(), Qt::LeftButton, {}, QPoint(10, 10));
+  tile->deleteButton()->show();
+  QTest::mouseClick(tile->deleteButton(), Qt::LeftButton);
+  tile->playButton()->show();
+  QTest::mouseClick(tile->playButton(), Qt::LeftButton);
+  EXPECT_TRUE(holder.calls.empty());
+  EXPECT_FALSE(tile->GetSeleted());
+  tile->setSupportMouse(true);
+  QTest::mouseClick(tile->playButton(), Qt::LeftButton);
+  EXPECT_EQ(holder.calls, std::vector<std::string>{"choose 7"});
+  GlobalFunctions::SetParentPoint(nullptr);
+}
+
+TEST_F(PlayerView, PicturesShowUprightAndReportOnTheMainThread) {
+  Assign();
+  holder.wantsTimeStamps = true;
+  Feed(0, 6);
+  const QImage shown = tile->imageView()->uprightImage();
+  ASSERT_EQ(shown.size(), QSize(352, 288));
+  QImage fromFile;  // the image loader reads the bitmap bytes on its own
+  ASSERT_TRUE(fromFile.loadFromData(tile->imageView()->picture().bitmap));
+  EXPECT_EQ(shown, fromFile.convertToFormat(shown.format()));
+  // What is on screen is the stream's top row on top: the grabbed picture is
+  // much nearer the upright image than the flipped one.
+  const QImage screen = tile->imageView()->grab().toImage().convertToFormat(QImage::Format_RGB888);
+  const QImage upright = shown.scaled(screen.size()).convertToFormat(QImage::Format_RGB888);
+  const QImage flipped = upright.mirrored(false, true);
+  EXPECT_LT(MeanDifference(screen, upright) * 4, MeanDifference(screen, flipped));
+  EXPECT_EQ(holder.timeStamps.back(), kBase + 6 * kStep);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return holder.indexes.size() == 2; }));
+  EXPECT_EQ(holder.indexes, (std::vector<int32_t>{0, 6}));
+  EXPECT_TRUE(holder.indexOnMainThread);
+}
+
+TEST_F(PlayerView, PicturesOfAStoppedStreamAreDropped) {
+  Assign();
+  Feed(0, 0);
+  const AccessUnit& u = fixture.units[1];
+  tile->OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
+                    kBase + kStep, false, 6);
+  // Wait for the decode thread without running the event loop: its picture stays queued.
+  for (int i = 0; i < 2000 && tile->engine().LastFrameTimeStamp() != kBase + kStep; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(tile->engine().LastFrameTimeStamp(), kBase + kStep);
+  tile->UpdatePlayerState(0);
+  holder.indexes.clear();
+  QTest::qWait(50);
+  EXPECT_FALSE(tile->imageView()->hasPicture());
+  EXPECT_TRUE(holder.indexes.empty()) << "a feedback of an ended stream is dropped";
+}
+
+TEST_F(PlayerView, SnapshotFlashesAndWritesTheNextPicture) {
+  Assign();
+  Feed(0, 0);
+  tile->CaptureBitmap();
+  EXPECT_NE(tile->flashImage(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tile->flashImage() == nullptr; }, 2000)) << "the flash closes";
+  const QString folder = root + "/Documents/CAPTURE/1234567/";
+  EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << "waits for the next picture";
+  Feed(1, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QDir(folder).entryList(QDir::Files).size() == 1; }, 2000));
+  const QString name = QDir(folder).entryList(QDir::Files).front();
+  EXPECT_TRUE(name.startsWith("Cam1_") && name.endsWith(".png")) << name.toStdString();
+  QImage image(folder + name);
+  EXPECT_EQ(image.size(), QSize(352, 288));
+}
+
+TEST_F(PlayerView, DeviceUuidThatIsNotDecimalGetsNoFolders) {
+  Assign("../../outside");
+  Feed(0, 0);
+  tile->CaptureBitmap();
+  tile->StartRecord();
+  Feed(1, 2);
+  EXPECT_FALSE(tile->m_bRecording());
+  EXPECT_TRUE(tile->GetCapturePath().isEmpty());
+  EXPECT_FALSE(QDir(root + "/Documents/CAPTURE").exists() && !QDir(root + "/Documents/CAPTURE").isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(root + "/outside"));
+}
+
+TEST_F(PlayerView, RecordingMarkRolloverAndTheDiskStop) {
+  Assign();
+  Feed(0, 3);
+  platform::LocalSettings::SetRecordClipSize(0);  // every check rolls the clip over
+  tile->StartRecord();
+  ASSERT_TRUE(tile->m_bRecording());
+  EXPECT_TRUE(tile->stateLabel()->stringValue().contains(QStringLiteral("\u25CFREC")));
+  EXPECT_TRUE(tile->isRecordTimerActive());
+  Feed(4, 8);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Clips().size() >= 2; }, 3000));
+  platform::LocalSettings::SetRecordClipSize(100);
+  Feed(9, 12);
+  tile->StopRecord();
+  EXPECT_FALSE(tile->m_bRecording());
+  EXPECT_EQ(tile->stateLabel()->stringValue(), "");
+  const QStringList clips = Clips();
+  ASSERT_GE(clips.size(), 2);
+  for (const QString& clip : clips) {
+    const QString path = root + "/Documents/RECORD/1234567/0/" + clip;
+    EXPECT_TRUE(mediatools::FirstPacketIsKey(path)) << clip.toStdString() << ": begins with the pre-record list";
+    EXPECT_GE(mediatools::DecodedFrameCount(path), 1) << clip.toStdString();
+  }
+
+  // Unknown free space keeps recording; too little stops it with the alert.
+  Player_UI::SetFreeSpaceSource([] { return int64_t(-1); });
+  platform::LocalSettings::SetReserverSize(1000);
+  tile->StartRecord();
+  QTest::qWait(80);
+  EXPECT_TRUE(tile->m_bRecording());
+  EXPECT_TRUE(alerts->shown().isEmpty());
+  Player_UI::SetFreeSpaceSource([] { return int64_t(999); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !tile->m_bRecording(); }, 2000));
+  ASSERT_EQ(alerts->shown().size(), 1);
+  EXPECT_EQ(alerts->current().message, GlobalFunctions::GetLocalString("MediaPlayer_NoDiskSpace"));
+  EXPECT_FALSE(tile->isRecordTimerActive());
+  EXPECT_EQ(tile->stateLabel()->stringValue(), "");
+}
+
+TEST_F(PlayerView, ClearingARecordingListeningTileFinishesEverything) {
+  Assign();
+  Feed(0, 2);
+  tile->StartAudio();
+  tile->StartRecord();
+  Feed(3, 5);
+  EXPECT_TRUE(tile->GetAudioState());
+  EXPECT_TRUE(tile->stateLabel()->stringValue().contains(GlobalFunctions::GetLocalString("MediaPlayer_Audio")));
+  tile->UpdatePlayerState(0);
+  EXPECT_FALSE(tile->m_bRecording());
+  EXPECT_FALSE(tile->GetAudioState());
+  EXPECT_FALSE(tile->engine().IsDecoding());
+  EXPECT_EQ(tile->stateLabel()->stringValue(), "");
+  const QStringList clips = QDir(root + "/Documents/RECORD/1234567/0").entryList({"*.mp4"}, QDir::Files);
+  ASSERT_EQ(clips.size(), 1);
+  EXPECT_EQ(mediatools::DecodedFrameCount(root + "/Documents/RECORD/1234567/0/" + clips.front()), 6);
+}
+
+TEST_F(PlayerView, QuittingFinishesTheClip) {
+  Assign();
+  Feed(0, 3);
+  tile->StartRecord();
+  Feed(4, 6);
+  QMetaObject::invokeMethod(qApp, "aboutToQuit");
+  EXPECT_FALSE(tile->m_bRecording());
+  EXPECT_EQ(mediatools::DecodedFrameCount(root + "/Documents/RECORD/1234567/0/" + Clips().front()), 7);
+}

@@ -1,0 +1,125 @@
+// Recording through the decode engine: clips start at a key frame, hold
+// every frame once, and play back to the same pictures as the source.
+#include "EngineProbe.h"
+#include "H264Fixture.h"
+#include "MediaTools.h"
+#include "TestEnvironment.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace tile;
+
+namespace {
+
+constexpr int64_t kBase = 10'000'000;
+constexpr int64_t kStep = 40'000;
+
+void FeedPaced(DecodeEngine& engine, EngineProbe& probe, const H264Fixture& f, size_t first, size_t last) {
+  for (size_t i = first; i <= last; ++i) {
+    const AccessUnit& u = f.units[i];
+    engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
+                       kBase + int64_t(i) * kStep, u.key, 0);
+    // One at a time, so a clip opened between two calls sits between two frames.
+    ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == i + 1; }));
+  }
+}
+
+QString WriteStream(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+  return path;
+}
+
+}  // namespace
+
+TEST(Recording, ClipStartedInTheMiddleOfAGopPlaysTheSourceFrames) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  ASSERT_TRUE(f.units[25].key && !f.units[33].key);
+  const QString dir = testenv::scratchDir("rec");
+  auto clock = std::make_shared<TestClock>();
+  EngineProbe probe(clock.get());
+  DecodeEngine engine(clock);
+  engine.SetSinks(probe.Sinks());
+  FeedPaced(engine, probe, f, 0, 33);
+  EXPECT_EQ(engine.Recorder().PreRecordCount(), 9u) << "frames 25..33 since the last key frame";
+  const QString clip = dir + "/RECORD/123/0/1700000000.mp4";
+  ASSERT_TRUE(engine.Recorder().CreateMP4File(clip, engine.VideoWidth(), engine.VideoHeight()));
+  EXPECT_TRUE(engine.Recorder().IsRecording());
+  FeedPaced(engine, probe, f, 34, 44);
+  engine.Recorder().CloseMP4File();
+  EXPECT_FALSE(engine.Recorder().IsRecording());
+
+  EXPECT_EQ(mediatools::DecodedFrameCount(clip), 20) << "frames 25..44, each once";
+  EXPECT_TRUE(mediatools::FirstPacketIsKey(clip));
+  const QString source = WriteStream(dir + "/source.h264", f.Stream(25, 44));
+  ASSERT_FALSE(source.isEmpty());
+  const QString expected = mediatools::DecodedMd5(source, "h264");
+  ASSERT_FALSE(expected.isEmpty());
+  EXPECT_EQ(mediatools::DecodedMd5(clip), expected);
+}
+
+TEST(Recording, LeadingNonKeyFramesAreNotWritten) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  const QString dir = testenv::scratchDir("recgate");
+  TileRecorder recorder;
+  const QString clip = dir + "/clip.mp4";
+  ASSERT_TRUE(recorder.CreateMP4File(clip, 352, 288));
+  for (size_t i = 20; i <= 30; ++i) {  // the clip opens in the middle of a group of pictures
+    const AccessUnit& u = f.units[i];
+    auto frame = device::CFrame::init(reinterpret_cast<const uint8_t*>(u.bytes.constData()),
+                                      static_cast<int>(u.bytes.size()), 0, u.key, kBase + int64_t(i) * kStep, 1, 0);
+    recorder.OnFrame(*frame);
+  }
+  recorder.CloseMP4File();
+  EXPECT_EQ(mediatools::DecodedFrameCount(clip), 6) << "frames 25..30 only";
+  const QString source = WriteStream(dir + "/source.h264", f.Stream(25, 30));
+  EXPECT_EQ(mediatools::DecodedMd5(clip), mediatools::DecodedMd5(source, "h264"));
+}
+
+TEST(Recording, FormatHeaderWhileRecordingGoesOnFromTheNextKeyFrame) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  const QString dir = testenv::scratchDir("recrestart");
+  auto clock = std::make_shared<TestClock>();
+  EngineProbe probe(clock.get());
+  DecodeEngine engine(clock);
+  engine.SetSinks(probe.Sinks());
+  FeedPaced(engine, probe, f, 0, 4);
+  const QString clip = dir + "/clip.mp4";
+  ASSERT_TRUE(engine.Recorder().CreateMP4File(clip, 352, 288));
+  FeedPaced(engine, probe, f, 5, 9);
+  engine.OnVideoDateFormatHead(352, 288);  // in the middle of the group of pictures
+  EXPECT_TRUE(engine.Recorder().IsRecording());
+  for (size_t i = 10; i < 25; ++i) {  // dropped by the key-frame gate
+    const AccessUnit& u = f.units[i];
+    engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
+                       kBase + int64_t(i) * kStep, u.key, 0);
+  }
+  const size_t before = probe.FeedbackCount();
+  for (size_t i = 25; i <= 29; ++i) {
+    const AccessUnit& u = f.units[i];
+    engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
+                       kBase + int64_t(i) * kStep, u.key, 0);
+  }
+  ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == before + 5; }));
+  engine.Recorder().CloseMP4File();
+  EXPECT_EQ(mediatools::DecodedFrameCount(clip), 15) << "frames 0..9 and 25..29";
+  const QString source = WriteStream(dir + "/source.h264", f.Stream(0, 9) + f.Stream(25, 29));
+  EXPECT_EQ(mediatools::DecodedMd5(clip), mediatools::DecodedMd5(source, "h264"));
+}
+
+TEST(Recording, WriterFailureIsReportedOnce) {
+  if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const H264Fixture f = H264Fixture::Load("d1", 704, 576);
+  auto clock = std::make_shared<TestClock>();
+  EngineProbe probe(clock.get());
+  DecodeEngine engine(clock);
+  engine.SetSinks(probe.Sinks());
+  FeedPaced(engine, probe, f, 0, 0);
+  ASSERT_TRUE(engine.Recorder().CreateMP4File("/dev/full", 704, 576));
+  FeedPaced(engine, probe, f, 1, f.units.size() - 1);
+  engine.Recorder().CloseMP4File();
+  EXPECT_EQ(probe.recordFailures.load(), 1);
+}
