@@ -1,8 +1,14 @@
 #include "app/MainViewParts.h"
 
 #include "app/DetailPage.h"
-#include "app/LiveViewPage.h"
+#include "app/LivePageAdapter.h"
+#include "app/LiveView.h"
 
-LiveViewPage* MainViewParts::CreateLiveView(const platform::Rect& frame) { return new LiveViewPage(frame); }
+std::unique_ptr<LiveViewPage> MainViewParts::CreateLiveView(const platform::Rect& frame,
+                                                            MainViewInterface* mainView) {
+  auto* page = new LiveView(frame);
+  page->setM_pParent(mainView);
+  return std::make_unique<LivePageAdapter<LiveView>>(page);
+}
 
 DetailPage* MainViewParts::CreatePage(Page /*page*/, const platform::Rect& frame) { return new DetailPage(frame); }
