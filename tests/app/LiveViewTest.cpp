@@ -20,6 +20,8 @@
 #include "platform/Paths.h"
 #include "platform/RecordingAlertPresenter.h"
 #include "platform/ViewFrame.h"
+#include "platform/ViewPoint.h"
+#include "tile/DwellStateQuery.h"
 #include "tile/Player_UI.h"
 #include "ui/BaseActionButton.h"
 #include "ui/BaseNSPageControl.h"
@@ -385,6 +387,73 @@ TEST_F(LiveViewTest, TearDownReleasesEveryTileAndTheTalk) {
   EXPECT_EQ(mainView.calls, QStringList{QStringLiteral("talk 22 off %1").arg(device::TalkChannel)});
   EXPECT_EQ(live->visibleGrid()->player(0), nullptr);
   EXPECT_EQ(live->popover(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class ShellWithDwell : public BaseView_UI, public DwellStateQuery {
+ public:
+  bool dwell = false;
+  bool GetDwellState() override { return dwell; }
+};
+
+class GridView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Paths::setRoot(testenv::scratchDir("gridview"));
+    GlobalFunctions::SetParentPoint(&shell);
+    grid = std::make_unique<VideoViewManager>(Rect{0, 0, 800, 600}, 0);
+    grid->setMainView(&mainView);
+    grid->show();
+    grid->DisModeChange_Extend(4);
+    for (int32_t place : {0, 3}) {
+      Player_UI* tile = grid->player(place);
+      tile->SetPlayerChannel(place, "Hall");
+      tile->SetPlayerUUID("77");
+    }
+  }
+  void TearDown() override {
+    grid.reset();
+    GlobalFunctions::SetParentPoint(nullptr);
+    platform::Paths::setRoot({});
+  }
+  // A point of the grid (unflipped) as a Qt position inside the grid.
+  QPoint At(double x, double y) const { return platform::ViewPoint::toQt(grid.get(), {x, y}).toPoint(); }
+
+  ShellWithDwell shell;
+  FakeMainView mainView;
+  std::unique_ptr<VideoViewManager> grid;
+};
+
+TEST_F(GridView, DraggingATileOntoAnotherSwapsThemOnScreen) {
+  const Rect cell0 = platform::ViewFrame::frame(grid->player(0)), cell3 = platform::ViewFrame::frame(grid->player(3));
+  Player_UI* source = grid->player(0);
+  QTest::mousePress(source, Qt::LeftButton, {}, QPoint(50, 50));
+  QMouseEvent move(QEvent::MouseMove, QPointF(At(600, 100)), grid->mapToGlobal(QPointF(At(600, 100))), Qt::NoButton,
+                   Qt::LeftButton, {});
+  QApplication::sendEvent(grid.get(), &move);
+  QTest::mouseRelease(grid.get(), Qt::LeftButton, {}, At(600, 100));
+  EXPECT_EQ(platform::ViewFrame::frame(grid->player(0)), cell3);
+  EXPECT_EQ(platform::ViewFrame::frame(grid->player(3)), cell0);
+  EXPECT_TRUE(grid->player(0)->GetSeleted());
+  EXPECT_EQ(grid->player(0)->tag(), 0) << "places stay";
+}
+
+TEST_F(GridView, DoubleClickShowsOneTileAloneAndBackExceptDuringTheDwellTour) {
+  shell.dwell = true;
+  QTest::mouseDClick(grid->player(3), Qt::LeftButton);
+  EXPECT_EQ(grid->GetDisplayMode(), 4);
+  shell.dwell = false;
+  QTest::mouseDClick(grid->player(3), Qt::LeftButton);
+  EXPECT_EQ(grid->GetDisplayMode(), 1);
+  EXPECT_EQ(platform::ViewFrame::frame(grid->player(3)), (Rect{0, 0, 800, 600}));
+  EXPECT_EQ(grid->player(1), nullptr);
+  QTest::mouseDClick(grid->player(3), Qt::LeftButton);
+  EXPECT_EQ(grid->GetDisplayMode(), 4);
+  EXPECT_NE(grid->player(1), nullptr);
+  EXPECT_EQ(platform::ViewFrame::frame(grid->player(3)), (Rect{400, 0, 400, 300}));
 }
 
 }  // namespace
