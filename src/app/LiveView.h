@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -51,6 +52,8 @@ class LiveView : public BaseView_UI,
   ~LiveView() override;
 
   void setM_pParent(MainViewInterface* parent);
+  // What the device panel key (108) does: the shell shows or hides its panel.
+  void setDevicePanelToggle(std::function<void()> toggle) { m_devicePanelToggle = std::move(toggle); }
   MainViewInterface* m_pParent() const { return m_parent; }
 
   // The play order file.
@@ -148,6 +151,7 @@ class LiveView : public BaseView_UI,
   VideoViewManager* GridOf(int32_t page) const;
 
   MainViewInterface* m_parent = nullptr;
+  std::function<void()> m_devicePanelToggle;
   QPointer<NewScrollView> m_pVideoScrollView;
   QPointer<BaseNSPageControl> m_pVideoPageControl;
   QPointer<BaseView_UI> m_pOperationView;

@@ -18,6 +18,8 @@
 #include "platform/LocalSettings.h"
 #include "platform/ManualScheduler.h"
 #include "platform/Paths.h"
+#include "platform/Plist.h"
+#include "platform/PlistValue.h"
 #include "platform/RecordingAlertPresenter.h"
 #include "platform/ViewFrame.h"
 #include "platform/ViewPoint.h"
@@ -176,6 +178,36 @@ TEST_F(LiveViewTest, ThePlayOrderFileRestoresPagesModesAndTheFirstFreeTiles) {
   EXPECT_EQ(saved->pages[2]->mode, 1);
   EXPECT_EQ(saved->pages[2]->records, (std::vector<TileRecord>{{"1", 1, "A", "m", 6}}));
   EXPECT_EQ(saved->pages[3]->mode, 9);
+}
+
+TEST_F(LiveViewTest, AHostilePlayOrderFileLeavesAUsablePage) {
+  AddDevice("1", "A");
+  using platform::PlistValue;
+  auto S = [](const char* t) { return PlistValue::string(t); };
+  auto rec = [&](const char* uuid, int64_t ch) {
+    return PlistValue::array({S(uuid), PlistValue::integer(ch), S("A"), S("m"), PlistValue::integer(6)});
+  };
+  const PlistValue root = PlistValue::array({
+      S("7"),
+      PlistValue::array({S("0"), PlistValue::array({rec("1", 0)})}),
+      PlistValue::array({S("2"), PlistValue::array({rec("1", -5), rec("1", 99), rec("9", 1), rec("1", 3)})}),
+      PlistValue::array({S("100"), PlistValue::array({rec("1", 2)})}),
+      S("not a page"),
+      PlistValue::array({S("4"), PlistValue::array({rec("1", 1)})}),
+  });
+  ASSERT_TRUE(platform::Plist::writeXml(PlayOrderFile::FilePath(), root));
+  live->ReadModeAndChannelFromFile();
+  EXPECT_EQ(live->currentPage(), 0);
+  EXPECT_EQ(live->videoManager(0)->player(0), nullptr) << "mode 0 keeps no tile";
+  EXPECT_EQ(live->videoManager(1)->GetDisplayMode(), 2);
+  EXPECT_EQ(Tile(1, 0), nullptr) << "mode 2 lays out nothing: the records find no free tile";
+  EXPECT_EQ(live->videoManager(3)->GetDisplayMode(), 1) << "the fifth entry is not a page";
+  const uint8_t frame[8] = {};
+  live->OnVideoData("1", 0, frame, sizeof frame, 0, true, 0);
+  live->BtnAction(100);
+  live->BtnAction(104);
+  live->BtnAction(4);
+  EXPECT_NE(Tile(0, 0), nullptr) << "a mode key brings tiles back";
 }
 
 TEST_F(LiveViewTest, TheDwellTourStepsThroughThePagesOnItsPeriod) {
