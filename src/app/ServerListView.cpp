@@ -37,6 +37,8 @@ constexpr int32_t kCanExtendBit = 1;
 
 QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 
+Rect listFrameOf(const Rect& inner) { return {8, kBand, inner.width - 16, inner.height - 97}; }
+
 platform::Size imageSize(const QString& name) {
   const auto image = GlobalFunctions::GetImage(name);
   return image ? platform::Size{image->size().width(), image->size().height()} : platform::Size{};
@@ -83,18 +85,17 @@ void ServerListView::buildPanel() {
   m_inner = new BaseView_UI({kHiddenStrip, 0, b.width - kHiddenStrip, b.height});
   ViewFrame::addSubview(this, m_inner);
   const Rect in = ViewFrame::bounds(m_inner);
-  const double w = in.width, h = in.height;
-  const platform::Size left = imageSize("serverlist_left_line"), right = imageSize("serverlist_right_line");
-  AddImageViewToView({0, 14, left.width, h - 28}, GlobalFunctions::GetImage("serverlist_left_line"), 0, m_inner);
-  AddImageViewToView({w - 0.52 - right.width, 14, right.width, h - 28},
-                     GlobalFunctions::GetImage("serverlist_right_line"), 0, m_inner);
-  AddImageViewToView({0, h - kBand, w, kBand}, GlobalFunctions::GetImage("serverlist_top_header"), 0, m_inner);
-  if (BaseNSLable* title = plainLabel({0, h - 61, w, kBand}, text("ServerList_Title"), m_inner)) {
-    title->setFont(platform::Fonts::boldSystemFont(1.4));
-    title->setAlignment(Qt::AlignCenter);
-    title->setTextColor(QColor::fromRgbF(0.92f, 0.91f, 0.90f));
+  m_leftLine = AddImageViewToView({}, GlobalFunctions::GetImage("serverlist_left_line"), 0, m_inner);
+  m_rightLine = AddImageViewToView({}, GlobalFunctions::GetImage("serverlist_right_line"), 0, m_inner);
+  m_topBand = AddImageViewToView({}, GlobalFunctions::GetImage("serverlist_top_header"), 0, m_inner);
+  m_title = plainLabel({}, text("ServerList_Title"), m_inner);
+  if (m_title) {
+    m_title->setFont(platform::Fonts::boldSystemFont(1.4));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setTextColor(QColor::fromRgbF(0.92f, 0.91f, 0.90f));
   }
-  const Rect listFrame{8, kBand, w - 16, h - 97};
+  layOutTop();
+  const Rect listFrame = listFrameOf(in);
   m_treeScroll = AddBaseScrollViewToView(listFrame, 0, m_inner);
   m_tree = new NSMyOutLineView({0, 0, listFrame.width, listFrame.height});
   m_tree->setRowHeight(kRowHeight);
@@ -116,10 +117,31 @@ void ServerListView::buildPanel() {
   connect(m_flat->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { flatSelectionChanged(); });
   m_flatScroll->hide();
 
-  AddImageViewToView({0, 0, w, kBand}, GlobalFunctions::GetImage("serverlist_bottom_header"), 0, m_inner);
+  AddImageViewToView({0, 0, in.width, kBand}, GlobalFunctions::GetImage("serverlist_bottom_header"), 0, m_inner);
   buildButtons(in);
-  m_countLabel = plainLabel({10, 10, w - 20, 31}, QString(), m_inner);
+  m_countLabel = plainLabel({10, 10, in.width - 20, 31}, QString(), m_inner);
   if (m_countLabel) m_countLabel->hide();
+}
+
+void ServerListView::layOutTop() {
+  const Rect in = ViewFrame::bounds(m_inner);
+  const double w = in.width, h = in.height;
+  const platform::Size left = imageSize("serverlist_left_line"), right = imageSize("serverlist_right_line");
+  ViewFrame::setFrame(m_leftLine, {0, 14, left.width, h - 28});
+  ViewFrame::setFrame(m_rightLine, {w - 0.52 - right.width, 14, right.width, h - 28});
+  ViewFrame::setFrame(m_topBand, {0, h - kBand, w, kBand});
+  if (m_title) ViewFrame::setFrame(m_title, {0, h - 61, w, kBand});
+}
+
+void ServerListView::UpdateUI(bool) {
+  const Rect b = ViewFrame::bounds(this);
+  const Rect tree = ViewFrame::frame(m_treeScroll);
+  ViewFrame::setFrame(m_inner, {kHiddenStrip, 0, b.width - kHiddenStrip, b.height});
+  ViewFrame::setFrame(m_treeScroll, tree);
+  layOutTop();
+  const Rect list = listFrameOf(ViewFrame::bounds(m_inner));
+  ViewFrame::setFrame(m_flatScroll, list);
+  ViewFrame::setFrameSize(m_flat, {list.width, list.height});
 }
 
 void ServerListView::buildButtons(const Rect& inner) {

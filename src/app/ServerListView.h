@@ -56,6 +56,10 @@ class ServerListView : public BaseView_UI,
   void ReloadData() override;
   void SaveDeviceListToFile();
   void ReadDeviceListFromFile();
+  // Lays the panel out again for its current size: inner view, edge lines,
+  // top band and title, and the flat list; the tree, the bottom band and the
+  // buttons keep their frames.
+  void UpdateUI(bool unused = false);
 
   // The buttons' actions and the editor.
   void AddResponse();
@@ -99,6 +103,7 @@ class ServerListView : public BaseView_UI,
 
  private:
   void buildPanel();
+  void layOutTop();
   void buildButtons(const platform::Rect& inner);
   void SetupEditUI();
   void addEditRow(double y, const char* key, QWidget* field);
@@ -125,6 +130,10 @@ class ServerListView : public BaseView_UI,
   platform::Point m_dragStart;
 
   QPointer<BaseView_UI> m_inner;
+  QPointer<platform::ImageView> m_leftLine;
+  QPointer<platform::ImageView> m_rightLine;
+  QPointer<platform::ImageView> m_topBand;
+  QPointer<BaseNSLable> m_title;
   QPointer<NSMyOutLineView> m_tree;
   QPointer<BaseNSScrollView> m_treeScroll;
   QPointer<NewTableView> m_flat;

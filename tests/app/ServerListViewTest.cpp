@@ -17,6 +17,7 @@
 #include "platform/Paths.h"
 #include "platform/Plist.h"
 #include "platform/PlistValue.h"
+#include "platform/TextFormat.h"
 #include "ui/BaseNSLable.h"
 #include "ui/GlobalFunctions.h"
 
@@ -209,6 +210,18 @@ TEST_F(PanelTest, ConnectedDeviceShowsItsChannelsAndAClickPlaysOne) {
   clickRow(3);
   EXPECT_EQ(alertText(), GlobalFunctions::GetLocalString("Play_channel_opened"));
   EXPECT_TRUE(live.calls.isEmpty());
+  panel->CloseAlertWindow();
+
+  // Renamed: the old channel records stay, new ones come with the new name.
+  clickRow(0);
+  panel->m_pModifyBtn()->click();
+  panel->m_pEditTitle()->setText("Lobby");
+  panel->SaveEditResponse();
+  EXPECT_TRUE(live.calls.contains("name " + item->m_strDeviceUUID() + " Lobby 7"));
+  clickRow(0);
+  EXPECT_EQ(titles(), (QStringList{"Lobby", "Channel 1", "Channel 2", "Channel 3", "Channel 4"}));
+  EXPECT_EQ(panel->m_pChannelInfoArray().size(), 8u);
+  EXPECT_EQ(panel->m_pChannelInfoArray().back().m_pDeviceName(), "Lobby");
   hub.DestroyAllConnect();
   linktest::flushDeferredDeletes();
 }
@@ -288,4 +301,28 @@ TEST_F(PanelTest, WithoutAKeyringTheOperatorIsToldOnceThatPasswordsAreNotKept) {
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_FALSE(written.readAll().contains("pw-"));
   EXPECT_EQ(panel->m_pServerListArray().at(1)->m_strDeviceUserPassword(), "pw-Yard");
+}
+
+TEST_F(PanelTest, UpdateUIFitsTheFlatListToANewSizeAndLeavesTheTree) {
+  makePanel();
+  const platform::Rect tree = platform::ViewFrame::frame(panel->m_pscrollView());
+  EXPECT_EQ(tree, (platform::Rect{8, 51, 224, 503}));
+  platform::ViewFrame::setFrameSize(panel, {300, 700});
+  panel->UpdateUI();
+  EXPECT_EQ(platform::ViewFrame::frame(panel->m_pscrollView_NoExpand()), (platform::Rect{8, 51, 264, 603}));
+  EXPECT_EQ(platform::ViewFrame::frame(panel->m_pscrollView()).width, tree.width);
+  EXPECT_EQ(platform::ViewFrame::frame(panel->m_pscrollView()).height, tree.height);
+}
+
+TEST_F(PanelTest, MarkedDeleteChecksCountOnTheDeleteButton) {
+  ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(),
+                                        PlistValue::array({entry("Shop", "10.0.0.1", "11"), entry("Yard", "10.0.0.2", "22")})));
+  makePanel();
+  for (int i = 0; i < 2; ++i) {
+    ServerListItemHeader* header = panel->m_pServerListArray().at(i)->m_pServerListItemHeader();
+    header->setEditState(true);
+    header->m_pDeleteBtn()->click();
+  }
+  EXPECT_EQ(panel->m_pDeleteBtn()->title(),
+            platform::TextFormat::fill(GlobalFunctions::GetLocalString("ServerList_Edit_Delete_Format"), {2}));
 }
