@@ -58,7 +58,7 @@ double ImageHeight(const char* name) { return ImageSize(GlobalFunctions::GetImag
 }  // namespace
 
 LiveView::LiveView(const Rect& frame)
-    : BaseView_UI(frame), m_dwell([this] { DwellStep(); }, [this](const QString& image) {
+    : LiveViewPage(frame), m_dwell([this] { DwellStep(); }, [this](const QString& image) {
         if (m_pDwellImageView) m_pDwellImageView->setImage(GlobalFunctions::GetImage(image));
       }) {
   SetupUI();

@@ -6,7 +6,7 @@
 #include "platform/ImageView.h"
 #include "platform/Popover.h"
 #include "app/DwellTour.h"
-#include "app/HubLivePage.h"
+#include "app/LiveViewPage.h"
 #include "app/LivePanelHost.h"
 #include "app/TileRecord.h"
 #include "app/VideoViewManagerDelegate.h"
@@ -35,8 +35,7 @@ class VideoViewManager;
 // the hidden talk tile; and the play order file that keeps each page's
 // mode and channels between runs. It reaches the devices only through the
 // main view. Main thread only.
-class LiveView : public BaseView_UI,
-                 public HubLivePage,
+class LiveView : public LiveViewPage,
                  public VideoViewManagerDelegate,
                  public PLAYERMESSAGE,
                  public PAGE_CONTROL_DELEGATE,
@@ -57,7 +56,7 @@ class LiveView : public BaseView_UI,
   MainViewInterface* m_pParent() const { return m_parent; }
 
   // The play order file.
-  void ReadModeAndChannelFromFile();
+  void ReadModeAndChannelFromFile() override;
   void SaveModeAndChannelToFile() override;
 
   // HubLivePage
@@ -84,13 +83,13 @@ class LiveView : public BaseView_UI,
   void OnTalkRequestFailed();
 
   // Page frame, device panel key, dwell, tear-down.
-  void ResizeUI(bool devicePanelShown);
-  void UpdateHideBtnState(bool hidden);
+  void ResizeUI(bool devicePanelShown) override;
+  void UpdateHideBtnState(bool hidden) override;
   void StartDwellTimer();
-  void StopDwellTimer();
+  void StopDwellTimer() override;
   void StartDwellAnimate();
   void StopDwellAnimate();
-  void ReleaseAllResource();
+  void ReleaseAllResource() override;
 
   // Toolbar and pages.
   void BtnAction(int32_t tag);
