@@ -108,7 +108,7 @@ BaseNSButton* CMSMainView::menuButton(int tag) const {
 }
 
 BaseView_UI* CMSMainView::currentPage() const {
-  if (liveView()) return liveView();
+  if (m_pLiveView) return m_pLiveView;
   for (DetailPage* page :
        {m_pPictureView.data(), m_pPlaybackView.data(), m_pConfigureView.data(), m_pInformationView.data()}) {
     if (page) return page;
@@ -176,10 +176,10 @@ void CMSMainView::ShowLiveView() {
   CleanSubView();
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
   platform::ViewFrame::setFrame(m_pDetailView, {0, 0, bounds.width, bounds.height - kOperationHeight});
-  m_pLiveView = m_parts->CreateLiveView(platform::ViewFrame::bounds(m_pDetailView), this);
-  platform::ViewFrame::addSubview(m_pDetailView, m_pLiveView->view());
+  m_pLiveView = m_parts->CreateLiveView(platform::ViewFrame::bounds(m_pDetailView));
+  platform::ViewFrame::addSubview(m_pDetailView, m_pLiveView);
   m_pLiveView->ReadModeAndChannelFromFile();
-  m_hub->setLivePage(m_pLiveView->hubPage());
+  m_hub->setLivePage(m_pLiveView);
   m_hub->ConnectServerList();
 }
 
@@ -218,8 +218,8 @@ void CMSMainView::CleanSubView() {
     m_hub->CloseAllChannel();
     finishLivePage();
     m_hub->setLivePage(nullptr);
-    removeView(m_pLiveView->view());
-    m_pLiveView.reset();
+    removeView(m_pLiveView);
+    m_pLiveView = nullptr;
     return;
   }
   if (m_pPlaybackView) m_pPlaybackView->releaseAllResource();
@@ -359,7 +359,7 @@ void CMSMainView::ShowDeviceOnPage(DeviceItem* item) {
 
 platform::Point CMSMainView::LivePagePoint(const platform::Point& mainViewPoint) {
   platform::Point point = mainViewPoint;
-  for (QWidget* view : {static_cast<QWidget*>(m_pDetailView.data()), static_cast<QWidget*>(liveView())}) {
+  for (QWidget* view : {static_cast<QWidget*>(m_pDetailView.data()), static_cast<QWidget*>(m_pLiveView.data())}) {
     if (!view) continue;
     const platform::Rect frame = platform::ViewFrame::frame(view);
     point = {point.x - frame.x, point.y - frame.y};

@@ -86,8 +86,7 @@ class CMSMainView : public BaseView_UI, public MainViewInterface, public HubPage
   BaseNSButton* menuButton(int tag) const;
   ServerListView* serverList() const { return m_pServerListWindow; }
   LoginView* loginView() const { return m_pLoginView; }
-  LiveViewPage* livePage() const { return m_pLiveView.get(); }
-  BaseView_UI* liveView() const { return m_pLiveView ? m_pLiveView->view() : nullptr; }
+  LiveViewPage* liveView() const { return m_pLiveView; }
   // The page shown in the detail area, null in the login state.
   BaseView_UI* currentPage() const;
   bool isServerListShown();
@@ -177,7 +176,7 @@ class CMSMainView : public BaseView_UI, public MainViewInterface, public HubPage
   QPointer<BaseNSLable> m_pOPTitleLable;
   QPointer<BaseNSButton> m_pOperationBtn;
   QPointer<ServerListView> m_pServerListWindow;
-  std::unique_ptr<LiveViewPage> m_pLiveView;
+  QPointer<LiveViewPage> m_pLiveView;
   QPointer<DetailPage> m_pPictureView;
   QPointer<DetailPage> m_pPlaybackView;
   QPointer<DetailPage> m_pConfigureView;

@@ -58,7 +58,7 @@ double ImageHeight(const char* name) { return ImageSize(GlobalFunctions::GetImag
 }  // namespace
 
 LiveView::LiveView(const Rect& frame)
-    : BaseView_UI(frame), m_dwell([this] { DwellStep(); }, [this](const QString& image) {
+    : LiveViewPage(frame), m_dwell([this] { DwellStep(); }, [this](const QString& image) {
         if (m_pDwellImageView) m_pDwellImageView->setImage(GlobalFunctions::GetImage(image));
       }) {
   SetupUI();
@@ -250,7 +250,7 @@ void LiveView::pageValueChange_Delegate(BaseNSPageControl* control) {
 }
 
 void LiveView::PageValueChange(int32_t page) {
-  m_pVideoPageControl->setdisplayedPage(page);
+  m_pVideoPageControl->setdisplayedPage(page >= 0 && page < kPages ? page : 0);
   ShowPage(currentPage());
   PageChangeResponse();
 }
@@ -290,7 +290,9 @@ void LiveView::BtnAction(int32_t tag) {
     case 104: m_pColorView->ShowColorUI(toolbarKey(104)); break;
     case 105: m_pPtzView->ShowPTZUI(toolbarKey(105)); break;
     case 107: ShowAlarmInfoUI(toolbarKey(107)); break;
-    case 108: /* the device panel belongs to the main view's shell */ break;
+    case 108:
+      if (m_devicePanelToggle) m_devicePanelToggle();
+      break;
     case 109: DWell(); break;
     default: break;  // 106 (full screen) and unknown keys do nothing
   }

@@ -6,7 +6,7 @@
 #include "platform/ImageView.h"
 #include "platform/Popover.h"
 #include "app/DwellTour.h"
-#include "app/HubLivePage.h"
+#include "app/LiveViewPage.h"
 #include "app/LivePanelHost.h"
 #include "app/TileRecord.h"
 #include "app/VideoViewManagerDelegate.h"
@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -34,8 +35,7 @@ class VideoViewManager;
 // the hidden talk tile; and the play order file that keeps each page's
 // mode and channels between runs. It reaches the devices only through the
 // main view. Main thread only.
-class LiveView : public BaseView_UI,
-                 public HubLivePage,
+class LiveView : public LiveViewPage,
                  public VideoViewManagerDelegate,
                  public PLAYERMESSAGE,
                  public PAGE_CONTROL_DELEGATE,
@@ -51,10 +51,12 @@ class LiveView : public BaseView_UI,
   ~LiveView() override;
 
   void setM_pParent(MainViewInterface* parent);
+  // What the device panel key (108) does: the shell shows or hides its panel.
+  void setDevicePanelToggle(std::function<void()> toggle) { m_devicePanelToggle = std::move(toggle); }
   MainViewInterface* m_pParent() const { return m_parent; }
 
   // The play order file.
-  void ReadModeAndChannelFromFile();
+  void ReadModeAndChannelFromFile() override;
   void SaveModeAndChannelToFile() override;
 
   // HubLivePage
@@ -81,13 +83,13 @@ class LiveView : public BaseView_UI,
   void OnTalkRequestFailed();
 
   // Page frame, device panel key, dwell, tear-down.
-  void ResizeUI(bool devicePanelShown);
-  void UpdateHideBtnState(bool hidden);
+  void ResizeUI(bool devicePanelShown) override;
+  void UpdateHideBtnState(bool hidden) override;
   void StartDwellTimer();
-  void StopDwellTimer();
+  void StopDwellTimer() override;
   void StartDwellAnimate();
   void StopDwellAnimate();
-  void ReleaseAllResource();
+  void ReleaseAllResource() override;
 
   // Toolbar and pages.
   void BtnAction(int32_t tag);
@@ -148,6 +150,7 @@ class LiveView : public BaseView_UI,
   VideoViewManager* GridOf(int32_t page) const;
 
   MainViewInterface* m_parent = nullptr;
+  std::function<void()> m_devicePanelToggle;
   QPointer<NewScrollView> m_pVideoScrollView;
   QPointer<BaseNSPageControl> m_pVideoPageControl;
   QPointer<BaseView_UI> m_pOperationView;

@@ -1,25 +1,42 @@
 #pragma once
 
-class BaseView_UI;
-class HubLivePage;
+#include "app/HubLivePage.h"
+#include "ui/BaseView_UI.h"
 
-// The live page as the main view drives it: its view (added to the detail
-// area, which owns it), its side the hub sends device events to, and the
-// calls around building and leaving it: restore and save the tile layout,
-// let go of every tile (recordings finished, decode threads stopped), stop
-// the dwell timer and follow the device panel. Once the view is gone every
-// call does nothing.
-class LiveViewPage {
+// The live page as the main view creates and drives it: restore and save
+// the tile layout, let go of every tile (recordings finished, decode threads
+// stopped), stop the dwell timer and follow the device panel; the device
+// events reach it through the hub. The live page derives from this; the
+// bodies here do nothing, so that an empty live page can stand in.
+class LiveViewPage : public BaseView_UI, public HubLivePage {
+  Q_OBJECT
  public:
-  virtual ~LiveViewPage() = default;
+  explicit LiveViewPage(const platform::Rect& frame) : BaseView_UI(frame) {}
 
-  virtual BaseView_UI* view() const = 0;
-  virtual HubLivePage* hubPage() const = 0;
-  virtual void ReadModeAndChannelFromFile() = 0;
-  virtual void SaveModeAndChannelToFile() = 0;
-  virtual void ReleaseAllResource() = 0;
-  virtual void StopDwellTimer() = 0;
+  virtual void ReadModeAndChannelFromFile() {}
+  void SaveModeAndChannelToFile() override {}
+  virtual void ReleaseAllResource() {}
+  virtual void StopDwellTimer() {}
   // The device panel was shown (YES) or slid away (NO): the grid follows.
-  virtual void ResizeUI(bool panelShown) = 0;
-  virtual void UpdateHideBtnState(bool panelShown) = 0;
+  virtual void ResizeUI(bool /*panelShown*/) {}
+  virtual void UpdateHideBtnState(bool /*panelShown*/) {}
+
+  // HubLivePage
+  void OnVideoFormatHead(const QString&, int, const device::tagBITMAPINFOHEADER&) override {}
+  void OnVideoData(const QString&, int, const uint8_t*, int, int64_t, bool, int32_t) override {}
+  void OnAudioFormatHead(const QString&, int, const device::tWAVEFORMATEX&) override {}
+  void OnAudioData(const QString&, int, const uint8_t*, int, int64_t) override {}
+  void OnChannelColor(const QString&, int, uint32_t) override {}
+  void UpdateAlarmInfo(const QString&) override {}
+  void showPtzView(int, int) override {}
+  void OnChannelState(const QString&, int, int) override {}
+  void UpdatePlayerChannel(const QString&, int, int) override {}
+  void PlayPageChannel(const QString&) override {}
+  void UpdateDeviceName(const QString&, const QString&, int) override {}
+  void PlayChannel(const QString&, int, const QString&, int, const QString&) override {}
+  bool PlayDragChannel(const QString&, int, const QString&, int, const platform::Point&, const QString&) override {
+    return false;
+  }
+  bool IsDevicePlaying(const QString&, int) override { return false; }
+  bool GetDwellState() override { return false; }
 };

@@ -1,14 +1,8 @@
 #include "app/MainViewParts.h"
 
 #include "app/DetailPage.h"
-#include "app/LivePageAdapter.h"
-#include "app/LiveView.h"
+#include "app/LiveViewPage.h"
 
-std::unique_ptr<LiveViewPage> MainViewParts::CreateLiveView(const platform::Rect& frame,
-                                                            MainViewInterface* mainView) {
-  auto* page = new LiveView(frame);
-  page->setM_pParent(mainView);
-  return std::make_unique<LivePageAdapter<LiveView>>(page);
-}
+LiveViewPage* MainViewParts::CreateLiveView(const platform::Rect& frame) { return new LiveViewPage(frame); }
 
 DetailPage* MainViewParts::CreatePage(Page /*page*/, const platform::Rect& frame) { return new DetailPage(frame); }

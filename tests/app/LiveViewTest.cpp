@@ -18,8 +18,12 @@
 #include "platform/LocalSettings.h"
 #include "platform/ManualScheduler.h"
 #include "platform/Paths.h"
+#include "platform/Plist.h"
+#include "platform/PlistValue.h"
 #include "platform/RecordingAlertPresenter.h"
 #include "platform/ViewFrame.h"
+#include "platform/ViewPoint.h"
+#include "tile/DwellStateQuery.h"
 #include "tile/Player_UI.h"
 #include "ui/BaseActionButton.h"
 #include "ui/BaseNSPageControl.h"
@@ -174,6 +178,36 @@ TEST_F(LiveViewTest, ThePlayOrderFileRestoresPagesModesAndTheFirstFreeTiles) {
   EXPECT_EQ(saved->pages[2]->mode, 1);
   EXPECT_EQ(saved->pages[2]->records, (std::vector<TileRecord>{{"1", 1, "A", "m", 6}}));
   EXPECT_EQ(saved->pages[3]->mode, 9);
+}
+
+TEST_F(LiveViewTest, AHostilePlayOrderFileLeavesAUsablePage) {
+  AddDevice("1", "A");
+  using platform::PlistValue;
+  auto S = [](const char* t) { return PlistValue::string(t); };
+  auto rec = [&](const char* uuid, int64_t ch) {
+    return PlistValue::array({S(uuid), PlistValue::integer(ch), S("A"), S("m"), PlistValue::integer(6)});
+  };
+  const PlistValue root = PlistValue::array({
+      S("7"),
+      PlistValue::array({S("0"), PlistValue::array({rec("1", 0)})}),
+      PlistValue::array({S("2"), PlistValue::array({rec("1", -5), rec("1", 99), rec("9", 1), rec("1", 3)})}),
+      PlistValue::array({S("100"), PlistValue::array({rec("1", 2)})}),
+      S("not a page"),
+      PlistValue::array({S("4"), PlistValue::array({rec("1", 1)})}),
+  });
+  ASSERT_TRUE(platform::Plist::writeXml(PlayOrderFile::FilePath(), root));
+  live->ReadModeAndChannelFromFile();
+  EXPECT_EQ(live->currentPage(), 0);
+  EXPECT_EQ(live->videoManager(0)->player(0), nullptr) << "mode 0 keeps no tile";
+  EXPECT_EQ(live->videoManager(1)->GetDisplayMode(), 2);
+  EXPECT_EQ(Tile(1, 0), nullptr) << "mode 2 lays out nothing: the records find no free tile";
+  EXPECT_EQ(live->videoManager(3)->GetDisplayMode(), 1) << "the fifth entry is not a page";
+  const uint8_t frame[8] = {};
+  live->OnVideoData("1", 0, frame, sizeof frame, 0, true, 0);
+  live->BtnAction(100);
+  live->BtnAction(104);
+  live->BtnAction(4);
+  EXPECT_NE(Tile(0, 0), nullptr) << "a mode key brings tiles back";
 }
 
 TEST_F(LiveViewTest, TheDwellTourStepsThroughThePagesOnItsPeriod) {
@@ -385,6 +419,73 @@ TEST_F(LiveViewTest, TearDownReleasesEveryTileAndTheTalk) {
   EXPECT_EQ(mainView.calls, QStringList{QStringLiteral("talk 22 off %1").arg(device::TalkChannel)});
   EXPECT_EQ(live->visibleGrid()->player(0), nullptr);
   EXPECT_EQ(live->popover(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class ShellWithDwell : public BaseView_UI, public DwellStateQuery {
+ public:
+  bool dwell = false;
+  bool GetDwellState() override { return dwell; }
+};
+
+class GridView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Paths::setRoot(testenv::scratchDir("gridview"));
+    GlobalFunctions::SetParentPoint(&shell);
+    grid = std::make_unique<VideoViewManager>(Rect{0, 0, 800, 600}, 0);
+    grid->setMainView(&mainView);
+    grid->show();
+    grid->DisModeChange_Extend(4);
+    for (int32_t place : {0, 3}) {
+      Player_UI* tile = grid->player(place);
+      tile->SetPlayerChannel(place, "Hall");
+      tile->SetPlayerUUID("77");
+    }
+  }
+  void TearDown() override {
+    grid.reset();
+    GlobalFunctions::SetParentPoint(nullptr);
+    platform::Paths::setRoot({});
+  }
+  // A point of the grid (unflipped) as a Qt position inside the grid.
+  QPoint At(double x, double y) const { return platform::ViewPoint::toQt(grid.get(), {x, y}).toPoint(); }
+
+  ShellWithDwell shell;
+  FakeMainView mainView;
+  std::unique_ptr<VideoViewManager> grid;
+};
+
+TEST_F(GridView, DraggingATileOntoAnotherSwapsThemOnScreen) {
+  const Rect cell0 = platform::ViewFrame::frame(grid->player(0)), cell3 = platform::ViewFrame::frame(grid->player(3));
+  Player_UI* source = grid->player(0);
+  QTest::mousePress(source, Qt::LeftButton, {}, QPoint(50, 50));
+  QMouseEvent move(QEvent::MouseMove, QPointF(At(600, 100)), grid->mapToGlobal(QPointF(At(600, 100))), Qt::NoButton,
+                   Qt::LeftButton, {});
+  QApplication::sendEvent(grid.get(), &move);
+  QTest::mouseRelease(grid.get(), Qt::LeftButton, {}, At(600, 100));
+  EXPECT_EQ(platform::ViewFrame::frame(grid->player(0)), cell3);
+  EXPECT_EQ(platform::ViewFrame::frame(grid->player(3)), cell0);
+  EXPECT_TRUE(grid->player(0)->GetSeleted());
+  EXPECT_EQ(grid->player(0)->tag(), 0) << "places stay";
+}
+
+TEST_F(GridView, DoubleClickShowsOneTileAloneAndBackExceptDuringTheDwellTour) {
+  shell.dwell = true;
+  QTest::mouseDClick(grid->player(3), Qt::LeftButton);
+  EXPECT_EQ(grid->GetDisplayMode(), 4);
+  shell.dwell = false;
+  QTest::mouseDClick(grid->player(3), Qt::LeftButton);
+  EXPECT_EQ(grid->GetDisplayMode(), 1);
+  EXPECT_EQ(platform::ViewFrame::frame(grid->player(3)), (Rect{0, 0, 800, 600}));
+  EXPECT_EQ(grid->player(1), nullptr);
+  QTest::mouseDClick(grid->player(3), Qt::LeftButton);
+  EXPECT_EQ(grid->GetDisplayMode(), 4);
+  EXPECT_NE(grid->player(1), nullptr);
+  EXPECT_EQ(platform::ViewFrame::frame(grid->player(3)), (Rect{400, 0, 400, 300}));
 }
 
 }  // namespace

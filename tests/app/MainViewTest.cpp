@@ -14,8 +14,6 @@
 #include "app/CMSMainView.h"
 #include "app/DeviceItem.h"
 #include "app/DeviceListFile.h"
-#include "app/HubLivePage.h"
-#include "app/LivePageAdapter.h"
 #include "device/LinkTimings.h"
 #include "platform/ViewFrame.h"
 #include "ui/GlobalFunctions.h"
@@ -33,15 +31,15 @@ const QString kSecond = "202122232425";
 QString L(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 
 // A live page that writes down what the main view and the hub ask of it.
-class RecordingLivePage : public BaseView_UI, public HubLivePage {
+class RecordingLivePage : public LiveViewPage {
  public:
-  RecordingLivePage(const Rect& frame, QStringList* log) : BaseView_UI(frame), m_log(log) {}
-  void ReadModeAndChannelFromFile() { *m_log << "read layout"; }
+  RecordingLivePage(const Rect& frame, QStringList* log) : LiveViewPage(frame), m_log(log) {}
+  void ReadModeAndChannelFromFile() override { *m_log << "read layout"; }
   void SaveModeAndChannelToFile() override { *m_log << "save layout"; }
-  void ReleaseAllResource() { *m_log << "release tiles"; }
-  void StopDwellTimer() { *m_log << "stop dwell"; }
-  void ResizeUI(bool shown) { *m_log << QString("resize %1").arg(shown); }
-  void UpdateHideBtnState(bool shown) { *m_log << QString("hide button %1").arg(shown); }
+  void ReleaseAllResource() override { *m_log << "release tiles"; }
+  void StopDwellTimer() override { *m_log << "stop dwell"; }
+  void ResizeUI(bool shown) override { *m_log << QString("resize %1").arg(shown); }
+  void UpdateHideBtnState(bool shown) override { *m_log << QString("hide button %1").arg(shown); }
   // Asks for channel 1 the way the grid does, through the main view.
   void PlayPageChannel(const QString& uuid) override {
     *m_log << "play page " + uuid;
@@ -50,21 +48,6 @@ class RecordingLivePage : public BaseView_UI, public HubLivePage {
   void UpdatePlayerChannel(const QString& uuid, int, int state) override {
     *m_log << QString("tiles %1 %2").arg(uuid).arg(state);
   }
-  void OnVideoFormatHead(const QString&, int, const device::tagBITMAPINFOHEADER&) override {}
-  void OnVideoData(const QString&, int, const uint8_t*, int, int64_t, bool, int32_t) override {}
-  void OnAudioFormatHead(const QString&, int, const device::tWAVEFORMATEX&) override {}
-  void OnAudioData(const QString&, int, const uint8_t*, int, int64_t) override {}
-  void OnChannelColor(const QString&, int, uint32_t) override {}
-  void UpdateAlarmInfo(const QString&) override {}
-  void showPtzView(int, int) override {}
-  void OnChannelState(const QString&, int, int) override {}
-  void UpdateDeviceName(const QString&, const QString&, int) override {}
-  void PlayChannel(const QString&, int, const QString&, int, const QString&) override {}
-  bool PlayDragChannel(const QString&, int, const QString&, int, const platform::Point&, const QString&) override {
-    return false;
-  }
-  bool IsDevicePlaying(const QString&, int) override { return false; }
-  bool GetDwellState() override { return false; }
 
  private:
   QStringList* m_log;
@@ -72,9 +55,9 @@ class RecordingLivePage : public BaseView_UI, public HubLivePage {
 
 class RecordingParts : public MainViewParts {
  public:
-  std::unique_ptr<LiveViewPage> CreateLiveView(const Rect& frame, MainViewInterface*) override {
+  LiveViewPage* CreateLiveView(const Rect& frame) override {
     ++livePages;
-    return std::make_unique<LivePageAdapter<RecordingLivePage>>(new RecordingLivePage(frame, &log));
+    return new RecordingLivePage(frame, &log);
   }
   QStringList log;
   int livePages = 0;
@@ -222,7 +205,7 @@ TEST_F(MainViewTest, EachPageSwitchShowsOnePageCleansTheOldOneAndPlacesThePanel)
 
 TEST_F(MainViewTest, ChoosingTheLivePageWhileItShowsKeepsIt) {
   CMSMainView& m = online();
-  BaseView_UI* page = m.liveView();
+  LiveViewPage* page = m.liveView();
   parts->log.clear();
   m.OPItemClickResponse(m.menuButton(CMSMainView::kLive));
   EXPECT_EQ(m.liveView(), page);

@@ -45,3 +45,12 @@ set_tests_properties(live_screenshot PROPERTIES
   LABELS live
   ENVIRONMENT "QT_QPA_PLATFORM=xcb"
   SKIP_REGULAR_EXPRESSION "xvfb-run is not installed")
+
+# The real live page inside the main view, from login to log-off.
+cms_add_test(live_shell_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/LiveShellTest.cpp
+  LIBS app cms_sim
+  GUI
+  LABELS live)
+target_include_directories(live_shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/device)
