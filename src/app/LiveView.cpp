@@ -2,6 +2,8 @@
 
 #include "app/DeviceItem.h"
 #include "app/LiveAlarmPanel.h"
+#include "app/LiveChannelChooser.h"
+#include "device/ConnectAtom.h"
 #include "app/LiveColorPanel.h"
 #include "app/LivePanelLook.h"
 #include "app/LivePtzPanel.h"
@@ -86,6 +88,12 @@ void LiveView::SetupUI() {
   m_pColorView = std::make_unique<LiveColorPanel>(*this);
   m_pTalkView = std::make_unique<LiveTalkPanel>(*this);
   m_pAlarmView = std::make_unique<LiveAlarmPanel>();
+  m_pServerListTable = std::make_unique<LiveChannelChooser>(*this, [this](DeviceItem* device, int32_t channel,
+                                                                          Player_UI* tile) {
+    device::ConnectAtom* atom = device->m_pDeviceAtom();
+    RealPlay(device->m_strDeviceUUID(), channel, atom ? atom->GetDeviceMAC() : TileRecord::zeroMAC(),
+             atom ? atom->GetServerType() : 0, tile, device->m_strDeviceName());
+  });
   InitVideoArea();
   m_pTalkPlayer = std::make_unique<Player_UI>(Rect{}, 0, QString());
   m_pTalkPlayer->setDelegate(this);
@@ -459,7 +467,7 @@ QWidget* LiveView::popoverContent(PopoverKind kind) const {
     case PtzPopover: return m_pPtzView.get();
     case TalkPopover: return m_pTalkView.get();
     case AlarmPopover: return m_pAlarmView.get();
-    case ChooserPopover: break;
+    case ChooserPopover: return m_pServerListTable.get();
   }
   return nullptr;
 }
@@ -515,6 +523,13 @@ void LiveView::VideoViewManagerDelegate_DB_Channel(const QString& uuid, int32_t 
   } else {
     m_parent->CancelLive(uuid, channel);
   }
+}
+
+void LiveView::VideoViewManagerDelegate_ChooseChannel(const QString&, int32_t, BaseNSButton* sender) {
+  // The tile holding the key is the one that takes the channel.
+  QWidget* holder = sender;
+  while (holder && !qobject_cast<Player_UI*>(holder)) holder = holder->parentWidget();
+  m_pServerListTable->ShowFor(qobject_cast<Player_UI*>(holder), sender);
 }
 
 // ---- the play order file
