@@ -193,18 +193,13 @@ void LiveView::ResizeUI(bool devicePanelShown) {
 }
 
 void LiveView::LayoutVideoArea(double areaWidth) {
-  Rect area = ViewFrame::frame(m_pVideoScrollView);
-  area.width = areaWidth;
-  ViewFrame::setFrame(m_pVideoScrollView, area);
-  Rect bottom = ViewFrame::frame(m_pLiveBottomImageView);
-  bottom.width = areaWidth;
-  ViewFrame::setFrame(m_pLiveBottomImageView, bottom);
-  Rect top = ViewFrame::frame(m_pLiveTopImageView);
-  top.width = areaWidth;
-  ViewFrame::setFrame(m_pLiveTopImageView, top);
-  Rect dots = ViewFrame::frame(m_pVideoPageControl);
-  dots.width = areaWidth;
-  ViewFrame::setFrame(m_pVideoPageControl, dots);
+  for (QWidget* view : {static_cast<QWidget*>(m_pVideoScrollView.data()), static_cast<QWidget*>(m_pLiveBottomImageView.data()),
+                        static_cast<QWidget*>(m_pLiveTopImageView.data()), static_cast<QWidget*>(m_pVideoPageControl.data())}) {
+    Rect frame = ViewFrame::frame(view);
+    frame.width = areaWidth;
+    ViewFrame::setFrame(view, frame);
+  }
+  const Rect area = ViewFrame::frame(m_pVideoScrollView);
   ViewFrame::setFrameSize(m_pVideoContentView, {areaWidth * kPages, area.height});
   for (int32_t i = 0; i < kPages; ++i) {
     ViewFrame::setFrame(m_pVideoManager[i], {i * areaWidth, 0, areaWidth, area.height});
