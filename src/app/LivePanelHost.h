@@ -2,6 +2,7 @@
 
 class MainViewInterface;
 class Player_UI;
+class QString;
 class QWidget;
 
 // What the live page's panels need of the page: the main view, the selected
@@ -17,5 +18,7 @@ class LivePanelHost {
   virtual Player_UI* selectedTile() const = 0;
   virtual Player_UI* talkTile() const = 0;
   virtual void closeListening() = 0;
+  // Whether the visible grid shows that device channel.
+  virtual bool IsDevicePlaying(const QString& uuid, int channel) = 0;
   virtual void openPopover(PopoverKind kind, QWidget* anchor) = 0;
 };

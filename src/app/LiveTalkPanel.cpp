@@ -3,18 +3,17 @@
 #include "app/DeviceItem.h"
 #include "app/LiveAlerts.h"
 #include "app/LivePanelHost.h"
+#include "app/LivePanelLook.h"
 #include "app/LivePanelRules.h"
 #include "app/MainViewInterface.h"
 #include "device/ConnectAtom.h"
 #include "device/TalkChannel.h"
-#include "platform/ViewFrame.h"
 #include "tile/Player_UI.h"
 #include "ui/GlobalFunctions.h"
 #include "ui/ImageAndTextCell.h"
 #include "ui/NewTableView.h"
 #include "ui/TableSourceModel.h"
 
-#include <QHeaderView>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcTalk, "cms.live.talk")
@@ -38,15 +37,8 @@ class TalkCell : public ImageAndTextCell {
 }  // namespace
 
 LiveTalkPanel::LiveTalkPanel(LivePanelHost& host) : BaseView_UI({0, 0, kWidth, kHeight}), m_host(host) {
-  m_pTalkTable = new NewTableView({0, 0, kWidth, kHeight});
-  m_model = new TableSourceModel(this, m_pTalkTable);
-  m_pTalkTable->setModel(m_model);
+  m_pTalkTable = LivePanelLook::AddPanelList(this, this, &m_model);
   m_pTalkTable->setItemDelegate(new TalkCell(*this, m_pTalkTable));
-  m_pTalkTable->horizontalHeader()->hide();
-  m_pTalkTable->horizontalHeader()->setStretchLastSection(true);
-  m_pTalkTable->setShowGrid(true);
-  m_pTalkTable->setRowHeight(16 + 20);
-  platform::ViewFrame::addSubview(this, m_pTalkTable);
   connect(m_pTalkTable, &QTableView::clicked, this, [this](const QModelIndex& index) { RowClicked(index.row()); });
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/DeviceItem.h"
 #include "app/LiveAlarmPanel.h"
+#include "app/LiveChannelChooser.h"
+#include "device/ConnectAtom.h"
 #include "app/LiveColorPanel.h"
 #include "app/LivePanelLook.h"
 #include "app/LivePtzPanel.h"
@@ -86,6 +88,12 @@ void LiveView::SetupUI() {
   m_pColorView = std::make_unique<LiveColorPanel>(*this);
   m_pTalkView = std::make_unique<LiveTalkPanel>(*this);
   m_pAlarmView = std::make_unique<LiveAlarmPanel>();
+  m_pServerListTable = std::make_unique<LiveChannelChooser>(*this, [this](DeviceItem* device, int32_t channel,
+                                                                          Player_UI* tile) {
+    device::ConnectAtom* atom = device->m_pDeviceAtom();
+    RealPlay(device->m_strDeviceUUID(), channel, atom ? atom->GetDeviceMAC() : TileRecord::zeroMAC(),
+             atom ? atom->GetServerType() : 0, tile, device->m_strDeviceName());
+  });
   InitVideoArea();
   m_pTalkPlayer = std::make_unique<Player_UI>(Rect{}, 0, QString());
   m_pTalkPlayer->setDelegate(this);
@@ -185,18 +193,13 @@ void LiveView::ResizeUI(bool devicePanelShown) {
 }
 
 void LiveView::LayoutVideoArea(double areaWidth) {
-  Rect area = ViewFrame::frame(m_pVideoScrollView);
-  area.width = areaWidth;
-  ViewFrame::setFrame(m_pVideoScrollView, area);
-  Rect bottom = ViewFrame::frame(m_pLiveBottomImageView);
-  bottom.width = areaWidth;
-  ViewFrame::setFrame(m_pLiveBottomImageView, bottom);
-  Rect top = ViewFrame::frame(m_pLiveTopImageView);
-  top.width = areaWidth;
-  ViewFrame::setFrame(m_pLiveTopImageView, top);
-  Rect dots = ViewFrame::frame(m_pVideoPageControl);
-  dots.width = areaWidth;
-  ViewFrame::setFrame(m_pVideoPageControl, dots);
+  for (QWidget* view : {static_cast<QWidget*>(m_pVideoScrollView.data()), static_cast<QWidget*>(m_pLiveBottomImageView.data()),
+                        static_cast<QWidget*>(m_pLiveTopImageView.data()), static_cast<QWidget*>(m_pVideoPageControl.data())}) {
+    Rect frame = ViewFrame::frame(view);
+    frame.width = areaWidth;
+    ViewFrame::setFrame(view, frame);
+  }
+  const Rect area = ViewFrame::frame(m_pVideoScrollView);
   ViewFrame::setFrameSize(m_pVideoContentView, {areaWidth * kPages, area.height});
   for (int32_t i = 0; i < kPages; ++i) {
     ViewFrame::setFrame(m_pVideoManager[i], {i * areaWidth, 0, areaWidth, area.height});
@@ -459,7 +462,7 @@ QWidget* LiveView::popoverContent(PopoverKind kind) const {
     case PtzPopover: return m_pPtzView.get();
     case TalkPopover: return m_pTalkView.get();
     case AlarmPopover: return m_pAlarmView.get();
-    case ChooserPopover: break;
+    case ChooserPopover: return m_pServerListTable.get();
   }
   return nullptr;
 }
@@ -515,6 +518,13 @@ void LiveView::VideoViewManagerDelegate_DB_Channel(const QString& uuid, int32_t 
   } else {
     m_parent->CancelLive(uuid, channel);
   }
+}
+
+void LiveView::VideoViewManagerDelegate_ChooseChannel(const QString&, int32_t, BaseNSButton* sender) {
+  // The tile holding the key is the one that takes the channel.
+  QWidget* holder = sender;
+  while (holder && !qobject_cast<Player_UI*>(holder)) holder = holder->parentWidget();
+  m_pServerListTable->ShowFor(qobject_cast<Player_UI*>(holder), sender);
 }
 
 // ---- the play order file

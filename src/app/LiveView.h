@@ -23,6 +23,7 @@
 #include <memory>
 
 class LiveAlarmPanel;
+class LiveChannelChooser;
 class LiveColorPanel;
 class LivePtzPanel;
 class LiveTalkPanel;
@@ -105,6 +106,7 @@ class LiveView : public LiveViewPage,
   void VideoViewManagerDelegate_RequestAudio(const QString& uuid, int32_t channel) override;
   void VideoViewManagerDelegate_DeleteChannel(const QString& uuid, int32_t channel) override;
   void VideoViewManagerDelegate_DB_Channel(const QString& uuid, int32_t channel, bool start) override;
+  void VideoViewManagerDelegate_ChooseChannel(const QString& uuid, int32_t channel, BaseNSButton* sender) override;
 
   // PLAYERMESSAGE of the talk tile.
   void OnGetAudioRecordData(const uint8_t* data, int32_t length) override;
@@ -130,6 +132,7 @@ class LiveView : public LiveViewPage,
   LiveColorPanel* colorPanel() const { return m_pColorView.get(); }
   LiveTalkPanel* talkPanel() const { return m_pTalkView.get(); }
   LiveAlarmPanel* alarmPanel() const { return m_pAlarmView.get(); }
+  LiveChannelChooser* channelChooser() const { return m_pServerListTable.get(); }
   platform::ImageView* dwellIcon() const { return m_pDwellImageView; }
   NewScrollView* pagedArea() const { return m_pVideoScrollView; }
   // Alarm sounds played in this run.
@@ -170,6 +173,7 @@ class LiveView : public LiveViewPage,
   std::unique_ptr<LiveColorPanel> m_pColorView;
   std::unique_ptr<LiveTalkPanel> m_pTalkView;
   std::unique_ptr<LiveAlarmPanel> m_pAlarmView;
+  std::unique_ptr<LiveChannelChooser> m_pServerListTable;
   QPointer<platform::Popover> m_popover;
   DwellTour m_dwell;
   QString alarmSound;

@@ -14,6 +14,7 @@
 #include "app/DeviceItem.h"
 #include "app/DeviceList.h"
 #include "app/DeviceListFile.h"
+#include "app/LiveChannelChooser.h"
 #include "app/LiveColorPanel.h"
 #include "app/LivePtzPanel.h"
 #include "app/LiveTalkPanel.h"
@@ -35,6 +36,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using linktest::spinFor;
@@ -210,6 +212,27 @@ TEST_F(LiveEndToEnd, TheDwellTourWalksThePagesWithAShortPeriod) {
   EXPECT_EQ(live->currentPage(), 0);
   ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 0b1; }));
   live->BtnAction(109);
+}
+
+TEST_F(LiveEndToEnd, TheChannelChooserPutsAChannelIntoItsTileOnce) {
+  Online();
+  Player_UI* tile = Tile(0, 0);
+  live->VideoViewManagerDelegate_ChooseChannel(tile->GetPlayerUUID(), tile->GetPlayerChannel(), tile->playButton());
+  LiveChannelChooser* chooser = live->channelChooser();
+  ASSERT_NE(live->popover(), nullptr);
+  EXPECT_EQ(live->popover()->contentView(), chooser);
+  EXPECT_EQ(chooser->target(), tile);
+  ASSERT_EQ(chooser->outline()->rows().size(), 1);
+  QTest::mouseClick(chooser->outline(), Qt::LeftButton, {}, QPoint(50, 19));
+  ASSERT_EQ(chooser->outline()->rows().size(), 5) << "the device opens to its four channels";
+  EXPECT_EQ(chooser->outline()->rows()[2].m_Title, GlobalFunctions::GetLocalString("ServerList_Channel_Format").replace("%d", "2"));
+  chooser->ChooseRow(2);
+  EXPECT_EQ(tile->GetPlayerChannel(), 1);
+  ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 0b10; }));
+  chooser->ChooseRow(2);
+  while (alerts->isShowing()) alerts->answer(1);
+  ASSERT_FALSE(alerts->shown().isEmpty());
+  EXPECT_EQ(alerts->shown().last().message, GlobalFunctions::GetLocalString("Play_channel_opened"));
 }
 
 TEST_F(LiveEndToEnd, StateMessagesBecomeAlarmLines) {
