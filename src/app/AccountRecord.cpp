@@ -1,0 +1,134 @@
+#include "app/AccountRecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/AccountPassword.h"
+#include "app/ShellLog.h"
+#include "platform/CredentialStore.h"
+#include "platform/Paths.h"
+#include "platform/Plist.h"
+
+namespace {
+
+// A flag as the file writes it ("0" or "1"), read leniently as older files
+// may hold other truth words: leading blanks, a sign and zeros are skipped,
+// then Y, y, T, t or a digit 1-9 means on.
+bool readFlag(const QString& text) {
+  int i = 0;
+  while (i < text.size() && text.at(i).isSpace()) ++i;
+  if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-')) ++i;
+  while (i < text.size() && text.at(i) == u'0') ++i;
+  if (i >= text.size()) return false;
+  const QChar c = text.at(i);
+  return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
+}
+
+QString flagText(bool flag) { return flag ? QStringLiteral("1") : QStringLiteral("0"); }
+
+}  // namespace
+
+QString AccountRecord::path() {
+  return QDir(platform::Paths::preferencesDir()).filePath(QStringLiteral("Account.plist"));
+}
+
+// One entry per preferences folder, so that a second set of preferences (a
+// demonstration run) never takes over the remembered password of the first.
+QString AccountRecord::credentialKey() {
+  return QStringLiteral("local-login:") + QDir::cleanPath(platform::Paths::preferencesDir());
+}
+
+bool AccountRecord::ReadAccountConfigure() {
+  QString error;
+  const auto root = platform::Plist::readFile(path(), &error);
+  if (!root || !root->isArray()) {
+    if (QFileInfo(path()).isFile()) {
+      qCWarning(lcShell) << "Account file unreadable:" << (root ? QStringLiteral("not an array") : error);
+      keepUnreadableCopy();
+    }
+    return false;
+  }
+  const auto& items = root->items();
+  for (int i = 0; i < kEntryCount && i < static_cast<int>(items.size()); ++i) {
+    if (items[i].isString()) {
+      applyEntry(i, items[i].toString());
+    } else {
+      qCWarning(lcShell) << "Account file entry" << i << "is not a string";
+    }
+  }
+  return true;
+}
+
+void AccountRecord::applyEntry(int index, const QString& text) {
+  switch (index) {
+    case 0: m_bCreateAccount = readFlag(text); break;
+    case 1: m_strAccountUserName = text; break;
+    case 2: m_strAccountPassword = text; break;
+    case 3: m_strUserName = text; break;
+    case 4:
+      // A password written in place by an older file; the next write moves
+      // it into the credential store.
+      m_strPassword = text.isEmpty() ? platform::CredentialStore::read(credentialKey()).value_or(QString()) : text;
+      break;
+    case 5: m_bRememberInfo = readFlag(text); break;
+    case 6: m_bAutoLogin = readFlag(text); break;
+    case 7: m_bNeedShowHelp = readFlag(text); break;
+    default: break;
+  }
+}
+
+// The next write replaces the file: keep what could not be read beside it.
+void AccountRecord::keepUnreadableCopy() const {
+  const QString copy = path() + QStringLiteral(".unreadable");
+  if (!QFileInfo::exists(copy) && QFile::copy(path(), copy)) {
+    qCWarning(lcShell) << "Account file kept as" << QFileInfo(copy).fileName();
+  }
+}
+
+bool AccountRecord::WriteAccountConfigure() {
+  QString stored = m_strAccountPassword;
+  if (!stored.isEmpty() && !AccountPassword::isHash(stored)) stored = AccountPassword::hash(stored);
+  if (!m_strAccountPassword.isEmpty() && stored.isEmpty()) {
+    qCWarning(lcShell) << "Write failed";
+    return false;
+  }
+  platform::PlistValue::Array items = {
+      platform::PlistValue::string(flagText(m_bCreateAccount)),
+      platform::PlistValue::string(m_strAccountUserName),
+      platform::PlistValue::string(stored),
+      platform::PlistValue::string(m_strUserName),
+      platform::PlistValue::string(QString()),
+      platform::PlistValue::string(flagText(m_bRememberInfo)),
+      platform::PlistValue::string(flagText(m_bAutoLogin)),
+      platform::PlistValue::string(flagText(m_bNeedShowHelp)),
+  };
+  QString error;
+  if (!platform::Plist::writeXml(path(), platform::PlistValue::array(std::move(items)),
+                                 platform::Plist::FileMode::Private, &error)) {
+    qCWarning(lcShell) << "Write failed";
+    return false;
+  }
+  m_strAccountPassword = stored;
+  storeRememberedPassword();
+  return true;
+}
+
+void AccountRecord::storeRememberedPassword() const {
+  if (m_bRememberInfo && !m_strPassword.isEmpty()) {
+    platform::CredentialStore::store(credentialKey(), m_strPassword);
+  } else {
+    platform::CredentialStore::remove(credentialKey());
+  }
+}
+
+void AccountRecord::clear() {
+  m_bCreateAccount = false;
+  m_strAccountUserName.clear();
+  m_strAccountPassword.clear();
+  m_strUserName.clear();
+  m_strPassword.clear();
+  m_bRememberInfo = false;
+  m_bAutoLogin = false;
+  m_bNeedShowHelp = false;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "app/CMSMainView.h"
+#include "app/MainViewParts.h"
+
+// Starts the application: reads the local settings, builds the single window
+// (fixed size, no maximise button, not resizable) filled by the main view,
+// titles it and shows it. When the last window closes, the live layout is
+// saved, every recording in progress is finished and the decode threads are
+// stopped before the views go; the application then quits.
+class AppDelegate : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kWindowWidth = 1200;
+  static constexpr int kWindowHeight = 760;
+
+  // Null parts: the real pages that exist.
+  explicit AppDelegate(std::shared_ptr<MainViewParts> parts = {});
+  ~AppDelegate() override;
+
+  void applicationDidFinishLaunching();
+  // True: closing the window quits.
+  bool applicationShouldTerminateAfterLastWindowClosed();
+
+  QWidget* window() const { return m_window.get(); }
+  CMSMainView* mainView() const { return m_pMainView; }
+
+ private:
+  std::shared_ptr<MainViewParts> m_parts;
+  std::unique_ptr<QWidget> m_window;
+  QPointer<CMSMainView> m_pMainView;
+  bool m_bQuitPrepared = false;
+};

@@ -1,0 +1,202 @@
+#include "app/LoginView.h"
+
+#include "app/AccountPassword.h"
+#include "app/AccountReset.h"
+#include "app/ShellLog.h"
+#include "platform/AlertService.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ViewFrame.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSCheckBox.h"
+#include "ui/BaseNSText.h"
+#include "ui/GlobalFunctions.h"
+
+namespace {
+
+constexpr int32_t kRememberTag = 1;
+constexpr int32_t kAutoLoginTag = 2;
+const QColor kTextColor = QColor::fromRgbF(0.24f, 0.20f, 0.17f);
+const QColor kButtonTextColor = QColor::fromRgbF(0.80f, 0.78f, 0.75f);
+
+QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+
+}  // namespace
+
+LoginView::LoginView(const platform::Rect& frame, bool needAutoLogin)
+    : BaseView_UI(frame), m_bNeedAutoLogin(needAutoLogin), m_autoLogin([this] { LoginAction(); }) {
+  AddBackgroundImage(GlobalFunctions::GetResizeImage(QStringLiteral("login_bg"), platform::ViewFrame::bounds(this)));
+  m_account.ReadAccountConfigure();
+  if (m_account.m_bCreateAccount) {
+    SetupUI();
+  } else {
+    SetupRegisterUI();
+  }
+}
+
+// A panel centred in the view, with the logo above it and its title on top.
+BaseView_UI* LoginView::addPanel(const QString& image, const QString& titleKey) {
+  const platform::Rect bounds = platform::ViewFrame::bounds(this);
+  const platform::Rect frame{(bounds.width - kPanelWidth) / 2, (bounds.height - kPanelHeight) / 2 - 40, kPanelWidth,
+                             kPanelHeight};
+  auto* panel = new BaseView_UI(frame);
+  panel->AddBackgroundImage(GlobalFunctions::GetResizeImage(image, platform::ViewFrame::bounds(panel)));
+  auto* title =
+      AddTitleLableToView({0, kPanelHeight - 60, kPanelWidth, 32}, GlobalFunctions::GetLocalString(titleKey), 0, panel);
+  if (title) {
+    title->setAlignment(2);
+    title->setTextColor(kTextColor);
+  }
+  platform::ViewFrame::addSubview(this, panel);
+  if (!m_pLogo) {
+    m_pLogo = AddImageViewToView({(bounds.width - 300) / 2, frame.maxY() + 16, 300, 80},
+                                 GlobalFunctions::GetImage(QStringLiteral("login_logo_tesslow")), 0, this);
+  }
+  return panel;
+}
+
+BaseNSText* LoginView::addField(BaseView_UI* panel, double y, const QString& labelKey, const QString& holdKey,
+                                bool secure) {
+  if (auto* label = AddLableToView({40, y, 130, 26}, GlobalFunctions::GetLocalString(labelKey), 0, panel)) {
+    label->setTextColor(kTextColor);
+  }
+  const QString hold = GlobalFunctions::GetLocalString(holdKey);
+  const platform::Rect field{175, y, 280, 28};
+  return secure ? AddPasswordEditToView(field, QString(), hold, 0, panel)
+                : AddEditToView(field, QString(), hold, 0, panel);
+}
+
+BaseNSButton* LoginView::addButton(BaseView_UI* panel, const QString& titleKey) {
+  auto image = GlobalFunctions::GetImage(QStringLiteral("login_btn_bg.png"));
+  auto* button = AddButtonToView({kPanelWidth / 2 - 80, 30, 160, 40}, GlobalFunctions::GetLocalString(titleKey), image,
+                                 image, 0, panel);
+  if (button) button->setTextColor(kButtonTextColor);
+  return button;
+}
+
+void LoginView::SetupUI() {
+  m_pLoginBGView = addPanel(QStringLiteral("login_input_bg"), QStringLiteral("Login_Lable_Login_Title"));
+  m_pUserName = addField(m_pLoginBGView, 200, QStringLiteral("Login_Lable_UserName"),
+                         QStringLiteral("Login_Text_UserName"), false);
+  m_pUserPassword = addField(m_pLoginBGView, 150, QStringLiteral("Login_Lable_Password"),
+                             QStringLiteral("Login_Text_Password"), true);
+  m_pRememberCheck =
+      AddCheckBoxToView({175, 105, 130, 24}, text("Login_CheckBox_Remember"), false, kRememberTag, m_pLoginBGView);
+  m_pAutoLoginCheck =
+      AddCheckBoxToView({315, 105, 140, 24}, text("Login_CheckBox_AutoLogin"), false, kAutoLoginTag, m_pLoginBGView);
+  for (BaseNSCheckBox* box : {m_pRememberCheck.data(), m_pAutoLoginCheck.data()}) {
+    if (!box) continue;
+    box->setDelegate(this);
+    box->SetTextColor(kTextColor);
+  }
+  m_pLoginButton = addButton(m_pLoginBGView, QStringLiteral("Login_Button_Login"));
+  if (m_pLoginButton) connect(m_pLoginButton, &BaseNSButton::clicked, this, [this] { LoginAction(); });
+
+  m_iErrorCheckCount = 0;
+  if (m_account.m_bRememberInfo) {
+    m_pUserName->setStringValue(m_account.m_strUserName);
+    m_pUserPassword->setStringValue(m_account.m_strPassword);
+    m_pRememberCheck->SetCheckState(true);
+    m_pAutoLoginCheck->SetCheckState(m_account.m_bAutoLogin);
+  }
+  if (m_account.m_bAutoLogin && m_bNeedAutoLogin) m_autoLogin.start(kAutoLoginDelayMilliseconds);
+}
+
+void LoginView::SetupRegisterUI() {
+  m_pAccountCreateBGView = addPanel(QStringLiteral("login_create_bg"), QStringLiteral("Login_Lable_Create_Title"));
+  m_pRegisterUserName = addField(m_pAccountCreateBGView, 200, QStringLiteral("Login_Lable_UserName"),
+                                 QStringLiteral("Login_Text_UserName"), false);
+  m_pRegisterPassword = addField(m_pAccountCreateBGView, 150, QStringLiteral("Login_Lable_Password"),
+                                 QStringLiteral("Login_Text_Password"), true);
+  m_pRegisterPasswordCheck = addField(m_pAccountCreateBGView, 100, QStringLiteral("Login_Lable_Check_Password"),
+                                      QStringLiteral("Login_Text_Check_Password"), true);
+  m_pCreateButton = addButton(m_pAccountCreateBGView, QStringLiteral("Login_Button_Create"));
+  if (m_pCreateButton) connect(m_pCreateButton, &BaseNSButton::clicked, this, [this] { CreateAction(); });
+}
+
+void LoginView::removePanel(QPointer<BaseView_UI>& panel) {
+  if (panel) platform::ViewFrame::removeFromSuperview(panel);
+  panel = nullptr;
+}
+
+void LoginView::alert(const char* key) { GlobalFunctions::ShowMessageAlert(text(key)); }
+
+void LoginView::CreateAction() {
+  if (!m_pAccountCreateBGView) return;
+  const QString userName = m_pRegisterUserName->stringValue();
+  const QString password = m_pRegisterPassword->stringValue();
+  if (userName.isEmpty()) return alert("Login_Username_Invalid");
+  if (password.isEmpty()) return alert("Login_Password_Invalid");
+  if (password != m_pRegisterPasswordCheck->stringValue()) return alert("Login_Password_Check_Fail");
+
+  m_account.m_bCreateAccount = true;
+  m_account.m_strAccountUserName = userName;
+  // Kept clear only until the write below turns it into its hash.
+  m_account.m_strAccountPassword = password;
+  m_account.m_strUserName = userName;
+  m_account.m_strPassword = password;
+  m_account.WriteAccountConfigure();
+  removePanel(m_pAccountCreateBGView);
+  SetupUI();
+  m_pUserName->setStringValue(userName);
+  m_pUserPassword->setStringValue(password);
+}
+
+void LoginView::LoginAction() {
+  m_autoLogin.cancel();
+  if (!m_pLoginBGView) return;
+  const QString userName = m_pUserName->stringValue();
+  const QString password = m_pUserPassword->stringValue();
+  if (userName.isEmpty()) return alert("Login_Username_Invalid");
+  if (password.isEmpty()) return alert("Login_Password_Invalid");
+
+  if (userName == m_account.m_strAccountUserName &&
+      AccountPassword::matches(m_account.m_strAccountPassword, password)) {
+    m_account.m_strUserName = userName;
+    m_account.m_strPassword = password;
+    m_account.m_bRememberInfo = m_pRememberCheck->GetCheckState();
+    m_account.m_bAutoLogin = m_pAutoLoginCheck->GetCheckState();
+    m_account.WriteAccountConfigure();
+    qCInfo(lcShell) << "Local login accepted";
+    platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
+    return;
+  }
+  ++m_iErrorCheckCount;
+  if (m_iErrorCheckCount < kResetOfferAttempts) return alert("Login_Failed");
+  offerReset();
+}
+
+void LoginView::offerReset() {
+  platform::AlertRequest request;
+  request.message = text("Login_Forget_Message");
+  request.defaultButton = text("Login_Forget_Reset");
+  request.alternateButton = text("Login_Forget_Cancel");
+  platform::AlertService::show(request, platform::AlertReply(this, [this](int result) { handleResult(result); }));
+}
+
+void LoginView::handleResult(int result) {
+  if (result == platform::kAlertDefault) {
+    qCInfo(lcShell) << "result: reset";
+    AccountReset::run();
+    m_account.clear();
+    m_bNeedAutoLogin = false;
+    platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kResetAccount));
+    m_account.ReadAccountConfigure();
+    if (!m_account.m_bCreateAccount) {
+      removePanel(m_pLoginBGView);
+      m_pUserName = m_pUserPassword = nullptr;
+      m_pRememberCheck = m_pAutoLoginCheck = nullptr;
+      m_pLoginButton = nullptr;
+      SetupRegisterUI();
+    }
+  } else if (result == platform::kAlertAlternate) {
+    qCInfo(lcShell) << "result: cancel";
+  } else {
+    qCInfo(lcShell) << "result: other";
+  }
+}
+
+void LoginView::CheckBoxNotify(int32_t tag) {
+  if (!m_pRememberCheck || !m_pAutoLoginCheck) return;
+  if (tag == kAutoLoginTag && m_pAutoLoginCheck->GetCheckState()) m_pRememberCheck->SetCheckState(true);
+  if (tag == kRememberTag && !m_pRememberCheck->GetCheckState()) m_pAutoLoginCheck->SetCheckState(false);
+}

@@ -1,0 +1,52 @@
+#include "app/QuitOnSignal.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <csignal>
+
+#include "app/ShellLog.h"
+
+namespace {
+
+int g_pipe[2] = {-1, -1};
+
+void onSignal(int) {
+  const char byte = 1;
+  // Nothing else is safe here; a full pipe already holds a wake-up.
+  [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
+}
+
+std::function<void()>& action() {
+  static std::function<void()> callback;
+  return callback;
+}
+
+bool openPipe() {
+  if (g_pipe[0] >= 0) return true;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_pipe) != 0) return false;
+  auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(notifier, &QSocketNotifier::activated, [] {
+    char bytes[16];
+    while (::read(g_pipe[0], bytes, sizeof bytes) > 0) {
+    }
+    qCInfo(lcShell) << "Quit asked by a signal";
+    if (action()) action()();
+  });
+  return true;
+}
+
+}  // namespace
+
+bool QuitOnSignal::install(std::function<void()> callback) {
+  if (!QCoreApplication::instance() || !openPipe()) return false;
+  action() = std::move(callback);
+  struct sigaction sa = {};
+  sa.sa_handler = onSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  return ::sigaction(SIGINT, &sa, nullptr) == 0 && ::sigaction(SIGTERM, &sa, nullptr) == 0;
+}

@@ -1,0 +1,90 @@
+// The whole road with the real live page inside the main view: the layout
+// of the last run comes back at login, the device's login starts its
+// channels, the tile shows its pictures, the device panel key slides the
+// panel, and log-off saves the layout and lets the device go.
+#include "LinkTestSupport.h"
+#include "ShellFixture.h"
+#include "SimClip.h"
+#include "SimRov3Recorder.h"
+#include "app/CMSMainView.h"
+#include "app/DeviceItem.h"
+#include "app/DeviceListFile.h"
+#include "app/LiveMainViewParts.h"
+#include "app/LiveView.h"
+#include "app/PlayOrderFile.h"
+#include "app/VideoViewManager.h"
+#include "device/LinkTimings.h"
+#include "tile/PictureView.h"
+#include "tile/Player_UI.h"
+#include "ui/BaseNSButton.h"
+
+#include <gtest/gtest.h>
+
+using linktest::spinUntil;
+
+namespace {
+
+const QString kDevice = "101112131415";
+
+class LiveShellTest : public shelltest::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    const QString clip = sim::SimClip::generate(testenv::scratchDir("live-shell-clip"), 50, 160, 96);
+    ASSERT_FALSE(clip.isEmpty());
+    sim.setClip(sim::SimClip::load(clip));
+    sim.config().autoStream = true;
+    sim.config().password = "secret";
+    ASSERT_TRUE(sim.start());
+    platform::PlistValue::Array fields;
+    for (const QString& v : {QString("Sim"), QString("127.0.0.1"), QString::number(sim.httpPort()), QString("admin"),
+                             QString(), kDevice})
+      fields.push_back(platform::PlistValue::string(v));
+    ASSERT_TRUE(platform::Plist::writeXml(
+        DeviceListFile::path(), platform::PlistValue::array({platform::PlistValue::array(std::move(fields))})));
+    platform::CredentialStore::store(kDevice, "secret");
+  }
+  void TearDown() override {
+    main.reset();
+    linktest::flushDeferredDeletes();
+    device::LinkTimings::reset();
+    ShellTest::TearDown();
+  }
+
+  std::unique_ptr<CMSMainView> main;
+  sim::SimRov3Recorder sim;
+};
+
+TEST_F(LiveShellTest, LoginRestoresTheLayoutStartsItsChannelsAndLogOffSavesIt) {
+  PlayOrderFile::Content layout;
+  layout.visiblePage = 1;
+  layout.pages = {PlayOrderFile::Page{1, {}}, PlayOrderFile::Page{4, {{kDevice, 2, "Sim", "m", 6}}}};
+  ASSERT_TRUE(PlayOrderFile::Write(layout));
+  main = std::make_unique<CMSMainView>(platform::Rect{0, 0, 1200, 760}, std::make_shared<LiveMainViewParts>());
+  main->show();
+  platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
+  linktest::flushDeferredDeletes();
+  auto* live = qobject_cast<LiveView*>(main->liveView());
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(live->m_pParent(), main.get());
+  EXPECT_EQ(live->currentPage(), 1);
+  ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 0b100; })) << "the device's login starts the restored channel";
+  Player_UI* tile = live->videoManager(1)->player(0);
+  ASSERT_TRUE(spinUntil([&] { return tile->imageView()->hasPicture(); }, 8000));
+
+  const bool panelShown = main->isServerListShown();
+  live->BtnAction(108);
+  EXPECT_NE(main->isServerListShown(), panelShown);
+
+  live->BtnAction(1);
+  main->OPItemClickResponse(main->menuButton(CMSMainView::kLogoff));
+  linktest::flushDeferredDeletes();
+  ASSERT_TRUE(spinUntil([&] { return !sim.hasClient(); }));
+  const std::optional<PlayOrderFile::Content> saved = PlayOrderFile::Read();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->visiblePage, 1);
+  EXPECT_EQ(saved->pages.at(1)->mode, 1);
+  EXPECT_EQ(saved->pages.at(1)->records, (std::vector<TileRecord>{{kDevice, 2, "Sim", "m", 6}}));
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+// The login view on the offscreen platform: first start, login, remember,
+// automatic login, failures, the reset offer and the reset, with the state of
+// Account.plist and of the credential store after each step.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "LinkTestSupport.h"
+#include "ShellFixture.h"
+#include "app/AccountPassword.h"
+#include "app/LoginView.h"
+#include "ui/GlobalFunctions.h"
+
+using shelltest::accountEntries;
+using shelltest::prefs;
+using shelltest::remembered;
+using shelltest::writeEntries;
+
+namespace {
+
+QString L(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+
+const QString kShowLive = QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage);
+const QString kReset = QString::fromLatin1(platform::NotificationCenter::kResetAccount);
+
+class LoginViewTest : public shelltest::ShellTest {
+ protected:
+  std::unique_ptr<LoginView> make(bool needAutoLogin = true) {
+    auto view = std::make_unique<LoginView>(platform::Rect{0, 0, 1000, 700}, needAutoLogin);
+    view->show();
+    return view;
+  }
+  static void account(bool remember, bool autoLogin) { shelltest::writeAccount(remember, autoLogin); }
+  static void type(LoginView& v, const QString& user, const QString& password) {
+    v.userNameField()->setStringValue(user);
+    v.passwordField()->setStringValue(password);
+  }
+  static void press(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+};
+
+TEST_F(LoginViewTest, FirstStartCreatesTheAccountThenLoginOpensTheLivePage) {
+  auto v = make();
+  ASSERT_TRUE(v->createPanel());
+  EXPECT_FALSE(v->loginPanel());
+  v->registerUserNameField()->setStringValue("Admin");
+  v->registerPasswordField()->setStringValue("pa ss");
+  v->registerPasswordCheckField()->setStringValue("pa ss");
+  v->createButton()->click();
+
+  EXPECT_FALSE(v->createPanel());
+  ASSERT_TRUE(v->loginPanel());
+  EXPECT_EQ(v->userNameField()->stringValue(), "Admin");
+  EXPECT_EQ(v->passwordField()->stringValue(), "pa ss");
+  QStringList e = accountEntries();
+  ASSERT_EQ(e.size(), 8);
+  EXPECT_EQ(e[0], "1");
+  EXPECT_EQ(e[1], "Admin");
+  EXPECT_TRUE(AccountPassword::matches(e[2], "pa ss"));
+  EXPECT_EQ(e[3], "Admin");
+  EXPECT_EQ(e[4], "");
+  EXPECT_EQ(e.mid(5), (QStringList{"0", "0", "1"}));
+  EXPECT_FALSE(remembered().has_value());
+  EXPECT_TRUE(posted.isEmpty());
+
+  v->loginButton()->click();
+  EXPECT_EQ(posted, QStringList{kShowLive});
+  EXPECT_TRUE(alerts->shown().isEmpty());
+  EXPECT_EQ(accountEntries()[4], "");
+  EXPECT_FALSE(remembered().has_value());
+}
+
+TEST_F(LoginViewTest, CreateRejectsEachBadInputWithItsAlertAndWritesNothing) {
+  const struct {
+    const char *user, *password, *again, *key;
+  } cases[] = {{"", "pw", "pw", "Login_Username_Invalid"},
+               {"admin", "", "", "Login_Password_Invalid"},
+               {"admin", "pw", "pW", "Login_Password_Check_Fail"},
+               {"admin", "pw", "pw ", "Login_Password_Check_Fail"}};
+  auto v = make();
+  for (const auto& c : cases) {
+    v->registerUserNameField()->setStringValue(c.user);
+    v->registerPasswordField()->setStringValue(c.password);
+    v->registerPasswordCheckField()->setStringValue(c.again);
+    v->createButton()->click();
+    EXPECT_EQ(alerts->current().message, L(c.key)) << c.key;
+    alerts->answer(platform::kAlertDefault);
+    EXPECT_TRUE(v->createPanel());
+  }
+  EXPECT_FALSE(QFile::exists(AccountRecord::path()));
+}
+
+TEST_F(LoginViewTest, RememberAndAutomaticLoginFillTheFormAndLogInOnceAfterATenthOfASecond) {
+  account(false, false);
+  {
+    auto v = make();
+    type(*v, "admin", "pw");
+    press(v->autoLoginCheck());
+    EXPECT_TRUE(v->rememberCheck()->GetCheckState());
+    v->loginButton()->click();
+  }
+  ASSERT_EQ(posted, QStringList{kShowLive});
+  QStringList e = accountEntries();
+  EXPECT_EQ(e[4], "");
+  EXPECT_EQ(e[5], "1");
+  EXPECT_EQ(e[6], "1");
+  EXPECT_EQ(remembered(), QString("pw"));
+
+  auto next = make(true);
+  EXPECT_EQ(next->userNameField()->stringValue(), "admin");
+  EXPECT_EQ(next->passwordField()->stringValue(), "pw");
+  EXPECT_TRUE(next->rememberCheck()->GetCheckState());
+  EXPECT_TRUE(next->autoLoginCheck()->GetCheckState());
+  ASSERT_TRUE(next->autoLoginPending());
+  clock.advance(LoginView::kAutoLoginDelayMilliseconds - 1);
+  EXPECT_EQ(posted.size(), 1);
+  clock.advance(1);
+  EXPECT_EQ(posted.size(), 2);
+
+  auto afterLogOff = make(false);
+  EXPECT_TRUE(afterLogOff->autoLoginCheck()->GetCheckState());
+  EXPECT_FALSE(afterLogOff->autoLoginPending());
+}
+
+TEST_F(LoginViewTest, UncheckingRememberUnchecksAutomaticLoginAndForgetsThePassword) {
+  account(true, true);
+  auto v = make(false);
+  press(v->rememberCheck());
+  EXPECT_FALSE(v->rememberCheck()->GetCheckState());
+  EXPECT_FALSE(v->autoLoginCheck()->GetCheckState());
+  press(v->autoLoginCheck());
+  EXPECT_TRUE(v->rememberCheck()->GetCheckState());
+  press(v->autoLoginCheck());
+  EXPECT_TRUE(v->rememberCheck()->GetCheckState());
+  press(v->rememberCheck());
+  v->loginButton()->click();
+  EXPECT_EQ(accountEntries().mid(4, 3), (QStringList{"", "0", "0"}));
+  EXPECT_FALSE(remembered().has_value());
+}
+
+TEST_F(LoginViewTest, LoginRejectsEmptyFieldsAndNamesThatDifferInCase) {
+  account(false, false);
+  auto v = make();
+  const QByteArray before = [] {
+    QFile f(AccountRecord::path());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  const struct {
+    const char *user, *password, *key;
+  } cases[] = {{"", "pw", "Login_Username_Invalid"},
+               {"admin", "", "Login_Password_Invalid"},
+               {"Admin", "pw", "Login_Failed"},
+               {"admin", "PW", "Login_Failed"}};
+  for (const auto& c : cases) {
+    type(*v, c.user, c.password);
+    v->loginButton()->click();
+    EXPECT_EQ(alerts->current().message, L(c.key)) << c.user << "/" << c.password;
+    alerts->answer(platform::kAlertDefault);
+  }
+  EXPECT_TRUE(posted.isEmpty());
+  QFile f(AccountRecord::path());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(LoginViewTest, ThirdFailureOffersTheResetAndCancelKeepsOfferingIt) {
+  account(false, false);
+  auto v = make();
+  type(*v, "admin", "wrong");
+  for (int i = 0; i < 2; ++i) {
+    v->loginButton()->click();
+    EXPECT_EQ(alerts->current().message, L("Login_Failed"));
+    alerts->answer(platform::kAlertDefault);
+  }
+  v->loginButton()->click();
+  const platform::AlertRequest offer = alerts->current();
+  EXPECT_EQ(offer.message, L("Login_Forget_Message"));
+  EXPECT_EQ(offer.defaultButton, L("Login_Forget_Reset"));
+  EXPECT_EQ(offer.alternateButton, L("Login_Forget_Cancel"));
+  EXPECT_EQ(offer.otherButton, "");
+  EXPECT_EQ(offer.detail, "");
+  alerts->answer(platform::kAlertAlternate);
+  EXPECT_EQ(v->errorCheckCount(), 3);
+  EXPECT_TRUE(v->loginPanel());
+
+  v->loginButton()->click();
+  EXPECT_EQ(alerts->current().message, L("Login_Forget_Message"));
+  alerts->answer(platform::kAlertOther);
+  EXPECT_TRUE(QFile::exists(AccountRecord::path()));
+  EXPECT_TRUE(posted.isEmpty());
+}
+
+TEST_F(LoginViewTest, ResetDeletesTheFilesAndTheirStoreEntriesAndReturnsToCreate) {
+  account(true, true);
+  const QString device = "1234567890", other = "99";
+  platform::PlistValue::Array devices;
+  for (const QString& uuid : {device, other}) {
+    platform::PlistValue::Array fields;
+    for (const QString& f : {QString("Sim"), QString("127.0.0.1"), QString("80"), QString("admin"), QString(), uuid}) {
+      fields.push_back(platform::PlistValue::string(f));
+    }
+    devices.push_back(platform::PlistValue::array(std::move(fields)));
+    platform::CredentialStore::store(uuid, "device-pw");
+  }
+  ASSERT_TRUE(platform::Plist::writeXml(prefs("DeviceList.plist"), platform::PlistValue::array(std::move(devices))));
+  writeEntries(prefs("PlayOrderList.plist"), {"layout"});
+  platform::CredentialStore::store("5555", "not listed");
+
+  auto v = make(false);
+  type(*v, "admin", "nope");
+  for (int i = 0; i < 3; ++i) {
+    v->loginButton()->click();
+    alerts->answer(platform::kAlertDefault);
+  }
+  EXPECT_EQ(posted, QStringList{kReset});
+  for (const char* name : {"Account.plist", "DeviceList.plist", "PlayOrderList.plist"}) {
+    EXPECT_FALSE(QFile::exists(prefs(name))) << name;
+  }
+  EXPECT_FALSE(remembered().has_value());
+  EXPECT_FALSE(platform::CredentialStore::read(device).has_value());
+  EXPECT_FALSE(platform::CredentialStore::read(other).has_value());
+  EXPECT_EQ(platform::CredentialStore::read("5555"), QString("not listed"));
+  EXPECT_FALSE(v->account().m_bCreateAccount);
+  EXPECT_FALSE(v->needAutoLogin());
+  linktest::flushDeferredDeletes();
+  EXPECT_FALSE(v->loginPanel());
+  ASSERT_TRUE(v->createPanel());
+  EXPECT_EQ(v->registerUserNameField()->stringValue(), "");
+}
+
+TEST_F(LoginViewTest, AutomaticLoginWithTheStoreEntryMissingAsksForThePassword) {
+  account(true, true);
+  platform::CredentialStore::remove(AccountRecord::credentialKey());
+  auto v = make(true);
+  EXPECT_EQ(v->passwordField()->stringValue(), "");
+  clock.advance(LoginView::kAutoLoginDelayMilliseconds);
+  EXPECT_EQ(alerts->current().message, L("Login_Password_Invalid"));
+  EXPECT_TRUE(posted.isEmpty());
+  EXPECT_TRUE(v->loginPanel());
+}
+
+TEST_F(LoginViewTest, DamagedAccountFilesShowTheCreateScreen) {
+  const QStringList cases[] = {{}, {"0", "admin", "pw"}, {"garbage"}};
+  for (const QStringList& entries : cases) {
+    writeEntries(AccountRecord::path(), entries);
+    auto v = make();
+    EXPECT_TRUE(v->createPanel()) << entries.join(',').toStdString();
+  }
+  QFile::remove(AccountRecord::path());
+  ASSERT_TRUE(QDir().mkpath(AccountRecord::path()));
+  auto v = make();
+  ASSERT_TRUE(v->createPanel());
+  v->registerUserNameField()->setStringValue("admin");
+  v->registerPasswordField()->setStringValue("pw");
+  v->registerPasswordCheckField()->setStringValue("pw");
+  v->createButton()->click();
+  ASSERT_TRUE(v->loginPanel());
+  v->loginButton()->click();
+  EXPECT_EQ(posted, QStringList{kShowLive});
+  EXPECT_TRUE(QFileInfo(AccountRecord::path()).isDir());
+}
+
+}  // namespace

@@ -1,0 +1,308 @@
+// The main view's window parts on the offscreen platform, with the device
+// hub and the device panel against the simulated recorder over loopback:
+// login to live, page switches and their device choice, the device panel's
+// places, log-off, account reset and quit.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "LinkTestSupport.h"
+#include "ShellFixture.h"
+#include "SimPackets.h"
+#include "SimRov3Recorder.h"
+#include "app/AppDelegate.h"
+#include "app/CMSMainView.h"
+#include "app/DeviceItem.h"
+#include "device/LinkTimings.h"
+#include "platform/ViewFrame.h"
+#include "ui/GlobalFunctions.h"
+
+using linktest::spinUntil;
+using platform::Rect;
+using platform::ViewFrame;
+
+namespace {
+
+constexpr double kW = 1200, kH = 760;
+const QString kDevice = "101112131415";
+const QString kSecond = "202122232425";
+
+QString L(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+
+// A live page that writes down what the main view and the hub ask of it.
+class RecordingLivePage : public LiveViewPage {
+ public:
+  RecordingLivePage(const Rect& frame, QStringList* log) : LiveViewPage(frame), m_log(log) {}
+  void ReadModeAndChannelFromFile() override { *m_log << "read layout"; }
+  void SaveModeAndChannelToFile() override { *m_log << "save layout"; }
+  void ReleaseAllResource() override { *m_log << "release tiles"; }
+  void StopDwellTimer() override { *m_log << "stop dwell"; }
+  void ResizeUI(bool shown) override { *m_log << QString("resize %1").arg(shown); }
+  void UpdateHideBtnState(bool shown) override { *m_log << QString("hide button %1").arg(shown); }
+  // Asks for channel 1 the way the grid does, through the main view.
+  void PlayPageChannel(const QString& uuid) override {
+    *m_log << "play page " + uuid;
+    dynamic_cast<MainViewInterface*>(GlobalFunctions::GetParentPoint())->RequestLive(uuid, 0);
+  }
+  void UpdatePlayerChannel(const QString& uuid, int, int state) override {
+    *m_log << QString("tiles %1 %2").arg(uuid).arg(state);
+  }
+
+ private:
+  QStringList* m_log;
+};
+
+class RecordingParts : public MainViewParts {
+ public:
+  LiveViewPage* CreateLiveView(const Rect& frame) override {
+    ++livePages;
+    return new RecordingLivePage(frame, &log);
+  }
+  QStringList log;
+  int livePages = 0;
+};
+
+class MainViewTest : public shelltest::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    sim.config().password = "secret";
+    ASSERT_TRUE(sim.start());
+  }
+  void TearDown() override {
+    main.reset();
+    linktest::flushDeferredDeletes();
+    device::LinkTimings::reset();
+    ShellTest::TearDown();
+  }
+  // DeviceList.plist with the simulated recorder (and a second device at a
+  // port where nothing answers).
+  void devices(bool second = false) {
+    if (second) {
+      shelltest::writeDeviceList({{"Sim", sim.httpPort(), kDevice}, {"Nothing", 1, kSecond}});
+    } else {
+      shelltest::writeDeviceList({{"Sim", sim.httpPort(), kDevice}});
+    }
+    platform::CredentialStore::store(kDevice, "secret");
+  }
+  CMSMainView& make() {
+    main = std::make_unique<CMSMainView>(Rect{0, 0, kW, kH}, parts);
+    main->show();
+    return *main;
+  }
+  DeviceItem* device() { return main->FindDeviceItem(kDevice); }
+  void logIn() {
+    platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
+    linktest::flushDeferredDeletes();
+  }
+  CMSMainView& online() {
+    devices();
+    make();
+    logIn();
+    EXPECT_TRUE(spinUntil([&] { return device() && device()->m_bConnected(); }));
+    return *main;
+  }
+  Rect panel() { return ViewFrame::frame(main->serverList()); }
+  // What the device received besides heartbeats.
+  int requestsSeen() {
+    int n = 0;
+    for (const QByteArray& p : sim.packets()) n += sim::SimPackets::command(p) != 0x102;
+    return n;
+  }
+
+  sim::SimRov3Recorder sim;
+  std::shared_ptr<RecordingParts> parts = std::make_shared<RecordingParts>();
+  std::unique_ptr<CMSMainView> main;
+};
+
+TEST_F(MainViewTest, StartsWithTheLoginViewOverEverythingThePanelHiddenAndTheMenuClosed) {
+  CMSMainView& m = make();
+  ASSERT_TRUE(m.loginView());
+  EXPECT_EQ(ViewFrame::frame(m.loginView()), (Rect{0, 0, kW, kH}));
+  EXPECT_TRUE(m.loginView()->needAutoLogin());
+  EXPECT_EQ(GlobalFunctions::GetParentPoint(), &m);
+  EXPECT_EQ(m.currentPage(), nullptr);
+  EXPECT_TRUE(m.serverList()->isHidden());
+  EXPECT_TRUE(m.menuView()->isHidden());
+  EXPECT_EQ(m.titleLable()->stringValue(), L("Root_Item_Live"));
+  EXPECT_EQ(ViewFrame::frame(m.operationView()), (Rect{0, kH - 60, kW, 60}));
+  EXPECT_EQ(ViewFrame::frame(m.detailView()), (Rect{0, 0, kW, kH - 60}));
+  EXPECT_EQ(ViewFrame::frame(m.operationButton()).width, 200);
+  EXPECT_EQ(ViewFrame::frame(m.menuButton(1)).x - ViewFrame::frame(m.menuButton(0)).x, 70);
+}
+
+TEST_F(MainViewTest, LoginOpensTheLivePageConnectsEveryDeviceAndShowsThePanel) {
+  CMSMainView& m = online();
+  EXPECT_EQ(m.loginView(), nullptr);
+  ASSERT_TRUE(m.liveView());
+  EXPECT_EQ(m.currentPage(), m.liveView());
+  EXPECT_EQ(ViewFrame::frame(m.liveView()), (Rect{0, 0, kW, kH - 60}));
+  EXPECT_FALSE(m.serverList()->isHidden());
+  EXPECT_EQ(panel(), (Rect{kW - 294, 90, 274, kH - 171}));
+  EXPECT_TRUE(m.isServerListShown());
+  EXPECT_EQ(parts->log.first(), "read layout");
+  EXPECT_TRUE(spinUntil([&] { return parts->log.contains("play page " + kDevice); }));
+  EXPECT_TRUE(spinUntil([&] { return sim.liveMask() == 1; }));
+  EXPECT_EQ(m.menuButton(CMSMainView::kLive)->selectState(), 1);
+}
+
+TEST_F(MainViewTest, EachPageSwitchShowsOnePageCleansTheOldOneAndPlacesThePanel) {
+  CMSMainView& m = online();
+  ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 1; }));
+  const struct {
+    int tag;
+    const char* title;
+  } pages[] = {{CMSMainView::kPicture, "Root_Item_Image"},
+               {CMSMainView::kPlayback, "Root_Item_Playback"},
+               {CMSMainView::kConfigure, "Root_Item_Setting"},
+               {CMSMainView::kInformation, "Root_Item_Information"}};
+  for (const auto& p : pages) {
+    parts->log.clear();
+    m.OPItemClickResponse(m.menuButton(p.tag));
+    linktest::flushDeferredDeletes();
+    EXPECT_EQ(m.titleLable()->stringValue(), L(p.title));
+    EXPECT_EQ(m.liveView(), nullptr);
+    auto* page = qobject_cast<DetailPage*>(m.currentPage());
+    ASSERT_TRUE(page) << p.title;
+    EXPECT_EQ(page->parentWidget(), m.detailView());
+    EXPECT_EQ(m.detailView()->findChildren<DetailPage*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+    EXPECT_EQ(ViewFrame::frame(m.detailView()), (Rect{0, 0, kW - 294, kH - 60}));
+    EXPECT_EQ(panel(), (Rect{kW - 294, 19, 274, kH - 100}));
+    EXPECT_EQ(page->deviceUUID(), kDevice) << p.title;
+    for (int tag = 0; tag < CMSMainView::kMenuCount; ++tag) {
+      EXPECT_EQ(m.menuButton(tag)->selectState(), tag == p.tag ? 1 : 0);
+    }
+    if (p.tag == CMSMainView::kPicture) {
+      EXPECT_EQ(parts->log, (QStringList{"save layout", "release tiles", "stop dwell"}));
+    }
+  }
+  EXPECT_TRUE(spinUntil([&] { return sim.liveMask() == 0; }));
+
+  parts->log.clear();
+  const int loginsBefore = int(sim.packetsWith(0x101).size());
+  m.ServerListView_Delegate_OP_Item_Click(CMSMainView::kLive);
+  ASSERT_TRUE(m.liveView());
+  EXPECT_EQ(parts->livePages, 2);
+  EXPECT_TRUE(parts->log.contains("play page " + kDevice));
+  EXPECT_TRUE(spinUntil([&] { return sim.liveMask() == 1; }));
+  EXPECT_EQ(int(sim.packetsWith(0x101).size()), loginsBefore);
+}
+
+TEST_F(MainViewTest, ChoosingTheLivePageWhileItShowsKeepsIt) {
+  CMSMainView& m = online();
+  LiveViewPage* page = m.liveView();
+  parts->log.clear();
+  m.OPItemClickResponse(m.menuButton(CMSMainView::kLive));
+  EXPECT_EQ(m.liveView(), page);
+  EXPECT_EQ(parts->livePages, 1);
+  EXPECT_FALSE(parts->log.contains("release tiles"));
+}
+
+TEST_F(MainViewTest, PagesTakeTheirDeviceByTheRulesOfEachPage) {
+  devices(true);
+  CMSMainView& m = make();
+  logIn();
+  DeviceItem* second = m.FindDeviceItem(kSecond);
+  ASSERT_TRUE(second);
+  m.ShowInformationView();
+  EXPECT_EQ(qobject_cast<DetailPage*>(m.currentPage())->deviceUUID(), "");  // nothing connected yet
+  ASSERT_TRUE(spinUntil([&] { return device()->m_bConnected(); }));
+  m.ShowInformationView();
+  EXPECT_EQ(qobject_cast<DetailPage*>(m.currentPage())->deviceUUID(), kDevice);
+  m.ShowPlaybackView();
+  m.ServerListView_Delegate_OP_Item_Click(CMSMainView::kPlayback);
+  m.SetupOpenPage(device(), CMSMainView::kOtherDevice);
+  EXPECT_EQ(qobject_cast<DetailPage*>(m.currentPage())->deviceUUID(), kSecond);
+  m.ShowConfigureView();
+  m.ShowDeviceOnPage(second);
+  EXPECT_EQ(m.hub().m_pCurrentItem(), second);
+  EXPECT_EQ(qobject_cast<DetailPage*>(m.currentPage())->deviceUUID(), kSecond);
+}
+
+TEST_F(MainViewTest, OperationMenuOpensAndClosesAroundAPageChoice) {
+  CMSMainView& m = online();
+  QTest::mouseClick(m.operationButton(), Qt::LeftButton);
+  EXPECT_FALSE(m.menuView()->isHidden());
+  QTest::mouseClick(m.menuButton(CMSMainView::kPicture), Qt::LeftButton);
+  EXPECT_TRUE(m.menuView()->isHidden());
+  EXPECT_EQ(m.titleLable()->stringValue(), L("Root_Item_Image"));
+  EXPECT_FALSE(m.IsProgressShowing());
+}
+
+TEST_F(MainViewTest, LogOffStopsStreamsSavesTheLayoutDisconnectsAndShowsLoginWithoutAutoLogin) {
+  shelltest::writeAccount(true, true);
+  CMSMainView& m = online();
+  ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 1; }));
+  parts->log.clear();
+  m.OPItemClickResponse(m.menuButton(CMSMainView::kLogoff));
+  linktest::flushDeferredDeletes();
+  EXPECT_EQ(parts->log, (QStringList{"save layout", "release tiles", "stop dwell"}));
+  EXPECT_EQ(m.currentPage(), nullptr);
+  EXPECT_FALSE(device()->m_bConnected());
+  EXPECT_TRUE(spinUntil([&] { return !sim.hasClient(); }));
+  EXPECT_TRUE(m.serverList()->isHidden());
+  ASSERT_TRUE(m.loginView());
+  EXPECT_FALSE(m.loginView()->needAutoLogin());
+  EXPECT_FALSE(m.loginView()->autoLoginPending());
+  EXPECT_EQ(m.menuButton(CMSMainView::kLogoff)->selectState(), 1);
+
+  m.loginView()->loginButton()->click();
+  linktest::flushDeferredDeletes();
+  ASSERT_TRUE(m.liveView());
+  EXPECT_EQ(m.loginView(), nullptr);
+  EXPECT_TRUE(spinUntil([&] { return device()->m_bConnected(); }));
+}
+
+TEST_F(MainViewTest, AccountResetDisconnectsAndEmptiesTheDeviceList) {
+  CMSMainView& m = online();
+  platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kResetAccount));
+  EXPECT_EQ(m.serverList()->m_pServerListArray().count(), 0);
+  EXPECT_TRUE(spinUntil([&] { return !sim.hasClient(); }));
+}
+
+TEST_F(MainViewTest, PanelSlidesOnTheLivePageWithTheGridAndElsewhereOnItsOwn) {
+  CMSMainView& m = online();
+  parts->log.clear();
+  m.ServerListView_Delegate_Slider_Click();
+  EXPECT_EQ(panel().x, kW - 20);
+  EXPECT_FALSE(m.isServerListShown());
+  EXPECT_EQ(parts->log, (QStringList{"resize 0", "hide button 0"}));
+  m.ServerListView_Delegate_Slider_Click();
+  EXPECT_EQ(panel().x, kW - 294);
+  EXPECT_EQ(parts->log.mid(2), (QStringList{"resize 1", "hide button 1"}));
+
+  m.ShowImageView();
+  m.ServerListView_Delegate_Slider_Click();
+  EXPECT_EQ(panel().x, kW - 20);
+  EXPECT_EQ(ViewFrame::frame(m.detailView()).width, kW - 294);
+  m.ServerListView_Delegate_Slider_Click();
+  EXPECT_EQ(panel().x, kW - 294);
+}
+
+TEST_F(MainViewTest, TheWindowIsFixedAndQuitFinishesTheLivePageWithoutTellingTheDevices) {
+  devices();
+  AppDelegate app(parts);
+  app.applicationDidFinishLaunching();
+  QWidget* window = app.window();
+  EXPECT_EQ(window->windowTitle(), L("Application_title"));
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(ViewFrame::frame(app.mainView()),
+            (Rect{0, 0, double(AppDelegate::kWindowWidth), double(AppDelegate::kWindowHeight)}));
+  logIn();
+  ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 1; }));
+  parts->log.clear();
+  const int before = requestsSeen();
+  platform::NotificationCenter::instance().post(
+      QString::fromLatin1(platform::NotificationCenter::kApplicationWillClose));
+  EXPECT_EQ(parts->log, QStringList{"save layout"});
+  EXPECT_TRUE(app.applicationShouldTerminateAfterLastWindowClosed());
+  EXPECT_EQ(parts->log, (QStringList{"save layout", "save layout", "release tiles", "stop dwell"}));
+  app.applicationShouldTerminateAfterLastWindowClosed();
+  EXPECT_EQ(parts->log.size(), 4);
+  linktest::spinFor(50);
+  EXPECT_EQ(requestsSeen(), before);
+  EXPECT_EQ(sim.liveMask(), 1u);
+}
+
+}  // namespace

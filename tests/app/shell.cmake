@@ -1,0 +1,24 @@
+# The application shell: Account.plist, the login view, the main view's
+# window parts and the start-up, on the offscreen platform.
+cms_add_test(app_shell_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/AccountRecordTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LoginViewTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MainViewTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QuitOnSignalTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QuitTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/tile/MediaTools.cpp
+    ${CMAKE_SOURCE_DIR}/tests/platform/LogCapture.cpp
+  LIBS app cms_sim
+  GUI)
+target_include_directories(app_shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform ${CMAKE_SOURCE_DIR}/tests/device
+  ${CMAKE_SOURCE_DIR}/tests/tile)
+
+# The window after login with the device panel, on a real X server (Xvfb),
+# saved as shell-after-login.png in the build folder.
+find_program(SHELL_XVFB_RUN xvfb-run)
+add_test(NAME client_window_after_login
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/ShellScreenshot.sh "${SHELL_XVFB_RUN}" $<TARGET_FILE:cms-client>
+    $<TARGET_FILE:cms-simulator> shell-after-login.png
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(client_window_after_login PROPERTIES TIMEOUT 60 SKIP_REGULAR_EXPRESSION "xvfb-run is not installed")
