@@ -6,7 +6,10 @@
 
 #include <QHash>
 #include <QLoggingCategory>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 Q_LOGGING_CATEGORY(lcCredentials, "cms.platform.credentials")
 
@@ -23,6 +26,9 @@ struct State {
   // Secrets the keyring could not take (or the in-memory keyring's entries).
   QHash<QString, QString> memory;
   bool noticeGiven = false;
+  // Set once a keyring call ran into its time limit: the keyring is then
+  // treated as out of reach for the rest of the run.
+  bool timedOut = false;
   std::function<void()> unavailableHandler;
 };
 
@@ -42,6 +48,44 @@ const SecretSchema* schema() {
   }();
   return &held;
 }
+
+// A locked keyring may wait for a prompt that nobody answers; every call
+// gets a time limit, after which it is cancelled from a watcher thread.
+constexpr std::chrono::seconds kCallLimit{10};
+
+class CallDeadline {
+ public:
+  CallDeadline() : m_cancellable(g_cancellable_new()), m_watcher([this] { watch(); }) {}
+  ~CallDeadline() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_done = true;
+    }
+    m_wake.notify_all();
+    m_watcher.join();
+    if (g_cancellable_is_cancelled(m_cancellable)) {
+      State& s = state();
+      std::lock_guard<std::mutex> lock(s.mutex);
+      s.timedOut = true;
+    }
+    g_object_unref(m_cancellable);
+  }
+  CallDeadline(const CallDeadline&) = delete;
+  CallDeadline& operator=(const CallDeadline&) = delete;
+  GCancellable* cancellable() const { return m_cancellable; }
+
+ private:
+  void watch() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_wake.wait_for(lock, kCallLimit, [this] { return m_done; })) g_cancellable_cancel(m_cancellable);
+  }
+
+  GCancellable* m_cancellable;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  bool m_done = false;
+  std::thread m_watcher;
+};
 
 struct ErrorHolder {
   GError* error = nullptr;
@@ -68,6 +112,7 @@ void noteUnavailable(const QString& reason) {
 CredentialStore::Backend backend() {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.backend == CredentialStore::Backend::System && s.timedOut) return CredentialStore::Backend::Unavailable;
   return s.backend;
 }
 
@@ -93,9 +138,10 @@ void forget(const QString& key) {
 
 bool keyringStore(const QString& key, const QString& secret, QString* reason) {
   ErrorHolder error;
+  CallDeadline deadline;
   const QByteArray label = QStringLiteral("Monitoring client secret %1").arg(key).toUtf8();
   const gboolean ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
-                                                 secret.toUtf8().constData(), nullptr, &error.error, kKeyAttribute,
+                                                 secret.toUtf8().constData(), deadline.cancellable(), &error.error, kKeyAttribute,
                                                  key.toUtf8().constData(), nullptr);
   *reason = error.text();
   return ok && !error.error;
@@ -103,7 +149,8 @@ bool keyringStore(const QString& key, const QString& secret, QString* reason) {
 
 std::optional<QString> keyringLookup(const QString& key, QString* reason) {
   ErrorHolder error;
-  gchar* found = secret_password_lookup_sync(schema(), nullptr, &error.error, kKeyAttribute,
+  CallDeadline deadline;
+  gchar* found = secret_password_lookup_sync(schema(), deadline.cancellable(), &error.error, kKeyAttribute,
                                              key.toUtf8().constData(), nullptr);
   *reason = error.text();
   if (!found) return std::nullopt;
@@ -114,7 +161,8 @@ std::optional<QString> keyringLookup(const QString& key, QString* reason) {
 
 bool keyringClear(const QString& key, QString* reason) {
   ErrorHolder error;
-  secret_password_clear_sync(schema(), nullptr, &error.error, kKeyAttribute, key.toUtf8().constData(), nullptr);
+  CallDeadline deadline;
+  secret_password_clear_sync(schema(), deadline.cancellable(), &error.error, kKeyAttribute, key.toUtf8().constData(), nullptr);
   *reason = error.text();
   return !error.error;
 }
@@ -181,6 +229,7 @@ void CredentialStore::resetForTests() {
   std::lock_guard<std::mutex> lock(s.mutex);
   s.memory.clear();
   s.noticeGiven = false;
+  s.timedOut = false;
 }
 
 }  // namespace platform
