@@ -3,7 +3,6 @@
 #include "app/DeviceItem.h"
 #include "app/LiveAlarmPanel.h"
 #include "app/LiveChannelChooser.h"
-#include "device/ConnectAtom.h"
 #include "app/LiveColorPanel.h"
 #include "app/LivePanelLook.h"
 #include "app/LivePtzPanel.h"
@@ -11,6 +10,7 @@
 #include "app/MainViewInterface.h"
 #include "app/PlayOrderFile.h"
 #include "app/VideoViewManager.h"
+#include "device/ConnectAtom.h"
 #include "device/TalkChannel.h"
 #include "platform/Fonts.h"
 #include "platform/ImageView.h"
@@ -137,8 +137,8 @@ void LiveView::AddToolbarKeys() {
   m_pAlarmInfoLable->setFont(platform::Fonts::boldSystemFont());
   m_pAlarmInfoLable->setTextColor(LivePanelLook::LabelColor());
   const QStringList* alarms = GlobalFunctions::GetAlarmInfoArray();
-  m_pAlarmInfoLable->setStringValue(alarms && !alarms->isEmpty() ? alarms->last()
-                                                                 : GlobalFunctions::GetLocalString("LiveView_Alarm_Info"));
+  const bool anyAlarm = alarms && !alarms->isEmpty();
+  m_pAlarmInfoLable->setStringValue(anyAlarm ? alarms->last() : GlobalFunctions::GetLocalString("LiveView_Alarm_Info"));
   BaseNSButton* alarmKey = AddButtonToView({lineX, 0, width, kToolbarHeight}, {}, nullptr, nullptr, 107,
                                            m_pOperationView);
   connect(alarmKey, &BaseNSButton::clicked, this, [this] { BtnAction(107); });
@@ -188,13 +188,15 @@ void LiveView::awakeAudioLib() {
 
 void LiveView::ResizeUI(bool devicePanelShown) {
   const Rect page = ViewFrame::bounds(this);
-  const double width = std::max(0.0, devicePanelShown ? page.width - kMargin - kDevicePanelRoom : page.width - 2 * kMargin);
+  const double room = devicePanelShown ? kMargin + kDevicePanelRoom : 2 * kMargin;
+  const double width = std::max(0.0, page.width - room);
   LayoutVideoArea(width);
 }
 
 void LiveView::LayoutVideoArea(double areaWidth) {
-  for (QWidget* view : {static_cast<QWidget*>(m_pVideoScrollView.data()), static_cast<QWidget*>(m_pLiveBottomImageView.data()),
-                        static_cast<QWidget*>(m_pLiveTopImageView.data()), static_cast<QWidget*>(m_pVideoPageControl.data())}) {
+  const std::array<QWidget*, 4> followers = {m_pVideoScrollView, m_pLiveBottomImageView, m_pLiveTopImageView,
+                                             m_pVideoPageControl};
+  for (QWidget* view : followers) {
     Rect frame = ViewFrame::frame(view);
     frame.width = areaWidth;
     ViewFrame::setFrame(view, frame);
