@@ -21,9 +21,9 @@ void TileAudio::OnAudioDateFormatHead(int64_t averageBytesPerSecond) {
 }
 
 void TileAudio::InitAudioPlay(bool sixteenBits) {
-  std::lock_guard<std::recursive_mutex> guard(m_AudioPlayLock);
+  std::lock_guard<std::mutex> guard(m_AudioPlayLock);
   qCInfo(lcAudio) << "InitAudioPlay" << (sixteenBits ? 16 : 8) << "bit";
-  ReleaseAudioPlay();
+  ReleaseAudioPlayLocked();
   m_bAudioStart = true;
   const int bits = sixteenBits ? 16 : 8;
   // About one second of audio at most waits in the queue.
@@ -41,20 +41,24 @@ void TileAudio::InitAudioPlay(bool sixteenBits) {
 void TileAudio::OnAudioDate(const uint8_t* data, int length, int64_t) {
   if (!data || length <= 0) return;
   qCDebug(lcAudio) << "Audio Frame" << length;
-  std::lock_guard<std::recursive_mutex> guard(m_AudioPlayLock);
+  std::lock_guard<std::mutex> guard(m_AudioPlayLock);
   if (!m_AudioPlay || !m_AudioUnitHandle) return;
   m_AudioPlay->PushAudioFrame(QByteArray(reinterpret_cast<const char*>(data), length));
   if (m_AudioPlay->GetAudioFrameCount() >= kStartFrames && !m_bAudioPlaying) {
     if (m_AudioUnitHandle->StartAudioPlay()) {
       m_bAudioPlaying = true;
     } else {
-      ReleaseAudioPlay();
+      ReleaseAudioPlayLocked();
     }
   }
 }
 
 void TileAudio::ReleaseAudioPlay() {
-  std::lock_guard<std::recursive_mutex> guard(m_AudioPlayLock);
+  std::lock_guard<std::mutex> guard(m_AudioPlayLock);
+  ReleaseAudioPlayLocked();
+}
+
+void TileAudio::ReleaseAudioPlayLocked() {
   m_bAudioPlaying = false;
   if (m_AudioUnitHandle) m_AudioUnitHandle->StopAudioPlay();
   if (m_AudioPlay) m_AudioPlay->ClearAudioFrames();

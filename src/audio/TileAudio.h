@@ -53,12 +53,13 @@ class TileAudio {
 
  private:
   void DiscardRecorder();
+  void ReleaseAudioPlayLocked();
 
   AudioBlockAccumulator::Deliver m_talkReceiver;
   bool m_bAudioStart = false;
   bool m_bAudioPlaying = false;
   bool m_bTalkPlaying = false;
-  std::recursive_mutex m_AudioPlayLock;
+  std::mutex m_AudioPlayLock;
   std::unique_ptr<AudioPlayUnit> m_AudioPlay;
   std::unique_ptr<AudioPlayQueue> m_AudioUnitHandle;
   std::unique_ptr<AudioRecordUnit> m_RecordUnitHandle;

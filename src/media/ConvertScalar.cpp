@@ -3,32 +3,51 @@
 namespace media::convert {
 namespace {
 
-inline void Pixel(const Tables& t, uint8_t* d, int32_t yy, int32_t rv, int32_t g, int32_t bu)
+inline void Pixel(const uint8_t* __restrict clp, uint8_t* __restrict d, int32_t yy, int32_t rv, int32_t g,
+                  int32_t bu)
 {
-    d[0] = t.clp[(yy + bu) >> 16];
-    d[1] = t.clp[(yy - g) >> 16];
-    d[2] = t.clp[(yy + rv) >> 16];
+    d[0] = clp[(yy + bu) >> 16];
+    d[1] = clp[(yy - g) >> 16];
+    d[2] = clp[(yy + rv) >> 16];
+}
+
+// Columns [x0, width) of one row, or of two rows sharing chroma.
+template <bool kTwoRows>
+void Rows(const Tables& t, const RowPair& r, int32_t x0, int32_t width)
+{
+    const uint8_t* __restrict clp = t.clp;
+    const int32_t* __restrict luma = t.luma;
+    const int32_t pairsEnd = x0 + ((width - x0) & ~1);
+    int32_t x = x0;
+    for (; x < pairsEnd; x += 2) {
+        const int32_t c = x >> 1;
+        const uint8_t u = r.u[c], v = r.v[c];
+        const int32_t rv = t.crv[v], bu = t.cbu[u], g = t.cgu[u] + t.cgv[v];
+        Pixel(clp, r.d0 + 3 * x, luma[r.y0[x]], rv, g, bu);
+        Pixel(clp, r.d0 + 3 * x + 3, luma[r.y0[x + 1]], rv, g, bu);
+        if (kTwoRows) {
+            Pixel(clp, r.d1 + 3 * x, luma[r.y1[x]], rv, g, bu);
+            Pixel(clp, r.d1 + 3 * x + 3, luma[r.y1[x + 1]], rv, g, bu);
+        }
+    }
+    if (x < width) {  // an odd last column
+        const int32_t c = x >> 1;
+        const uint8_t u = r.u[c], v = r.v[c];
+        const int32_t rv = t.crv[v], bu = t.cbu[u], g = t.cgu[u] + t.cgv[v];
+        Pixel(clp, r.d0 + 3 * x, luma[r.y0[x]], rv, g, bu);
+        if (kTwoRows)
+            Pixel(clp, r.d1 + 3 * x, luma[r.y1[x]], rv, g, bu);
+    }
 }
 
 }  // namespace
 
 void ScalarRows(const Tables& t, const RowPair& r, int32_t x0, int32_t width)
 {
-    for (int32_t x = x0; x < width; x += 2) {
-        const int32_t c = x >> 1;
-        const int32_t rv = t.crv[r.v[c]];
-        const int32_t bu = t.cbu[r.u[c]];
-        const int32_t g = t.cgu[r.u[c]] + t.cgv[r.v[c]];
-        const bool two = x + 1 < width;
-        Pixel(t, r.d0 + 3 * x, t.luma[r.y0[x]], rv, g, bu);
-        if (two)
-            Pixel(t, r.d0 + 3 * x + 3, t.luma[r.y0[x + 1]], rv, g, bu);
-        if (!r.d1)
-            continue;
-        Pixel(t, r.d1 + 3 * x, t.luma[r.y1[x]], rv, g, bu);
-        if (two)
-            Pixel(t, r.d1 + 3 * x + 3, t.luma[r.y1[x + 1]], rv, g, bu);
-    }
+    if (r.d1)
+        Rows<true>(t, r, x0, width);
+    else
+        Rows<false>(t, r, x0, width);
 }
 
 }  // namespace media::convert

@@ -68,11 +68,6 @@ Mp4Atom::Mp4Atom(const char* type)
     CreateProperties();
 }
 
-uint32_t Mp4Atom::TypeCode() const
-{
-    return be::Load32(reinterpret_cast<const uint8_t*>(m_type));
-}
-
 bool Mp4Atom::IsType(const char* type) const
 {
     return std::strncmp(m_type, type, 4) == 0;

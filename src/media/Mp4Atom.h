@@ -34,7 +34,6 @@ public:
     virtual void Reset();
 
     const char* Type() const { return m_type; }
-    uint32_t TypeCode() const;
     bool IsType(const char* type) const;
     bool IsContainer() const { return m_container; }
     Mp4Atom* Parent() const { return m_parent; }

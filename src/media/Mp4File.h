@@ -20,7 +20,6 @@ public:
     int32_t Open(const char* path, const char* mode);
     void Close();
     bool IsOpen() const { return m_stream != nullptr; }
-    bool IsWritable() const { return m_writable; }
     uint64_t GetSize() const { return m_fileSize; }
 
     uint64_t GetPosition() const;

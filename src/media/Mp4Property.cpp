@@ -3,6 +3,7 @@
 #include "Mp4Error.h"
 #include "Mp4File.h"
 
+#include <algorithm>
 #include <strings.h>
 
 namespace media {
@@ -90,12 +91,13 @@ int32_t Mp4Property::Read(Mp4File* file, uint64_t limit)
     case kBits:
         m_value = file->ReadBits(m_width);
         return mp4err::kOk;
-    case kBytes: {
-        if (m_width < 1 || m_width > limit)
+    case kBytes:
+        // Skipped, not kept; an atom shorter than its table (an empty "free")
+        // is still read.
+        if (m_width < 1)
             return mp4err::kFailed;
-        file->SetPosition(file->GetPosition() + m_width);
+        file->SetPosition(file->GetPosition() + std::min<uint64_t>(m_width, limit));
         return mp4err::kOk;
-    }
     case kString:
         return ReadString(file, limit);
     default:

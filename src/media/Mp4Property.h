@@ -49,7 +49,6 @@ public:
     void SetString(const std::string& text);
     std::string GetString() const;
     void SetBytes(const uint8_t* bytes, uint32_t n);
-    const std::vector<uint8_t>& Data() const { return m_data; }
 
 protected:
     int32_t m_kind;

@@ -31,26 +31,22 @@ Mp4Reader::~Mp4Reader()
 
 int32_t Mp4Reader::Open(const char* path)
 {
-    if (m_file)
+    int32_t result = mp4err::kOk;
+    if (m_movie.file || !m_movie.OpenFile(path, "rb", &result))
         return mp4err::kFailed;
-    auto file = std::make_unique<Mp4File>();
-    if (file->Open(path, "rb") != mp4err::kOk)
-        return mp4err::kFailed;
-    auto root = std::make_shared<Mp4Atom>("root");
-    root->SetStart(0);
-    root->SetSize(file->GetSize());
-    if (root->Read(file.get()) != mp4err::kOk) {
-        root->Clear();
+    m_movie.root = std::make_shared<Mp4Atom>("root");
+    m_movie.root->SetStart(0);
+    m_movie.root->SetSize(m_movie.file->GetSize());
+    if (m_movie.root->Read(m_movie.file.get()) != mp4err::kOk) {
+        m_movie.Release();
         return mp4err::kFailed;
     }
-    m_file = std::move(file);
-    m_root = root;
     m_nextVideoSample = 1;
     m_videoTrackIndex = m_audioTrackIndex = -1;
     m_sampleSize = m_samplePosition = m_naluCounter = m_parameterSetIndex = 0;
     m_sampleStartTime = 0;
     m_sampleIsSync = false;
-    Mp4AtomPtr moov = m_root->FindChild("moov");
+    Mp4AtomPtr moov = m_movie.root->FindChild("moov");
     if (!moov)
         return mp4err::kOk;
     for (const auto& child : moov->Children()) {
@@ -60,41 +56,28 @@ int32_t Mp4Reader::Open(const char* path)
             continue;
         auto track = std::make_shared<Mp4Track>();
         track->SetTrakAtom(child);
-        m_tracks.push_back(track);
+        m_movie.tracks.push_back(track);
         const std::string handler = track->GetHandlerType();
         if (handler == "vide")
-            m_videoTrackIndex = int32_t(m_tracks.size()) - 1;
+            m_videoTrackIndex = int32_t(m_movie.tracks.size()) - 1;
         else if (handler == "soun")
-            m_audioTrackIndex = int32_t(m_tracks.size()) - 1;
+            m_audioTrackIndex = int32_t(m_movie.tracks.size()) - 1;
     }
     return mp4err::kOk;
 }
 
 void Mp4Reader::Close()
 {
-    for (auto& track : m_tracks)
-        track->Close();
-    m_tracks.clear();
-    if (m_file)
-        m_file->Close();
-    m_file.reset();
-    if (m_root)
-        m_root->Clear();
-    m_root.reset();
+    m_movie.Release();
     m_sample = std::vector<uint8_t>();
     m_sampleSize = m_samplePosition = 0;
     m_nextVideoSample = 1;
     m_videoTrackIndex = m_audioTrackIndex = -1;
 }
 
-Mp4TrackPtr Mp4Reader::Track(int32_t index) const
-{
-    return index >= 0 && size_t(index) < m_tracks.size() ? m_tracks[size_t(index)] : nullptr;
-}
-
 Mp4TrackPtr Mp4Reader::FirstVideoTrack() const
 {
-    for (const auto& track : m_tracks)
+    for (const auto& track : m_movie.tracks)
         if (track->GetHandlerType() == "vide")
             return track;
     return nullptr;
@@ -114,13 +97,13 @@ uint32_t Mp4Reader::GetVideoHeight() const
 
 uint64_t Mp4Reader::GetDuration() const
 {
-    return m_root ? m_root->GetIntegerProperty("moov.mvhd.duration") : 0;
+    return m_movie.root ? m_movie.root->GetIntegerProperty("moov.mvhd.duration") : 0;
 }
 
 uint32_t Mp4Reader::GetSampleCount(bool video) const
 {
     const std::string kind = video ? "vide" : "soun";
-    for (const auto& track : m_tracks)
+    for (const auto& track : m_movie.tracks)
         if (track->GetHandlerType() == kind)
             return track->GetSampleCount();
     return 0;
@@ -129,7 +112,7 @@ uint32_t Mp4Reader::GetSampleCount(bool video) const
 bool Mp4Reader::SkipToNextSync(uint32_t sample, const char* why)
 {
     EndSample();
-    Mp4TrackPtr track = Track(m_videoTrackIndex);
+    Mp4TrackPtr track = m_movie.Track(m_videoTrackIndex);
     const uint32_t next = track ? track->NextSyncSample(sample) : 0;
     Log("recording: sample %u %s, going on at sample %u", sample, why, next);
     if (next == 0) {
@@ -148,7 +131,7 @@ void Mp4Reader::EndSample()
 
 bool Mp4Reader::LoadSample()
 {
-    Mp4TrackPtr track = Track(m_videoTrackIndex);
+    Mp4TrackPtr track = m_movie.Track(m_videoTrackIndex);
     if (!track)
         return false;
     if (m_sample.empty())
@@ -160,17 +143,19 @@ bool Mp4Reader::LoadSample()
         uint32_t size = uint32_t(m_sample.size());
         uint64_t start = 0;
         bool sync = false;
-        int32_t got = track->ReadSample(m_file.get(), n, m_sample.data(), &size, &start, nullptr, &sync);
-        if (size == 0)
-            return false;  // an empty sample ends the track
+        int32_t got = track->ReadSample(m_movie.file.get(), n, m_sample.data(), &size, &start, nullptr, &sync);
+        if (size == 0) {
+            m_nextVideoSample = n + 1;  // an empty sample answers no unit
+            return false;
+        }
         if (size > m_sample.size()) {
-            if (size > kMaxSampleSize || size > m_file->GetSize()) {
+            if (size > kMaxSampleSize || size > m_movie.file->GetSize()) {
                 if (!SkipToNextSync(n, "is too large"))
                     return false;
                 continue;
             }
             m_sample.resize(size);
-            got = track->ReadSample(m_file.get(), n, m_sample.data(), &size, nullptr, nullptr, nullptr);
+            got = track->ReadSample(m_movie.file.get(), n, m_sample.data(), &size, nullptr, nullptr, nullptr);
         }
         if (got <= 0) {
             if (!SkipToNextSync(n, "cannot be read"))
@@ -203,7 +188,7 @@ bool Mp4Reader::Emit(const uint8_t* unit, uint32_t unitLength, uint8_t* buffer, 
 
 int32_t Mp4Reader::NextParameterSet(const uint8_t** set, uint32_t* setLength, uint32_t capacity)
 {
-    Mp4TrackPtr track = Track(m_videoTrackIndex);
+    Mp4TrackPtr track = m_movie.Track(m_videoTrackIndex);
     Mp4AtomPtr avcC = track ? track->GetAvcConfig() : nullptr;
     const Mp4SizeTableProperty* sps = Sets(avcC, "sequenceEntries");
     const Mp4SizeTableProperty* pps = Sets(avcC, "pictureEntries");

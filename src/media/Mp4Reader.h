@@ -1,8 +1,6 @@
 #pragma once
 
-#include "Mp4Atom.h"
-#include "Mp4File.h"
-#include "Mp4Track.h"
+#include "Mp4Movie.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,13 +40,12 @@ public:
     bool ReadVideoNalu(uint8_t* buffer, uint32_t* length, uint64_t* time);
     bool ReadVideoNalu(uint8_t* buffer, uint32_t capacity, uint32_t* length, uint64_t* time);
 
-    const Mp4AtomPtr& Root() const { return m_root; }
+    const Mp4AtomPtr& Root() const { return m_movie.root; }
 
     // Samples larger than this are taken as damage.
     static constexpr uint32_t kMaxSampleSize = 64u << 20;
 
 private:
-    Mp4TrackPtr Track(int32_t index) const;
     Mp4TrackPtr FirstVideoTrack() const;
     bool LoadSample();
     bool SkipToNextSync(uint32_t sample, const char* why);
@@ -68,9 +65,7 @@ private:
     uint32_t m_nextVideoSample = 1;
     int32_t m_videoTrackIndex = -1;
     int32_t m_audioTrackIndex = -1;
-    Mp4AtomPtr m_root;
-    std::unique_ptr<Mp4File> m_file;
-    std::vector<Mp4TrackPtr> m_tracks;
+    Mp4Movie m_movie;
 };
 
 }  // namespace media

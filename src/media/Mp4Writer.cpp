@@ -29,32 +29,31 @@ Mp4Writer::~Mp4Writer()
 
 int32_t Mp4Writer::Open(const char* path)
 {
-    if (m_file)
+    if (m_movie.file)
         return mp4err::kAlreadyOpen;
-    auto file = std::make_unique<Mp4File>();
-    if (int32_t result = file->Open(path, "wb"); result != mp4err::kOk)
+    int32_t result = mp4err::kOk;
+    if (!m_movie.OpenFile(path, "wb", &result))
         return result;
-    m_file = std::move(file);
     m_sampleIsSync = true;
     m_syncSamplesWritten = 0;
     m_used = 0;
     m_lastVideoTimestamp = 0;
     m_videoTrackIndex = -1;
-    m_root = std::make_shared<Mp4Atom>("root");
-    m_root->Generate();
+    m_movie.root = std::make_shared<Mp4Atom>("root");
+    m_movie.root->Generate();
     const uint64_t now = Now1904();
-    m_root->SetIntegerProperty("moov.mvhd.creationTime", now);
-    m_root->SetIntegerProperty("moov.mvhd.modificationTime", now);
+    m_movie.root->SetIntegerProperty("moov.mvhd.creationTime", now);
+    m_movie.root->SetIntegerProperty("moov.mvhd.modificationTime", now);
     return mp4err::kOk;
 }
 
 Mp4TrackPtr Mp4Writer::AddTrack(const char* handlerType, uint32_t timeScale)
 {
-    if (!m_root)
+    if (!m_movie.root)
         return nullptr;
-    const uint32_t n = uint32_t(m_tracks.size());
-    m_root->SetIntegerProperty("moov.mvhd.nextTrackId", n + 2);
-    Mp4AtomPtr trak = m_root->AddChildAtom("moov.trak", -1);
+    const uint32_t n = uint32_t(m_movie.tracks.size());
+    m_movie.root->SetIntegerProperty("moov.mvhd.nextTrackId", n + 2);
+    Mp4AtomPtr trak = m_movie.root->AddChildAtom("moov.trak", -1);
     if (!trak)
         return nullptr;
     const uint64_t now = Now1904();
@@ -66,7 +65,7 @@ Mp4TrackPtr Mp4Writer::AddTrack(const char* handlerType, uint32_t timeScale)
     auto track = std::make_shared<Mp4Track>();
     track->SetTrakAtom(trak);
     track->SetTimeScale(timeScale);
-    m_tracks.push_back(track);
+    m_movie.tracks.push_back(track);
     return track;
 }
 
@@ -84,7 +83,7 @@ uint32_t Mp4Writer::AddVideoTrack(int32_t timeScale, uint64_t /*sampleDuration*/
     trak->AddChildAtom("mdia.minf.stbl.stsd.avc1", -1);
     trak->SetIntegerProperty("mdia.minf.stbl.stsd.avc1.width", width);
     trak->SetIntegerProperty("mdia.minf.stbl.stsd.avc1.height", height);
-    m_videoTrackIndex = int32_t(m_tracks.size()) - 1;
+    m_videoTrackIndex = int32_t(m_movie.tracks.size()) - 1;
     track->BindTables();
     track->SetSamplesPerChunk(25);
     return track->GetTrackId();
@@ -92,14 +91,14 @@ uint32_t Mp4Writer::AddVideoTrack(int32_t timeScale, uint64_t /*sampleDuration*/
 
 int32_t Mp4Writer::WriteHeader()
 {
-    if (!m_file || !m_root)
+    if (!m_movie.file || !m_movie.root)
         return mp4err::kNotOpen;
-    for (const auto& child : m_root->Children()) {
+    for (const auto& child : m_movie.root->Children()) {
         if (!child)
             return mp4err::kEmptyChild;
         if (child->IsType("mdat"))
-            return child->WriteHeader(m_file.get());
-        if (int32_t result = child->Write(m_file.get()); result != mp4err::kOk)
+            return child->WriteHeader(m_movie.file.get());
+        if (int32_t result = child->Write(m_movie.file.get()); result != mp4err::kOk)
             return result;
     }
     return mp4err::kOk;
@@ -107,9 +106,7 @@ int32_t Mp4Writer::WriteHeader()
 
 Mp4TrackPtr Mp4Writer::VideoTrack() const
 {
-    if (m_videoTrackIndex < 0 || size_t(m_videoTrackIndex) >= m_tracks.size())
-        return nullptr;
-    return m_tracks[size_t(m_videoTrackIndex)];
+    return m_movie.Track(m_videoTrackIndex);
 }
 
 Mp4SizeTableProperty* Mp4Writer::ParameterSets(const char* entries) const
@@ -215,7 +212,7 @@ int32_t Mp4Writer::WritePendingSample(uint64_t timestamp, uint32_t timeScale)
         duration = duration * int64_t(trackScale) / int64_t(timeScale);
     if (duration < 0)
         duration = 0;  // a timestamp that went back
-    const int32_t result = track->WriteSample(m_file.get(), m_sample.data(), m_used, uint64_t(duration), m_sampleIsSync);
+    const int32_t result = track->WriteSample(m_movie.file.get(), m_sample.data(), m_used, uint64_t(duration), m_sampleIsSync);
     if (result == mp4err::kOk && m_sampleIsSync)
         ++m_syncSamplesWritten;
     // A sample that could not be written is dropped rather than merged with
@@ -227,49 +224,41 @@ int32_t Mp4Writer::WritePendingSample(uint64_t timestamp, uint32_t timeScale)
 
 int32_t Mp4Writer::Finish()
 {
-    if (!m_file || !m_root)
+    if (!m_movie.file || !m_movie.root)
         return mp4err::kFailed;
     int32_t firstError = mp4err::kOk;
     int64_t longest = 0;
-    for (const auto& track : m_tracks) {
-        const int32_t result = track->FinishWrite(m_file.get());
+    for (const auto& track : m_movie.tracks) {
+        const int32_t result = track->FinishWrite(m_movie.file.get());
         if (firstError == mp4err::kOk && result != mp4err::kOk)
             firstError = result;
         const uint32_t scale = track->GetTimeScale();
         if (scale > 0)
             longest = std::max(longest, int64_t(track->GetDuration()) * 1000 / int64_t(scale));
     }
-    m_root->SetIntegerProperty("moov.mvhd.duration", uint64_t(longest));
+    m_movie.root->SetIntegerProperty("moov.mvhd.duration", uint64_t(longest));
     bool afterMdat = false;
-    for (const auto& child : m_root->Children()) {
+    for (const auto& child : m_movie.root->Children()) {
         if (!child)
             return mp4err::kFailed;
         int32_t result = mp4err::kOk;
         if (child->IsType("mdat")) {
-            result = child->FinishWrite(m_file.get());
+            result = child->FinishWrite(m_movie.file.get());
             afterMdat = true;
         } else if (afterMdat) {
-            result = child->Write(m_file.get());
+            result = child->Write(m_movie.file.get());
         }
         if (firstError == mp4err::kOk && result != mp4err::kOk)
             firstError = result;
     }
-    if (!m_file->Flush() && firstError == mp4err::kOk)
+    if (!m_movie.file->Flush() && firstError == mp4err::kOk)
         firstError = mp4err::kShortWrite;
     return firstError;
 }
 
 void Mp4Writer::Close()
 {
-    for (auto& track : m_tracks)
-        track->Close();
-    m_tracks.clear();
-    if (m_file)
-        m_file->Close();
-    m_file.reset();
-    if (m_root)
-        m_root->Clear();
-    m_root.reset();
+    m_movie.Release();
     m_videoTrackIndex = -1;
     m_used = 0;
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "Mp4Atom.h"
-#include "Mp4File.h"
-#include "Mp4Track.h"
+#include "Mp4Movie.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,9 +38,9 @@ public:
     int32_t Finish();
     void Close();
 
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_movie.file != nullptr; }
     // The tree, for tests.
-    const Mp4AtomPtr& Root() const { return m_root; }
+    const Mp4AtomPtr& Root() const { return m_movie.root; }
 
 private:
     Mp4TrackPtr AddTrack(const char* handlerType, uint32_t timeScale);
@@ -59,9 +57,7 @@ private:
     uint32_t m_syncSamplesWritten = 0;
     uint64_t m_lastVideoTimestamp = 0;
     int32_t m_videoTrackIndex = -1;
-    Mp4AtomPtr m_root;
-    std::unique_ptr<Mp4File> m_file;
-    std::vector<Mp4TrackPtr> m_tracks;
+    Mp4Movie m_movie;
 };
 
 }  // namespace media

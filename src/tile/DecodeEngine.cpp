@@ -84,7 +84,7 @@ void DecodeEngine::ReleaseThread() {
   m_bWaitIFrame = true;  // a fresh decoder gets no P-frame
 }
 
-void DecodeEngine::OnVideoDate(int, const uint8_t* data, int length, int64_t timeStamp, bool keyFrame,
+void DecodeEngine::OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool keyFrame,
                                int32_t frameIndex) {
   if (!data || length <= 0) return;
   if (m_bWaitIFrame.load()) {
@@ -93,7 +93,7 @@ void DecodeEngine::OnVideoDate(int, const uint8_t* data, int length, int64_t tim
     m_bWaitIFrame = false;
   }
   if (!m_bDecodeing.load()) return;
-  auto frame = device::CFrame::init(data, length, 0, keyFrame, timeStamp, 1, frameIndex);
+  auto frame = device::CFrame::init(data, length, channel, keyFrame, timeStamp, 1, frameIndex);
   if (frame) m_FrameList.Push(std::move(frame));
 }
 

@@ -7,8 +7,11 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
+#include <libavutil/log.h>
 #include <libavutil/pixfmt.h>
 }
+
+#include <mutex>
 
 namespace tile {
 
@@ -17,6 +20,10 @@ H264Decoder::H264Decoder() = default;
 H264Decoder::~H264Decoder() { Close(); }
 
 bool H264Decoder::Open() {
+  // Damaged frames are reported by our own single line, not by the library's
+  // line per damaged slice.
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
   std::lock_guard<std::mutex> guard(m_pDecodeHandleLock);
   CloseLocked();
   const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
@@ -37,6 +44,7 @@ bool H264Decoder::Open() {
     return false;
   }
   m_loggedFormat = false;
+  m_loggedRefusal = false;
   return true;
 }
 
@@ -88,6 +96,10 @@ bool H264Decoder::Decode(const uint8_t* data, int length, const PictureSink& sin
       qCInfo(lcTile) << "decoded picture in an unsupported pixel format" << m_pFrame->format;
     }
     av_frame_unref(m_pFrame);
+  }
+  if (sent < 0 && !any && !m_loggedRefusal) {
+    m_loggedRefusal = true;
+    qCInfo(lcTile) << "decoder refused a frame of" << length << "bytes (later ones are not logged)";
   }
   return sent >= 0 || any;
 }

@@ -48,6 +48,7 @@ class H264Decoder {
   AVPacket* m_avpkt = nullptr;
   std::vector<uint8_t> m_input;  // the access unit with zeroed padding behind it
   bool m_loggedFormat = false;
+  bool m_loggedRefusal = false;
 };
 
 }  // namespace tile

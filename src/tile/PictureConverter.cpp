@@ -4,38 +4,36 @@
 
 namespace tile {
 
-QByteArray& PictureConverter::FreeBuffer(qsizetype size) {
+QByteArray* PictureConverter::FreeBuffer(qsizetype size) {
   for (size_t i = 0; i < m_pool.size(); ++i) {
     QByteArray& candidate = m_pool[(m_next + i) % m_pool.size()];
     // Held only by the pool: the screen is done with it.
-    if (candidate.isDetached() || candidate.isNull()) {
+    if (candidate.isNull() || candidate.isDetached()) {
       m_next = (m_next + i + 1) % m_pool.size();
       if (candidate.size() != size) candidate = QByteArray(size, Qt::Uninitialized);
-      return candidate;
+      return &candidate;
     }
   }
-  // Every buffer is still on its way or on screen: start a fresh one.
-  QByteArray& slot = m_pool[m_next];
-  m_next = (m_next + 1) % m_pool.size();
-  slot = QByteArray(size, Qt::Uninitialized);
-  return slot;
+  return nullptr;  // every buffer is still on its way to the screen or on it
 }
 
 QByteArray PictureConverter::Convert(const YuvPicture& picture) {
   if (picture.width <= 0 || picture.height <= 0 || !picture.planes[0] || !picture.planes[1] || !picture.planes[2])
     return {};
   const qsizetype size = media::BitmapHeader::kSize + qsizetype(media::BitmapHeader::ImageSize(picture.width, picture.height));
-  QByteArray& buffer = FreeBuffer(size);
-  auto* out = reinterpret_cast<uint8_t*>(buffer.data());
-  if (m_width != picture.width || m_height != picture.height) {
-    m_width = picture.width;
-    m_height = picture.height;
+  QByteArray* buffer = FreeBuffer(size);
+  if (!buffer) {
+    ++m_skipped;
+    return {};
   }
+  auto* out = reinterpret_cast<uint8_t*>(buffer->data());
+  m_width = picture.width;
+  m_height = picture.height;
   media::BitmapHeader::Write(out, picture.width, picture.height);
   m_iVideoFormatConvert.Yuv420ToRgb24(picture.planes[0], picture.strides[0], picture.planes[1], picture.strides[1],
                                       picture.planes[2], picture.strides[2], out + media::BitmapHeader::kSize,
                                       picture.width, picture.height);
-  return buffer;
+  return *buffer;
 }
 
 const char* PictureConverter::PathName() const {

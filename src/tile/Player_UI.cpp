@@ -31,8 +31,10 @@ namespace {
 int g_recordCheckMs = 5000;
 int g_flashMs = 500;
 
+int64_t HomeVolumeFreeSpace() { return GlobalFunctions::getDiskFreeSpace(); }
+
 std::function<int64_t()>& FreeSpaceSource() {
-  static std::function<int64_t()> source = [] { return GlobalFunctions::getDiskFreeSpace(); };
+  static std::function<int64_t()> source = HomeVolumeFreeSpace;
   return source;
 }
 
@@ -46,7 +48,7 @@ void Player_UI::SetTimerPeriods(int recordCheckMs, int flashMs) {
 }
 
 void Player_UI::SetFreeSpaceSource(std::function<int64_t()> source) {
-  FreeSpaceSource() = source ? std::move(source) : [] { return GlobalFunctions::getDiskFreeSpace(); };
+  FreeSpaceSource() = source ? std::move(source) : HomeVolumeFreeSpace;
 }
 
 Player_UI::Player_UI(const Rect& frame, int32_t tag, const QString&, std::shared_ptr<tile::EngineClock> clock)
@@ -356,6 +358,13 @@ void Player_UI::CloseFlashLightEffect() {
 // ---- recording
 
 bool Player_UI::m_bRecording() const { return m_engine->Recorder().IsRecording(); }
+
+QString Player_UI::GetCapturePath() const {
+  if (m_strCapturePath.isEmpty()) return {};
+  const QString path = tile::TilePaths::SnapshotPath(m_strCapturePath, m_iPlayerChannel, std::time(nullptr));
+  qCInfo(lcTile) << "snapshot name" << path;
+  return path;
+}
 
 QString Player_UI::GetRecordPath() const {
   if (m_strRecordPath.isEmpty()) return {};

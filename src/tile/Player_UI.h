@@ -93,8 +93,11 @@ class Player_UI : public BaseView_UI {
   void StartRecord();
   void StopRecord();
   bool m_bRecording() const;
-  QString GetCapturePath() const { return m_strCapturePath; }
+  // The snapshot and clip file names for now; empty without a folder.
+  QString GetCapturePath() const;
   QString GetRecordPath() const;
+  QString CaptureFolder() const { return m_strCapturePath; }
+  QString RecordFolder() const { return m_strRecordPath; }
   // The 5-second check while recording.
   void Detect();
 

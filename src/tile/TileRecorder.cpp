@@ -26,12 +26,12 @@ bool TileRecorder::CreateMP4File(const QString& path, int width, int height) {
     return false;
   }
   m_WirteHandle->AddVideoTrack(kTimeScale, 40, static_cast<uint16_t>(width), static_cast<uint16_t>(height));
-  m_WirteHandle->WriteHeader();
-  m_NALUParseHandle->Reset();
   m_clipPath = path;
+  m_writeFailed = false;
+  NoteWriteResult(m_WirteHandle->WriteHeader(), false);  // reported with the next frame
+  m_NALUParseHandle->Reset();
   m_clipHasKey = false;
   m_iRecordFileSize = 0;
-  m_writeFailed = false;
   m_bRecording = true;
   WriteRecordFrameList();
   return true;

@@ -2,6 +2,8 @@
 // hangs, and a tile goes on silent.
 #include "audio/AudioRecordUnit.h"
 #include "audio/TileAudio.h"
+#include "device/tWAVEFORMATEX.h"
+#include "tile/Player_UI.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -40,5 +42,22 @@ TEST(AudioSilent, TalkCaptureReportsFailureAndDeliversNothing) {
   QTest::qWait(100);
   EXPECT_EQ(blocks, 0);
   tile.StartTalk(7);
+  EXPECT_FALSE(tile.GetTalkState());
+}
+
+TEST(AudioSilent, ATileGoesOnWithoutSound) {
+  Player_UI tile({0, 0, 352, 288}, 1, QString());
+  device::tWAVEFORMATEX format;
+  format.nAvgBytesPerSec = 16000;
+  tile.OnAudioDateFormatHead(0, format);
+  EXPECT_TRUE(tile.GetAudioState()) << "listening is on, the output just is not there";
+  EXPECT_FALSE(tile.audioUnit().HasAudioOutput());
+  const QByteArray block(640, 0);
+  for (int i = 0; i < 12; ++i)
+    tile.OnAudioDate(0, reinterpret_cast<const uint8_t*>(block.constData()), block.size(), i * 40000);
+  tile.StartTalk(7);
+  EXPECT_TRUE(tile.GetTalkState());
+  tile.UpdatePlayerState(0);
+  EXPECT_FALSE(tile.GetAudioState());
   EXPECT_FALSE(tile.GetTalkState());
 }

@@ -1,8 +1,11 @@
+#include "MediaFixtures.h"
+#include "TestEnvironment.h"
 #include "media/BitmapHeader.h"
 #include "media/CVideoFormatConvert.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -188,4 +191,31 @@ TEST(BitmapHeaderTest, CifHeaderFields)
     EXPECT_EQ(u32(54), 0x00FF0000u);
     EXPECT_EQ(u32(58), 0x0000FF00u);
     EXPECT_EQ(u32(62), 0x000000FFu);
+}
+
+// A converted picture with its header is a bitmap file that a real reader
+// takes: ffmpeg's decoder gives back the same pixels, top row first.
+TEST(BitmapHeaderTest, FfmpegReadsTheImage)
+{
+    MEDIA_REQUIRE_TOOL("ffmpeg");
+    const int w = 64, h = 48;
+    std::mt19937 random(11);
+    std::vector<uint8_t> y(size_t(w) * h), u(size_t(w / 2) * (h / 2)), v(u.size());
+    for (auto* plane : {&y, &u, &v})
+        for (auto& b : *plane)
+            b = uint8_t(random());
+    CVideoFormatConvert c;
+    c.InitTables();
+    std::vector<uint8_t> image(BitmapHeader::kSize + BitmapHeader::ImageSize(w, h));
+    BitmapHeader::Write(image.data(), w, h);
+    c.Yuv420ToRgb24(y.data(), u.data(), v.data(), image.data() + BitmapHeader::kSize, w, h);
+    const std::string path = mediatest::ScratchDir("bitmap") + "/snapshot.bmp";
+    mediatest::WriteFile(path, image);
+    const std::string raw =
+        mediatest::Run("ffmpeg -nostdin -v error -i " + path + " -f rawvideo -pix_fmt bgr24 - 2>/dev/null");
+    ASSERT_EQ(raw.size(), size_t(w) * h * 3);
+    for (int row = 0; row < h; ++row)
+        ASSERT_EQ(0, std::memcmp(raw.data() + size_t(row) * w * 3,
+                                 image.data() + BitmapHeader::kSize + size_t(h - 1 - row) * w * 3, size_t(w) * 3))
+            << "row " << row;
 }

@@ -237,8 +237,8 @@ TEST(H264HeaderParserTest, MalformedUnitsNeverReadPastTheirLength)
 TEST(H264HeaderParserTest, FixtureSizesMatchFfprobe)
 {
     MEDIA_REQUIRE_TOOL("ffprobe");
-    for (const auto& spec : mediatest::Streams()) {
-        const std::string path = mediatest::StreamPath(spec);
+    for (const auto& shape : mediatest::Streams()) {
+        const std::string path = mediatest::StreamPath(shape);
         const std::string probe = "\n" + mediatest::Run("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
                                                  "stream=coded_width,coded_height,width,height -of default=nw=1 " +
                                                  path);
@@ -260,8 +260,8 @@ TEST(H264HeaderParserTest, FixtureSizesMatchFfprobe)
 TEST(H264HeaderParserTest, FrameNumbersMatchHeaderTrace)
 {
     MEDIA_REQUIRE_TOOL("ffmpeg");
-    for (const auto& spec : mediatest::Streams()) {
-        for (const std::string& path : {mediatest::StreamPath(spec), mediatest::FourByteStreamPath(spec)}) {
+    for (const auto& shape : mediatest::Streams()) {
+        for (const std::string& path : {mediatest::StreamPath(shape), mediatest::FourByteStreamPath(shape)}) {
             const std::string trace = mediatest::Run("ffmpeg -nostdin -hide_banner -i " + path +
                                                      " -c copy -bsf:v trace_headers -f null - 2>&1");
             std::vector<uint32_t> expected;
@@ -279,7 +279,7 @@ TEST(H264HeaderParserTest, FrameNumbersMatchHeaderTrace)
                 if (parser.fSliceHeader.is_slice)
                     ours.push_back(parser.fSliceHeader.frame_num);
             }
-            EXPECT_EQ(ours.size(), size_t(spec.frames));
+            EXPECT_EQ(ours.size(), size_t(shape.frames));
             EXPECT_EQ(ours, expected) << path;
         }
     }

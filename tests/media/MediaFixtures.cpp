@@ -13,9 +13,9 @@
 namespace mediatest {
 namespace fs = std::filesystem;
 
-const std::vector<StreamSpec>& Streams()
+const std::vector<StreamShape>& Streams()
 {
-    static const std::vector<StreamSpec> streams = {
+    static const std::vector<StreamShape> streams = {
         {"cif", 352, 288, 60},
         {"hd", 1920, 1080, 30},
         {"small", 320, 180, 40},
@@ -32,10 +32,10 @@ std::string FixtureDir()
     return dir.string();
 }
 
-std::string Command(const StreamSpec& spec, const std::string& out)
+std::string Command(const StreamShape& shape, const std::string& out)
 {
-    return "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=size=" + std::to_string(spec.width) +
-           "x" + std::to_string(spec.height) + ":rate=25 -frames:v " + std::to_string(spec.frames) +
+    return "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=size=" + std::to_string(shape.width) +
+           "x" + std::to_string(shape.height) + ":rate=25 -frames:v " + std::to_string(shape.frames) +
            " -c:v libx264 -preset ultrafast -g 25 -bf 0 -f h264 " + out;
 }
 
@@ -50,23 +50,24 @@ std::string Cached(const std::string& key, const std::string& name, Make make)
         return path;
     const std::string temp = path + ".tmp" + std::to_string(getpid());
     make(temp);
-    fs::rename(temp, path);
+    std::error_code error;
+    fs::rename(temp, path, error);  // a failed command leaves no file, and the test fails on it
     return path;
 }
 
 }  // namespace
 
-std::string StreamPath(const StreamSpec& spec)
+std::string StreamPath(const StreamShape& shape)
 {
-    return Cached(Command(spec, "OUT"), spec.name, [&](const std::string& temp) {
-        Run(Command(spec, temp));
+    return Cached(Command(shape, "OUT"), shape.name, [&](const std::string& temp) {
+        Run(Command(shape, temp));
     });
 }
 
-std::string FourByteStreamPath(const StreamSpec& spec)
+std::string FourByteStreamPath(const StreamShape& shape)
 {
-    const std::string source = StreamPath(spec);
-    return Cached(Command(spec, "OUT") + " | four-byte start codes", std::string(spec.name) + "-4",
+    const std::string source = StreamPath(shape);
+    return Cached(Command(shape, "OUT") + " | four-byte start codes", std::string(shape.name) + "-4",
                   [&](const std::string& temp) { WriteFile(temp, WithFourByteStartCodes(ReadFile(source))); });
 }
 

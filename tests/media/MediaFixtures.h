@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestEnvironment.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,7 +21,7 @@ namespace mediatest {
 
 using Bytes = std::vector<uint8_t>;
 
-struct StreamSpec
+struct StreamShape
 {
     const char* name;
     int width;
@@ -28,13 +30,13 @@ struct StreamSpec
 };
 
 // The fixture streams: CIF, a 1080-line stream (cropped) and a small cropped one.
-const std::vector<StreamSpec>& Streams();
+const std::vector<StreamShape>& Streams();
 
 // Path of the raw stream as libx264 writes it (3-byte start codes inside
 // access units); generated on first use.
-std::string StreamPath(const StreamSpec& spec);
+std::string StreamPath(const StreamShape& shape);
 // The same stream with every start code 4 bytes long, as devices send it.
-std::string FourByteStreamPath(const StreamSpec& spec);
+std::string FourByteStreamPath(const StreamShape& shape);
 
 Bytes ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const Bytes& bytes);

@@ -69,14 +69,12 @@ bool Near(QColor a, QColor b) {
 }  // namespace
 
 TEST(EngineDecode, PicturesAreTheDecodedYuvConvertedByTheTables) {
-  for (const auto& [name, w, h] : {std::tuple{"cif", 352, 288}, std::tuple{"d1", 704, 576}}) {
+  for (const auto& [name, w, h] : {std::tuple{"cif", 352, 288}, std::tuple{"d1", 704, 576}, std::tuple{"odd", 350, 286}}) {
     const H264Fixture f = H264Fixture::Load(name, w, h);
-    ASSERT_GE(f.units.size(), 30u) << name;
+    ASSERT_GE(f.units.size(), 10u) << name;
     ASSERT_EQ(f.yuv.size(), f.PictureBytes() * qsizetype(f.units.size())) << name;
-    auto clock = std::make_shared<TestClock>();
-    EngineProbe probe(clock.get());
-    DecodeEngine engine(clock);
-    engine.SetSinks(probe.Sinks());
+    EngineRig rig;
+    auto& [clock, probe, engine] = rig;
     // No format header: the first key frame starts a decoder for 400 x 400.
     Feed(engine, f, 0, f.units.size() - 1);
     ASSERT_TRUE(probe.WaitFor([&] { return probe.pictures.size() == f.units.size(); }, 20000)) << name;
@@ -95,10 +93,8 @@ TEST(EngineDecode, PicturesAreTheDecodedYuvConvertedByTheTables) {
 TEST(EngineDecode, KeyFrameGateAndRestartByFormatHeader) {
   const H264Fixture f = H264Fixture::Load("cif", 352, 288);
   ASSERT_TRUE(f.units[0].key && f.units[25].key && !f.units[1].key);
-  auto clock = std::make_shared<TestClock>();
-  EngineProbe probe(clock.get());
-  DecodeEngine engine(clock);
-  engine.SetSinks(probe.Sinks());
+  EngineRig rig;
+  auto& [clock, probe, engine] = rig;
   Feed(engine, f, 1, 5);  // P-frames before any key frame
   EXPECT_FALSE(engine.IsDecoding());
   EXPECT_TRUE(engine.WaitingForKeyFrame());
@@ -118,10 +114,8 @@ TEST(EngineDecode, KeyFrameGateAndRestartByFormatHeader) {
 
 TEST(EngineDecode, BadInputDoesNotStopTheStream) {
   const H264Fixture f = H264Fixture::Load("cif", 352, 288);
-  auto clock = std::make_shared<TestClock>();
-  EngineProbe probe(clock.get());
-  DecodeEngine engine(clock);
-  engine.SetSinks(probe.Sinks());
+  EngineRig rig;
+  auto& [clock, probe, engine] = rig;
   for (const auto& [w, h] : {std::pair<int64_t, int64_t>{0, 0}, {-352, 288}, {100000, 288}, {352, 9000}, {15, 15}}) {
     engine.OnVideoDateFormatHead(w, h);
     EXPECT_EQ(engine.VideoWidth(), DecodeEngine::kDefaultSide);
@@ -159,10 +153,8 @@ TEST(EngineDecode, BadInputDoesNotStopTheStream) {
 TEST(EngineDecode, SnapshotIsAnUprightBitmapAndWaitsForAPicture) {
   const H264Fixture f = H264Fixture::Load("cif", 352, 288);
   const QString folder = testenv::scratchDir("snap") + "/CAPTURE/123/";
-  auto clock = std::make_shared<TestClock>();
-  EngineProbe probe(clock.get());
-  DecodeEngine engine(clock);
-  engine.SetSinks(probe.Sinks());
+  EngineRig rig;
+  auto& [clock, probe, engine] = rig;
   engine.CaptureBitmap(folder, 2);
   EXPECT_TRUE(engine.CaptureArmed());
   EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << "nothing written without a picture";
@@ -188,4 +180,22 @@ TEST(EngineDecode, SnapshotIsAnUprightBitmapAndWaitsForAPicture) {
   ASSERT_TRUE(probe.WaitFor([&] { return !engine.CaptureArmed(); }));
   EXPECT_NE(engine.LastSnapshotPath(), path);
   EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+}
+
+TEST(EngineDecode, AStalledScreenHoldsAtMostThePoolOfPictures) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  std::mutex lock;
+  std::vector<TilePicture> held;  // a screen that never lets go; outlives the engine
+  EngineRig rig;
+  auto& [clock, probe, engine] = rig;
+  DecodeEngine::Sinks sinks = probe.Sinks();
+  sinks.picture = [&](TilePicture p) {
+    std::lock_guard<std::mutex> g(lock);
+    held.push_back(std::move(p));
+  };
+  engine.SetSinks(sinks);
+  Feed(engine, f, 0, 23);
+  ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == 4; })) << "indexes 0, 6, 12, 18";
+  engine.ReleaseThread();  // before the pictures it fills go away
+  EXPECT_EQ(held.size(), size_t(PictureConverter::kPoolSize));
 }

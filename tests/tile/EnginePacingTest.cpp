@@ -33,13 +33,11 @@ TEST(EnginePacing, DueTimesFollowTheTimestamps) {
       {"late frames run at once, schedule advances", {0, 40, 80, 120, 160}, {0, 40, 140, 140, 160}, 2, 100},
   };
   for (const PacingCase& c : cases) {
-    auto clock = std::make_shared<TestClock>();
-    EngineProbe probe(clock.get());
+    EngineRig rig;
+    auto& [clock, probe, engine] = rig;
     probe.afterFeedback = [&](size_t n) {
       if (n == c.lateAfter) clock->now += c.lateBy * kMs;
     };
-    DecodeEngine engine(clock);
-    engine.SetSinks(probe.Sinks());
     ASSERT_TRUE(engine.CodecInit(352, 288));
     const int64_t start = clock->now.load();
     // Index 0 reports every frame, decodable or not.
@@ -53,10 +51,8 @@ TEST(EnginePacing, DueTimesFollowTheTimestamps) {
 }
 
 TEST(EnginePacing, FeedbackForEverySixthIndexAndKeyFrames) {
-  auto clock = std::make_shared<TestClock>();
-  EngineProbe probe(clock.get());
-  DecodeEngine engine(clock);
-  engine.SetSinks(probe.Sinks());
+  EngineRig rig;
+  auto& [clock, probe, engine] = rig;
   ASSERT_TRUE(engine.CodecInit(352, 288));
   struct F { int32_t index; bool key; };
   const std::vector<F> frames = {{12, true}, {13, false}, {13, true}, {-6, false}, {-7, false}, {18, false}, {7, false}};
@@ -68,11 +64,8 @@ TEST(EnginePacing, FeedbackForEverySixthIndexAndKeyFrames) {
 }
 
 TEST(EnginePacing, StopDuringALongWaitReturnsAtOnce) {
-  auto clock = std::make_shared<TestClock>();
-  clock->blockAbove = 1'000'000;
-  EngineProbe probe(clock.get());
-  DecodeEngine engine(clock);
-  engine.SetSinks(probe.Sinks());
+  EngineRig rig(1'000'000);
+  auto& [clock, probe, engine] = rig;
   ASSERT_TRUE(engine.CodecInit(352, 288));
   engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase, true, 0);
   engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase + 1'400'000, false, 0);
@@ -97,11 +90,8 @@ TEST(EnginePacing, StopDuringARealWaitOnTheSteadyClock) {
 }
 
 TEST(EnginePacing, QueueFloodIsBoundedAndWaitsForAKeyFrame) {
-  auto clock = std::make_shared<TestClock>();
-  clock->blockAbove = 1;  // the thread stalls on its second frame; the queue fills
-  EngineProbe probe(clock.get());
-  DecodeEngine engine(clock);
-  engine.SetSinks(probe.Sinks());
+  EngineRig rig(1);  // the thread stalls on its second frame; the queue fills
+  auto& [clock, probe, engine] = rig;
   ASSERT_TRUE(engine.CodecInit(352, 288));
   engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase, true, 0);
   engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase + 40 * kMs, false, 0);

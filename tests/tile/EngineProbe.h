@@ -45,6 +45,8 @@ class EngineProbe {
   tile::DecodeEngine::Sinks Sinks() {
     tile::DecodeEngine::Sinks s;
     s.picture = [this](tile::TilePicture p) {
+      // A copy of its own: the engine's buffer goes back at once.
+      p.bitmap = QByteArray(p.bitmap.constData(), p.bitmap.size());
       std::lock_guard<std::mutex> g(m_lock);
       pictures.push_back({m_clock ? m_clock->NowMicros() : 0, p.timeStamp, std::move(p)});
       m_cv.notify_all();
@@ -79,4 +81,20 @@ class EngineProbe {
   tile::EngineClock* m_clock;
   std::mutex m_lock;
   std::condition_variable m_cv;
+};
+
+// A decode engine on a test clock, with a probe on its sinks.
+struct EngineRig {
+  explicit EngineRig(int64_t blockAbove = 0) : clock(MakeClock(blockAbove)), probe(clock.get()), engine(clock) {
+    engine.SetSinks(probe.Sinks());
+  }
+  static std::shared_ptr<TestClock> MakeClock(int64_t blockAbove) {
+    auto c = std::make_shared<TestClock>();
+    c->blockAbove = blockAbove;
+    return c;
+  }
+
+  std::shared_ptr<TestClock> clock;
+  EngineProbe probe;
+  tile::DecodeEngine engine;
 };

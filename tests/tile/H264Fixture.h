@@ -1,18 +1,14 @@
 #pragma once
 
+#include "AccessUnits.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <vector>
 
-// A generated Annex B stream cut into access units the way a device sends
-// them (parameter sets travel with their key frame), with the decoded
-// pictures ffmpeg made of it.
-struct AccessUnit {
-  QByteArray bytes;
-  bool key = false;
-};
-
+// A generated stream cut into access units, with the pictures ffmpeg
+// decoded from it.
 struct H264Fixture {
   QString name;
   int width = 0;

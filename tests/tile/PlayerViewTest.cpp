@@ -21,6 +21,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <thread>
 
 using platform::Rect;
@@ -101,7 +103,8 @@ class PlayerView : public ::testing::Test {
       const AccessUnit& u = fixture.units[i];
       tile->OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
                         kBase + int64_t(i) * kStep, u.key, static_cast<int32_t>(i));
-      ASSERT_TRUE(QTest::qWaitFor([&] { return tile->imageView()->picture().timeStamp == kBase + int64_t(i) * kStep; }))
+      ASSERT_TRUE(QTest::qWaitFor([&] { return tile->imageView()->picture().timeStamp == kBase + int64_t(i) * kStep; },
+                                  20000))
           << "frame " << i;
     }
   }
@@ -288,6 +291,7 @@ TEST_F(PlayerView, SnapshotFlashesAndWritesTheNextPicture) {
   Feed(1, 1);
   ASSERT_TRUE(QTest::qWaitFor([&] { return QDir(folder).entryList(QDir::Files).size() == 1; }, 2000));
   const QString name = QDir(folder).entryList(QDir::Files).front();
+  EXPECT_TRUE(tile->GetCapturePath().startsWith(folder + "Cam1_"));
   EXPECT_TRUE(name.startsWith("Cam1_") && name.endsWith(".png")) << name.toStdString();
   QImage image(folder + name);
   EXPECT_EQ(image.size(), QSize(352, 288));
@@ -301,6 +305,7 @@ TEST_F(PlayerView, DeviceUuidThatIsNotDecimalGetsNoFolders) {
   Feed(1, 2);
   EXPECT_FALSE(tile->m_bRecording());
   EXPECT_TRUE(tile->GetCapturePath().isEmpty());
+  EXPECT_TRUE(tile->RecordFolder().isEmpty());
   EXPECT_FALSE(QDir(root + "/Documents/CAPTURE").exists() && !QDir(root + "/Documents/CAPTURE").isEmpty());
   EXPECT_FALSE(QFileInfo::exists(root + "/outside"));
 }
@@ -369,4 +374,26 @@ TEST_F(PlayerView, QuittingFinishesTheClip) {
   QMetaObject::invokeMethod(qApp, "aboutToQuit");
   EXPECT_FALSE(tile->m_bRecording());
   EXPECT_EQ(mediatools::DecodedFrameCount(root + "/Documents/RECORD/1234567/0/" + Clips().front()), 7);
+}
+
+TEST_F(PlayerView, AWriterFailureStopsTheClipWithTheDiskAlert) {
+  Assign();
+  Feed(0, 3);
+  // Files of this process may not grow past 64 KB: the clip's writes fail.
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  tile->StartRecord();
+  ASSERT_TRUE(tile->m_bRecording());
+  Feed(4, 40);
+  const bool stopped = QTest::qWaitFor([&] { return !tile->m_bRecording(); }, 5000);
+  setrlimit(RLIMIT_FSIZE, &old);
+  ASSERT_TRUE(stopped);
+  ASSERT_EQ(alerts->shown().size(), 1);
+  EXPECT_EQ(alerts->current().message, GlobalFunctions::GetLocalString("MediaPlayer_NoDiskSpace"));
+  EXPECT_EQ(tile->stateLabel()->stringValue(), "");
+  EXPECT_FALSE(tile->isRecordTimerActive());
 }

@@ -33,16 +33,46 @@ QString WriteStream(const QString& path, const QByteArray& bytes) {
   return path;
 }
 
+struct Piece {
+  QByteArray bytes;
+  bool key;
+};
+
+// A clip written straight through a recorder from the given frames, 40 ms apart.
+QString RecordPieces(const QString& dir, const std::vector<Piece>& pieces) {
+  TileRecorder recorder;
+  const QString clip = dir + "/clip.mp4";
+  if (!recorder.CreateMP4File(clip, 352, 288)) return {};
+  int64_t ts = kBase;
+  for (const Piece& p : pieces) {
+    auto frame = device::CFrame::init(reinterpret_cast<const uint8_t*>(p.bytes.constData()),
+                                      static_cast<int>(p.bytes.size()), 0, p.key, ts += kStep, 1, 0);
+    recorder.OnFrame(*frame);
+  }
+  recorder.CloseMP4File();
+  return clip;
+}
+
+// The clip holds exactly these frames: ffmpeg decodes it to the same pictures
+// as the source stream.
+void ExpectClipPlays(const QString& clip, const QString& dir, const QByteArray& source, int frames) {
+  EXPECT_EQ(mediatools::DecodedFrameCount(clip), frames);
+  EXPECT_TRUE(mediatools::FirstPacketIsKey(clip));
+  const QString sourcePath = WriteStream(dir + "/source.h264", source);
+  ASSERT_FALSE(sourcePath.isEmpty());
+  const QString expected = mediatools::DecodedMd5(sourcePath, "h264");
+  ASSERT_FALSE(expected.isEmpty());
+  EXPECT_EQ(mediatools::DecodedMd5(clip), expected);
+}
+
 }  // namespace
 
 TEST(Recording, ClipStartedInTheMiddleOfAGopPlaysTheSourceFrames) {
   const H264Fixture f = H264Fixture::Load("cif", 352, 288);
   ASSERT_TRUE(f.units[25].key && !f.units[33].key);
   const QString dir = testenv::scratchDir("rec");
-  auto clock = std::make_shared<TestClock>();
-  EngineProbe probe(clock.get());
-  DecodeEngine engine(clock);
-  engine.SetSinks(probe.Sinks());
+  EngineRig rig;
+  auto& [clock, probe, engine] = rig;
   FeedPaced(engine, probe, f, 0, 33);
   EXPECT_EQ(engine.Recorder().PreRecordCount(), 9u) << "frames 25..33 since the last key frame";
   const QString clip = dir + "/RECORD/123/0/1700000000.mp4";
@@ -52,40 +82,22 @@ TEST(Recording, ClipStartedInTheMiddleOfAGopPlaysTheSourceFrames) {
   engine.Recorder().CloseMP4File();
   EXPECT_FALSE(engine.Recorder().IsRecording());
 
-  EXPECT_EQ(mediatools::DecodedFrameCount(clip), 20) << "frames 25..44, each once";
-  EXPECT_TRUE(mediatools::FirstPacketIsKey(clip));
-  const QString source = WriteStream(dir + "/source.h264", f.Stream(25, 44));
-  ASSERT_FALSE(source.isEmpty());
-  const QString expected = mediatools::DecodedMd5(source, "h264");
-  ASSERT_FALSE(expected.isEmpty());
-  EXPECT_EQ(mediatools::DecodedMd5(clip), expected);
+  ExpectClipPlays(clip, dir, f.Stream(25, 44), 20);  // frames 25..44, each once
 }
 
 TEST(Recording, LeadingNonKeyFramesAreNotWritten) {
   const H264Fixture f = H264Fixture::Load("cif", 352, 288);
   const QString dir = testenv::scratchDir("recgate");
-  TileRecorder recorder;
-  const QString clip = dir + "/clip.mp4";
-  ASSERT_TRUE(recorder.CreateMP4File(clip, 352, 288));
-  for (size_t i = 20; i <= 30; ++i) {  // the clip opens in the middle of a group of pictures
-    const AccessUnit& u = f.units[i];
-    auto frame = device::CFrame::init(reinterpret_cast<const uint8_t*>(u.bytes.constData()),
-                                      static_cast<int>(u.bytes.size()), 0, u.key, kBase + int64_t(i) * kStep, 1, 0);
-    recorder.OnFrame(*frame);
-  }
-  recorder.CloseMP4File();
-  EXPECT_EQ(mediatools::DecodedFrameCount(clip), 6) << "frames 25..30 only";
-  const QString source = WriteStream(dir + "/source.h264", f.Stream(25, 30));
-  EXPECT_EQ(mediatools::DecodedMd5(clip), mediatools::DecodedMd5(source, "h264"));
+  std::vector<Piece> pieces;  // the clip opens in the middle of a group of pictures
+  for (size_t i = 20; i <= 30; ++i) pieces.push_back({f.units[i].bytes, f.units[i].key});
+  ExpectClipPlays(RecordPieces(dir, pieces), dir, f.Stream(25, 30), 6);  // frames 25..30 only
 }
 
 TEST(Recording, FormatHeaderWhileRecordingGoesOnFromTheNextKeyFrame) {
   const H264Fixture f = H264Fixture::Load("cif", 352, 288);
   const QString dir = testenv::scratchDir("recrestart");
-  auto clock = std::make_shared<TestClock>();
-  EngineProbe probe(clock.get());
-  DecodeEngine engine(clock);
-  engine.SetSinks(probe.Sinks());
+  EngineRig rig;
+  auto& [clock, probe, engine] = rig;
   FeedPaced(engine, probe, f, 0, 4);
   const QString clip = dir + "/clip.mp4";
   ASSERT_TRUE(engine.Recorder().CreateMP4File(clip, 352, 288));
@@ -105,21 +117,25 @@ TEST(Recording, FormatHeaderWhileRecordingGoesOnFromTheNextKeyFrame) {
   }
   ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == before + 5; }));
   engine.Recorder().CloseMP4File();
-  EXPECT_EQ(mediatools::DecodedFrameCount(clip), 15) << "frames 0..9 and 25..29";
-  const QString source = WriteStream(dir + "/source.h264", f.Stream(0, 9) + f.Stream(25, 29));
-  EXPECT_EQ(mediatools::DecodedMd5(clip), mediatools::DecodedMd5(source, "h264"));
+  ExpectClipPlays(clip, dir, f.Stream(0, 9) + f.Stream(25, 29), 15);  // frames 0..9 and 25..29
 }
 
 TEST(Recording, WriterFailureIsReportedOnce) {
   if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   const H264Fixture f = H264Fixture::Load("d1", 704, 576);
-  auto clock = std::make_shared<TestClock>();
-  EngineProbe probe(clock.get());
-  DecodeEngine engine(clock);
-  engine.SetSinks(probe.Sinks());
+  EngineRig rig;
+  auto& [clock, probe, engine] = rig;
   FeedPaced(engine, probe, f, 0, 0);
   ASSERT_TRUE(engine.Recorder().CreateMP4File("/dev/full", 704, 576));
   FeedPaced(engine, probe, f, 1, f.units.size() - 1);
   engine.Recorder().CloseMP4File();
   EXPECT_EQ(probe.recordFailures.load(), 1);
+}
+
+TEST(Recording, AFrameHoldingTwoPicturesBecomesTwoSamples) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  const QString dir = testenv::scratchDir("rectwo");
+  const std::vector<Piece> pieces = {
+      {f.units[25].bytes, true}, {f.units[26].bytes + f.units[27].bytes, false}, {f.units[28].bytes, false}};
+  ExpectClipPlays(RecordPieces(dir, pieces), dir, f.Stream(25, 28), 4);
 }
