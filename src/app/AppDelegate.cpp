@@ -3,11 +3,13 @@
 #include <QApplication>
 
 #include "app/CMSMainView.h"
+#include "app/LiveMainViewParts.h"
 #include "app/ShellLog.h"
 #include "platform/ViewFrame.h"
 #include "ui/GlobalFunctions.h"
 
-AppDelegate::AppDelegate(std::shared_ptr<MainViewParts> parts) : m_parts(std::move(parts)) {
+AppDelegate::AppDelegate(std::shared_ptr<MainViewParts> parts)
+    : m_parts(parts ? std::move(parts) : std::make_shared<LiveMainViewParts>()) {
   connect(qApp, &QGuiApplication::lastWindowClosed, this,
           [this] { applicationShouldTerminateAfterLastWindowClosed(); });
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { applicationShouldTerminateAfterLastWindowClosed(); });

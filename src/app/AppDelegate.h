@@ -19,6 +19,7 @@ class AppDelegate : public QObject {
   static constexpr int kWindowWidth = 1200;
   static constexpr int kWindowHeight = 760;
 
+  // Null parts: the real pages that exist.
   explicit AppDelegate(std::shared_ptr<MainViewParts> parts = {});
   ~AppDelegate() override;
 

@@ -45,6 +45,12 @@ cat > "$prefs/DeviceList.plist" <<PLIST
 <plist version="1.0"><array><array><string>Simulated recorder</string><string>127.0.0.1</string>
 <string>$port</string><string>admin</string><string></string><string>1001001001001001</string></array></array></plist>
 PLIST
+tile() { printf '<array><string>1001001001001001</string><integer>%d</integer><string>Simulated recorder</string><string>00-00-00-00-00-00</string><integer>6</integer></array>' "$1"; }
+{
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><array><string>0</string><array><string>4</string><array>'
+  for ch in 0 1 2 3; do tile "$ch"; done
+  printf '</array></array></array></plist>\n'
+} > "$prefs/PlayOrderList.plist"
 strings 1 operator old-secret operator old-secret 1 1 1 > "$prefs/Account.plist"
 
 rm -f "$shot"
@@ -55,8 +61,8 @@ HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR
 grep -q 'Local login accepted' "$home/client.out" || { echo "the client did not log in" >&2; exit 1; }
 [[ -f $(basename "$shot") ]] || { echo "no screenshot was written" >&2; exit 1; }
 size=$(stat -c %s "$(basename "$shot")")
-# The bar, the background and the device panel compress to far more than a blank window.
-(( size > 8000 )) || { echo "the screenshot is nearly empty ($size bytes)" >&2; exit 1; }
+# Video in four tiles beside the device panel compresses to far more than empty tiles.
+(( size > 40000 )) || { echo "the screenshot is nearly empty ($size bytes)" >&2; exit 1; }
 grep -q 'argon2id' "$prefs/Account.plist" || { echo "the account password was not hashed" >&2; exit 1; }
 if grep -q 'old-secret' "$prefs/Account.plist"; then echo "the account file still holds the password" >&2; exit 1; fi
 echo "screenshot $shot: $size bytes"

@@ -6,10 +6,13 @@ cms_add_test(app_shell_tests
     ${CMAKE_CURRENT_LIST_DIR}/LoginViewTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainViewTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuitOnSignalTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QuitTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/tile/MediaTools.cpp
     ${CMAKE_SOURCE_DIR}/tests/platform/LogCapture.cpp
   LIBS app cms_sim
   GUI)
-target_include_directories(app_shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform ${CMAKE_SOURCE_DIR}/tests/device)
+target_include_directories(app_shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform ${CMAKE_SOURCE_DIR}/tests/device
+  ${CMAKE_SOURCE_DIR}/tests/tile)
 
 # The window after login with the device panel, on a real X server (Xvfb),
 # saved as shell-after-login.png in the build folder.

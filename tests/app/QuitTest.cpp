@@ -1,0 +1,104 @@
+// Quitting while a tile records, with the real live page against the
+// simulated recorder: the clip is finished with its index and the decode
+// threads are stopped before the window goes, and nothing is sent to the
+// device.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+
+#include "LinkTestSupport.h"
+#include "MediaTools.h"
+#include "ShellFixture.h"
+#include "SimClip.h"
+#include "SimPackets.h"
+#include "SimRov3Recorder.h"
+#include "app/AppDelegate.h"
+#include "app/DeviceItem.h"
+#include "app/DeviceListFile.h"
+#include "app/LiveView.h"
+#include "app/VideoViewManager.h"
+#include "device/LinkTimings.h"
+#include "tile/DecodeEngine.h"
+#include "tile/Player_UI.h"
+
+using linktest::spinUntil;
+
+namespace {
+
+constexpr int32_t kRecordKey = 101;
+const QString kDevice = "303132333435";
+
+QStringList clipsUnder(const QString& dir) {
+  QStringList files;
+  QDirIterator it(dir, {"*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) files << it.next();
+  return files;
+}
+
+class QuitTest : public shelltest::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    const QString clip = sim::SimClip::generate(testenv::scratchDir("shell-quit-clip"), 50, 160, 96);
+    ASSERT_FALSE(clip.isEmpty()) << "ffmpeg could not make the test clip";
+    sim.setClip(sim::SimClip::load(clip));
+    sim.config().autoStream = true;
+    sim.config().password = "secret";
+    ASSERT_TRUE(sim.start());
+    platform::PlistValue::Array fields;
+    for (const QString& v : {QString("Sim"), QString("127.0.0.1"), QString::number(sim.httpPort()), QString("admin"),
+                             QString(), kDevice}) {
+      fields.push_back(platform::PlistValue::string(v));
+    }
+    platform::PlistValue::Array list{platform::PlistValue::array(std::move(fields))};
+    ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(), platform::PlistValue::array(std::move(list))));
+    platform::CredentialStore::store(kDevice, "secret");
+  }
+  void TearDown() override {
+    linktest::flushDeferredDeletes();
+    device::LinkTimings::reset();
+    ShellTest::TearDown();
+  }
+  int requestsSeen() {
+    int n = 0;
+    for (const QByteArray& p : sim.packets()) n += sim::SimPackets::command(p) != 0x102;
+    return n;
+  }
+
+  sim::SimRov3Recorder sim;
+};
+
+TEST_F(QuitTest, QuitWhileRecordingFinishesTheClipStopsDecodingAndSendsNothing) {
+  QString folder;
+  {
+    AppDelegate app;
+    app.applicationDidFinishLaunching();
+    platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
+    CMSMainView* main = app.mainView();
+    DeviceItem* item = main->FindDeviceItem(kDevice);
+    ASSERT_TRUE(item && spinUntil([&] { return item->m_bConnected(); }));
+    auto* live = qobject_cast<LiveView*>(main->liveView());
+    ASSERT_TRUE(live);
+    main->hub().ServerListView_Delegate_PlayChannel(item, 0);
+    Player_UI* tile = live->videoManager(0)->player(0);
+    ASSERT_TRUE(spinUntil([&] { return tile->imageView() && tile->imageView()->hasPicture(); }, 8000));
+    live->BtnAction(kRecordKey);
+    ASSERT_TRUE(tile->m_bRecording());
+    folder = platform::Paths::documentsDir() + "/RECORD/" + kDevice;
+    ASSERT_TRUE(spinUntil(
+        [&] { return !clipsUnder(folder).isEmpty() && QFileInfo(clipsUnder(folder).first()).size() > 4096; }, 8000));
+    const int before = requestsSeen();
+
+    EXPECT_TRUE(app.applicationShouldTerminateAfterLastWindowClosed());
+    EXPECT_FALSE(tile->m_bRecording());
+    EXPECT_FALSE(tile->engine().IsDecoding());
+    linktest::spinFor(50);
+    EXPECT_EQ(requestsSeen(), before);
+    EXPECT_TRUE(item->m_bConnected()) << "the link is left as it is";
+  }
+  const QStringList clips = clipsUnder(folder);
+  ASSERT_EQ(clips.size(), 1);
+  EXPECT_GT(mediatools::DecodedFrameCount(clips.first()), 0) << "the clip has its index";
+}
+
+}  // namespace
