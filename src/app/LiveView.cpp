@@ -1,5 +1,6 @@
 #include "app/LiveView.h"
 
+#include "app/AlarmSound.h"
 #include "app/DeviceItem.h"
 #include "app/LiveAlarmPanel.h"
 #include "app/LiveChannelChooser.h"
@@ -24,7 +25,6 @@
 #include "ui/GlobalFunctions.h"
 #include "ui/NewScrollView.h"
 
-#include <QApplication>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcLive, "cms.live")
@@ -33,8 +33,6 @@ using platform::Rect;
 using platform::ViewFrame;
 
 namespace {
-
-int g_alarmSounds = 0;
 
 // The toolbar keys from the left: tag and image.
 struct ToolbarKey {
@@ -178,11 +176,7 @@ void LiveView::InitVideoArea() {
   m_pVideoScrollView->setDocumentView(m_pVideoContentView);
 }
 
-void LiveView::awakeAudioLib() {
-  // The platform's own alert sound serves as the alarm sound.
-  alarmSound = QStringLiteral("system-alert");
-  alarmSoundId = 1;
-}
+void LiveView::awakeAudioLib() { alarmSound = std::make_unique<AlarmSound>(); }
 
 // ---- page frame
 
@@ -497,11 +491,10 @@ void LiveView::UpdateAlarmInfo(const QString& text) {
 }
 
 void LiveView::PlayAlarmSound() {
-  ++g_alarmSounds;
-  QApplication::beep();
+  if (alarmSound) alarmSound->Play();
 }
 
-int LiveView::alarmSoundCount() { return g_alarmSounds; }
+int LiveView::alarmSoundCount() { return AlarmSound::playedCount(); }
 
 // ---- grids' requests
 
