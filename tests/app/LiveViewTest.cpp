@@ -397,6 +397,20 @@ TEST_F(LiveViewTest, TalkIsForOneDeviceAtATimeAndEndsListening) {
   talk->RowClicked(7);  // no such row
 }
 
+TEST_F(LiveViewTest, TalkEndsWithItsDeviceEvenWhenTheListNoLongerShowsIt) {
+  DeviceItem* camera = AddDevice("22", "Gate");
+  camera->m_pDeviceAtom()->ConnectServer("127.0.0.1", 1, 1, 7);
+  mainView.talkDevices = {camera};
+  live->BtnAction(103);
+  live->talkPanel()->RowClicked(0);
+  mainView.talkDevices.clear();  // the device went off line meanwhile
+  live->BtnAction(103);
+  mainView.calls.clear();
+  live->talkPanel()->ReleaseTalk();
+  EXPECT_EQ(mainView.calls, QStringList{QStringLiteral("talk 22 off %1").arg(device::TalkChannel)});
+  EXPECT_FALSE(camera->m_bTalkStart());
+}
+
 TEST_F(LiveViewTest, ARefusedTalkStopsTheCaptureAndTellsTheOperator) {
   DeviceItem* camera = AddDevice("22", "Gate");
   camera->m_pDeviceAtom()->ConnectServer("127.0.0.1", 1, 1, 7);
