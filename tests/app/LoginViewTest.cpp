@@ -30,16 +30,7 @@ class LoginViewTest : public shelltest::ShellTest {
     view->show();
     return view;
   }
-  // An account "admin" / "pw" with the given remember and automatic-login flags.
-  void account(bool remember, bool autoLogin) {
-    AccountRecord r;
-    r.m_bCreateAccount = true;
-    r.m_strAccountUserName = r.m_strUserName = "admin";
-    r.m_strAccountPassword = r.m_strPassword = "pw";
-    r.m_bRememberInfo = remember;
-    r.m_bAutoLogin = autoLogin;
-    ASSERT_TRUE(r.WriteAccountConfigure());
-  }
+  static void account(bool remember, bool autoLogin) { shelltest::writeAccount(remember, autoLogin); }
   static void type(LoginView& v, const QString& user, const QString& password) {
     v.userNameField()->setStringValue(user);
     v.passwordField()->setStringValue(password);

@@ -13,7 +13,6 @@
 #include "app/AppDelegate.h"
 #include "app/CMSMainView.h"
 #include "app/DeviceItem.h"
-#include "app/DeviceListFile.h"
 #include "device/LinkTimings.h"
 #include "platform/ViewFrame.h"
 #include "ui/GlobalFunctions.h"
@@ -79,26 +78,12 @@ class MainViewTest : public shelltest::ShellTest {
   // DeviceList.plist with the simulated recorder (and a second device at a
   // port where nothing answers).
   void devices(bool second = false) {
-    platform::PlistValue::Array list;
-    auto add = [&list](const QString& name, int port, const QString& uuid) {
-      platform::PlistValue::Array f;
-      for (const QString& v : {name, QString("127.0.0.1"), QString::number(port), QString("admin"), QString(), uuid}) {
-        f.push_back(platform::PlistValue::string(v));
-      }
-      list.push_back(platform::PlistValue::array(std::move(f)));
-    };
-    add("Sim", sim.httpPort(), kDevice);
-    if (second) add("Nothing", 1, kSecond);
+    if (second) {
+      shelltest::writeDeviceList({{"Sim", sim.httpPort(), kDevice}, {"Nothing", 1, kSecond}});
+    } else {
+      shelltest::writeDeviceList({{"Sim", sim.httpPort(), kDevice}});
+    }
     platform::CredentialStore::store(kDevice, "secret");
-    ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(), platform::PlistValue::array(std::move(list))));
-  }
-  void account(bool autoLogin) {
-    AccountRecord r;
-    r.m_bCreateAccount = true;
-    r.m_strAccountUserName = r.m_strUserName = "admin";
-    r.m_strAccountPassword = r.m_strPassword = "pw";
-    r.m_bRememberInfo = r.m_bAutoLogin = autoLogin;
-    ASSERT_TRUE(r.WriteAccountConfigure());
   }
   CMSMainView& make() {
     main = std::make_unique<CMSMainView>(Rect{0, 0, kW, kH}, parts);
@@ -245,7 +230,7 @@ TEST_F(MainViewTest, OperationMenuOpensAndClosesAroundAPageChoice) {
 }
 
 TEST_F(MainViewTest, LogOffStopsStreamsSavesTheLayoutDisconnectsAndShowsLoginWithoutAutoLogin) {
-  account(true);
+  shelltest::writeAccount(true, true);
   CMSMainView& m = online();
   ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 1; }));
   parts->log.clear();

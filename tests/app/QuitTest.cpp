@@ -14,7 +14,6 @@
 #include "SimRov3Recorder.h"
 #include "app/AppDelegate.h"
 #include "app/DeviceItem.h"
-#include "app/DeviceListFile.h"
 #include "app/LiveView.h"
 #include "app/VideoViewManager.h"
 #include "device/LinkTimings.h"
@@ -45,13 +44,7 @@ class QuitTest : public shelltest::ShellTest {
     sim.config().autoStream = true;
     sim.config().password = "secret";
     ASSERT_TRUE(sim.start());
-    platform::PlistValue::Array fields;
-    for (const QString& v : {QString("Sim"), QString("127.0.0.1"), QString::number(sim.httpPort()), QString("admin"),
-                             QString(), kDevice}) {
-      fields.push_back(platform::PlistValue::string(v));
-    }
-    platform::PlistValue::Array list{platform::PlistValue::array(std::move(fields))};
-    ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(), platform::PlistValue::array(std::move(list))));
+    shelltest::writeDeviceList({{"Sim", sim.httpPort(), kDevice}});
     platform::CredentialStore::store(kDevice, "secret");
   }
   void TearDown() override {

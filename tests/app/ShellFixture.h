@@ -38,6 +38,37 @@ inline void writeEntries(const QString& path, const QStringList& entries) {
   ASSERT_TRUE(platform::Plist::writeXml(path, platform::PlistValue::array(std::move(items))));
 }
 
+// DeviceList.plist with devices on 127.0.0.1, user "admin", the password
+// field empty (passwords are in the credential store).
+struct ListedDevice {
+  QString name;
+  int port;
+  QString uuid;
+};
+inline void writeDeviceList(std::initializer_list<ListedDevice> devices) {
+  platform::PlistValue::Array list;
+  for (const ListedDevice& d : devices) {
+    platform::PlistValue::Array fields;
+    for (const QString& v :
+         {d.name, QString("127.0.0.1"), QString::number(d.port), QString("admin"), QString(), d.uuid}) {
+      fields.push_back(platform::PlistValue::string(v));
+    }
+    list.push_back(platform::PlistValue::array(std::move(fields)));
+  }
+  ASSERT_TRUE(platform::Plist::writeXml(prefs("DeviceList.plist"), platform::PlistValue::array(std::move(list))));
+}
+
+// The local account "admin" / "pw", written as the login view writes it.
+inline void writeAccount(bool remember, bool autoLogin) {
+  AccountRecord r;
+  r.m_bCreateAccount = true;
+  r.m_strAccountUserName = r.m_strUserName = "admin";
+  r.m_strAccountPassword = r.m_strPassword = "pw";
+  r.m_bRememberInfo = remember;
+  r.m_bAutoLogin = autoLogin;
+  ASSERT_TRUE(r.WriteAccountConfigure());
+}
+
 inline std::optional<QString> remembered() { return platform::CredentialStore::read(AccountRecord::credentialKey()); }
 
 class ShellTest : public ::testing::Test {
