@@ -35,9 +35,9 @@ LivePtzPanel::LivePtzPanel(LivePanelHost& host) : BaseSkinEdgeView({0, 0, kWidth
 }
 
 BaseActionButton* LivePtzPanel::AddKey(int32_t tag, const Rect& frame) {
-  const PtzKeys::Key* spec = PtzKeys::Find(tag);
+  const PtzKeys::Key* entry = PtzKeys::Find(tag);
   BaseActionButton* button =
-      AddActionButtonToView(frame, {}, GlobalFunctions::GetImage(QString::fromLatin1(spec->image)), nullptr, tag, this);
+      AddActionButtonToView(frame, {}, GlobalFunctions::GetImage(QString::fromLatin1(entry->image)), nullptr, tag, this);
   button->setDelegate(this);
   m_keys[tag] = button;
   return button;

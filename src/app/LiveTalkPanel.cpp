@@ -120,7 +120,10 @@ void LiveTalkPanel::ReleaseTalk() {
     if (tile->GetTalkState()) tile->StartTalk(0);  // a second start ends the capture
   }
   MainViewInterface* mainView = m_host.mainView();
-  for (const QString& uuid : m_pTalkTableArray) {
+  // The device talked to is stopped even when the list shown no longer has it.
+  QStringList marked = m_pTalkTableArray;
+  if (IsTalking() && !marked.contains(m_strTableDeviceUUID)) marked << m_strTableDeviceUUID;
+  for (const QString& uuid : marked) {
     DeviceItem* item = Item(uuid);
     if (!item || !item->m_bTalkStart()) continue;
     mainView->RequestTalk(uuid, false, device::TalkChannel);

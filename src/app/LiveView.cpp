@@ -1,9 +1,9 @@
 #include "app/LiveView.h"
 
+#include "app/AlarmSound.h"
 #include "app/DeviceItem.h"
 #include "app/LiveAlarmPanel.h"
 #include "app/LiveChannelChooser.h"
-#include "device/ConnectAtom.h"
 #include "app/LiveColorPanel.h"
 #include "app/LivePanelLook.h"
 #include "app/LivePtzPanel.h"
@@ -11,6 +11,7 @@
 #include "app/MainViewInterface.h"
 #include "app/PlayOrderFile.h"
 #include "app/VideoViewManager.h"
+#include "device/ConnectAtom.h"
 #include "device/TalkChannel.h"
 #include "platform/Fonts.h"
 #include "platform/ImageView.h"
@@ -24,7 +25,6 @@
 #include "ui/GlobalFunctions.h"
 #include "ui/NewScrollView.h"
 
-#include <QApplication>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcLive, "cms.live")
@@ -33,8 +33,6 @@ using platform::Rect;
 using platform::ViewFrame;
 
 namespace {
-
-int g_alarmSounds = 0;
 
 // The toolbar keys from the left: tag and image.
 struct ToolbarKey {
@@ -137,8 +135,8 @@ void LiveView::AddToolbarKeys() {
   m_pAlarmInfoLable->setFont(platform::Fonts::boldSystemFont());
   m_pAlarmInfoLable->setTextColor(LivePanelLook::LabelColor());
   const QStringList* alarms = GlobalFunctions::GetAlarmInfoArray();
-  m_pAlarmInfoLable->setStringValue(alarms && !alarms->isEmpty() ? alarms->last()
-                                                                 : GlobalFunctions::GetLocalString("LiveView_Alarm_Info"));
+  const bool anyAlarm = alarms && !alarms->isEmpty();
+  m_pAlarmInfoLable->setStringValue(anyAlarm ? alarms->last() : GlobalFunctions::GetLocalString("LiveView_Alarm_Info"));
   BaseNSButton* alarmKey = AddButtonToView({lineX, 0, width, kToolbarHeight}, {}, nullptr, nullptr, 107,
                                            m_pOperationView);
   connect(alarmKey, &BaseNSButton::clicked, this, [this] { BtnAction(107); });
@@ -178,23 +176,21 @@ void LiveView::InitVideoArea() {
   m_pVideoScrollView->setDocumentView(m_pVideoContentView);
 }
 
-void LiveView::awakeAudioLib() {
-  // The platform's own alert sound serves as the alarm sound.
-  alarmSound = QStringLiteral("system-alert");
-  alarmSoundId = 1;
-}
+void LiveView::awakeAudioLib() { alarmSound = std::make_unique<AlarmSound>(); }
 
 // ---- page frame
 
 void LiveView::ResizeUI(bool devicePanelShown) {
   const Rect page = ViewFrame::bounds(this);
-  const double width = std::max(0.0, devicePanelShown ? page.width - kMargin - kDevicePanelRoom : page.width - 2 * kMargin);
+  const double room = devicePanelShown ? kMargin + kDevicePanelRoom : 2 * kMargin;
+  const double width = std::max(0.0, page.width - room);
   LayoutVideoArea(width);
 }
 
 void LiveView::LayoutVideoArea(double areaWidth) {
-  for (QWidget* view : {static_cast<QWidget*>(m_pVideoScrollView.data()), static_cast<QWidget*>(m_pLiveBottomImageView.data()),
-                        static_cast<QWidget*>(m_pLiveTopImageView.data()), static_cast<QWidget*>(m_pVideoPageControl.data())}) {
+  const std::array<QWidget*, 4> followers = {m_pVideoScrollView, m_pLiveBottomImageView, m_pLiveTopImageView,
+                                             m_pVideoPageControl};
+  for (QWidget* view : followers) {
     Rect frame = ViewFrame::frame(view);
     frame.width = areaWidth;
     ViewFrame::setFrame(view, frame);
@@ -495,11 +491,10 @@ void LiveView::UpdateAlarmInfo(const QString& text) {
 }
 
 void LiveView::PlayAlarmSound() {
-  ++g_alarmSounds;
-  QApplication::beep();
+  if (alarmSound) alarmSound->Play();
 }
 
-int LiveView::alarmSoundCount() { return g_alarmSounds; }
+int LiveView::alarmSoundCount() { return AlarmSound::playedCount(); }
 
 // ---- grids' requests
 

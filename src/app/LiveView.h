@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 
+class AlarmSound;
 class LiveAlarmPanel;
 class LiveChannelChooser;
 class LiveColorPanel;
@@ -176,6 +177,5 @@ class LiveView : public LiveViewPage,
   std::unique_ptr<LiveChannelChooser> m_pServerListTable;
   QPointer<platform::Popover> m_popover;
   DwellTour m_dwell;
-  QString alarmSound;
-  int alarmSoundId = 0;
+  std::unique_ptr<AlarmSound> alarmSound;
 };

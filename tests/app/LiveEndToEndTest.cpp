@@ -192,6 +192,10 @@ TEST_F(LiveEndToEnd, PtzColourAndTalkPutTheirPacketsOnTheWire) {
   live->talkPanel()->RowClicked(0);
   ASSERT_TRUE(spinUntil([&] { return Sent(0xB01).size() == 1; }));
   EXPECT_TRUE(item->m_bTalkStart());
+  // A block from the microphone, as the talk tile hands it over (320 samples of 16 bits).
+  const std::vector<uint8_t> block(640, 0x10);
+  live->OnGetAudioRecordData(block.data(), int32_t(block.size()));
+  ASSERT_TRUE(spinUntil([&] { return !Sent(0xB02).isEmpty(); })) << "talk audio reaches the device";
   live->talkPanel()->RowClicked(0);
   ASSERT_TRUE(spinUntil([&] { return Sent(0xB03).size() == 1; }));
   EXPECT_FALSE(item->m_bTalkStart());

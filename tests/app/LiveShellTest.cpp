@@ -8,7 +8,6 @@
 #include "SimRov3Recorder.h"
 #include "app/CMSMainView.h"
 #include "app/DeviceItem.h"
-#include "app/DeviceListFile.h"
 #include "app/LiveMainViewParts.h"
 #include "app/LiveView.h"
 #include "app/PlayOrderFile.h"
@@ -36,12 +35,7 @@ class LiveShellTest : public shelltest::ShellTest {
     sim.config().autoStream = true;
     sim.config().password = "secret";
     ASSERT_TRUE(sim.start());
-    platform::PlistValue::Array fields;
-    for (const QString& v : {QString("Sim"), QString("127.0.0.1"), QString::number(sim.httpPort()), QString("admin"),
-                             QString(), kDevice})
-      fields.push_back(platform::PlistValue::string(v));
-    ASSERT_TRUE(platform::Plist::writeXml(
-        DeviceListFile::path(), platform::PlistValue::array({platform::PlistValue::array(std::move(fields))})));
+    shelltest::writeDeviceList({{"Sim", sim.httpPort(), kDevice}});
     platform::CredentialStore::store(kDevice, "secret");
   }
   void TearDown() override {

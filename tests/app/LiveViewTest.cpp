@@ -4,6 +4,7 @@
 #include "../platform/LogCapture.h"
 #include "FakeMainView.h"
 #include "TestEnvironment.h"
+#include "app/AlarmSound.h"
 #include "app/DeviceItem.h"
 #include "app/LiveAlarmPanel.h"
 #include "app/LiveColorPanel.h"
@@ -252,6 +253,9 @@ TEST_F(LiveViewTest, AlarmsUpdateTheLineTheListAndSoundOnlyWhenAsked) {
   platform::LocalSettings::SetAudioAlarm(1);
   live->UpdateAlarmInfo("12:01 Hall : loss");
   EXPECT_EQ(LiveView::alarmSoundCount(), before + 1);
+  const QByteArray chime = AlarmSound::ChimeWav();
+  EXPECT_TRUE(chime.startsWith("RIFF") && chime.mid(8, 8) == "WAVEfmt ");
+  EXPECT_EQ(chime.size(), 44 + 2 * 3200) << "0.4 s of 16-bit samples at 8 kHz";
   ASSERT_NE(GlobalFunctions::GetAlarmInfoArray(), nullptr);
   EXPECT_EQ(*GlobalFunctions::GetAlarmInfoArray(), (QStringList{"12:00 Hall : motion", "12:01 Hall : loss"}));
   live->BtnAction(107);
@@ -391,6 +395,20 @@ TEST_F(LiveViewTest, TalkIsForOneDeviceAtATimeAndEndsListening) {
   EXPECT_EQ(AlertTexts().last(), Text("Configure_No_Authority"));
   EXPECT_TRUE(mainView.calls.isEmpty());
   talk->RowClicked(7);  // no such row
+}
+
+TEST_F(LiveViewTest, TalkEndsWithItsDeviceEvenWhenTheListNoLongerShowsIt) {
+  DeviceItem* camera = AddDevice("22", "Gate");
+  camera->m_pDeviceAtom()->ConnectServer("127.0.0.1", 1, 1, 7);
+  mainView.talkDevices = {camera};
+  live->BtnAction(103);
+  live->talkPanel()->RowClicked(0);
+  mainView.talkDevices.clear();  // the device went off line meanwhile
+  live->BtnAction(103);
+  mainView.calls.clear();
+  live->talkPanel()->ReleaseTalk();
+  EXPECT_EQ(mainView.calls, QStringList{QStringLiteral("talk 22 off %1").arg(device::TalkChannel)});
+  EXPECT_FALSE(camera->m_bTalkStart());
 }
 
 TEST_F(LiveViewTest, ARefusedTalkStopsTheCaptureAndTellsTheOperator) {
