@@ -13,6 +13,7 @@
 #include "app/MainViewParts.h"
 #include "app/ServerListView.h"
 #include "ui/BaseNSButton.h"
+#include "tile/DwellStateQuery.h"
 #include "ui/BaseView_UI.h"
 
 // The root of the window: the operation bar across the top, the detail area
@@ -22,7 +23,9 @@
 // and prepares the quit. Its hub owns the device connections and routes
 // between pages and devices; the pages reach the devices through the
 // forwarders and queries here, which go to the hub. Main thread only.
-class CMSMainView : public BaseView_UI, public MainViewInterface, public HubPageShell {
+// Also answers the tiles' question whether the dwell tour runs (they find the
+// main view through the global reference).
+class CMSMainView : public BaseView_UI, public MainViewInterface, public HubPageShell, public DwellStateQuery {
   Q_OBJECT
  public:
   static constexpr double kOperationHeight = 60;

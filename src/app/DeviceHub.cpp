@@ -541,6 +541,10 @@ void DeviceHub::GetTalkServerArray(std::vector<DeviceItem*>* devices) {
 
 bool DeviceHub::IsDevicePlaying(const QString& uuid, int channel) { return m_live && m_live->IsDevicePlaying(uuid, channel); }
 
+void DeviceHub::ConnectAtom_OnTalkRequestFailed() {
+  if (m_live) m_live->OnTalkRequestFailed();
+}
+
 bool DeviceHub::GetDwellState() { return m_live && m_live->GetDwellState(); }
 
 void DeviceHub::SaveModeAndChannelToFile() {

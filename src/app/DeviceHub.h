@@ -87,7 +87,7 @@ class DeviceHub : public QObject,
   void ConnectAtom_GetNetworkInformation(const QString& uuid, const uint8_t* data, int length) override;
   void ConnectAtom_OnlineClientInformation(const QString& uuid, const uint8_t* data, int length) override;
   void ConnectAtom_AlarmInfo(const QString& uuid, const QString& message) override;
-  void ConnectAtom_OnTalkRequestFailed() override {}
+  void ConnectAtom_OnTalkRequestFailed() override;
   void ConnectAtom_OnRequesetPreviewResult(bool result) override;
   void ConnectAtom_OnRequesetPtzResult(int channel, int count) override;
 

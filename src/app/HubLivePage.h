@@ -44,5 +44,7 @@ class HubLivePage {
   // True when a tile shows that device and channel (UUIDs compared exactly).
   virtual bool IsDevicePlaying(const QString& uuid, int channel) = 0;
   virtual bool GetDwellState() = 0;
+  // The device refused a talk request: stop capturing and tell the operator.
+  virtual void OnTalkRequestFailed() {}
   virtual void SaveModeAndChannelToFile() = 0;
 };

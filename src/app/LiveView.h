@@ -82,7 +82,7 @@ class LiveView : public LiveViewPage,
   bool GetDwellState() override;
 
   // The device refused talk: capture stops, the mark goes, the operator is told.
-  void OnTalkRequestFailed();
+  void OnTalkRequestFailed() override;
 
   // Page frame, device panel key, dwell, tear-down.
   void ResizeUI(bool devicePanelShown) override;

@@ -1,12 +1,13 @@
 #include <QApplication>
 
 #include "app/AppDelegate.h"
+#include "app/LiveMainViewParts.h"
 #include "app/QuitOnSignal.h"
 #include "app/ScreenshotHook.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  AppDelegate delegate;
+  AppDelegate delegate(std::make_shared<LiveMainViewParts>());
   delegate.applicationDidFinishLaunching();
   QuitOnSignal::install([] { QCoreApplication::quit(); });
   ScreenshotHook::arm(delegate.window());

@@ -92,7 +92,7 @@ TEST_F(HubRouting, EveryEventGoesToThePagesOfItsKind) {
   hub.ConnectAtom_OnRequesetPtzResult(2, 3);
   EXPECT_EQ(live.calls, (QStringList{"video format a-uuid 2 352", "video a-uuid 2 8 40000 true 17",
                                      "audio format a-uuid 1 6", "audio a-uuid 1 8 50000", "colour a-uuid 3 11223344",
-                                     "ptz 2 3"}));
+                                     "talk refused", "ptz 2 3"}));
   EXPECT_EQ(playback.calls, (QStringList{"video format a-uuid 2", "video a-uuid 2 8 17", "audio format a-uuid 1",
                                          "time 0 100 200 false", "event 1 100 200 2 false", "file 2 100 200 4 true",
                                          "no data", "last error 1002"}));

@@ -45,6 +45,7 @@ class FakeLivePage : public HubLivePage {
   }
   void UpdateAlarmInfo(const QString& text) override { calls << "alarm " + text; }
   void showPtzView(int ch, int n) override { calls << QString("ptz %1 %2").arg(ch).arg(n); }
+  void OnTalkRequestFailed() override { calls << "talk refused"; }
   void OnChannelState(const QString& uuid, int ch, int state) override {
     states << state;
     calls << QString("state %1 %2 %3").arg(uuid).arg(ch).arg(state);

@@ -9,6 +9,8 @@
 #include "app/CMSMainView.h"
 #include "app/DeviceItem.h"
 #include "app/LiveMainViewParts.h"
+#include "tile/DwellStateQuery.h"
+#include "ui/GlobalFunctions.h"
 #include "app/LiveView.h"
 #include "app/PlayOrderFile.h"
 #include "app/VideoViewManager.h"
@@ -62,6 +64,9 @@ TEST_F(LiveShellTest, LoginRestoresTheLayoutStartsItsChannelsAndLogOffSavesIt) {
   ASSERT_NE(live, nullptr);
   EXPECT_EQ(live->m_pParent(), main.get());
   EXPECT_EQ(live->currentPage(), 1);
+  auto* dwell = dynamic_cast<DwellStateQuery*>(GlobalFunctions::GetParentPoint());
+  ASSERT_NE(dwell, nullptr) << "tiles ask the main view whether the dwell tour runs";
+  EXPECT_FALSE(dwell->GetDwellState());
   ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 0b100; })) << "the device's login starts the restored channel";
   Player_UI* tile = live->videoManager(1)->player(0);
   ASSERT_TRUE(spinUntil([&] { return tile->imageView()->hasPicture(); }, 8000));
