@@ -1,9 +1,12 @@
 #include "platform/ImageRegistry.h"
 
 #include <QHash>
+#include <QLoggingCategory>
 #include <QStringList>
 
 #include "platform/Paths.h"
+
+Q_LOGGING_CATEGORY(lcImages, "cms.platform.images", QtInfoMsg)
 
 namespace platform {
 
@@ -25,6 +28,15 @@ std::shared_ptr<NamedImage> load(const QString& name) {
   for (const char* suffix : {"", ".png", ".svg", ".tiff", ".jpg"}) {
     if (auto image = NamedImage::fromFile(base + QLatin1String(suffix))) return image;
   }
+  // A name given with its type ("talk.png") may be drawn in another one.
+  const qsizetype dot = name.lastIndexOf('.');
+  if (dot > 0 && !name.contains('/')) {
+    const QString stem = ImageRegistry::imagesDir() + "/" + name.left(dot);
+    for (const char* suffix : {".svg", ".png"}) {
+      if (auto image = NamedImage::fromFile(stem + QLatin1String(suffix))) return image;
+    }
+  }
+  qCDebug(lcImages) << "no image named" << name;
   return nullptr;
 }
 
