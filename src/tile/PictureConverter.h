@@ -32,7 +32,7 @@ class PictureConverter {
 
   media::CVideoFormatConvert m_iVideoFormatConvert;
   std::array<QByteArray, kPoolSize> m_pool;
-  size_t m_next = 0;
+  std::array<size_t, kPoolSize> m_order = {0, 1, 2, 3};  // most recently used first
   int m_width = 0;
   int m_height = 0;
   uint64_t m_skipped = 0;
