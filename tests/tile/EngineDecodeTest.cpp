@@ -199,3 +199,34 @@ TEST(EngineDecode, AStalledScreenHoldsAtMostThePoolOfPictures) {
   engine.ReleaseThread();  // before the pictures it fills go away
   EXPECT_EQ(held.size(), size_t(PictureConverter::kPoolSize));
 }
+
+// Each picture goes to the most recently used buffer nobody holds, so a
+// screen that shows one picture while the next is made cycles two buffers.
+TEST(PictureConverterPool, AScreenThatKeepsUpCyclesTwoBuffers) {
+  const int w = 32, h = 16;
+  std::vector<uint8_t> yuv(size_t(w) * h * 3 / 2, 128);
+  YuvPicture p;
+  p.width = w;
+  p.height = h;
+  p.planes[0] = yuv.data();
+  p.planes[1] = yuv.data() + w * h;
+  p.planes[2] = yuv.data() + w * h * 5 / 4;
+  p.strides[0] = w;
+  p.strides[1] = p.strides[2] = w / 2;
+  PictureConverter converter;
+  converter.InitTables();
+  QByteArray shown = converter.Convert(p);
+  const char* first = shown.constData();
+  shown.clear();  // the screen lets go before the next picture is made
+  shown = converter.Convert(p);
+  EXPECT_EQ(shown.constData(), first) << "the buffer let go is written again at once";
+  std::vector<const char*> used;
+  for (int i = 0; i < 6; ++i) {
+    QByteArray next = converter.Convert(p);  // made while the screen still shows the last one
+    ASSERT_FALSE(next.isEmpty());
+    EXPECT_NE(next.constData(), shown.constData());
+    used.push_back(next.constData());
+    shown = std::move(next);
+  }
+  for (size_t i = 2; i < used.size(); ++i) EXPECT_EQ(used[i], used[i - 2]) << "picture " << i;
+}
