@@ -1,6 +1,7 @@
 // Decoding generated streams: pictures, sizes, the key-frame gate, restarts,
 // snapshots and bad input.
 #include "EngineProbe.h"
+#include "FlatYuv.h"
 #include "H264Fixture.h"
 #include "TestEnvironment.h"
 #include "media/BitmapHeader.h"
@@ -203,16 +204,8 @@ TEST(EngineDecode, AStalledScreenHoldsAtMostThePoolOfPictures) {
 // Each picture goes to the most recently used buffer nobody holds, so a
 // screen that shows one picture while the next is made cycles two buffers.
 TEST(PictureConverterPool, AScreenThatKeepsUpCyclesTwoBuffers) {
-  const int w = 32, h = 16;
-  std::vector<uint8_t> yuv(size_t(w) * h * 3 / 2, 128);
-  YuvPicture p;
-  p.width = w;
-  p.height = h;
-  p.planes[0] = yuv.data();
-  p.planes[1] = yuv.data() + w * h;
-  p.planes[2] = yuv.data() + w * h * 5 / 4;
-  p.strides[0] = w;
-  p.strides[1] = p.strides[2] = w / 2;
+  const FlatYuv yuv(32, 16, 128);
+  const YuvPicture& p = yuv.picture;
   PictureConverter converter;
   converter.InitTables();
   QByteArray shown = converter.Convert(p);
