@@ -2,6 +2,7 @@
 // decoding alone on the same streams; the main thread's cost to show one
 // picture against decoding the bitmap image there; 16 engines at 25 fps.
 #include "AccessUnits.h"
+#include "FlatYuv.h"
 #include "tile/DecodeEngine.h"
 #include "tile/EngineClock.h"
 #include "tile/PictureView.h"
@@ -214,18 +215,10 @@ void BM_DecodeBitmapOnMainThread(benchmark::State& state) {
 }
 
 void BM_ConvertOnly(benchmark::State& state, int w, int h) {
-  std::vector<uint8_t> yuv(size_t(w) * h * 3 / 2, 100);
-  tile::YuvPicture p;
-  p.width = w;
-  p.height = h;
-  p.planes[0] = yuv.data();
-  p.planes[1] = yuv.data() + w * h;
-  p.planes[2] = yuv.data() + w * h * 5 / 4;
-  p.strides[0] = w;
-  p.strides[1] = p.strides[2] = w / 2;
+  const FlatYuv yuv(w, h, 100);
   tile::PictureConverter converter;
   converter.InitTables();
-  for (auto _ : state) benchmark::DoNotOptimize(converter.Convert(p).constData());
+  for (auto _ : state) benchmark::DoNotOptimize(converter.Convert(yuv.picture).constData());
 }
 
 void BM_SixteenEnginesD1(benchmark::State& state) {

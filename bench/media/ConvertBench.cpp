@@ -94,6 +94,12 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(peer.c_str(), Swscale, size)->Unit(benchmark::kMicrosecond);
         ratios.push_back({ours, peer, std::string("path ") + media::CVideoFormatConvert::PathName(best)});
         ratios.push_back({scalar, peer, "path scalar"});
+        // The narrower vector path too, where the processor has a wider one.
+        if (best == Path::Avx512) {
+            const std::string avx2 = std::string("convert/avx2/") + size.name;
+            benchmark::RegisterBenchmark(avx2.c_str(), Ours, size, Path::Avx2)->Unit(benchmark::kMicrosecond);
+            ratios.push_back({avx2, peer, "path avx2"});
+        }
     }
     return mediabench::RunWithRatios(argc, argv, ratios);
 }

@@ -2,6 +2,8 @@
 
 #include "ConvertKernels.h"
 
+#include <initializer_list>
+
 namespace media {
 
 CVideoFormatConvert::CVideoFormatConvert() : m_path(BestPath())
@@ -27,17 +29,54 @@ void CVideoFormatConvert::InitTables()
 
 CVideoFormatConvert::Path CVideoFormatConvert::BestPath()
 {
-    return convert::Avx2Supported() ? Path::Avx2 : Path::Scalar;
+    for (Path path : {Path::Avx512, Path::Avx2})
+        if (Supported(path))
+            return path;
+    return Path::Scalar;
+}
+
+bool CVideoFormatConvert::Supported(Path path)
+{
+    switch (path) {
+    case Path::Avx512:
+        return convert::Avx512Supported();
+    case Path::Avx2:
+        return convert::Avx2Supported();
+    case Path::Scalar:
+        break;
+    }
+    return true;
 }
 
 void CVideoFormatConvert::SetPath(Path path)
 {
-    m_path = (path == Path::Avx2 && !convert::Avx2Supported()) ? Path::Scalar : path;
+    m_path = Supported(path) ? path : Path::Scalar;
 }
 
 const char* CVideoFormatConvert::PathName(Path path)
 {
-    return path == Path::Avx2 ? "avx2" : "scalar";
+    switch (path) {
+    case Path::Avx512:
+        return "avx512";
+    case Path::Avx2:
+        return "avx2";
+    case Path::Scalar:
+        break;
+    }
+    return "scalar";
+}
+
+int32_t CVideoFormatConvert::VectorRows(const convert::RowPair& r, int32_t w) const
+{
+    switch (m_path) {
+    case Path::Avx512:
+        return convert::Avx2Rows(r, w, convert::Avx512Rows(r, w));
+    case Path::Avx2:
+        return convert::Avx2Rows(r, w, 0);
+    case Path::Scalar:
+        break;
+    }
+    return 0;
 }
 
 void CVideoFormatConvert::Yuv420ToRgb24(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* dst,
@@ -63,8 +102,7 @@ void CVideoFormatConvert::Yuv420ToRgb24(const uint8_t* y, int32_t yStride, const
         r.v = v + int64_t(row / 2) * vStride;
         r.d0 = dst + (h - 1 - row) * rowBytes;
         r.d1 = pair ? r.d0 - rowBytes : nullptr;
-        const int32_t done = m_path == Path::Avx2 ? convert::Avx2Rows(r, w) : 0;
-        convert::ScalarRows(tables, r, done, w);
+        convert::ScalarRows(tables, r, VectorRows(r, w), w);
     }
 }
 

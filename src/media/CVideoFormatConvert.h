@@ -3,14 +3,18 @@
 #include <cstdint>
 
 namespace media {
+namespace convert {
+struct RowPair;
+}
 
 // Planar YUV 4:2:0 (BT.601, limited range) to 24-bit BGR, rows stored
-// bottom-up, by 16.16 fixed-point tables. A vector path is chosen at run time
-// when the processor has it; it gives the same bytes as the tables.
+// bottom-up, by 16.16 fixed-point tables. The widest vector path the
+// processor has is chosen at run time; every path gives the same bytes as the
+// tables.
 class CVideoFormatConvert
 {
 public:
-    enum class Path { Scalar, Avx2 };
+    enum class Path { Scalar, Avx2, Avx512 };
 
     CVideoFormatConvert();
 
@@ -30,6 +34,7 @@ public:
     // The best path this processor runs, the path in use, and a way to force one
     // (an unsupported path falls back to the scalar one).
     static Path BestPath();
+    static bool Supported(Path path);
     Path ActivePath() const { return m_path; }
     void SetPath(Path path);
     static const char* PathName(Path path);
@@ -49,6 +54,9 @@ public:
     int32_t tab_76309[256] = {};
 
 private:
+    // Columns the vector kernels did; the scalar kernel does the rest.
+    int32_t VectorRows(const convert::RowPair& r, int32_t width) const;
+
     Path m_path;
 };
 

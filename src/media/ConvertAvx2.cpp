@@ -2,88 +2,166 @@
 
 #include <immintrin.h>
 
-// Sixteen pixels of two rows per step. The table entries are linear in their
-// index, so the products are formed exactly in 32-bit lanes; saturating packs
-// clip to 0..255 as the clipping table does.
+// Thirty-two columns of two rows per step, in 16-bit lanes.
+//
+// The tables are linear in their index, so each channel is
+// floor((76309 * y + C) / 65536) with C the chroma entries and the luma bias
+// (-16 * 76309) together. Split both terms at bit 16:
+//   76309 * y = 65536 * yh + yl,   yh = y + hi16(10773 * y), yl = lo16(10773 * y)
+//   C         = 65536 * ch + cl,   ch = C >> 16 (arithmetic), cl = C & 0xFFFF
+// and the channel is yh + ch + (yl + cl > 0xFFFF), every part exact in 16
+// bits. The carry is an unsigned compare, done signed with the sign bits
+// flipped: yl ^ 0x8000 > cl ^ 0x7FFF. Saturating packs clip to 0..255 as the
+// clipping table does (the sums stay within -300..540).
 namespace media::convert {
 namespace {
 
 constexpr int32_t kLuma = 76309, kRv = 104597, kBu = 132201, kGu = 25675, kGv = 53279;
+constexpr int32_t kLumaLow = kLuma - 65536;  // 10773
 constexpr int32_t kLumaBias = 16 * kLuma;
+
+// One channel's chroma term for the 16 pixels of a half step: the high parts
+// and the flipped low parts, each repeated for the two columns of a sample.
+struct Term
+{
+    __m256i high, low;
+};
 
 struct Chroma
 {
-    __m256i rv[2], g[2], bu[2];  // lanes for pixels 0-7 and 8-15
+    Term r[2], g[2], b[2];  // [0]: pixels 0-7 | 16-23, [1]: pixels 8-15 | 24-31
 };
 
-// Byte shuffles that interleave 16 B, 16 G and 16 R bytes into 48 BGR bytes:
-// output block b, channel c.
+// Zero-extends chroma samples 0-3 | 8-11 (first) or 4-7 | 12-15 (second) of
+// 16 bytes loaded into both lanes into 32-bit lanes.
+__attribute__((target("avx2"))) inline __m256i Samples(__m256i both, int half)
+{
+    const __m256i first = _mm256_setr_epi8(0, -1, -1, -1, 1, -1, -1, -1, 2, -1, -1, -1, 3, -1, -1, -1,  //
+                                           8, -1, -1, -1, 9, -1, -1, -1, 10, -1, -1, -1, 11, -1, -1, -1);
+    const __m256i second = _mm256_add_epi8(first, _mm256_set1_epi32(4));  // -1 + 4 keeps bit 7 set
+    return _mm256_shuffle_epi8(both, half ? second : first);
+}
+
+__attribute__((target("avx2"))) inline Term Split(__m256i c)
+{
+    const __m256i highParts = _mm256_setr_epi8(2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15,  //
+                                               2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15);
+    const __m256i lowParts = _mm256_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13,  //
+                                              0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13);
+    Term t;
+    t.high = _mm256_shuffle_epi8(c, highParts);
+    t.low = _mm256_xor_si256(_mm256_shuffle_epi8(c, lowParts), _mm256_set1_epi16(0x7FFF));
+    return t;
+}
+
+__attribute__((target("avx2"))) inline Chroma LoadChroma(const uint8_t* u, const uint8_t* v)
+{
+    const __m256i u16 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u)));
+    const __m256i v16 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)));
+    Chroma c;
+    for (int half = 0; half < 2; ++half) {
+        const __m256i us = Samples(u16, half), vs = Samples(v16, half);
+        const __m256i rv = _mm256_sub_epi32(_mm256_mullo_epi32(vs, _mm256_set1_epi32(kRv)),
+                                            _mm256_set1_epi32(128 * kRv + kLumaBias));
+        const __m256i bu = _mm256_sub_epi32(_mm256_mullo_epi32(us, _mm256_set1_epi32(kBu)),
+                                            _mm256_set1_epi32(128 * kBu + kLumaBias));
+        const __m256i g = _mm256_sub_epi32(
+            _mm256_set1_epi32(128 * (kGu + kGv) - kLumaBias),
+            _mm256_add_epi32(_mm256_mullo_epi32(us, _mm256_set1_epi32(kGu)),
+                             _mm256_mullo_epi32(vs, _mm256_set1_epi32(kGv))));
+        c.r[half] = Split(rv);
+        c.g[half] = Split(g);
+        c.b[half] = Split(bu);
+    }
+    return c;
+}
+
+struct Luma
+{
+    __m256i high, low;  // low with its sign bit flipped
+};
+
+__attribute__((target("avx2"))) inline Luma SplitLuma(__m256i y)
+{
+    const __m256i k = _mm256_set1_epi16(kLumaLow);
+    Luma l;
+    l.high = _mm256_add_epi16(y, _mm256_mulhi_epu16(y, k));
+    l.low = _mm256_xor_si256(_mm256_mullo_epi16(y, k), _mm256_set1_epi16(int16_t(0x8000)));
+    return l;
+}
+
+__attribute__((target("avx2"))) inline __m256i Channel(const Luma& y, const Term& c)
+{
+    const __m256i carry = _mm256_cmpgt_epi16(y.low, c.low);  // -1 where the low parts carry
+    return _mm256_sub_epi16(_mm256_add_epi16(y.high, c.high), carry);
+}
+
+__attribute__((target("avx2"))) inline __m256i Bytes(const Luma (&y)[2], const Term (&c)[2])
+{
+    return _mm256_packus_epi16(Channel(y[0], c[0]), Channel(y[1], c[1]));
+}
+
+// Output byte i of each 16-byte block of BGR triples comes from channel
+// (16 * block + i) % 3; a single byte shuffle per channel puts every
+// element where all three blocks want it, masks pick the channel.
 struct Interleave
 {
-    alignas(16) uint8_t mask[3][3][16];
+    alignas(32) uint8_t place[3][32];    // per channel
+    alignas(32) uint8_t select[3][3][32];  // per block, per channel
     Interleave()
     {
-        for (int b = 0; b < 3; ++b)
-            for (int c = 0; c < 3; ++c)
-                for (int i = 0; i < 16; ++i) {
-                    const int j = 16 * b + i;
-                    mask[b][c][i] = (j % 3 == c) ? uint8_t(j / 3) : 0x80;
+        for (int i = 0; i < 32; ++i) {
+            const int at = i % 16;
+            for (int ch = 0; ch < 3; ++ch) {
+                for (int blk = 0; blk < 3; ++blk) {
+                    const int j = 16 * blk + at;
+                    const bool mine = j % 3 == ch;
+                    if (mine)
+                        place[ch][i] = uint8_t(j / 3);
+                    select[blk][ch][i] = mine ? 0xFF : 0;
                 }
+            }
+        }
     }
 };
 const Interleave g_interleave;
 
-__attribute__((target("avx2"))) inline Chroma LoadChroma(const uint8_t* u, const uint8_t* v)
+__attribute__((target("avx2"))) inline __m256i Load(const uint8_t* p)
 {
-    const __m256i uc = _mm256_sub_epi32(
-        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(u))), _mm256_set1_epi32(128));
-    const __m256i vc = _mm256_sub_epi32(
-        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v))), _mm256_set1_epi32(128));
-    const __m256i bias = _mm256_set1_epi32(kLumaBias);
-    const __m256i rv = _mm256_sub_epi32(_mm256_mullo_epi32(vc, _mm256_set1_epi32(kRv)), bias);
-    const __m256i bu = _mm256_sub_epi32(_mm256_mullo_epi32(uc, _mm256_set1_epi32(kBu)), bias);
-    const __m256i g = _mm256_add_epi32(
-        _mm256_add_epi32(_mm256_mullo_epi32(uc, _mm256_set1_epi32(kGu)),
-                         _mm256_mullo_epi32(vc, _mm256_set1_epi32(kGv))),
-        bias);
-    const __m256i lo = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
-    const __m256i hi = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
-    Chroma c;
-    c.rv[0] = _mm256_permutevar8x32_epi32(rv, lo);
-    c.rv[1] = _mm256_permutevar8x32_epi32(rv, hi);
-    c.g[0] = _mm256_permutevar8x32_epi32(g, lo);
-    c.g[1] = _mm256_permutevar8x32_epi32(g, hi);
-    c.bu[0] = _mm256_permutevar8x32_epi32(bu, lo);
-    c.bu[1] = _mm256_permutevar8x32_epi32(bu, hi);
-    return c;
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-// Sixteen 32-bit values (two vectors, pixel order) to 16 saturated words in order.
-__attribute__((target("avx2"))) inline __m256i Words(__m256i a, __m256i b)
+// Output block blk of both lanes from the placed channels.
+__attribute__((target("avx2"))) inline __m256i Block(__m256i bp, __m256i gp, __m256i rp, int blk)
 {
-    return _mm256_permute4x64_epi64(_mm256_packs_epi32(_mm256_srai_epi32(a, 16), _mm256_srai_epi32(b, 16)), 0xD8);
+    const Interleave& m = g_interleave;
+    return _mm256_or_si256(
+        _mm256_or_si256(_mm256_and_si256(bp, Load(m.select[blk][0])), _mm256_and_si256(gp, Load(m.select[blk][1]))),
+        _mm256_and_si256(rp, Load(m.select[blk][2])));
+}
+
+// 32 pixels as three byte vectors (lane 0: pixels 0-15, lane 1: 16-31) to
+// 96 bytes of BGR.
+__attribute__((target("avx2"))) inline void Store(__m256i b, __m256i g, __m256i r, uint8_t* d)
+{
+    const Interleave& m = g_interleave;
+    const __m256i bp = _mm256_shuffle_epi8(b, Load(m.place[0]));
+    const __m256i gp = _mm256_shuffle_epi8(g, Load(m.place[1]));
+    const __m256i rp = _mm256_shuffle_epi8(r, Load(m.place[2]));
+    const __m256i b0 = Block(bp, gp, rp, 0), b1 = Block(bp, gp, rp, 1), b2 = Block(bp, gp, rp, 2);
+    // Lane 0 holds bytes 0-47, lane 1 bytes 48-95.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_permute2x128_si256(b0, b1, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32), _mm256_permute2x128_si256(b2, b0, 0x30));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 64), _mm256_permute2x128_si256(b1, b2, 0x31));
 }
 
 __attribute__((target("avx2"))) inline void Row(const uint8_t* y, const Chroma& c, uint8_t* d)
 {
-    const __m128i yb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y));
-    const __m256i k = _mm256_set1_epi32(kLuma);
-    const __m256i y0 = _mm256_mullo_epi32(_mm256_cvtepu8_epi32(yb), k);
-    const __m256i y1 = _mm256_mullo_epi32(_mm256_cvtepu8_epi32(_mm_srli_si128(yb, 8)), k);
-    const __m256i b = Words(_mm256_add_epi32(y0, c.bu[0]), _mm256_add_epi32(y1, c.bu[1]));
-    const __m256i g = Words(_mm256_sub_epi32(y0, c.g[0]), _mm256_sub_epi32(y1, c.g[1]));
-    const __m256i r = Words(_mm256_add_epi32(y0, c.rv[0]), _mm256_add_epi32(y1, c.rv[1]));
-    const __m256i bg = _mm256_permute4x64_epi64(_mm256_packus_epi16(b, g), 0xD8);
-    const __m256i rr = _mm256_permute4x64_epi64(_mm256_packus_epi16(r, r), 0xD8);
-    const __m128i bytes[3] = {_mm256_castsi256_si128(bg), _mm256_extracti128_si256(bg, 1),
-                              _mm256_castsi256_si128(rr)};
-    for (int blk = 0; blk < 3; ++blk) {
-        __m128i out = _mm_setzero_si128();
-        for (int ch = 0; ch < 3; ++ch)
-            out = _mm_or_si128(out, _mm_shuffle_epi8(bytes[ch], _mm_load_si128(reinterpret_cast<const __m128i*>(
-                                                                    g_interleave.mask[blk][ch]))));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * blk), out);
-    }
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y));
+    const __m256i zero = _mm256_setzero_si256();
+    // Pixels 0-7 | 16-23 and 8-15 | 24-31, as the packs want them.
+    const Luma l[2] = {SplitLuma(_mm256_unpacklo_epi8(bytes, zero)), SplitLuma(_mm256_unpackhi_epi8(bytes, zero))};
+    Store(Bytes(l, c.b), Bytes(l, c.g), Bytes(l, c.r), d);
 }
 
 }  // namespace
@@ -93,12 +171,11 @@ bool Avx2Supported()
     return __builtin_cpu_supports("avx2");
 }
 
-__attribute__((target("avx2"))) int32_t Avx2Rows(const RowPair& r, int32_t width)
+__attribute__((target("avx2"))) int32_t Avx2Rows(const RowPair& r, int32_t width, int32_t x0)
 {
-    int32_t x = 0;
-    // The chroma load reads 8 bytes for 16 columns, so whole steps never read
-    // past the row's own chroma samples.
-    for (; x + 16 <= width; x += 16) {
+    int32_t x = x0;
+    // A step reads 32 luma bytes and 16 chroma bytes, all within the row.
+    for (; x + 32 <= width; x += 32) {
         const Chroma c = LoadChroma(r.u + x / 2, r.v + x / 2);
         Row(r.y0 + x, c, r.d0 + 3 * x);
         if (r.d1)

@@ -29,9 +29,11 @@ struct RowPair
 
 void ScalarRows(const Tables& t, const RowPair& r, int32_t x0, int32_t width);
 
-// Converts as many columns as it can in whole vector steps and answers the
-// first column it left for the scalar kernel.
-int32_t Avx2Rows(const RowPair& r, int32_t width);
+// The vector kernels convert as many columns from x0 on as they can in whole
+// steps and answer the first column they left for a narrower kernel.
+int32_t Avx2Rows(const RowPair& r, int32_t width, int32_t x0);
 bool Avx2Supported();
+int32_t Avx512Rows(const RowPair& r, int32_t width);
+bool Avx512Supported();
 
 }  // namespace media::convert

@@ -2,14 +2,18 @@
 
 #include "media/BitmapHeader.h"
 
+#include <algorithm>
+
 namespace tile {
 
 QByteArray* PictureConverter::FreeBuffer(qsizetype size) {
-  for (size_t i = 0; i < m_pool.size(); ++i) {
-    QByteArray& candidate = m_pool[(m_next + i) % m_pool.size()];
+  // The most recently used free buffer first: its memory is the likeliest to
+  // be still cached, and a screen that keeps up needs only two buffers.
+  for (size_t i = 0; i < m_order.size(); ++i) {
+    QByteArray& candidate = m_pool[m_order[i]];
     // Held only by the pool: the screen is done with it.
     if (candidate.isNull() || candidate.isDetached()) {
-      m_next = (m_next + i + 1) % m_pool.size();
+      std::rotate(m_order.begin(), m_order.begin() + i, m_order.begin() + i + 1);
       if (candidate.size() != size) candidate = QByteArray(size, Qt::Uninitialized);
       return &candidate;
     }

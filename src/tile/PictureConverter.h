@@ -32,7 +32,12 @@ class PictureConverter {
 
   media::CVideoFormatConvert m_iVideoFormatConvert;
   std::array<QByteArray, kPoolSize> m_pool;
-  size_t m_next = 0;
+  // Indexes into the pool, the most recently used first.
+  std::array<size_t, kPoolSize> m_order = [] {
+    std::array<size_t, kPoolSize> order{};
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    return order;
+  }();
   int m_width = 0;
   int m_height = 0;
   uint64_t m_skipped = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -46,9 +47,10 @@ struct Picture
 
 std::vector<Path> Paths()
 {
-    std::vector<Path> paths{Path::Scalar};
-    if (CVideoFormatConvert::BestPath() == Path::Avx2)
-        paths.push_back(Path::Avx2);
+    std::vector<Path> paths;
+    for (Path path : {Path::Scalar, Path::Avx2, Path::Avx512})
+        if (CVideoFormatConvert::Supported(path))
+            paths.push_back(path);
     return paths;
 }
 
@@ -126,6 +128,7 @@ TEST(ColourConversion, MatchesFormulaForStridesAndOddSizes)
     const Picture pictures[] = {
         {704, 576, 768, 384}, {1366, 10, 1366, 683}, {6, 4, 6, 3}, {352, 288, 352, 176},
         {7, 5, 8, 4},         {1, 1, 1, 1},          {30, 3, 32, 16},
+        {2000, 1101, 2048, 1024},
     };
     std::mt19937 random(7);
     for (const Picture& p : pictures) {
@@ -147,6 +150,46 @@ TEST(ColourConversion, MatchesFormulaForStridesAndOddSizes)
                 << CVideoFormatConvert::PathName(path) << " " << p.width << "x" << p.height;
             for (size_t i = expected.size(); i < out.size(); ++i)
                 ASSERT_EQ(out[i], 0x5A) << "wrote past the picture " << p.width << "x" << p.height;
+        }
+    }
+}
+
+// Every (y, u, v) there is, on every path, against the tables: one picture
+// per v with u running along the chroma row and each 2 x 2 block holding four
+// consecutive luma values. u is rotated by v so that every value meets every
+// position within a vector step.
+TEST(ColourConversion, EveryInputMatchesTheTablesOnEveryPath)
+{
+    constexpr int w = 512, h = 128, cw = w / 2;
+    CVideoFormatConvert tables;
+    tables.InitTables();
+    std::vector<uint8_t> y(size_t(w) * h), u(size_t(cw) * (h / 2)), v(u.size()), expected(size_t(w) * h * 3),
+        out(expected.size());
+    for (int row = 0; row < h; ++row)
+        for (int x = 0; x < w; ++x)
+            y[size_t(row) * w + x] = uint8_t(4 * (row / 2) + 2 * (row % 2) + x % 2);
+    for (int vv = 0; vv < 256; ++vv) {
+        for (size_t i = 0; i < u.size(); ++i) {
+            u[i] = uint8_t(i % cw + vv);
+            v[i] = uint8_t(vv);
+        }
+        for (int row = 0; row < h; ++row)
+            for (int x = 0; x < w; ++x) {
+                const size_t c = size_t(row / 2) * cw + x / 2;
+                const int32_t yy = tables.tab_76309[y[size_t(row) * w + x]];
+                uint8_t* d = expected.data() + (size_t(h - 1 - row) * w + x) * 3;
+                d[0] = tables.clp[(yy + tables.cbu_tab[u[c]]) >> 16];
+                d[1] = tables.clp[(yy - tables.cgu_tab[u[c]] - tables.cgv_tab[v[c]]) >> 16];
+                d[2] = tables.clp[(yy + tables.crv_tab[v[c]]) >> 16];
+            }
+        for (Path path : Paths()) {
+            CVideoFormatConvert c;
+            c.InitTables();
+            c.SetPath(path);
+            c.Yuv420ToRgb24(y.data(), u.data(), v.data(), out.data(), w, h);
+            const auto wrong = std::mismatch(out.begin(), out.end(), expected.begin()).first;
+            ASSERT_TRUE(wrong == out.end())
+                << CVideoFormatConvert::PathName(path) << " v=" << vv << " byte " << (wrong - out.begin());
         }
     }
 }

@@ -1,6 +1,7 @@
 // Decoding generated streams: pictures, sizes, the key-frame gate, restarts,
 // snapshots and bad input.
 #include "EngineProbe.h"
+#include "FlatYuv.h"
 #include "H264Fixture.h"
 #include "TestEnvironment.h"
 #include "media/BitmapHeader.h"
@@ -198,4 +199,27 @@ TEST(EngineDecode, AStalledScreenHoldsAtMostThePoolOfPictures) {
   ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == 4; })) << "indexes 0, 6, 12, 18";
   engine.ReleaseThread();  // before the pictures it fills go away
   EXPECT_EQ(held.size(), size_t(PictureConverter::kPoolSize));
+}
+
+// Each picture goes to the most recently used buffer nobody holds, so a
+// screen that shows one picture while the next is made cycles two buffers.
+TEST(PictureConverterPool, AScreenThatKeepsUpCyclesTwoBuffers) {
+  const FlatYuv yuv(32, 16, 128);
+  const YuvPicture& p = yuv.picture;
+  PictureConverter converter;
+  converter.InitTables();
+  QByteArray shown = converter.Convert(p);
+  const char* first = shown.constData();
+  shown.clear();  // the screen lets go before the next picture is made
+  shown = converter.Convert(p);
+  EXPECT_EQ(shown.constData(), first) << "the buffer let go is written again at once";
+  std::vector<const char*> used;
+  for (int i = 0; i < 6; ++i) {
+    QByteArray next = converter.Convert(p);  // made while the screen still shows the last one
+    ASSERT_FALSE(next.isEmpty());
+    EXPECT_NE(next.constData(), shown.constData());
+    used.push_back(next.constData());
+    shown = std::move(next);
+  }
+  for (size_t i = 2; i < used.size(); ++i) EXPECT_EQ(used[i], used[i - 2]) << "picture " << i;
 }

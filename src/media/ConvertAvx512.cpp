@@ -1,0 +1,168 @@
+#include "ConvertKernels.h"
+
+#include <immintrin.h>
+
+// Sixty-four columns of two rows per step, in 16-bit lanes, by the same exact
+// split at bit 16 as the AVX2 kernel (see there): each channel is
+// yh + ch + (yl + cl > 0xFFFF). Byte permutes across the whole register put
+// the three channels in BGR order.
+namespace media::convert {
+namespace {
+
+#define CMS_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+constexpr int32_t kLuma = 76309, kRv = 104597, kBu = 132201, kGu = 25675, kGv = 53279;
+constexpr int32_t kLumaLow = kLuma - 65536;  // 10773
+constexpr int32_t kLumaBias = 16 * kLuma;
+
+struct Term
+{
+    __m512i high, low;  // low already flipped for the carry compare
+};
+
+struct Chroma
+{
+    Term r[2], g[2], b[2];  // [0]: pixels 0-7 of each 16, [1]: pixels 8-15
+};
+
+// Byte shuffles within each 16-byte lane that repeat the high and the low
+// 16-bit halves of 32-bit lanes for the two columns of a chroma sample.
+struct Halves
+{
+    alignas(64) uint8_t high[64];
+    alignas(64) uint8_t low[64];
+    Halves()
+    {
+        for (int i = 0; i < 64; ++i) {
+            const int lane = i % 16, word = lane / 4;
+            low[i] = uint8_t(4 * word + lane % 2);
+            high[i] = uint8_t(low[i] + 2);
+        }
+    }
+};
+const Halves g_halves;
+
+CMS_AVX512 inline Term Split(__m512i c)
+{
+    Term t;
+    t.high = _mm512_shuffle_epi8(c, _mm512_load_si512(g_halves.high));
+    t.low = _mm512_xor_si512(_mm512_shuffle_epi8(c, _mm512_load_si512(g_halves.low)), _mm512_set1_epi16(0x7FFF));
+    return t;
+}
+
+// 32 chroma samples; lane k of the result halves holds samples 8k..8k+3 and
+// 8k+4..8k+7 in 32-bit lanes, matching the luma unpacks below.
+CMS_AVX512 inline Chroma LoadChroma(const uint8_t* u, const uint8_t* v)
+{
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i u16 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(u)));
+    const __m512i v16 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v)));
+    const __m512i us[2] = {_mm512_unpacklo_epi16(u16, zero), _mm512_unpackhi_epi16(u16, zero)};
+    const __m512i vs[2] = {_mm512_unpacklo_epi16(v16, zero), _mm512_unpackhi_epi16(v16, zero)};
+    Chroma c;
+    for (int half = 0; half < 2; ++half) {
+        const __m512i rv = _mm512_sub_epi32(_mm512_mullo_epi32(vs[half], _mm512_set1_epi32(kRv)),
+                                            _mm512_set1_epi32(128 * kRv + kLumaBias));
+        const __m512i bu = _mm512_sub_epi32(_mm512_mullo_epi32(us[half], _mm512_set1_epi32(kBu)),
+                                            _mm512_set1_epi32(128 * kBu + kLumaBias));
+        const __m512i g = _mm512_sub_epi32(
+            _mm512_set1_epi32(128 * (kGu + kGv) - kLumaBias),
+            _mm512_add_epi32(_mm512_mullo_epi32(us[half], _mm512_set1_epi32(kGu)),
+                             _mm512_mullo_epi32(vs[half], _mm512_set1_epi32(kGv))));
+        c.r[half] = Split(rv);
+        c.g[half] = Split(g);
+        c.b[half] = Split(bu);
+    }
+    return c;
+}
+
+struct Luma
+{
+    __m512i high, low;
+};
+
+CMS_AVX512 inline Luma SplitLuma(__m512i y)
+{
+    const __m512i k = _mm512_set1_epi16(kLumaLow);
+    Luma l;
+    l.high = _mm512_add_epi16(y, _mm512_mulhi_epu16(y, k));
+    l.low = _mm512_xor_si512(_mm512_mullo_epi16(y, k), _mm512_set1_epi16(int16_t(0x8000)));
+    return l;
+}
+
+CMS_AVX512 inline __m512i Channel(const Luma& y, const Term& c)
+{
+    const __mmask32 carry = _mm512_cmpgt_epi16_mask(y.low, c.low);
+    const __m512i sum = _mm512_add_epi16(y.high, c.high);
+    return _mm512_mask_add_epi16(sum, carry, sum, _mm512_set1_epi16(1));
+}
+
+CMS_AVX512 inline __m512i Bytes(const Luma (&y)[2], const Term (&c)[2])
+{
+    return _mm512_packus_epi16(Channel(y[0], c[0]), Channel(y[1], c[1]));
+}
+
+// Byte p of the 192 output bytes is channel p % 3 of pixel p / 3. Per 64-byte
+// block: blue and green come from one two-register permute, red is merged in
+// by a masked permute.
+struct Interleave
+{
+    alignas(64) uint8_t blueGreen[3][64];
+    alignas(64) uint8_t red[3][64];
+    __mmask64 redMask[3] = {0, 0, 0};
+    Interleave()
+    {
+        for (int blk = 0; blk < 3; ++blk)
+            for (int j = 0; j < 64; ++j) {
+                const int p = 64 * blk + j, channel = p % 3, pixel = p / 3;
+                blueGreen[blk][j] = uint8_t(channel == 1 ? pixel + 64 : pixel);
+                red[blk][j] = uint8_t(pixel);
+                if (channel == 2)
+                    redMask[blk] |= __mmask64(1) << j;
+            }
+    }
+};
+const Interleave g_interleave;
+
+CMS_AVX512 inline void Store(__m512i b, __m512i g, __m512i r, uint8_t* d)
+{
+    const Interleave& m = g_interleave;
+    for (int blk = 0; blk < 3; ++blk) {
+        const __m512i bg = _mm512_permutex2var_epi8(b, _mm512_load_si512(m.blueGreen[blk]), g);
+        const __m512i bgr = _mm512_mask_permutexvar_epi8(bg, m.redMask[blk], _mm512_load_si512(m.red[blk]), r);
+        _mm512_storeu_si512(d + 64 * blk, bgr);
+    }
+}
+
+CMS_AVX512 inline void Row(const uint8_t* y, const Chroma& c, uint8_t* d)
+{
+    const __m512i bytes = _mm512_loadu_si512(y);
+    const __m512i zero = _mm512_setzero_si512();
+    const Luma l[2] = {SplitLuma(_mm512_unpacklo_epi8(bytes, zero)), SplitLuma(_mm512_unpackhi_epi8(bytes, zero))};
+    Store(Bytes(l, c.b), Bytes(l, c.g), Bytes(l, c.r), d);
+}
+
+}  // namespace
+
+bool Avx512Supported()
+{
+    return Avx2Supported() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vbmi");
+}
+
+CMS_AVX512 int32_t Avx512Rows(const RowPair& r, int32_t width)
+{
+    int32_t x = 0;
+    // A step reads 64 luma bytes and 32 chroma bytes, all within the row.
+    for (; x + 64 <= width; x += 64) {
+        const Chroma c = LoadChroma(r.u + x / 2, r.v + x / 2);
+        Row(r.y0 + x, c, r.d0 + 3 * x);
+        if (r.d1)
+            Row(r.y1 + x, c, r.d1 + 3 * x);
+    }
+    return x;
+}
+
+#undef CMS_AVX512
+
+}  // namespace media::convert
