@@ -5,7 +5,9 @@
 #include "tile/TilePaths.h"
 
 #include <QFile>
+#include <QTemporaryFile>
 #include <ctime>
+#include <unistd.h>
 #include <system_error>
 
 namespace tile {
@@ -173,17 +175,20 @@ void DecodeEngine::SaveBitmap(const QByteArray& bitmap) {
   TilePaths::EnsureFolder(folder);
   const int64_t now = static_cast<int64_t>(std::time(nullptr));
   QString written;
-  // A name already taken moves on to the next second: no snapshot is replaced.
-  for (int i = 0; i < kMaxSnapshotNameTries && written.isEmpty(); ++i) {
-    const QString path = TilePaths::SnapshotPath(folder, channel, now + i);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) continue;
-    if (file.write(bitmap) == bitmap.size() && file.flush()) {
-      written = path;
-    } else {
-      file.remove();
-      qCWarning(lcTile) << "snapshot could not be written" << path;
-      break;
+  // The picture is written under a hidden name first and then given its
+  // final name, so nobody ever sees half a snapshot. A name already taken
+  // moves on to the next second: no snapshot is replaced.
+  QTemporaryFile file(folder + "/.snapshot-XXXXXX");
+  if (!file.open() || file.write(bitmap) != bitmap.size() || !file.flush()) {
+    qCWarning(lcTile) << "snapshot could not be written in" << folder;
+  } else {
+    file.close();
+    // A hard link never replaces an existing name; the hidden name goes
+    // away with the temporary file.
+    const QByteArray from = QFile::encodeName(file.fileName());
+    for (int i = 0; i < kMaxSnapshotNameTries && written.isEmpty(); ++i) {
+      const QString path = TilePaths::SnapshotPath(folder, channel, now + i);
+      if (::link(from.constData(), QFile::encodeName(path).constData()) == 0) written = path;
     }
   }
   std::lock_guard<std::mutex> guard(m_CaptureCondition);
