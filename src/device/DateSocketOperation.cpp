@@ -120,15 +120,9 @@ void DateSocketOperation::ReceivePack(uint32_t type, std::span<const uint8_t> pa
     case kFrame:
       DecodeFrame(payload, type == kKeyFrame);
       return;
-    case kVideoFormat: {
-      const auto format = tagBITMAPINFOHEADER::decode(payload);
-      if (!format) {
-        qCWarning(lcDeviceLink) << "data link video format too short, dropped:" << payload.size();
-      } else if (d) {
-        d->OnVideoDateFormatHead(m_iChannel, *format);
-      }
+    case kVideoFormat:
+      if (m_parent) m_parent->ReportVideoFormat(m_iChannel, payload);
       return;
-    }
     case kAudio:
       if (payload.size() <= kAudioTrailer) {
         qCWarning(lcDeviceLink) << "data link audio too short, dropped:" << payload.size();

@@ -4,6 +4,7 @@
 #include "device/LinkTimings.h"
 #include "device/ServerBaseProtocol.h"
 #include "device/SocketEngine.h"
+#include "device/tagBITMAPINFOHEADER.h"
 
 namespace device {
 
@@ -136,6 +137,15 @@ void ServerBase::sendPacket(const std::vector<uint8_t>& packet) {
 
 void ServerBase::sendHeartPacket(const std::vector<uint8_t>& packet) {
   if (m_DataSocket) m_DataSocket->SendHeartData(packet.data(), static_cast<int>(packet.size()));
+}
+
+void ServerBase::ReportVideoFormat(int channel, std::span<const uint8_t> payload) {
+  const auto format = tagBITMAPINFOHEADER::decode(payload);
+  if (!format) {
+    qCWarning(lcDeviceLink) << "video format too short, dropped:" << payload.size();
+  } else if (m_pDelegate) {
+    m_pDelegate->OnVideoDateFormatHead(channel, *format);
+  }
 }
 
 }  // namespace device

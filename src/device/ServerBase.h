@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <mutex>
 #include <vector>
 
@@ -115,6 +116,10 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   SERVER_BASE_PROTOCOL* delegate() const { return m_pDelegate; }
   void setDelegate(SERVER_BASE_PROTOCOL* d) { m_pDelegate = d; }
   int m_ReconnectCount = 0;
+
+  // Decodes a channel's video format record and tells the delegate; a record
+  // too short to read is dropped with one log line.
+  void ReportVideoFormat(int channel, std::span<const uint8_t> payload);
 
   // True once the link was closed (by the owner, a failure or lost framing);
   // the parse loop stops then.

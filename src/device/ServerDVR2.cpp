@@ -95,15 +95,9 @@ void ServerDVR2::ResoluteFramData(std::span<const uint8_t> frame) {
     case _frame_head::kTalkAudio:
       DecodeAudioFrame(channel, payload, static_cast<int64_t>(head->timeStamp));
       break;
-    case _frame_head::kVideoFormat: {
-      const auto format = tagBITMAPINFOHEADER::decode(payload);
-      if (!format) {
-        qCWarning(lcDeviceLink) << "video format too short, dropped:" << payload.size();
-      } else if (delegate()) {
-        delegate()->OnVideoDateFormatHead(channel, *format);
-      }
+    case _frame_head::kVideoFormat:
+      ReportVideoFormat(channel, payload);
       break;
-    }
     case _frame_head::kAudioFormat:
     case _frame_head::kTalkAudioFormat:
       reportAudioFormat(channel, payload);

@@ -231,15 +231,9 @@ void ServerROV3::ResoluteFramData(std::span<const uint8_t> frame) {
     case _frame_head::kTalkAudio:
       DecodeAudioFrame(m_lCurTalkChannel, payload, timeStamp);
       break;
-    case _frame_head::kVideoFormat: {
-      const auto format = tagBITMAPINFOHEADER::decode(payload);
-      if (!format) {
-        qCWarning(lcDeviceLink) << "video format too short, dropped:" << payload.size();
-      } else if (delegate()) {
-        delegate()->OnVideoDateFormatHead(channel, *format);
-      }
+    case _frame_head::kVideoFormat:
+      ReportVideoFormat(channel, payload);
       break;
-    }
     case _frame_head::kAudioFormat:
       reportAudioFormat(channel, payload, false);
       break;
