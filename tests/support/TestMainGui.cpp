@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QDir>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -9,5 +11,10 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   const int rc = RUN_ALL_TESTS();
   QDir(QDir::tempPath() + "/cms-tests-" + QString::number(QCoreApplication::applicationPid())).removeRecursively();
-  return rc;
+  // The verdict is in. Leave without the library teardown: the sound
+  // server's client library can abort while Qt's audio backend shuts down
+  // after a capture, which would turn a passed run into a failed one.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(rc);
 }
