@@ -2,11 +2,11 @@
 // the live page and the playback page: one second of 16 channels at 25 fps
 // per iteration, beside the same frames handed to the pages directly.
 // Prints the overhead ratio and the allocations counted on the hub's path.
-#include "app/DeviceHub.h"
-#include "app/DeviceItem.h"
-#include "app/DeviceList.h"
-#include "app/HubLivePage.h"
-#include "app/HubPlaybackPage.h"
+#include "devices/DeviceHub.h"
+#include "devices/DeviceItem.h"
+#include "devices/DeviceList.h"
+#include "pages/HubLivePage.h"
+#include "pages/HubPlaybackPage.h"
 #include "device/tWAVEFORMATEX.h"
 #include "device/tagBITMAPINFOHEADER.h"
 

@@ -2,4 +2,4 @@
 # them to the pages directly.
 cms_add_bench(app_hub_routing_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/HubRoutingBench.cpp
-  LIBS app)
+  LIBS devices)

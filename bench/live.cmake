@@ -3,6 +3,6 @@
 pkg_check_modules(LIVE_BENCH_AV REQUIRED IMPORTED_TARGET libavcodec libavutil)
 cms_add_bench(app_live_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/LiveBench.cpp
-  LIBS app cms_sim PkgConfig::LIVE_BENCH_AV)
+  LIBS live cms_sim PkgConfig::LIVE_BENCH_AV)
 target_compile_definitions(app_live_bench PRIVATE CMS_SIMULATOR="$<TARGET_FILE:cms-simulator>")
 add_dependencies(app_live_bench cms-simulator)

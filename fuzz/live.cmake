@@ -4,7 +4,7 @@ pkg_check_modules(FUZZ_LIVE_PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 cms_add_fuzzer(live_play_order
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PlayOrderFuzzer.cpp
-    ${CMAKE_SOURCE_DIR}/src/app/PlayOrderFile.cpp
+    ${CMAKE_SOURCE_DIR}/src/live/PlayOrderFile.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/Paths.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/Plist.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/PlistValue.cpp

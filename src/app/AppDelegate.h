@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/CMSMainView.h"
-#include "app/MainViewParts.h"
+#include "pages/MainViewParts.h"
 
 // Starts the application: reads the local settings, builds the single window
 // (fixed size, no maximise button, not resizable) filled by the main view,

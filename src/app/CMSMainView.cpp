@@ -1,6 +1,6 @@
 #include "app/CMSMainView.h"
 
-#include "app/DeviceItem.h"
+#include "devices/DeviceItem.h"
 #include "app/ShellLog.h"
 #include "device/ConnectAtom.h"
 #include "platform/Fonts.h"
@@ -192,7 +192,7 @@ void CMSMainView::showOtherPage(int tag, MainViewParts::Page page, QPointer<Deta
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
   platform::ViewFrame::setFrame(m_pDetailView,
                                 {0, 0, bounds.width - kPanelWidth - kPanelInset, bounds.height - kOperationHeight});
-  slot = m_parts->CreatePage(page, platform::ViewFrame::bounds(m_pDetailView));
+  slot = m_parts->CreatePage(page, platform::ViewFrame::bounds(m_pDetailView), *this);
   platform::ViewFrame::addSubview(m_pDetailView, slot);
   SetupOpenPage(nullptr, kFirstDevice);
 }

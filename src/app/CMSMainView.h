@@ -4,14 +4,14 @@
 #include <array>
 #include <memory>
 
-#include "app/DetailPage.h"
-#include "app/DeviceHub.h"
-#include "app/HubPageShell.h"
-#include "app/LiveViewPage.h"
+#include "pages/DetailPage.h"
+#include "devices/DeviceHub.h"
+#include "pages/HubPageShell.h"
+#include "pages/LiveViewPage.h"
 #include "app/LoginView.h"
-#include "app/MainViewInterface.h"
-#include "app/MainViewParts.h"
-#include "app/ServerListView.h"
+#include "pages/MainViewInterface.h"
+#include "pages/MainViewParts.h"
+#include "devices/ServerListView.h"
 #include "ui/BaseNSButton.h"
 #include "tile/DwellStateQuery.h"
 #include "ui/BaseView_UI.h"

@@ -1,7 +1,9 @@
 #include "app/LiveMainViewParts.h"
 
 #include "app/CMSMainView.h"
-#include "app/LiveView.h"
+#include "configure/ConfigurePageMaker.h"
+#include "live/LiveView.h"
+#include "playback/PlaybackPageMaker.h"
 #include "ui/GlobalFunctions.h"
 
 LiveViewPage* LiveMainViewParts::CreateLiveView(const platform::Rect& frame) {
@@ -14,4 +16,18 @@ LiveViewPage* LiveMainViewParts::CreateLiveView(const platform::Rect& frame) {
     if (mainView) mainView->ServerListView_Delegate_Slider_Click();
   });
   return live;
+}
+
+DetailPage* LiveMainViewParts::CreatePage(Page page, const platform::Rect& frame, MainViewInterface& mainView) {
+  switch (page) {
+    case Page::Pictures:
+      return PlaybackPageMaker::CreatePicturesPage(frame, mainView);
+    case Page::Playback:
+      return PlaybackPageMaker::CreatePlaybackPage(frame, mainView);
+    case Page::Configure:
+      return ConfigurePageMaker::CreateConfigurePage(frame, mainView);
+    case Page::Information:
+      return PlaybackPageMaker::CreateInformationPage(frame, mainView);
+  }
+  return MainViewParts::CreatePage(page, frame, mainView);
 }

@@ -12,7 +12,7 @@
 #include "SimRov3Recorder.h"
 #include "app/AppDelegate.h"
 #include "app/CMSMainView.h"
-#include "app/DeviceItem.h"
+#include "devices/DeviceItem.h"
 #include "device/LinkTimings.h"
 #include "platform/ViewFrame.h"
 #include "ui/GlobalFunctions.h"

@@ -22,3 +22,12 @@ add_test(NAME client_window_after_login
     $<TARGET_FILE:cms-simulator> shell-after-login.png
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(client_window_after_login PROPERTIES TIMEOUT 60 SKIP_REGULAR_EXPRESSION "xvfb-run is not installed")
+
+# The real live page inside the main view, from login to log-off.
+cms_add_test(live_shell_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/LiveShellTest.cpp
+  LIBS app cms_sim
+  GUI
+  LABELS live)
+target_include_directories(live_shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/device)

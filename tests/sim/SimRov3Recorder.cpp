@@ -175,57 +175,40 @@ void SimRov3Recorder::handle(const QByteArray& packet) {
     return;
   }
   const QByteArray data = SimPackets::data(packet);
-  switch (SimPackets::command(packet)) {
-    case 0x101: answerLogin(data); break;
+  const uint32_t command = SimPackets::command(packet);
+  switch (command) {
+    case 0x101: answerLogin(data); return;
     case 0x201:
-    case 0x202:
-      m_liveMask = SimBytes::get32(data, 12);
-      m_audioMask = SimBytes::get32(data, 28);
-      if (m_config.autoStream && !m_clip.isEmpty() && m_liveMask && !m_streamTimer.isActive()) {
-        for (uint32_t ch = 0; ch < 32; ++ch) {
-          if (m_liveMask & (1u << ch)) answer(videoFormatPacket(ch));
-        }
-        answer(audioFormatPacket(0, m_config.audioTag, false));
-        m_streamTimer.start(kTickMs);
-      }
-      break;
+    case 0x202: answerLive(data); return;
     case 0x203:
       m_liveMask = 0;
       m_streamTimer.stop();
-      break;
+      return;
     case 0x301: {
       QByteArray d;
       SimBytes::u16(d, SimBytes::get16(data, 0));
       SimBytes::u16(d, 0);
       SimBytes::u32(d, m_config.channelColour);
       answer(SimPackets::packet(0x30001, d));
-      break;
+      return;
     }
-    case 0x401: answer(SimPackets::packet(m_config.configureRefused ? 0x40004 : 0x40001)); break;
-    case 0x403:
-    case 0x405: answerConfigureQuery(data); break;
-    case 0x404: answer(SimPackets::packet(0x40001)); break;
-    case 0x501: answerSearch(data); break;
-    case 0x502: {
-      QByteArray frames;
-      for (int i = 0; i < qMin(3, static_cast<int>(m_clip.frames().size())); ++i) {
-        frames += videoPacket(0, i, static_cast<uint32_t>(i));
-      }
-      answer(frames);
-      break;
-    }
-    case 0x50C: {
-      QByteArray d;
-      SimBytes::u32(d, static_cast<uint32_t>(m_config.lastStreamError));
-      answer(SimPackets::packet(0x50003, d));
-      break;
-    }
-    case 0x603: answer(SimPackets::packet(0x60003, QByteArray(32, 'u'))); break;
-    case 0x607: answer(SimPackets::packet(0x60007, QByteArray(64, 'n'))); break;
-    case 0x708: answer(SimPackets::packet(0x7000C)); break;
-    case 0xB01: answerTalk(true); break;
-    case 0xF04: answer(SimPackets::packet(0xF0007)); break;
+    case 0xB01: answerTalk(true); return;
     default: break;
+  }
+  if (m_configureStore.handle(command, data)) return;
+  if (m_playback.handle(command, data)) return;
+  m_information.handle(command, data);
+}
+
+void SimRov3Recorder::answerLive(const QByteArray& data) {
+  m_liveMask = SimBytes::get32(data, 12);
+  m_audioMask = SimBytes::get32(data, 28);
+  if (m_config.autoStream && !m_clip.isEmpty() && m_liveMask && !m_streamTimer.isActive()) {
+    for (uint32_t ch = 0; ch < 32; ++ch) {
+      if (m_liveMask & (1u << ch)) answer(videoFormatPacket(ch));
+    }
+    answer(audioFormatPacket(0, m_config.audioTag, false));
+    m_streamTimer.start(kTickMs);
   }
 }
 
@@ -242,43 +225,6 @@ void SimRov3Recorder::answerLogin(const QByteArray& data) {
   }
   m_loggedIn = true;
   answer(SimPackets::packet(0x10001, loginReplyData()));
-}
-
-void SimRov3Recorder::answerConfigureQuery(const QByteArray& data) {
-  QList<uint32_t> ids;
-  for (int at = 0; at + 8 <= data.size(); at += 8) ids.append(SimBytes::get16(data, at));
-  QByteArray heads;
-  QByteArray payload;
-  for (uint32_t id : ids) {
-    const uint32_t count = (id >= 0xF840 && id <= 0xF880) ? 3 : 1;
-    SimBytes::u16(heads, id);
-    SimBytes::u16(heads, count);
-    SimBytes::u16(heads, 4 * count);
-    SimBytes::u16(heads, 4);
-    for (uint32_t i = 0; i < count; ++i) SimBytes::u32(payload, id);
-  }
-  QByteArray block;
-  SimBytes::u32(block, 0);
-  SimBytes::u32(block, static_cast<uint32_t>(ids.size()));
-  SimBytes::u32(block, 0);
-  answer(SimPackets::packet(0x40002, block + heads + payload));
-}
-
-void SimRov3Recorder::answerSearch(const QByteArray& data) {
-  const uint32_t type = SimBytes::get32(data, 0);
-  const uint32_t begin = SimBytes::get32(data, 24);
-  QByteArray d;
-  SimBytes::u32(d, type);
-  SimBytes::zeros(d, 12);
-  for (int i = 0; i < m_config.searchRecords; ++i) {
-    const uint32_t start = begin + 60u * static_cast<uint32_t>(i);
-    if (type == 1) {
-      for (uint32_t v : {static_cast<uint32_t>(i), start, start + 30}) SimBytes::u32(d, v);
-    } else {
-      for (uint32_t v : {0u, 0u, 1u << i, static_cast<uint32_t>(i), start, start + 30}) SimBytes::u32(d, v);
-    }
-  }
-  answer(SimPackets::packet(0x50001, d));
 }
 
 void SimRov3Recorder::answerTalk(bool on) {

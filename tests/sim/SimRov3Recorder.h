@@ -3,6 +3,9 @@
 #include "SimClip.h"
 #include "SimDeviceServer.h"
 #include "SimHttpResponder.h"
+#include "SimRov3ConfigureStore.h"
+#include "SimRov3Information.h"
+#include "SimRov3Playback.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,7 +19,9 @@ namespace sim {
 // 64-byte greeting, the login, heartbeat answers, live video (whole frames or
 // "PACK" pieces) with A-law or ADPCM audio, and answers to the configuration,
 // search, playback, information, e-mail, cruise, colour, PTZ and talk
-// requests. Every packet is built here from the protocol tables.
+// requests. Every packet is built here from the protocol tables. The
+// configuration store, the search and playback and the information answers
+// are parts of their own, each handed the commands this class does not take.
 class SimRov3Recorder : public SimDeviceServer {
   Q_OBJECT
 
@@ -78,6 +83,7 @@ class SimRov3Recorder : public SimDeviceServer {
   SimHttpResponder& http() { return m_http; }
   Config& config() { return m_config; }
   void setClip(const SimClip& clip) { m_clip = clip; }
+  const SimClip& clip() const { return m_clip; }
 
   // The packets the client has sent, in order (heartbeats included).
   const QList<QByteArray>& packets() const { return m_packets; }
@@ -100,6 +106,8 @@ class SimRov3Recorder : public SimDeviceServer {
   void sendClip(uint32_t channel);
   // Sends the answers held back so far and stops holding them.
   void releaseAnswers();
+  // Sends an answer to the client, or holds it back while holdAnswers is set.
+  void answer(const QByteArray& bytes);
 
  protected:
   void onClientConnected() override;
@@ -108,11 +116,9 @@ class SimRov3Recorder : public SimDeviceServer {
  private:
   void handle(const QByteArray& packet);
   void answerLogin(const QByteArray& data);
-  void answerConfigureQuery(const QByteArray& data);
-  void answerSearch(const QByteArray& data);
+  void answerLive(const QByteArray& data);
   void answerTalk(bool on);
   void streamTick();
-  void answer(const QByteArray& bytes);
 
   Config m_config;
   SimHttpResponder m_http;
@@ -125,6 +131,9 @@ class SimRov3Recorder : public SimDeviceServer {
   QTimer m_streamTimer;
   int m_streamFrame = 0;
   int m_audioSample = 0;
+  SimRov3ConfigureStore m_configureStore{*this};
+  SimRov3Playback m_playback{*this};
+  SimRov3Information m_information{*this};
 };
 
 }  // namespace sim

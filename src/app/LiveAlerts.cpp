@@ -1,7 +1,0 @@
-#include "app/LiveAlerts.h"
-
-#include "ui/GlobalFunctions.h"
-
-void LiveAlerts::Show(const char* key) {
-  GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString(QString::fromLatin1(key)));
-}

@@ -1,0 +1,3 @@
+#include "devices/AppLog.h"
+
+Q_LOGGING_CATEGORY(lcDevices, "cms.app.devices")

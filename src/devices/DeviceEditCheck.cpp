@@ -1,0 +1,42 @@
+#include "devices/DeviceEditCheck.h"
+
+#include "devices/DeviceItem.h"
+#include "devices/DeviceList.h"
+#include "platform/TextInteger.h"
+
+#include <QUrl>
+
+namespace {
+DeviceEditCheck::Result refused(const char* key) { return {QString::fromLatin1(key), QString(), 0}; }
+}  // namespace
+
+QString DeviceEditCheck::hostOf(const QString& typed) {
+  QString text = typed;
+  if (!text.contains(QStringLiteral("http://"))) text.prepend(QStringLiteral("http://"));
+  const QUrl url(text, QUrl::StrictMode);
+  if (!url.isValid()) return QString();
+  return url.host();
+}
+
+DeviceEditCheck::Result DeviceEditCheck::check(const DeviceEditInput& input) {
+  if (input.name.isEmpty() || input.name.size() > kMaxNameLength) return refused("ServerList_Invalid_Device_Title");
+  const QString address = input.address.toLower();
+  if (address.isEmpty()) return refused("ServerList_Invalid_Device_Address");
+  const QString host = hostOf(address);
+  if (host.isEmpty()) return refused("ServerList_Invalid_Device_Address");
+  const int32_t port = platform::TextInteger::value(input.port);
+  if (port < 1 || port > 65535) return refused("ServerList_Invalid_Device_Port");
+  if (input.userName.size() >= kUserNameLimit) return refused("ServerList_Invalid_Device_UserName");
+  return {QString(), host, port};
+}
+
+bool DeviceEditCheck::duplicate(const DeviceList& list, const DeviceItem* except, const QString& name,
+                                const QString& host, int32_t port) {
+  for (int i = 0; i < list.count(); ++i) {
+    const DeviceItem* item = list.at(i);
+    if (item == except) continue;
+    const bool sameLink = item->m_strDeviceAddress() == host && item->m_iDevicePort() == port;
+    if (sameLink || item->m_strDeviceName() == name) return true;
+  }
+  return false;
+}

@@ -1,0 +1,14 @@
+#include "live/LivePanelRules.h"
+
+LivePanelRules::PtzVerdict LivePanelRules::PtzOpen(bool ptzEnable, uint32_t authority, uint64_t ptzMask,
+                                                   int32_t channel) {
+  if (!ptzEnable) return PtzVerdict::Unsupported;
+  if ((authority & kPtzControlRight) == 0) return PtzVerdict::NoAuthority;
+  if (channel < 0 || channel > 63 || (ptzMask & (uint64_t{1} << channel)) == 0) return PtzVerdict::NoAuthority;
+  return PtzVerdict::Query;
+}
+
+std::optional<int32_t> LivePanelRules::TalkType(int32_t serverType, bool nvr, bool bareAudio) {
+  if (serverType != kRov3 && serverType != kIpCamera) return std::nullopt;
+  return nvr || bareAudio ? kIpCamera : serverType;
+}

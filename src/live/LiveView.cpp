@@ -1,0 +1,571 @@
+#include "live/LiveView.h"
+
+#include "live/AlarmSound.h"
+#include "devices/DeviceItem.h"
+#include "live/LiveAlarmPanel.h"
+#include "live/LiveChannelChooser.h"
+#include "live/LiveColorPanel.h"
+#include "live/LivePanelLook.h"
+#include "live/LivePtzPanel.h"
+#include "live/LiveTalkPanel.h"
+#include "pages/MainViewInterface.h"
+#include "live/PlayOrderFile.h"
+#include "live/VideoViewManager.h"
+#include "device/ConnectAtom.h"
+#include "device/TalkChannel.h"
+#include "platform/Fonts.h"
+#include "platform/ImageView.h"
+#include "platform/LocalSettings.h"
+#include "platform/Popover.h"
+#include "platform/ViewFrame.h"
+#include "tile/DecodeEngine.h"
+#include "tile/Player_UI.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSPageControl.h"
+#include "ui/GlobalFunctions.h"
+#include "ui/NewScrollView.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcLive, "cms.live")
+
+using platform::Rect;
+using platform::ViewFrame;
+
+namespace {
+
+// The toolbar keys from the left: tag and image.
+struct ToolbarKey {
+  int32_t tag;
+  const char* image;
+};
+constexpr ToolbarKey kToolbarKeys[] = {
+    {1, "dis_one.png"},   {4, "dis_four.png"}, {6, "dis_six.png"},     {8, "dis_eight.png"},
+    {9, "dis_nine.png"},  {13, "dis_thirdteen.png"}, {16, "dis_sixteen.png"}, {102, "audio.png"},
+    {103, "talk.png"},    {105, "ptz.png"},    {104, "color.png"},     {101, "record.png"},
+    {100, "capture.png"},
+};
+constexpr double kKeyGap = 4;
+constexpr double kMissingImageSide = 40;
+
+platform::Size ImageSize(const std::shared_ptr<platform::NamedImage>& image) {
+  if (!image || image->size().isEmpty()) return {kMissingImageSide, kMissingImageSide};
+  return {image->size().width(), image->size().height()};
+}
+
+double ImageHeight(const char* name) { return ImageSize(GlobalFunctions::GetImage(name)).height; }
+
+}  // namespace
+
+LiveView::LiveView(const Rect& frame)
+    : LiveViewPage(frame), m_dwell([this] { DwellStep(); }, [this](const QString& image) {
+        if (m_pDwellImageView) m_pDwellImageView->setImage(GlobalFunctions::GetImage(image));
+      }) {
+  SetupUI();
+  awakeAudioLib();
+}
+
+LiveView::~LiveView() {
+  m_dwell.StopDwellTimer();
+  m_dwell.StopDwellAnimate();
+  delete m_popover.data();  // gives its content back to the holders
+  if (m_pTalkPlayer) m_pTalkPlayer->setDelegate(nullptr);
+}
+
+void LiveView::setM_pParent(MainViewInterface* parent) {
+  m_parent = parent;
+  for (const auto& grid : m_pVideoManager)
+    if (grid) grid->setMainView(parent);
+}
+
+// ---- building
+
+void LiveView::SetupUI() {
+  InitOPerationUI();
+  m_pPtzView = std::make_unique<LivePtzPanel>(*this);
+  m_pColorView = std::make_unique<LiveColorPanel>(*this);
+  m_pTalkView = std::make_unique<LiveTalkPanel>(*this);
+  m_pAlarmView = std::make_unique<LiveAlarmPanel>();
+  m_pServerListTable = std::make_unique<LiveChannelChooser>(*this, [this](DeviceItem* device, int32_t channel,
+                                                                          Player_UI* tile) {
+    device::ConnectAtom* atom = device->m_pDeviceAtom();
+    RealPlay(device->m_strDeviceUUID(), channel, atom ? atom->GetDeviceMAC() : TileRecord::zeroMAC(),
+             atom ? atom->GetServerType() : 0, tile, device->m_strDeviceName());
+  });
+  InitVideoArea();
+  m_pTalkPlayer = std::make_unique<Player_UI>(Rect{}, 0, QString());
+  m_pTalkPlayer->setDelegate(this);
+}
+
+void LiveView::InitOPerationUI() {
+  const Rect page = ViewFrame::bounds(this);
+  m_pOperationView = new BaseView_UI({0, 0, page.width, kToolbarHeight});
+  m_pOperationView->AddBackgroundImage(GlobalFunctions::GetImage("live_op_bg"));
+  ViewFrame::addSubview(this, m_pOperationView);
+  AddToolbarKeys();
+}
+
+void LiveView::AddToolbarKeys() {
+  double x = kKeyGap;
+  auto addKey = [&](int32_t tag, const std::shared_ptr<platform::NamedImage>& image, const platform::Size& size) {
+    const Rect frame{x, (kToolbarHeight - size.height) / 2 - 5, size.width, size.height};
+    BaseNSButton* key = AddButtonToView(frame, {}, image, nullptr, tag, m_pOperationView);
+    connect(key, &BaseNSButton::clicked, this, [this, tag] { BtnAction(tag); });
+    m_keys[tag] = key;
+    x += size.width + kKeyGap;
+    return key;
+  };
+  for (const ToolbarKey& k : kToolbarKeys) {
+    auto image = GlobalFunctions::GetImage(k.image);
+    addKey(k.tag, image, ImageSize(image));
+  }
+  auto dwellImage = GlobalFunctions::GetImage("dwell.png");
+  const platform::Size dwellSize = ImageSize(dwellImage);
+  m_pDwellImageView = AddImageViewToView({x, (kToolbarHeight - dwellSize.height) / 2 - 5, dwellSize.width,
+                                          dwellSize.height},
+                                         dwellImage, 0, m_pOperationView);
+  m_pDwellBtn = addKey(109, nullptr, dwellSize);
+  auto hideImage = GlobalFunctions::GetImage("hide.png");
+  m_pHideBtn = addKey(108, hideImage, ImageSize(hideImage));
+  m_pHideBtn->hide();
+  const double lineX = x;
+  const double width = std::max(0.0, ViewFrame::bounds(this).width - lineX);
+  m_pAlarmInfoLable = AddLableToView({lineX, 5, width, kToolbarHeight / 2}, {}, 0, m_pOperationView);
+  m_pAlarmInfoLable->setAlignment(2);
+  m_pAlarmInfoLable->setFont(platform::Fonts::boldSystemFont());
+  m_pAlarmInfoLable->setTextColor(LivePanelLook::LabelColor());
+  const QStringList* alarms = GlobalFunctions::GetAlarmInfoArray();
+  const bool anyAlarm = alarms && !alarms->isEmpty();
+  m_pAlarmInfoLable->setStringValue(anyAlarm ? alarms->last() : GlobalFunctions::GetLocalString("LiveView_Alarm_Info"));
+  BaseNSButton* alarmKey = AddButtonToView({lineX, 0, width, kToolbarHeight}, {}, nullptr, nullptr, 107,
+                                           m_pOperationView);
+  connect(alarmKey, &BaseNSButton::clicked, this, [this] { BtnAction(107); });
+  m_keys[107] = alarmKey;
+}
+
+void LiveView::InitVideoArea() {
+  const Rect page = ViewFrame::bounds(this);
+  const double topHeight = ImageHeight("live_top_image"), bottomHeight = ImageHeight("live_bottom_image");
+  const double areaWidth = std::max(0.0, page.width - kDevicePanelRoom - kMargin);
+  const double areaHeight =
+      std::max(0.0, (page.height - kToolbarHeight - 40 - kMargin) - topHeight - bottomHeight + 4);
+  const double areaY = 90 + topHeight;
+  m_pVideoScrollView = new NewScrollView({kMargin, areaY, areaWidth, areaHeight});
+  m_pVideoScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_pVideoScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_pVideoScrollView->setBackgroundColor(Qt::black);
+  SetViewToCornerView(m_pVideoScrollView);
+  ViewFrame::addSubview(this, m_pVideoScrollView);
+  m_pLiveTopImageView = AddImageViewToView({kMargin, areaY + areaHeight, areaWidth, topHeight},
+                                           GlobalFunctions::GetImage("live_top_image"), 0, this);
+  m_pLiveBottomImageView = AddImageViewToView({kMargin, 91, areaWidth, bottomHeight},
+                                              GlobalFunctions::GetImage("live_bottom_image"), 0, this);
+  m_pVideoPageControl = new BaseNSPageControl({kMargin, 71, areaWidth, 40});
+  m_pVideoPageControl->SetPages(kPages);
+  m_pVideoPageControl->setdisplayedPage(0);
+  m_pVideoPageControl->setDelegate(this);
+  ViewFrame::addSubview(this, m_pVideoPageControl);
+  m_pVideoContentView = new BaseView_UI({0, 0, areaWidth * kPages, areaHeight});
+  m_pVideoContentView->setBackgroundColor(0, 0, 0);
+  for (int32_t i = 0; i < kPages; ++i) {
+    auto* grid = new VideoViewManager({i * areaWidth, 0, areaWidth, areaHeight}, i);
+    grid->setDelegate(this);
+    ViewFrame::addSubview(m_pVideoContentView, grid);
+    m_pVideoManager[i] = grid;
+  }
+  m_pVideoScrollView->setDocumentView(m_pVideoContentView);
+}
+
+void LiveView::awakeAudioLib() { alarmSound = std::make_unique<AlarmSound>(); }
+
+// ---- page frame
+
+void LiveView::ResizeUI(bool devicePanelShown) {
+  const Rect page = ViewFrame::bounds(this);
+  const double room = devicePanelShown ? kMargin + kDevicePanelRoom : 2 * kMargin;
+  const double width = std::max(0.0, page.width - room);
+  LayoutVideoArea(width);
+}
+
+void LiveView::LayoutVideoArea(double areaWidth) {
+  const std::array<QWidget*, 4> followers = {m_pVideoScrollView, m_pLiveBottomImageView, m_pLiveTopImageView,
+                                             m_pVideoPageControl};
+  for (QWidget* view : followers) {
+    Rect frame = ViewFrame::frame(view);
+    frame.width = areaWidth;
+    ViewFrame::setFrame(view, frame);
+  }
+  const Rect area = ViewFrame::frame(m_pVideoScrollView);
+  ViewFrame::setFrameSize(m_pVideoContentView, {areaWidth * kPages, area.height});
+  for (int32_t i = 0; i < kPages; ++i) {
+    ViewFrame::setFrame(m_pVideoManager[i], {i * areaWidth, 0, areaWidth, area.height});
+    m_pVideoManager[i]->ResizeUI();
+  }
+  m_pVideoScrollView->syncDocumentSize();
+  ShowPage(currentPage());
+}
+
+void LiveView::UpdateHideBtnState(bool hidden) {
+  if (m_pHideBtn) m_pHideBtn->setImage(GlobalFunctions::GetImage(hidden ? "hide" : "show"));
+}
+
+// ---- grids and pages
+
+VideoViewManager* LiveView::GridOf(int32_t page) const {
+  if (page < 0 || page >= kPages) return nullptr;
+  return m_pVideoManager[page];
+}
+
+VideoViewManager* LiveView::videoManager(int32_t page) const { return GridOf(page); }
+
+int32_t LiveView::currentPage() const { return m_pVideoPageControl ? m_pVideoPageControl->currentPage() : 0; }
+
+VideoViewManager* LiveView::visibleGrid() const { return GridOf(currentPage()); }
+
+Player_UI* LiveView::selectedTile() const {
+  VideoViewManager* grid = visibleGrid();
+  return grid ? grid->GetSelectedPlayer() : nullptr;
+}
+
+void LiveView::closeListening() {
+  if (VideoViewManager* grid = visibleGrid(); grid && grid->grid().GetAudioInPlay()) grid->grid().CloseAudioAndTalk(-1);
+}
+
+BaseNSButton* LiveView::toolbarKey(int32_t tag) const {
+  auto it = m_keys.find(tag);
+  return it == m_keys.end() ? nullptr : it->second.data();
+}
+
+void LiveView::ShowPage(int32_t page) {
+  const double width = ViewFrame::frame(m_pVideoScrollView).width;
+  m_pVideoScrollView->scrollPoint({page * width, 0});
+}
+
+void LiveView::pageValueChange_Delegate(BaseNSPageControl* control) {
+  ShowPage(control->currentPage());
+  if (VideoViewManager* left = GridOf(control->lastPage()); left && left->grid().GetAudioInPlay())
+    left->grid().CloseAudioAndTalk(-1);
+  PageChangeResponse();
+}
+
+void LiveView::PageValueChange(int32_t page) {
+  m_pVideoPageControl->setdisplayedPage(page >= 0 && page < kPages ? page : 0);
+  ShowPage(currentPage());
+  PageChangeResponse();
+}
+
+void LiveView::CloseAllChannel() {
+  for (DeviceItem* item : m_parent->GetServerArray())
+    if (item && item->m_bConnected()) m_parent->StopLive(item->m_strDeviceUUID());
+}
+
+void LiveView::PageChangeResponse() {
+  auto* shell = GlobalFunctions::GetParentPoint();
+  if (shell) shell->ShowProgressControl();
+  if (m_parent) {
+    CloseAllChannel();
+    if (VideoViewManager* left = GridOf(m_iLastPageIndex)) left->grid().PageChangeResponse();
+  }
+  m_iLastPageIndex = currentPage();
+  if (m_parent) m_parent->PlayPageChannelArray(visibleGrid()->grid().GetPlayerChannelArray());
+  if (shell) shell->HideProgressControl();
+}
+
+// ---- toolbar
+
+void LiveView::BtnAction(int32_t tag) {
+  VideoViewManager* grid = visibleGrid();
+  switch (tag) {
+    case 1: case 4: case 6: case 8: case 9: case 13: case 16:
+      if (grid) grid->DisModeChange_Extend(tag);
+      break;
+    case 100: if (grid) grid->grid().CaptureResponse(); break;
+    case 101: if (grid) grid->grid().RecordResponse(); break;
+    case 102:
+      m_pTalkView->ReleaseTalk();
+      if (grid) grid->grid().AudioResponse();
+      break;
+    case 103: m_pTalkView->ShowTalkUI(toolbarKey(103)); break;
+    case 104: m_pColorView->ShowColorUI(toolbarKey(104)); break;
+    case 105: m_pPtzView->ShowPTZUI(toolbarKey(105)); break;
+    case 107: ShowAlarmInfoUI(toolbarKey(107)); break;
+    case 108:
+      if (m_devicePanelToggle) m_devicePanelToggle();
+      break;
+    case 109: DWell(); break;
+    default: break;  // 106 (full screen) and unknown keys do nothing
+  }
+}
+
+// ---- dwell tour
+
+void LiveView::DWell() {
+  if (m_pDwellBtn->selectState()) {
+    m_pDwellBtn->setSelectState(0);
+    StopDwellTimer();
+    StopDwellAnimate();
+  } else {
+    m_pDwellBtn->setSelectState(1);
+    StartDwellTimer();
+    StartDwellAnimate();
+  }
+}
+
+bool LiveView::GetDwellState() { return m_pDwellBtn && m_pDwellBtn->selectState() != 0; }
+
+void LiveView::StartDwellTimer() { m_dwell.StartDwellTimer(); }
+void LiveView::StopDwellTimer() { m_dwell.StopDwellTimer(); }
+void LiveView::StartDwellAnimate() { m_dwell.StartDwellAnimate(); }
+void LiveView::StopDwellAnimate() { m_dwell.StopDwellAnimate(); }
+
+void LiveView::DwellStep() {
+  closeListening();
+  PageValueChange((currentPage() + 1) % kPages);
+}
+
+// ---- putting channels into tiles
+
+void LiveView::RealPlay(const QString& uuid, int32_t channel, const QString& mac, int32_t serverType, Player_UI* tile,
+                        const QString& deviceName) {
+  if (!tile) return;
+  const QString oldUUID = tile->GetPlayerUUID();
+  const int32_t oldChannel = tile->GetPlayerChannel();
+  if (tile->GetAudioState()) {
+    tile->StopAudio();
+    if (m_parent) m_parent->RequestAudio(oldUUID, 0);
+  }
+  if (tile->m_bRecording()) tile->StopRecord();
+  const bool wasBusy = oldUUID != TileRecord::freeUUID() && oldChannel != -1;
+  if (wasBusy && m_parent) tile->engine().ReleaseThread();
+  tile->SetPlayerChannel(channel, deviceName);
+  tile->SetPlayerMAC(mac);
+  tile->SetPlayerServerType(serverType);
+  tile->SetPlayerUUID(uuid);
+  // Cancelled once the tile shows the new channel: the main view keeps a
+  // stream that some tile still shows.
+  if (wasBusy && m_parent) m_parent->CancelLive(oldUUID, oldChannel);
+}
+
+void LiveView::PlayChannel(const QString& uuid, int channel, const QString& mac, int serverType,
+                           const QString& deviceName) {
+  if (Player_UI* tile = selectedTile()) RealPlay(uuid, channel, mac, serverType, tile, deviceName);
+}
+
+bool LiveView::PlayDragChannel(const QString& uuid, int channel, const QString& mac, int serverType,
+                               const platform::Point& position, const QString& deviceName) {
+  const Rect area = ViewFrame::frame(m_pVideoScrollView);
+  VideoViewManager* grid = visibleGrid();
+  Player_UI* tile = grid ? grid->GetPlayerInPosition({position.x - area.x, position.y - area.y}) : nullptr;
+  if (!tile) return false;
+  RealPlay(uuid, channel, mac, serverType, tile, deviceName);
+  return true;
+}
+
+void LiveView::PlayPageChannel(const QString& uuid) {
+  if (m_parent) m_parent->PlayPageChannelArray(visibleGrid()->grid().GetPlayerChannelArray(uuid));
+}
+
+bool LiveView::IsDevicePlaying(const QString& uuid, int channel) {
+  VideoViewManager* grid = visibleGrid();
+  return grid && grid->grid().IsDevicePlaying(uuid, channel);
+}
+
+// ---- states and names on all four pages
+
+void LiveView::UpdatePlayerChannel(const QString& uuid, int, int state) {
+  for (const auto& grid : m_pVideoManager)
+    for (GridTile* tile : grid->grid().GetPlayerArray())
+      if (tile->Record().uuid == uuid) tile->UpdatePlayerState(state);
+}
+
+void LiveView::UpdateDeviceName(const QString& uuid, const QString& name, int state) {
+  for (const auto& grid : m_pVideoManager) {
+    for (GridTile* tile : grid->grid().GetPlayerArray()) {
+      const TileRecord record = tile->Record();
+      if (record.uuid != uuid) continue;
+      tile->SetPlayerChannel(record.channel, name);
+      tile->UpdatePlayerState(state);
+    }
+  }
+}
+
+void LiveView::OnChannelState(const QString& uuid, int channel, int state) {
+  visibleGrid()->grid().OnChannelState(uuid, channel, state);
+}
+
+// ---- media
+
+void LiveView::OnVideoFormatHead(const QString& uuid, int channel, const device::tagBITMAPINFOHEADER& format) {
+  visibleGrid()->grid().OnVideoFormatHead(uuid, channel, format);
+}
+
+void LiveView::OnVideoData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp,
+                           bool iFrame, int32_t frameIndex) {
+  visibleGrid()->grid().OnVideoData(uuid, channel, data, length, timeStamp, iFrame, frameIndex);
+}
+
+void LiveView::OnAudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& format) {
+  if (channel == device::TalkChannel) {
+    if (m_pTalkPlayer->GetTalkState()) {
+      m_pTalkPlayer->OnAudioDateFormatHead(channel, format);
+    } else {
+      qCInfo(lcLive) << "OnAudioFormatHead exit 1111";
+    }
+    return;
+  }
+  TileGrid& grid = visibleGrid()->grid();
+  if (grid.GetAudioInPlay()) {
+    grid.OnAudioFormatHead(uuid, channel, format);
+  } else {
+    qCInfo(lcLive) << "OnAudioFormatHead exit 222";
+  }
+}
+
+void LiveView::OnAudioData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp) {
+  if (channel == device::TalkChannel) {
+    if (m_pTalkPlayer->GetTalkState()) {
+      m_pTalkPlayer->OnAudioDate(channel, data, length, timeStamp);
+    } else {
+      qCInfo(lcLive) << "OnAudioData exit 111";
+    }
+    return;
+  }
+  TileGrid& grid = visibleGrid()->grid();
+  if (grid.GetAudioInPlay()) {
+    grid.OnAudioData(uuid, channel, data, length, timeStamp);
+  } else {
+    qCInfo(lcLive) << "OnAudioData exit 33";
+  }
+}
+
+// ---- panels
+
+void LiveView::OnChannelColor(const QString& uuid, int channel, uint32_t color) {
+  m_pColorView->OnChannelColor(uuid, channel, color);
+}
+
+void LiveView::showPtzView(int channel, int count) { m_pPtzView->showPtzView(channel, count); }
+
+void LiveView::OnTalkRequestFailed() { m_pTalkView->OnTalkRefused(); }
+
+void LiveView::OnGetAudioRecordData(const uint8_t* data, int32_t length) {
+  m_pTalkView->OnGetAudioRecordData(data, length);
+}
+
+QWidget* LiveView::popoverContent(PopoverKind kind) const {
+  switch (kind) {
+    case ColorPopover: return m_pColorView.get();
+    case PtzPopover: return m_pPtzView.get();
+    case TalkPopover: return m_pTalkView.get();
+    case AlarmPopover: return m_pAlarmView.get();
+    case ChooserPopover: return m_pServerListTable.get();
+  }
+  return nullptr;
+}
+
+void LiveView::openPopover(PopoverKind kind, QWidget* anchor) {
+  QWidget* content = popoverContent(kind);
+  if (!content) return;
+  if (!m_popover) {
+    m_popover = new platform::Popover();
+    m_popover->setClosedHandler([this] {
+      if (m_popover) m_popover->deleteLater();
+      m_popover = nullptr;
+    });
+  }
+  m_popover->setContentView(content);
+  m_popover->showRelativeTo(anchor, anchor ? anchor->rect() : QRect());
+}
+
+void LiveView::ShowAlarmInfoUI(QWidget* anchor) {
+  openPopover(AlarmPopover, anchor);
+  m_pAlarmView->reload();
+}
+
+// ---- alarms
+
+void LiveView::UpdateAlarmInfo(const QString& text) {
+  m_pAlarmInfoLable->setStringValue(text);
+  GlobalFunctions::AddAlarmInfo(text);
+  if (platform::LocalSettings::GetAudioAlarm()) PlayAlarmSound();
+}
+
+void LiveView::PlayAlarmSound() {
+  if (alarmSound) alarmSound->Play();
+}
+
+int LiveView::alarmSoundCount() { return AlarmSound::playedCount(); }
+
+// ---- grids' requests
+
+void LiveView::VideoViewManagerDelegate_RequestAudio(const QString& uuid, int32_t channel) {
+  if (m_parent) m_parent->RequestAudio(uuid, channel);
+}
+
+void LiveView::VideoViewManagerDelegate_DeleteChannel(const QString& uuid, int32_t channel) {
+  if (m_parent) m_parent->CancelLive(uuid, channel);
+}
+
+void LiveView::VideoViewManagerDelegate_DB_Channel(const QString& uuid, int32_t channel, bool start) {
+  if (!m_parent) return;
+  if (start) {
+    m_parent->RequestLive(uuid, channel);
+  } else {
+    m_parent->CancelLive(uuid, channel);
+  }
+}
+
+void LiveView::VideoViewManagerDelegate_ChooseChannel(const QString&, int32_t, BaseNSButton* sender) {
+  // The tile holding the key is the one that takes the channel.
+  QWidget* holder = sender;
+  while (holder && !qobject_cast<Player_UI*>(holder)) holder = holder->parentWidget();
+  m_pServerListTable->ShowFor(qobject_cast<Player_UI*>(holder), sender);
+}
+
+// ---- the play order file
+
+void LiveView::SaveModeAndChannelToFile() {
+  PlayOrderFile::Content content;
+  content.visiblePage = currentPage();
+  for (const auto& grid : m_pVideoManager)
+    content.pages.push_back(PlayOrderFile::Page{grid->GetDisplayMode(), grid->grid().GetPlayerChannelContentNull()});
+  PlayOrderFile::Write(content);
+}
+
+void LiveView::ReadModeAndChannelFromFile() {
+  const std::optional<PlayOrderFile::Content> content = PlayOrderFile::Read();
+  if (!content) return;
+  PageValueChange(content->visiblePage);
+  for (size_t i = 0; i < content->pages.size() && i < size_t(kPages); ++i)
+    if (const auto& page = content->pages[i]) FillPageFromFile(int32_t(i), page->mode, page->records);
+}
+
+void LiveView::FillPageFromFile(int32_t page, int32_t mode, const std::vector<TileRecord>& records) {
+  VideoViewManager* grid = GridOf(page);
+  if (!grid) return;
+  grid->DisModeChange_Extend(mode);
+  if (!m_parent) return;
+  for (const TileRecord& record : records) {
+    if (!m_parent->GetGUIDExist(record.uuid)) continue;
+    Player_UI* tile = grid->GetFreePlayer();
+    if (!tile) break;
+    RealPlay(record.uuid, record.channel, record.mac, record.serverType, tile, record.deviceName);
+  }
+}
+
+// ---- tear-down
+
+void LiveView::ReleaseAllResource() {
+  if (m_popover) {
+    m_popover->setClosedHandler(nullptr);
+    delete m_popover.data();
+  }
+  m_pTalkView->ReleaseTalk();
+  for (const auto& grid : m_pVideoManager)
+    if (grid) grid->grid().ReleaseAllResource();
+  if (m_pTalkPlayer) {
+    m_pTalkPlayer->setDelegate(nullptr);
+    m_pTalkPlayer->ReleaseAllResouse();
+  }
+  BaseView_UI::ReleaseAllResource();
+}

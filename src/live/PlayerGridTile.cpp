@@ -1,0 +1,111 @@
+#include "live/PlayerGridTile.h"
+
+#include "platform/ViewFrame.h"
+#include "tile/DecodeEngine.h"
+#include "tile/Player_UI.h"
+
+using platform::ViewFrame;
+
+PlayerGridTile::PlayerGridTile(Player_UI* player) : m_player(player) {}
+
+PlayerGridTile::~PlayerGridTile() {
+  if (!m_player) return;
+  m_player->setDelegate(nullptr);
+  delete m_player.data();
+}
+
+TileRecord PlayerGridTile::Record() const {
+  if (!m_player) return {};
+  return {m_player->GetPlayerUUID(), m_player->GetPlayerChannel(), m_player->GetPlayerDeviceName(),
+          m_player->GetPlayerMAC(), m_player->GetServerType()};
+}
+
+void PlayerGridTile::Assign(const TileRecord& record) {
+  if (!m_player) return;
+  m_player->SetPlayerChannel(record.channel, record.deviceName);
+  m_player->SetPlayerMAC(record.mac);
+  m_player->SetPlayerServerType(record.serverType);
+  // A free tile already holds "nil"; setting it again would make folders for it.
+  if (record.uuid != m_player->GetPlayerUUID()) m_player->SetPlayerUUID(record.uuid);
+}
+
+void PlayerGridTile::SetPlayerChannel(int32_t channel, const QString& deviceName) {
+  if (m_player) m_player->SetPlayerChannel(channel, deviceName);
+}
+
+platform::Rect PlayerGridTile::Frame() const { return m_player ? ViewFrame::frame(m_player) : platform::Rect{}; }
+
+void PlayerGridTile::SetFrame(const platform::Rect& frame) {
+  if (m_player) ViewFrame::setFrame(m_player, frame);
+}
+
+void PlayerGridTile::SetNewFrame(const platform::Rect& frame) {
+  if (m_player) m_player->setNewFrame(frame);
+}
+
+platform::Rect PlayerGridTile::GetMoveBeforeRect() const {
+  return m_player ? m_player->GetMoveBeforeRect() : platform::Rect{};
+}
+
+void PlayerGridTile::SetMoveBeforeRect() {
+  if (m_player) m_player->SetMoveBeforeRect();
+}
+
+void PlayerGridTile::SetSeleted(bool selected) {
+  if (m_player) m_player->SetSeleted(selected);
+}
+
+bool PlayerGridTile::GetSeleted() const { return m_player && m_player->GetSeleted(); }
+
+void PlayerGridTile::UpdatePlayerState(int32_t state) {
+  if (m_player) m_player->UpdatePlayerState(state);
+}
+
+bool PlayerGridTile::GetAudioState() const { return m_player && m_player->GetAudioState(); }
+
+void PlayerGridTile::StartAudio() {
+  if (m_player) m_player->StartAudio();
+}
+
+void PlayerGridTile::StopAudio() {
+  if (m_player) m_player->StopAudio();
+}
+
+bool PlayerGridTile::IsRecording() const { return m_player && m_player->m_bRecording(); }
+
+void PlayerGridTile::StartRecord() {
+  if (m_player) m_player->StartRecord();
+}
+
+void PlayerGridTile::StopRecord() {
+  if (m_player) m_player->StopRecord();
+}
+
+void PlayerGridTile::CaptureBitmap() {
+  if (m_player) m_player->CaptureBitmap();
+}
+
+void PlayerGridTile::ReleaseAllResouse() {
+  if (m_player) m_player->ReleaseAllResouse();
+}
+
+void PlayerGridTile::ReleaseThread() {
+  if (m_player) m_player->engine().ReleaseThread();
+}
+
+void PlayerGridTile::OnVideoDateFormatHead(int32_t channel, const device::tagBITMAPINFOHEADER& format) {
+  if (m_player) m_player->OnVideoDateFormatHead(channel, format);
+}
+
+void PlayerGridTile::OnVideoDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp,
+                                 bool iFrame, int32_t frameIndex) {
+  if (m_player) m_player->OnVideoDate(channel, data, length, timeStamp, iFrame, frameIndex);
+}
+
+void PlayerGridTile::OnAudioDateFormatHead(int32_t channel, const device::tWAVEFORMATEX& format) {
+  if (m_player) m_player->OnAudioDateFormatHead(channel, format);
+}
+
+void PlayerGridTile::OnAudioDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp) {
+  if (m_player) m_player->OnAudioDate(channel, data, length, timeStamp);
+}

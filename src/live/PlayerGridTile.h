@@ -1,0 +1,48 @@
+#pragma once
+
+#include "live/GridTile.h"
+
+#include <QPointer>
+
+class Player_UI;
+
+// A grid's tile on screen: drives one Player_UI, a child of the grid's
+// view. Destroying it takes the tile off the screen and deletes it.
+class PlayerGridTile : public GridTile {
+ public:
+  explicit PlayerGridTile(Player_UI* player);
+  ~PlayerGridTile() override;
+  PlayerGridTile(const PlayerGridTile&) = delete;
+  PlayerGridTile& operator=(const PlayerGridTile&) = delete;
+
+  Player_UI* player() const { return m_player; }
+
+  TileRecord Record() const override;
+  void Assign(const TileRecord& record) override;
+  void SetPlayerChannel(int32_t channel, const QString& deviceName) override;
+  platform::Rect Frame() const override;
+  void SetFrame(const platform::Rect& frame) override;
+  void SetNewFrame(const platform::Rect& frame) override;
+  platform::Rect GetMoveBeforeRect() const override;
+  void SetMoveBeforeRect() override;
+  void SetSeleted(bool selected) override;
+  bool GetSeleted() const override;
+  void UpdatePlayerState(int32_t state) override;
+  bool GetAudioState() const override;
+  void StartAudio() override;
+  void StopAudio() override;
+  bool IsRecording() const override;
+  void StartRecord() override;
+  void StopRecord() override;
+  void CaptureBitmap() override;
+  void ReleaseAllResouse() override;
+  void ReleaseThread() override;
+  void OnVideoDateFormatHead(int32_t channel, const device::tagBITMAPINFOHEADER& format) override;
+  void OnVideoDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp, bool iFrame,
+                   int32_t frameIndex) override;
+  void OnAudioDateFormatHead(int32_t channel, const device::tWAVEFORMATEX& format) override;
+  void OnAudioDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp) override;
+
+ private:
+  QPointer<Player_UI> m_player;
+};

@@ -1,0 +1,364 @@
+// The hub without a network: event routing to the open page, the reactions
+// to the message codes with their retries on a test clock, the operator's
+// edits and the answers for devices that are unknown or have no session.
+#include "HubFakes.h"
+#include "LogCapture.h"
+#include "TestEnvironment.h"
+#include "devices/DeviceHub.h"
+#include "devices/DeviceItem.h"
+#include "devices/DeviceList.h"
+#include "devices/HubTimings.h"
+#include "device/ConnectAtom.h"
+#include "platform/DelayedCall.h"
+#include "platform/ManualScheduler.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace hubtest;
+
+namespace {
+
+class HubRouting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Scheduler::setCurrent(&clock);
+    hub.setDevicePanel(&panel);
+    hub.setPageShell(&shell);
+    a = add("Shop", "a-uuid");
+    b = add("Yard", "b-uuid");
+  }
+  void TearDown() override { platform::Scheduler::setCurrent(nullptr); }
+
+  DeviceItem* add(const QString& name, const QString& uuid) {
+    auto item = std::make_unique<DeviceItem>(uuid);
+    item->setM_strDeviceName(name);
+    item->setM_strDeviceAddress(name.toLower() + ".lan");
+    item->setM_strDeviceUserName("user-" + name);
+    // Port 0: an attempt cannot even start, so nothing goes on the network.
+    item->setM_iDevicePort(0);
+    return list.append(std::move(item));
+  }
+  void openAll() {
+    hub.setLivePage(&live);
+    hub.setPlaybackPage(&playback);
+    hub.setConfigurePage(&configure);
+    hub.setInformationPage(&information);
+  }
+  bool retryPending(const DeviceItem* item) const { return item->retryCall() && item->retryCall()->isPending(); }
+
+  platform::ManualScheduler clock;
+  DeviceList list;
+  DeviceHub hub{list};
+  FakeLivePage live;
+  FakePlaybackPage playback;
+  FakeConfigurePage configure;
+  FakeInformationPage information;
+  FakePanel panel;
+  FakeShell shell;
+  DeviceItem* a = nullptr;
+  DeviceItem* b = nullptr;
+};
+
+const uint8_t kBytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+
+}  // namespace
+
+TEST_F(HubRouting, EveryEventGoesToThePagesOfItsKind) {
+  openAll();
+  device::tagBITMAPINFOHEADER video;
+  video.biWidth = 352;
+  device::tWAVEFORMATEX audio;
+  audio.wFormatTag = 6;
+  hub.ConnectAtom_VideoFormatHead("a-uuid", 2, video);
+  hub.ConnectAtom_VideoData("a-uuid", 2, kBytes, 8, 40000, true, 17);
+  hub.ConnectAtom_AudioFormatHead("a-uuid", 1, audio);
+  hub.ConnectAtom_AudioData("a-uuid", 1, kBytes, 8, 50000);
+  hub.ConnectAtom_ChannelColor("a-uuid", 3, 0x11223344);
+  hub.ConnectAtom_EnterConfigureResult("a-uuid", true);
+  hub.ConnectAtom_ConfigureCommand("a-uuid", 0x10, kBytes, 8, 1, true);
+  hub.ConnectAtom_SearchTimeResult("a-uuid", 0, 100, 200, false);
+  hub.ConnectAtom_SearchEventResult("a-uuid", 1, 100, 200, 2, false);
+  hub.ConnectAtom_SearchFileResult("a-uuid", 2, 100, 200, 4, true);
+  hub.ConnectAtom_SearchNoDataResult("a-uuid");
+  hub.ConnectAtom_QuertyLastError("a-uuid", 1002);
+  hub.ConnectAtom_CheckEmailResult("a-uuid", false);
+  hub.ConnectAtom_GetNetworkInformation("a-uuid", kBytes, 8);
+  hub.ConnectAtom_OnlineClientInformation("a-uuid", kBytes, 4);
+  hub.ConnectAtom_OnTalkRequestFailed();
+  hub.ConnectAtom_OnRequesetPreviewResult(true);
+  hub.ConnectAtom_OnRequesetPtzResult(2, 3);
+  EXPECT_EQ(live.calls, (QStringList{"video format a-uuid 2 352", "video a-uuid 2 8 40000 true 17",
+                                     "audio format a-uuid 1 6", "audio a-uuid 1 8 50000", "colour a-uuid 3 11223344",
+                                     "talk refused", "ptz 2 3"}));
+  EXPECT_EQ(playback.calls, (QStringList{"video format a-uuid 2", "video a-uuid 2 8 17", "audio format a-uuid 1",
+                                         "time 0 100 200 false", "event 1 100 200 2 false", "file 2 100 200 4 true",
+                                         "no data", "last error 1002"}));
+  EXPECT_EQ(configure.calls, (QStringList{"video format 2", "video 2 8", "enter true", "item 10 8 1 true",
+                                          "email false", "preview true"}));
+  EXPECT_EQ(information.calls, (QStringList{"network 8", "users 4"}));
+}
+
+TEST_F(HubRouting, EventsForPagesThatAreNotOpenAreDropped) {
+  hub.setConfigurePage(&configure);
+  hub.ConnectAtom_VideoData("a-uuid", 0, kBytes, 8, 0, true, 1);
+  hub.ConnectAtom_AlarmInfo("a-uuid", "motion");
+  hub.ConnectAtom_SearchNoDataResult("a-uuid");
+  hub.ConnectAtom_GetNetworkInformation("a-uuid", kBytes, 8);
+  hub.ConnectAtom_OnRequesetPtzResult(1, 1);
+  EXPECT_EQ(configure.calls, QStringList{"video 0 8"});
+  EXPECT_TRUE(live.calls.isEmpty());
+}
+
+TEST_F(HubRouting, AlarmsCarryTimeAndDeviceNameAndNeedAKnownDevice) {
+  hub.setLivePage(&live);
+  hub.ConnectAtom_AlarmInfo("nobody", "Motion 1");
+  EXPECT_TRUE(live.calls.isEmpty());
+  hub.ConnectAtom_AlarmInfo("b-uuid", "Motion 1");
+  ASSERT_EQ(live.calls.size(), 1);
+  EXPECT_TRUE(QRegularExpression("^alarm \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d Yard : Motion 1$")
+                  .match(live.calls[0])
+                  .hasMatch())
+      << live.calls[0].toStdString();
+}
+
+TEST_F(HubRouting, MessageCodeReactions) {
+  openAll();
+  const struct {
+    int code;
+    bool wasConnected;
+    bool connected;
+    int refreshes;
+    bool retry;
+    QStringList liveCalls;
+    QStringList configureCalls;
+    QString log;
+  } cases[] = {
+      {1, false, false, 0, true, {"tiles a-uuid 0 4"}, {"state a-uuid 3"}, "SERVER_CODE_HTTP_ERROR ip=shop.lan name=Shop"},
+      {1, true, false, 1, true, {"tiles a-uuid 0 4"}, {"state a-uuid 3"}, "SERVER_CODE_HTTP_ERROR ip=shop.lan name=Shop"},
+      {2, false, true, 1, false, {"play page a-uuid"}, {}, ""},
+      {3, true, false, 1, false, {}, {}, "Connect failed Address:shop.lan"},
+      {4, true, false, 1, false, {}, {}, ""},
+      {5, false, false, 0, true, {"tiles a-uuid 0 3"}, {"state a-uuid 3"}, "SERVER_CODE_NETWORK_ERROE ip=shop.lan name=Shop"},
+      {5, true, false, 1, true, {"tiles a-uuid 0 3"}, {"state a-uuid 3"}, "SERVER_CODE_NETWORK_ERROE ip=shop.lan name=Shop"},
+      {0, true, true, 0, false, {}, {}, ""},
+      {6, false, false, 0, false, {}, {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    a->setM_bConnected(c.wasConnected);
+    if (a->retryCall()) a->retryCall()->cancel();
+    live.calls.clear();
+    configure.calls.clear();
+    panel.refreshes = 0;
+    LogCapture log;
+    hub.ConnectAtom_MessageCode("a-uuid", c.code);
+    EXPECT_EQ(a->m_bConnected(), c.connected);
+    EXPECT_EQ(panel.refreshes, c.refreshes);
+    EXPECT_EQ(retryPending(a), c.retry);
+    EXPECT_EQ(live.calls, c.liveCalls);
+    EXPECT_EQ(configure.calls, c.configureCalls);
+    EXPECT_EQ(log.lines().join('|'), c.log.isEmpty() ? QString() : "cms.app.devices: " + c.log);
+  }
+}
+
+TEST_F(HubRouting, CodesForUnknownDevicesAreDropped) {
+  openAll();
+  for (int code = 1; code <= 5; ++code) hub.ConnectAtom_MessageCode("gone", code);
+  EXPECT_TRUE(live.calls.isEmpty());
+  EXPECT_EQ(panel.refreshes, 0);
+}
+
+TEST_F(HubRouting, RetryComesTenSecondsLaterAndEveryTimeAgain) {
+  hub.ConnectAtom_MessageCode("a-uuid", 1);
+  clock.advance(HubTimings::kDefaultRetryMs - 1);
+  EXPECT_TRUE(retryPending(a));
+  clock.advance(1);
+  // The attempt (to an address without a web server, it cannot even start
+  // here) used the retry up; the next failure arms it again.
+  EXPECT_FALSE(retryPending(a));
+  hub.ConnectAtom_MessageCode("a-uuid", 5);
+  EXPECT_TRUE(retryPending(a));
+}
+
+TEST_F(HubRouting, RetryIsCancelledByDeleteChangeResetAndLogOff) {
+  hub.setLivePage(&live);
+  hub.ConnectAtom_MessageCode("a-uuid", 1);
+  hub.ServerListView_Delegate_Device_Modify(a, true);
+  EXPECT_FALSE(retryPending(a));
+
+  hub.ConnectAtom_MessageCode("a-uuid", 1);
+  hub.ConnectAtom_MessageCode("b-uuid", 5);
+  hub.DestroyAllConnect();
+  EXPECT_FALSE(retryPending(a));
+  EXPECT_FALSE(retryPending(b));
+  EXPECT_EQ(clock.pendingCount(), 0);
+
+  hub.ConnectAtom_MessageCode("a-uuid", 1);
+  hub.ServerListView_Delegate_Device_Delete(a);
+  EXPECT_FALSE(retryPending(a));
+  list.remove(a);
+  hub.ConnectAtom_MessageCode("b-uuid", 1);
+  hub.ResetAccount();
+  EXPECT_EQ(clock.pendingCount(), 0);
+  clock.advance(60000);  // nothing fires for items that are gone
+}
+
+TEST_F(HubRouting, RenameRelabelsAndChangeReconnects) {
+  hub.setLivePage(&live);
+  a->setM_bConnected(true);
+  a->setM_strDeviceName("Shop 2");
+  hub.ServerListView_Delegate_Device_Modify(a, false);
+  EXPECT_EQ(live.calls, QStringList{"name a-uuid Shop 2 7"});
+  EXPECT_TRUE(a->m_bConnected());
+  live.calls.clear();
+  const device::ConnectAtom* before = a->m_pDeviceAtom();
+  hub.ServerListView_Delegate_Device_Modify(a, true);
+  EXPECT_EQ(live.calls, QStringList{"tiles a-uuid 0 0"});
+  EXPECT_FALSE(a->m_bConnected());
+  EXPECT_EQ(panel.refreshes, 1);
+  EXPECT_NE(a->m_pDeviceAtom(), before);
+  EXPECT_EQ(a->m_pDeviceAtom()->m_pDelegate(), &hub);
+}
+
+TEST_F(HubRouting, DeleteClearsTilesMovesThePageAndForgetsTheConfiguredDevice) {
+  hub.setLivePage(&live);
+  hub.setCurrentItem(a);
+  EXPECT_EQ(hub.m_pCurrentItem(), a);
+  hub.ServerListView_Delegate_Device_Delete(a);
+  EXPECT_EQ(live.calls, QStringList{"tiles a-uuid 0 0"});
+  EXPECT_EQ(shell.calls, QStringList{"setup Shop 2"});
+  EXPECT_EQ(hub.m_pCurrentItem(), nullptr);
+  EXPECT_EQ(hub.GetNetHaveEnvodeAndMaxbit(), 0);
+}
+
+TEST_F(HubRouting, ConfiguredDeviceNeverDangles) {
+  hub.setCurrentItem(b);
+  list.remove(b);
+  EXPECT_EQ(hub.m_pCurrentItem(), nullptr);
+  hub.SetRecordHaveEncodeAndMaxbit(5);
+  EXPECT_EQ(hub.GetRecordHaveEncodeAndMaxbit(), 0);
+}
+
+TEST_F(HubRouting, ResetEmptiesTheListAndLogs) {
+  LogCapture log;
+  hub.ResetAccount();
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_EQ(panel.reloads, 1);
+  EXPECT_EQ(log.lines(), QStringList{"cms.app.devices: -----ResetAccount"});
+}
+
+TEST_F(HubRouting, ConnectPassReplaysCodeTwoForConnectedDevices) {
+  hub.setLivePage(&live);
+  a->setM_bConnected(true);
+  hub.ConnectServerList();
+  EXPECT_EQ(live.calls, QStringList{"play page a-uuid"});
+  EXPECT_EQ(panel.refreshes, 1);
+}
+
+TEST_F(HubRouting, AnswersForAnUnknownDeviceAndForOneWithoutSession) {
+  for (const QString& uuid : {QString("nobody"), QString("a-uuid"), QString("a-uui"), QString()}) {
+    const bool known = uuid == "a-uuid";
+    SCOPED_TRACE(uuid.toStdString());
+    EXPECT_TRUE(hub.GetDeviceName(uuid).isNull());
+    EXPECT_TRUE(hub.GetDeviceID(uuid).isNull());
+    EXPECT_TRUE(hub.GetDeviceMAC(uuid).isNull());
+    EXPECT_TRUE(hub.GetDeviceSoftwareVersion(uuid).isNull());
+    EXPECT_TRUE(hub.GetDeviceBuildDate(uuid).isNull());
+    EXPECT_TRUE(hub.GetDeviceHardVersion(uuid).isNull());
+    EXPECT_TRUE(hub.GetDeviceMCUVersion(uuid).isNull());
+    EXPECT_TRUE(hub.GetDeviceKernelVersion(uuid).isNull());
+    EXPECT_EQ(hub.GetUserName(uuid), known ? "user-Shop" : "");
+    EXPECT_FALSE(hub.GetUserName(uuid).isNull());
+    EXPECT_EQ(hub.GetUserAuthority(uuid), known ? 0u : 65535u);
+    EXPECT_EQ(hub.GetLiveAuthority(uuid), known ? 0u : ~uint64_t{0});
+    EXPECT_EQ(hub.GetPlaybackAuthority(uuid), known ? 0u : ~uint64_t{0});
+    EXPECT_EQ(hub.GetPtzAuthority(uuid), known ? 0u : ~uint64_t{0});
+    EXPECT_FALSE(hub.GetPtzEnable(uuid));
+    EXPECT_EQ(hub.GetNeedShowFrameResouce(uuid), !known);
+    EXPECT_FALSE(hub.GetIsHDChipDevice(uuid));
+    EXPECT_FALSE(hub.GetIsNVRDevice(uuid));
+    EXPECT_FALSE(hub.GetBareAudioDevice(uuid));
+    EXPECT_FALSE(hub.GetCopyEnable(uuid));
+    EXPECT_EQ(hub.GetVideoChannelCount(uuid), 0);
+    EXPECT_EQ(hub.GetAudioChannelCount(uuid), 0);
+    EXPECT_EQ(hub.GetAlarmOutCount(uuid), 0);
+    EXPECT_EQ(hub.GetSensorOutCount(uuid), 0);
+    EXPECT_EQ(hub.GetPresetNumber(uuid), 0);
+    EXPECT_EQ(hub.GetCruiseNumber(uuid), 0);
+    EXPECT_EQ(hub.GetProductType(uuid), 0u);
+    EXPECT_EQ(hub.GetGUIDExist(uuid), known);
+    EXPECT_EQ(hub.FindDeviceItem(uuid), known ? a : nullptr);
+  }
+}
+
+TEST_F(HubRouting, RequestsForUnknownDevicesOrWithoutSessionSendNothing) {
+  hub.setLivePage(&live);
+  hub.setPlaybackPage(&playback);
+  const QList<int> items{1, 2};
+  for (const QString& uuid : {QString("nobody"), QString("a-uuid")}) {
+    a->setM_bConnected(true);  // even a connected flag without a session is safe
+    hub.RequestLive(uuid, 0);
+    hub.CancelLive(uuid, 0);
+    hub.StopLive(uuid);
+    hub.PlayPageChannelArray({{uuid, 1}, {uuid, 2}});
+    hub.RequestAudio(uuid, 1);
+    hub.RequestTalk(uuid, true, 1234567);
+    hub.RequestColor(uuid, 0, 1, 1);
+    hub.RequestPTZ(uuid, 0, 1, 0);
+    hub.RequestCruisePreview(uuid, 0, kBytes, 8);
+    hub.QueryPtzConfigure(uuid, 0);
+    hub.OnGetAudioRecordData(uuid, kBytes, 8);
+    hub.SearchPlaybackData(uuid, 1, 0, 10, 1, 0);
+    hub.RequestPlaybackData(uuid, 1, 0, 10);
+    hub.QuertyLastErrorCode(uuid);
+    hub.PlayBackIndexFeedback(uuid, 5);
+    hub.StopRemoteFile(uuid);
+    hub.RequestEnterConfigure(uuid);
+    hub.LeaveConfigure(uuid);
+    hub.QuertyConfigureItem(uuid, items, false);
+    hub.SaveConfigureItem(uuid, kBytes, 8);
+    hub.CheckEmail(uuid, kBytes, 8);
+    hub.QueryNetWorkInformation(uuid);
+    hub.QueryOnlineUserInformation(uuid);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(live.states.isEmpty()) << "no tile state for a device that cannot be asked";
+}
+
+TEST_F(HubRouting, LivePageAnswersPassThrough) {
+  EXPECT_FALSE(hub.IsDevicePlaying("a-uuid", 0));
+  EXPECT_FALSE(hub.GetDwellState());
+  hub.SaveModeAndChannelToFile();
+  hub.setLivePage(&live);
+  live.playing.insert("a-uuid/3");
+  EXPECT_TRUE(hub.IsDevicePlaying("a-uuid", 3));
+  EXPECT_FALSE(hub.IsDevicePlaying("a-uuid", 2));
+  EXPECT_TRUE(hub.GetDwellState());
+  hub.SaveModeAndChannelToFile();
+  EXPECT_EQ(live.calls, QStringList{"save layout"});
+}
+
+TEST_F(HubRouting, TreeClicksNeedAConnectedDeviceAndTheLivePage) {
+  hub.ServerListView_Delegate_PlayChannel(a, 1);
+  hub.setLivePage(&live);
+  hub.ServerListView_Delegate_PlayChannel(a, 1);
+  hub.ServerListView_Delegate_Item_Drag_End(a, 1, {300, 200});
+  hub.ServerListView_Delegate_PlayChannel(nullptr, 1);
+  EXPECT_TRUE(live.calls.isEmpty());
+  hub.ServerListView_Delegate_List_Header_Click(b);
+  EXPECT_EQ(shell.calls, QStringList{"show Yard"});
+}
+
+TEST_F(HubRouting, DeviceListQueries) {
+  EXPECT_EQ(hub.GetServerArray(), (std::vector<DeviceItem*>{a, b}));
+  std::vector<DeviceItem*> talk;
+  a->setM_bConnected(true);
+  hub.GetTalkServerArray(&talk);
+  EXPECT_TRUE(talk.empty()) << "a device without a session cannot talk";
+  hub.GetTalkServerArray(nullptr);
+  list.channelRecord("Shop", "Channel 1", 0);
+  EXPECT_EQ(hub.GetServerChannelArray().size(), 1u);
+}

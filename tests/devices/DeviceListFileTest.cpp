@@ -1,0 +1,208 @@
+// DeviceList.plist: its layout, passwords in the credential store, older
+// files with clear passwords, the store unavailable, and malformed files.
+#include "LogCapture.h"
+#include "TestEnvironment.h"
+#include "devices/DeviceItem.h"
+#include "devices/DeviceList.h"
+#include "devices/DeviceListFile.h"
+#include "devices/DeviceUUID.h"
+#include "platform/CredentialStore.h"
+#include "platform/Paths.h"
+#include "platform/Plist.h"
+#include "platform/PlistValue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using platform::CredentialStore;
+using platform::PlistValue;
+
+namespace {
+
+PlistValue strings(std::initializer_list<QString> items) {
+  PlistValue a = PlistValue::array();
+  for (const QString& s : items) a.append(PlistValue::string(s));
+  return a;
+}
+
+class DeviceListFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Paths::setRoot(testenv::scratchDir("devicelist"));
+    CredentialStore::resetForTests();
+    CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
+    QFile::remove(DeviceListFile::path());
+  }
+  void TearDown() override {
+    CredentialStore::resetForTests();
+    platform::Paths::setRoot(QString());
+  }
+  void writeFile(const PlistValue& root) { ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(), root)); }
+  PlistValue readBack() { return platform::Plist::readFile(DeviceListFile::path()).value_or(PlistValue()); }
+  DeviceItem* add(const QString& name, const QString& password, const QString& uuid = QString()) {
+    auto item = std::make_unique<DeviceItem>(uuid);
+    item->setM_strDeviceName(name);
+    item->setM_strDeviceAddress("10.0.0." + QString::number(list.count() + 1));
+    item->setM_iDevicePort(8080);
+    item->setM_strDeviceUserName("admin");
+    item->setM_strDeviceUserPassword(password);
+    return list.append(std::move(item));
+  }
+
+  DeviceList list;
+  DeviceListFile file;
+};
+
+}  // namespace
+
+TEST_F(DeviceListFileTest, WritesSixStringsPerDeviceWithThePasswordInTheStore) {
+  DeviceItem* a = add("Shop", "pw-a", "111");
+  add("Yard", "", "222");
+  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  const PlistValue want = PlistValue::array({strings({"Shop", "10.0.0.1", "8080", "admin", "", "111"}),
+                                             strings({"Yard", "10.0.0.2", "8080", "admin", "", "222"})});
+  EXPECT_EQ(readBack(), want);
+  EXPECT_EQ(CredentialStore::read("111"), std::optional<QString>("pw-a"));
+  EXPECT_FALSE(CredentialStore::read("222").has_value());
+  QFile written(DeviceListFile::path());
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(written.readAll().contains("pw-a"));
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(DeviceListFile::path()).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  DeviceList again;
+  DeviceListFile().ReadDeviceListFromFile(again);
+  ASSERT_EQ(again.count(), 2);
+  EXPECT_EQ(again.at(0)->m_strDeviceUUID(), a->m_strDeviceUUID());
+  EXPECT_EQ(again.at(0)->m_strDeviceUserPassword(), "pw-a");
+  EXPECT_EQ(again.at(1)->m_strDeviceUserPassword(), "");
+  EXPECT_EQ(again.at(1)->m_iDevicePort(), 8080);
+}
+
+TEST_F(DeviceListFileTest, EmptyListIsWrittenAsAnEmptyArray) {
+  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  EXPECT_EQ(readBack(), PlistValue::array());
+}
+
+TEST_F(DeviceListFileTest, OlderFilesClearPasswordIsReadThenMovedAndBlanked) {
+  writeFile(PlistValue::array({strings({"Old", "cam.local", "80", "admin", "clear-pw", "333"})}));
+  file.ReadDeviceListFromFile(list);
+  ASSERT_EQ(list.count(), 1);
+  EXPECT_EQ(list.at(0)->m_strDeviceUserPassword(), "clear-pw");
+  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  EXPECT_EQ(readBack().items()[0].items()[4].toString(), "");
+  EXPECT_EQ(CredentialStore::read("333"), std::optional<QString>("clear-pw"));
+}
+
+TEST_F(DeviceListFileTest, EntriesOfDevicesNoLongerListedLeaveTheStore) {
+  add("A", "pw-a", "1");
+  DeviceItem* b = add("B", "pw-b", "2");
+  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  list.remove(b);
+  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  EXPECT_FALSE(CredentialStore::read("2").has_value());
+  EXPECT_TRUE(CredentialStore::read("1").has_value());
+}
+
+TEST_F(DeviceListFileTest, StoreUnavailableKeepsTypedPasswordsOutOfTheFile) {
+  CredentialStore::setBackend(CredentialStore::Backend::Unavailable);
+  int told = 0;
+  file.setPasswordNotKeptHandler([&] { ++told; });
+  add("New", "typed-pw", "5");
+  add("Also new", "typed-pw2", "6");
+  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  EXPECT_EQ(readBack().items()[0].items()[4].toString(), "");
+  EXPECT_EQ(list.at(0)->m_strDeviceUserPassword(), "typed-pw") << "kept for this run";
+  EXPECT_EQ(readBack().items()[1].items()[4].toString(), "");
+  EXPECT_EQ(told, 1) << "told once";
+}
+
+TEST_F(DeviceListFileTest, StoreUnavailableLeavesAnOlderClearValueUntilTheStoreTakesIt) {
+  writeFile(PlistValue::array({strings({"Old", "cam.local", "80", "admin", "clear-pw", "333"}),
+                               strings({"Other", "cam2.local", "80", "admin", "old-pw", "444"})}));
+  CredentialStore::setBackend(CredentialStore::Backend::Unavailable);
+  file.ReadDeviceListFromFile(list);
+  list.at(1)->setM_strDeviceUserPassword("changed");
+  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  EXPECT_EQ(readBack().items()[0].items()[4].toString(), "clear-pw") << "not lost";
+  EXPECT_EQ(readBack().items()[1].items()[4].toString(), "") << "a new password is never written in clear";
+  CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
+  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  EXPECT_EQ(readBack().items()[0].items()[4].toString(), "");
+  EXPECT_EQ(CredentialStore::read("333"), std::optional<QString>("clear-pw"));
+  EXPECT_EQ(CredentialStore::read("444"), std::optional<QString>("changed"));
+}
+
+TEST_F(DeviceListFileTest, MalformedElementsAreSkippedWithALogLine) {
+  PlistValue shortOne = strings({"Five", "a", "80", "u", "p"});
+  PlistValue seven = strings({"Seven", "b", "81", "u", "", "700", "extra"});
+  PlistValue withInt = PlistValue::array();
+  for (int i = 0; i < 6; ++i) withInt.append(i == 2 ? PlistValue::integer(554) : PlistValue::string(i == 5 ? "801" : "x"));
+  PlistValue badItems = PlistValue::array();
+  badItems.append(PlistValue::string("NS"));
+  badItems.append(PlistValue::integer(5));  // address not a string
+  for (int i = 0; i < 4; ++i) badItems.append(PlistValue::string("901"));
+  PlistValue nested = PlistValue::array({PlistValue::array(), PlistValue::string("a"), PlistValue::string("80"),
+                                         PlistValue::string("u"), PlistValue::string(""), PlistValue::string("902")});
+  PlistValue letters = strings({"Letters", "e", " +123abc", "u", "", "903"});
+  PlistValue emptyPort = strings({"EmptyPort", "f", "", "u", "", "904"});
+  writeFile(PlistValue::array({PlistValue::string("not an array"), shortOne, seven, withInt, badItems, nested,
+                               PlistValue::dict(), letters, emptyPort}));
+  LogCapture log;
+  file.ReadDeviceListFromFile(list);
+  QStringList names;
+  for (int i = 0; i < list.count(); ++i) names << list.at(i)->m_strDeviceName();
+  EXPECT_EQ(names, (QStringList{"Seven", "x", "Letters", "EmptyPort"}));
+  EXPECT_EQ(list.at(0)->m_iDevicePort(), 81);
+  EXPECT_EQ(list.at(0)->m_strDeviceUUID(), "700");
+  EXPECT_EQ(list.at(1)->m_iDevicePort(), 554);
+  EXPECT_EQ(list.at(2)->m_iDevicePort(), 123);
+  EXPECT_EQ(list.at(3)->m_iDevicePort(), 0);
+  int skipped = 0;
+  for (const QString& line : log.lines()) skipped += line.contains("skipped");
+  EXPECT_EQ(skipped, 5);
+}
+
+TEST_F(DeviceListFileTest, UnusableDeviceUUIDsAreReplaced) {
+  writeFile(PlistValue::array({strings({"Dots", "a", "80", "u", "", "../../Documents"}),
+                               strings({"Empty", "b", "80", "u", "", ""}),
+                               strings({"Long", "c", "80", "u", "", QString(49, '1')}),
+                               strings({"Good", "d", "80", "u", "", "123456"})}));
+  file.ReadDeviceListFromFile(list);
+  ASSERT_EQ(list.count(), 4);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(DeviceUUID::isValid(list.at(i)->m_strDeviceUUID()));
+  EXPECT_NE(list.at(0)->m_strDeviceUUID(), list.at(1)->m_strDeviceUUID());
+  EXPECT_EQ(list.at(3)->m_strDeviceUUID(), "123456");
+}
+
+TEST_F(DeviceListFileTest, MissingOrForeignFilesGiveAnEmptyList) {
+  add("Stale", "", "1");
+  file.ReadDeviceListFromFile(list);
+  EXPECT_EQ(list.count(), 0);
+  writeFile(PlistValue::dict());
+  file.ReadDeviceListFromFile(list);
+  EXPECT_EQ(list.count(), 0);
+  QFile f(DeviceListFile::path());
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write("<plist><array><array><string>broken");
+  f.close();
+  file.ReadDeviceListFromFile(list);
+  EXPECT_EQ(list.count(), 0);
+}
+
+TEST_F(DeviceListFileTest, FailedWriteIsLoggedAndLeavesTheList) {
+  add("A", "pw", "1");
+  QFile::remove(DeviceListFile::path());
+  ASSERT_TRUE(QDir().mkpath(DeviceListFile::path()));  // a folder where the file should be
+  LogCapture log;
+  EXPECT_FALSE(file.SaveDeviceListToFile(list));
+  EXPECT_TRUE(log.lines().join('\n').contains("Write server list failed"));
+  EXPECT_EQ(list.count(), 1);
+  QDir(DeviceListFile::path()).removeRecursively();
+}

@@ -1,0 +1,328 @@
+// The device panel on the offscreen screen: the tree from the file, the
+// buttons and the editor with its alerts, channel rows of a connected
+// device, clicks that start live video, and the flat list.
+#include "ControlsFixture.h"
+#include "HubFakes.h"
+#include "LinkTestSupport.h"
+#include "SimRov3Recorder.h"
+#include "TestEnvironment.h"
+#include "devices/DeviceHub.h"
+#include "devices/DeviceItem.h"
+#include "devices/DeviceListFile.h"
+#include "devices/ServerListView.h"
+#include "devices/ServerListView_Delegate.h"
+#include "device/LinkTimings.h"
+#include "platform/CredentialStore.h"
+#include "platform/LocalSettings.h"
+#include "platform/Paths.h"
+#include "platform/Plist.h"
+#include "platform/PlistValue.h"
+#include "platform/TextFormat.h"
+#include "ui/BaseNSLable.h"
+#include "ui/GlobalFunctions.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using linktest::spinUntil;
+using platform::PlistValue;
+
+namespace {
+
+PlistValue entry(const QString& name, const QString& address, const QString& uuid) {
+  PlistValue a = PlistValue::array();
+  for (const QString& s : {name, address, QString("80"), QString("admin"), QString(""), uuid}) a.append(PlistValue::string(s));
+  return a;
+}
+
+struct PanelEvents : ServerListView_Delegate {
+  QStringList calls;
+  QSet<QString> playing;
+  int listSizeAtDelete = -1;
+  ServerListView* panel = nullptr;
+  void ServerListView_Delegate_Device_Add(DeviceItem* item) override { calls << "add " + item->m_strDeviceName(); }
+  void ServerListView_Delegate_Device_Modify(DeviceItem* item, bool re) override {
+    calls << QString("modify %1 %2").arg(item->m_strDeviceName()).arg(re);
+  }
+  void ServerListView_Delegate_Device_Delete(DeviceItem* item) override {
+    listSizeAtDelete = panel->m_pServerListArray().count();
+    calls << "delete " + item->m_strDeviceName();
+  }
+  void ServerListView_Delegate_PlayChannel(DeviceItem* item, int ch) override {
+    calls << QString("play %1 %2").arg(item->m_strDeviceName()).arg(ch);
+  }
+  void ServerListView_Delegate_List_Header_Click(DeviceItem* item) override { calls << "chosen " + item->m_strDeviceName(); }
+  bool IsDevicePlaying(const QString& uuid, int ch) override { return playing.contains(QString("%1/%2").arg(uuid).arg(ch)); }
+};
+
+class PanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Paths::setRoot(testenv::scratchDir("panel"));
+    platform::LocalSettings::ResetToStartingValues();
+    platform::CredentialStore::resetForTests();
+    platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
+    QFile::remove(DeviceListFile::path());
+  }
+  void TearDown() override {
+    device::LinkTimings::reset();
+    platform::Paths::setRoot(QString());
+  }
+  ServerListView* makePanel() {
+    panel = env.add(new ServerListView({0, 0, 260, 600}));
+    events.panel = panel;
+    panel->setDelegate(&events);
+    return panel;
+  }
+  QStringList titles() const {
+    QStringList t;
+    for (const OutLineViewItem& row : panel->m_pServerListTable()->rows()) t << row.m_Title;
+    return t;
+  }
+  void clickRow(int r) {
+    NSMyOutLineView* tree = panel->m_pServerListTable();
+    const QPoint p = tree->mapFromGlobal(tree->rows()[r].m_pItem->mapToGlobal(QPoint(30, 19)));
+    QTest::mouseClick(tree, Qt::LeftButton, {}, p);
+  }
+  void type(const QString& name, const QString& address, const QString& port, const QString& user = "admin",
+            const QString& password = "pw") {
+    panel->m_pEditTitle()->setText(name);
+    panel->m_pEditAddress()->setText(address);
+    panel->m_pEditPort()->setText(port);
+    panel->m_pEditAccount()->setText(user);
+    panel->m_pEditPass()->setText(password);
+  }
+  QString alertText() const { return panel->isAlertWindowOpen() ? panel->alertLabel()->text() : QString(); }
+  bool fileWritten() const { return QFile::exists(DeviceListFile::path()); }
+
+  ControlsWindow env{800, 700};
+  PanelEvents events;
+  ServerListView* panel = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PanelTest, ReadsTheFileAndShowsOneRowPerDevice) {
+  ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(),
+                                        PlistValue::array({entry("Shop", "10.0.0.1", "11"), entry("Yard", "10.0.0.2", "22")})));
+  makePanel();
+  EXPECT_EQ(titles(), (QStringList{"Shop", "Yard"}));
+  EXPECT_EQ(panel->m_selectedRow(), -1);
+  EXPECT_EQ(panel->m_selectedRow_Common(), -1);
+  EXPECT_EQ(panel->m_iServerListState(), 1);
+  EXPECT_NE(panel->m_pServerListArray().at(0)->m_pServerListItemHeader(), nullptr);
+  EXPECT_EQ(panel->FindDeviceItem("22"), panel->m_pServerListArray().at(1));
+  EXPECT_TRUE(panel->m_pscrollView_NoExpand()->isHidden());
+  EXPECT_FALSE(panel->m_pscrollView()->isHidden());
+}
+
+TEST_F(PanelTest, AddingThroughTheEditorChecksSavesAndTellsTheMainView) {
+  makePanel();
+  panel->m_pAddBtn()->click();
+  ASSERT_NE(panel->myPopover(), nullptr);
+  EXPECT_TRUE(panel->myPopover()->isShown());
+  EXPECT_TRUE(panel->m_pEditTitle()->text().isEmpty());
+  type("Shop", "10.0.0.1", "0");
+  panel->SaveEditResponse();
+  EXPECT_EQ(alertText(), GlobalFunctions::GetLocalString("ServerList_Invalid_Device_Port"));
+  EXPECT_FALSE(fileWritten());
+  panel->CloseAlertWindow();
+  type("Shop", "HTTP://Shop.LAN/x", "8000");
+  panel->SaveEditResponse();
+  EXPECT_EQ(events.calls, QStringList{"add Shop"});
+  EXPECT_EQ(titles(), QStringList{"Shop"});
+  EXPECT_EQ(panel->m_pServerListArray().at(0)->m_strDeviceAddress(), "shop.lan");
+  EXPECT_TRUE(fileWritten());
+  ServerListItemHeader* header = panel->m_pServerListArray().at(0)->m_pServerListItemHeader();
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(header->m_pDeleteBtn()->isHidden()) << "the state word 1: not in edit state";
+  EXPECT_TRUE(header->m_bItemCanExtend());
+  ASSERT_TRUE(spinUntil([&] { return panel->myPopover() == nullptr; })) << "the editor closes and goes";
+
+  panel->m_pAddBtn()->click();
+  type("Other", "shop.lan", "8000");
+  panel->SaveEditResponse();
+  EXPECT_EQ(alertText(), GlobalFunctions::GetLocalString("Server_Name_Exist"));
+}
+
+TEST_F(PanelTest, ModifyOpensTheSelectedDeviceAndSendsTheReconnectFlag) {
+  ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(),
+                                        PlistValue::array({entry("Shop", "10.0.0.1", "11"), entry("Yard", "10.0.0.2", "22")})));
+  makePanel();
+  panel->m_pModifyBtn()->click();
+  EXPECT_EQ(panel->myPopover(), nullptr) << "nothing selected and nothing opened before";
+  clickRow(1);
+  panel->m_pModifyBtn()->click();
+  ASSERT_NE(panel->myPopover(), nullptr);
+  EXPECT_EQ(panel->m_pEditTitle()->text(), "Yard");
+  EXPECT_EQ(panel->m_pEditPort()->text(), "80");
+  EXPECT_EQ(panel->m_selectedRow(), 1);
+  panel->m_pEditPass()->setText("new");
+  panel->SaveEditResponse();
+  EXPECT_EQ(events.calls.last(), "modify Yard 1");
+  panel->m_pModifyBtn()->click();
+  panel->m_pEditTitle()->setText("Garden");
+  panel->SaveEditResponse();
+  EXPECT_EQ(events.calls.last(), "modify Garden 0");
+  EXPECT_TRUE(titles().contains("Garden"));
+}
+
+TEST_F(PanelTest, DeleteRemovesTheSelectedDeviceAfterTellingTheMainView) {
+  ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(),
+                                        PlistValue::array({entry("Shop", "10.0.0.1", "11"), entry("Yard", "10.0.0.2", "22")})));
+  makePanel();
+  QFile::remove(DeviceListFile::path());
+  panel->m_pDeleteBtn()->click();
+  EXPECT_EQ(panel->m_pServerListArray().count(), 2) << "no selection deletes nothing";
+  EXPECT_TRUE(fileWritten()) << "but the file is written";
+  clickRow(0);
+  panel->m_pDeleteBtn()->click();
+  EXPECT_EQ(events.calls, QStringList{"delete Shop"});
+  EXPECT_EQ(events.listSizeAtDelete, 2) << "told while the device is still listed";
+  EXPECT_EQ(titles(), QStringList{"Yard"});
+  EXPECT_EQ(panel->m_selectedRow(), -1);
+}
+
+TEST_F(PanelTest, ConnectedDeviceShowsItsChannelsAndAClickPlaysOne) {
+  sim::SimRov3Recorder sim;
+  ASSERT_TRUE(sim.start());
+  makePanel();
+  DeviceHub hub(panel->m_pServerListArray());
+  hub.setDevicePanel(panel);
+  panel->setDelegate(&hub);
+  hubtest::FakeLivePage live;
+  hub.setLivePage(&live);
+  panel->m_pAddBtn()->click();
+  type("Sim", "127.0.0.1", QString::number(sim.httpPort()), "admin", "secret");
+  panel->SaveEditResponse();
+  DeviceItem* item = panel->m_pServerListArray().at(0);
+  ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
+  clickRow(0);  // expands the device
+  EXPECT_EQ(titles(), (QStringList{"Sim", "Channel 1", "Channel 2", "Channel 3", "Channel 4"}));
+  EXPECT_EQ(panel->m_pChannelInfoArray().size(), 4u);
+  clickRow(3);
+  EXPECT_TRUE(live.calls.contains(QString("play %1 2 %2 6 Sim").arg(item->m_strDeviceUUID(), hub.GetDeviceMAC(item->m_strDeviceUUID()))));
+  EXPECT_EQ(panel->m_selectedRow_Common(), 3);
+  live.playing.insert(item->m_strDeviceUUID() + "/2");
+  live.calls.clear();
+  clickRow(3);
+  EXPECT_EQ(alertText(), GlobalFunctions::GetLocalString("Play_channel_opened"));
+  EXPECT_TRUE(live.calls.isEmpty());
+  panel->CloseAlertWindow();
+
+  // Renamed: the old channel records stay, new ones come with the new name.
+  clickRow(0);
+  panel->m_pModifyBtn()->click();
+  panel->m_pEditTitle()->setText("Lobby");
+  panel->SaveEditResponse();
+  EXPECT_TRUE(live.calls.contains("name " + item->m_strDeviceUUID() + " Lobby 7"));
+  clickRow(0);
+  EXPECT_EQ(titles(), (QStringList{"Lobby", "Channel 1", "Channel 2", "Channel 3", "Channel 4"}));
+  EXPECT_EQ(panel->m_pChannelInfoArray().size(), 8u);
+  EXPECT_EQ(panel->m_pChannelInfoArray().back().m_pDeviceName(), "Lobby");
+  hub.DestroyAllConnect();
+  linktest::flushDeferredDeletes();
+}
+
+TEST_F(PanelTest, OffLineDevicesHaveNoChannelRows) {
+  ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(), PlistValue::array({entry("Shop", "10.0.0.1", "11")})));
+  makePanel();
+  clickRow(0);
+  EXPECT_EQ(titles(), QStringList{"Shop"});
+  EXPECT_TRUE(events.calls.isEmpty());
+}
+
+TEST_F(PanelTest, FlatListOnOtherPagesTellsTheChoice) {
+  ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(),
+                                        PlistValue::array({entry("Shop", "10.0.0.1", "11"), entry("Yard", "10.0.0.2", "22")})));
+  makePanel();
+  panel->ShowSerVerListTable(false);
+  EXPECT_TRUE(panel->m_pscrollView()->isHidden());
+  EXPECT_TRUE(panel->m_pAddBtn()->isHidden());
+  EXPECT_FALSE(panel->m_pscrollView_NoExpand()->isHidden());
+  NewTableView* flat = panel->m_pServerListTable_NoExpand();
+  EXPECT_EQ(flat->model()->rowCount(), 2);
+  EXPECT_EQ(flat->selectedRow(), 0);
+  EXPECT_TRUE(events.calls.isEmpty()) << "selecting from code tells nobody";
+  flat->selectRow(1);
+  EXPECT_EQ(events.calls, QStringList{"chosen Yard"});
+  panel->ShowSerVerListTable(true);
+  EXPECT_FALSE(panel->m_pscrollView()->isHidden());
+  EXPECT_FALSE(panel->m_pDeleteBtn()->isHidden());
+}
+
+TEST_F(PanelTest, DraggingAChannelRowDropsItAtThePointInTheMainView) {
+  sim::SimRov3Recorder sim;
+  ASSERT_TRUE(sim.start());
+  auto* mainView = env.add(new BaseView_UI({100, 50, 600, 600}));
+  panel = new ServerListView({300, 0, 260, 600});
+  platform::ViewFrame::addSubview(mainView, panel);
+  events.panel = panel;
+  DeviceHub hub(panel->m_pServerListArray());
+  hub.setDevicePanel(panel);
+  panel->setDelegate(&hub);
+  hubtest::FakeLivePage live;
+  hub.setLivePage(&live);
+  panel->m_pAddBtn()->click();
+  type("Sim", "127.0.0.1", QString::number(sim.httpPort()), "admin", "secret");
+  panel->SaveEditResponse();
+  DeviceItem* item = panel->m_pServerListArray().at(0);
+  ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
+  clickRow(0);
+  ASSERT_EQ(titles().size(), 5);
+
+  NSMyOutLineView* tree = panel->m_pServerListTable();
+  const QPoint from = tree->mapFromGlobal(tree->rows()[2].m_pItem->mapToGlobal(QPoint(30, 19)));
+  const QPoint to(-150, 40);  // left of the panel, over where the tiles are
+  QTest::mousePress(tree, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), tree->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(tree, &move);
+  QTest::mouseRelease(tree, Qt::LeftButton, {}, to);
+  const QPoint inMain = tree->mapTo(mainView, to);
+  const QString want = QString("drag %1 1 %2,%3").arg(item->m_strDeviceUUID()).arg(inMain.x()).arg(600 - inMain.y());
+  EXPECT_TRUE(live.calls.contains(want)) << live.calls.join(" | ").toStdString();
+  hub.DestroyAllConnect();
+  linktest::flushDeferredDeletes();
+}
+
+TEST_F(PanelTest, WithoutAKeyringTheOperatorIsToldOnceThatPasswordsAreNotKept) {
+  platform::CredentialStore::setBackend(platform::CredentialStore::Backend::Unavailable);
+  makePanel();
+  for (const QString& name : {QString("Shop"), QString("Yard")}) {
+    panel->m_pAddBtn()->click();
+    type(name, name + ".lan", "80", "admin", "pw-" + name);
+    panel->SaveEditResponse();
+  }
+  ASSERT_EQ(env.alerts->shown().size(), 1);
+  EXPECT_EQ(env.alerts->current().message, GlobalFunctions::GetLocalString("ServerList_Password_Not_Remembered"));
+  QFile written(DeviceListFile::path());
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(written.readAll().contains("pw-"));
+  EXPECT_EQ(panel->m_pServerListArray().at(1)->m_strDeviceUserPassword(), "pw-Yard");
+}
+
+TEST_F(PanelTest, UpdateUIFitsTheFlatListToANewSizeAndLeavesTheTree) {
+  makePanel();
+  const platform::Rect tree = platform::ViewFrame::frame(panel->m_pscrollView());
+  EXPECT_EQ(tree, (platform::Rect{8, 51, 224, 503}));
+  platform::ViewFrame::setFrameSize(panel, {300, 700});
+  panel->UpdateUI();
+  EXPECT_EQ(platform::ViewFrame::frame(panel->m_pscrollView_NoExpand()), (platform::Rect{8, 51, 264, 603}));
+  EXPECT_EQ(platform::ViewFrame::frame(panel->m_pscrollView()).width, tree.width);
+  EXPECT_EQ(platform::ViewFrame::frame(panel->m_pscrollView()).height, tree.height);
+}
+
+TEST_F(PanelTest, MarkedDeleteChecksCountOnTheDeleteButton) {
+  ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(),
+                                        PlistValue::array({entry("Shop", "10.0.0.1", "11"), entry("Yard", "10.0.0.2", "22")})));
+  makePanel();
+  for (int i = 0; i < 2; ++i) {
+    ServerListItemHeader* header = panel->m_pServerListArray().at(i)->m_pServerListItemHeader();
+    header->setEditState(true);
+    header->m_pDeleteBtn()->click();
+  }
+  EXPECT_EQ(panel->m_pDeleteBtn()->title(),
+            platform::TextFormat::fill(GlobalFunctions::GetLocalString("ServerList_Edit_Delete_Format"), {2}));
+}

@@ -1,0 +1,249 @@
+// The live page end to end: the hub connects to a simulated ROV3 recorder
+// over loopback; tiles decode its stream, page switches change its live
+// mask, snapshots and clips come from the live stream, the panels put their
+// packets on the wire, the dwell tour runs on a short period and state
+// messages become alarm lines.
+#include "HubFakes.h"
+#include "LinkTestSupport.h"
+#include "MediaTools.h"
+#include "SimPackets.h"
+#include "SimRov3Recorder.h"
+#include "TestEnvironment.h"
+#include "devices/DeviceEditor.h"
+#include "devices/DeviceHub.h"
+#include "devices/DeviceItem.h"
+#include "devices/DeviceList.h"
+#include "devices/DeviceListFile.h"
+#include "live/LiveChannelChooser.h"
+#include "live/LiveColorPanel.h"
+#include "live/LivePtzPanel.h"
+#include "live/LiveTalkPanel.h"
+#include "live/LiveView.h"
+#include "live/VideoViewManager.h"
+#include "device/LinkTimings.h"
+#include "platform/AlertService.h"
+#include "platform/CredentialStore.h"
+#include "platform/LocalSettings.h"
+#include "platform/ManualScheduler.h"
+#include "platform/Paths.h"
+#include "platform/RecordingAlertPresenter.h"
+#include "tile/DecodeEngine.h"
+#include "tile/Player_UI.h"
+#include "tile/PictureView.h"
+#include "ui/BaseNSSlider.h"
+#include "ui/GlobalFunctions.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using linktest::spinFor;
+using linktest::spinUntil;
+using sim::SimPackets;
+
+namespace {
+
+QStringList FilesUnder(const QString& dir, const QString& suffix) {
+  QStringList files;
+  QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    if (path.endsWith(suffix)) files << path;
+  }
+  return files;
+}
+
+class LiveEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = testenv::scratchDir("live-e2e");
+    platform::Paths::setRoot(root);
+    platform::LocalSettings::ResetToStartingValues();
+    platform::CredentialStore::resetForTests();
+    platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
+    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
+    alerts = presenter.get();
+    platform::AlertService::setPresenter(std::move(presenter));
+    platform::Scheduler::setCurrent(&clock);
+    const QString clipPath = sim::SimClip::generate(testenv::scratchDir("live-e2e-clip"), 50, 160, 96);
+    ASSERT_FALSE(clipPath.isEmpty()) << "ffmpeg could not make the test clip";
+    sim.setClip(sim::SimClip::load(clipPath));
+    sim.config().autoStream = true;
+    sim.config().ptzMask = 0x0F;
+    ASSERT_TRUE(sim.start());
+    editor.setDelegate(&hub);
+    hub.setDevicePanel(&panel);
+    hub.setPageShell(&shell);
+    live = std::make_unique<LiveView>(platform::Rect{0, 0, 1200, 800});
+    live->setM_pParent(&hub);
+    hub.setLivePage(live.get());
+    live->show();
+  }
+  void TearDown() override {
+    hub.setLivePage(nullptr);
+    if (live) live->ReleaseAllResource();
+    live.reset();
+    hub.DestroyAllConnect();
+    linktest::flushDeferredDeletes();
+    device::LinkTimings::reset();
+    platform::Scheduler::setCurrent(nullptr);
+    platform::AlertService::setPresenter(nullptr);
+    GlobalFunctions::ClearAlarmInfo();
+    platform::Paths::setRoot(QString());
+  }
+
+  DeviceItem* Online() {
+    editor.OpenForAdd();
+    const auto r = editor.SaveEditResponse({"Sim", "127.0.0.1", QString::number(sim.httpPort()), "admin", "secret"});
+    EXPECT_EQ(r.outcome, DeviceEditor::Outcome::Saved);
+    EXPECT_TRUE(r.added && spinUntil([&] { return r.added->m_bConnected(); }));
+    return r.added;
+  }
+  Player_UI* Tile(int32_t page, int32_t place) { return live->videoManager(page)->player(place); }
+  // The channel in the selected tile of the visible page, as a click in the device tree does.
+  void Play(DeviceItem* item, int channel) { hub.ServerListView_Delegate_PlayChannel(item, channel); }
+  bool Shows(Player_UI* tile) {
+    return spinUntil([&] { return tile->imageView() && tile->imageView()->hasPicture(); }, 8000);
+  }
+  QList<QByteArray> Sent(uint32_t command) { return sim.packetsWith(command); }
+  void Select(int32_t place) {
+    TileGrid& grid = live->visibleGrid()->grid();
+    for (int32_t p = 0; p < TileGrid::kPlaces; ++p)
+      if (GridTile* t = grid.tile(p)) t->SetSeleted(p == place);
+  }
+
+  QString root;
+  platform::ManualScheduler clock;
+  platform::RecordingAlertPresenter* alerts = nullptr;
+  sim::SimRov3Recorder sim;
+  DeviceList list;
+  DeviceListFile file;
+  DeviceEditor editor{list, file};
+  DeviceHub hub{list};
+  hubtest::FakePanel panel;
+  hubtest::FakeShell shell;
+  std::unique_ptr<LiveView> live;
+};
+
+TEST_F(LiveEndToEnd, TilesDecodeTheLiveStreamAndAPageSwitchMovesTheLiveMask) {
+  DeviceItem* item = Online();
+  live->BtnAction(4);
+  Play(item, 0);
+  Select(1);
+  Play(item, 2);
+  ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 0b101; }));
+  EXPECT_TRUE(Shows(Tile(0, 0)));
+  EXPECT_TRUE(Shows(Tile(0, 1)));
+  live->PageValueChange(1);
+  live->BtnAction(1);
+  Play(item, 3);
+  ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 0b1000; })) << "the old page's streams end first";
+  EXPECT_TRUE(Shows(Tile(1, 0)));
+  EXPECT_FALSE(Tile(0, 0)->engine().IsDecoding()) << "the page left released its decoders";
+  live->PageValueChange(0);
+  ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 0b101; }));
+}
+
+TEST_F(LiveEndToEnd, ASnapshotAndAClipComeFromTheLiveStream) {
+  DeviceItem* item = Online();
+  Play(item, 1);
+  ASSERT_TRUE(Shows(Tile(0, 0)));
+  live->BtnAction(100);
+  const QString captures = platform::Paths::documentsDir() + "/CAPTURE/" + item->m_strDeviceUUID();
+  ASSERT_TRUE(spinUntil([&] { return !FilesUnder(captures, ".png").isEmpty(); }));
+  QFile shot(FilesUnder(captures, ".png").first());
+  ASSERT_TRUE(shot.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(shot.read(2) == "BM") << "the snapshot holds a bitmap";
+  live->BtnAction(101);
+  ASSERT_TRUE(Tile(0, 0)->m_bRecording());
+  spinFor(1500);
+  live->BtnAction(101);
+  EXPECT_FALSE(Tile(0, 0)->m_bRecording());
+  const QStringList clips = FilesUnder(platform::Paths::documentsDir() + "/RECORD/" + item->m_strDeviceUUID() + "/1", ".mp4");
+  ASSERT_EQ(clips.size(), 1);
+  EXPECT_GT(mediatools::DecodedFrameCount(clips.first()), 5);
+  EXPECT_TRUE(mediatools::FirstPacketIsKey(clips.first()));
+}
+
+TEST_F(LiveEndToEnd, PtzColourAndTalkPutTheirPacketsOnTheWire) {
+  DeviceItem* item = Online();
+  Play(item, 1);
+  live->BtnAction(105);
+  ASSERT_TRUE(spinUntil([&] { return live->popover() && live->popover()->contentView() == live->ptzPanel(); }))
+      << "the PTZ panel opens on the device's answer";
+  sim.clearPackets();
+  live->ptzPanel()->button_MouseDown(live->ptzPanel()->key(1600));
+  live->ptzPanel()->button_MouseUp(live->ptzPanel()->key(1600));
+  ASSERT_TRUE(spinUntil([&] { return Sent(0x702).size() == 2; }));
+  const QByteArray speed = QByteArray::number(platform::LocalSettings::GetPtzSpeed()).rightJustified(2, '0') + "000000";
+  EXPECT_EQ(SimPackets::data(Sent(0x702)[0]).toHex(), "01000000" + speed + "03000000" "ffffffff");
+  EXPECT_EQ(SimPackets::data(Sent(0x702)[1]).toHex(), "01000000" + speed + "00000000" "00000000");
+
+  live->BtnAction(104);
+  ASSERT_TRUE(spinUntil([&] { return live->colorPanel()->hueSlider()->GetSliderValue() == 0x44; }));
+  EXPECT_EQ(live->colorPanel()->brightSlider()->GetSliderValue(), 0x11);
+  live->colorPanel()->SaveChannelColor();
+  ASSERT_TRUE(spinUntil([&] { return Sent(0x304).size() == 1; }));
+
+  live->BtnAction(103);
+  ASSERT_EQ(live->talkPanel()->numberOfRowsInTableView(), 1);
+  live->talkPanel()->RowClicked(0);
+  ASSERT_TRUE(spinUntil([&] { return Sent(0xB01).size() == 1; }));
+  EXPECT_TRUE(item->m_bTalkStart());
+  // A block from the microphone, as the talk tile hands it over (320 samples of 16 bits).
+  const std::vector<uint8_t> block(640, 0x10);
+  live->OnGetAudioRecordData(block.data(), int32_t(block.size()));
+  ASSERT_TRUE(spinUntil([&] { return !Sent(0xB02).isEmpty(); })) << "talk audio reaches the device";
+  live->talkPanel()->RowClicked(0);
+  ASSERT_TRUE(spinUntil([&] { return Sent(0xB03).size() == 1; }));
+  EXPECT_FALSE(item->m_bTalkStart());
+}
+
+TEST_F(LiveEndToEnd, TheDwellTourWalksThePagesWithAShortPeriod) {
+  DeviceItem* item = Online();
+  platform::LocalSettings::SetDefaultDisplayMode(1);
+  Play(item, 0);
+  live->PageValueChange(1);
+  Play(item, 2);
+  ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 0b100; }));
+  live->BtnAction(109);
+  clock.advance(1000);
+  EXPECT_EQ(live->currentPage(), 2);
+  ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 0; })) << "page 2 is empty";
+  clock.advance(2000);
+  EXPECT_EQ(live->currentPage(), 0);
+  ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 0b1; }));
+  live->BtnAction(109);
+}
+
+TEST_F(LiveEndToEnd, TheChannelChooserPutsAChannelIntoItsTileOnce) {
+  Online();
+  Player_UI* tile = Tile(0, 0);
+  live->VideoViewManagerDelegate_ChooseChannel(tile->GetPlayerUUID(), tile->GetPlayerChannel(), tile->playButton());
+  LiveChannelChooser* chooser = live->channelChooser();
+  ASSERT_NE(live->popover(), nullptr);
+  EXPECT_EQ(live->popover()->contentView(), chooser);
+  EXPECT_EQ(chooser->target(), tile);
+  ASSERT_EQ(chooser->outline()->rows().size(), 1);
+  QTest::mouseClick(chooser->outline(), Qt::LeftButton, {}, QPoint(50, 19));
+  ASSERT_EQ(chooser->outline()->rows().size(), 5) << "the device opens to its four channels";
+  EXPECT_EQ(chooser->outline()->rows()[2].m_Title, GlobalFunctions::GetLocalString("ServerList_Channel_Format").replace("%d", "2"));
+  chooser->ChooseRow(2);
+  EXPECT_EQ(tile->GetPlayerChannel(), 1);
+  ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 0b10; }));
+  chooser->ChooseRow(2);
+  while (alerts->isShowing()) alerts->answer(1);
+  ASSERT_FALSE(alerts->shown().isEmpty());
+  EXPECT_EQ(alerts->shown().last().message, GlobalFunctions::GetLocalString("Play_channel_opened"));
+}
+
+TEST_F(LiveEndToEnd, StateMessagesBecomeAlarmLines) {
+  Online();
+  sim.send(sim.statePacket(0x9000002, 0x1));
+  ASSERT_TRUE(spinUntil([&] { return GlobalFunctions::GetAlarmInfoArray() != nullptr; }));
+  EXPECT_TRUE(live->alarmLine()->stringValue().contains("Sim")) << live->alarmLine()->stringValue().toStdString();
+}
+
+}  // namespace

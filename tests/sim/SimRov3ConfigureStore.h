@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+
+namespace sim {
+
+class SimRov3Recorder;
+
+// The simulated ROV3 recorder's answers about the configuration mode (enter, leave), the configuration items' queries and saves, the cruise preview and the e-mail test. The recorder hands
+// every packet it does not answer itself to handle(); it answers through
+// the recorder.
+class SimRov3ConfigureStore {
+ public:
+  explicit SimRov3ConfigureStore(SimRov3Recorder& recorder) : m_recorder(recorder) {}
+
+  // False when the command is not one of this part's.
+  bool handle(uint32_t command, const QByteArray& data);
+
+ private:
+  SimRov3Recorder& m_recorder;
+};
+
+}  // namespace sim
