@@ -67,11 +67,14 @@ class SumLivePage : public HubLivePage {
 class SumPlaybackPage : public HubPlaybackPage {
  public:
   int64_t sum = 0;
+  QString device;
+  QString PageDeviceUUID() const override { return device; }
   void OnVideoFormatHead(const QString&, int, const device::tagBITMAPINFOHEADER&) override {}
   void OnVideoData(const QString&, int ch, const uint8_t* data, int, int64_t, bool, int32_t) override {
     sum += ch + data[0];
   }
   void OnAudioFormatHead(const QString&, int, const device::tWAVEFORMATEX&) override {}
+  void OnAudioData(const QString&, int, const uint8_t*, int, int64_t) override {}
   void SearchTimeResult(int, int64_t, int64_t, bool) override {}
   void SearchEventResult(int, int64_t, int64_t, int, bool) override {}
   void SearchFileResult(int, int64_t, int64_t, int, bool) override {}
@@ -94,6 +97,7 @@ void HubRouting(benchmark::State& state) {
   DeviceHub hub(list);
   hub.setLivePage(&s.live);
   hub.setPlaybackPage(&s.playback);
+  s.playback.device = s.uuid;
   int64_t frames = 0;
   int64_t allocations = 0;
   for (auto _ : state) {

@@ -3,6 +3,9 @@
 #include "devices/DeviceItem.h"
 #include "app/ShellLog.h"
 #include "device/ConnectAtom.h"
+#include "pages/HubConfigurePage.h"
+#include "pages/HubInformationPage.h"
+#include "pages/HubPlaybackPage.h"
 #include "platform/Fonts.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ViewFrame.h"
@@ -44,6 +47,7 @@ CMSMainView::~CMSMainView() {
   platform::NotificationCenter::instance().removeObservers(this);
   if (m_pServerListWindow) m_pServerListWindow->setDelegate(nullptr);
   m_hub->setLivePage(nullptr);
+  clearPageRegistrations();
   m_hub->setDevicePanel(nullptr);
   m_hub->setPageShell(nullptr);
   if (GlobalFunctions::GetParentPoint() == this) GlobalFunctions::SetParentPoint(nullptr);
@@ -176,7 +180,10 @@ void CMSMainView::ShowLiveView() {
   CleanSubView();
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
   platform::ViewFrame::setFrame(m_pDetailView, {0, 0, bounds.width, bounds.height - kOperationHeight});
-  m_pLiveView = m_parts->CreateLiveView(platform::ViewFrame::bounds(m_pDetailView));
+  QPointer<CMSMainView> self(this);
+  m_pLiveView = m_parts->CreateLiveView(platform::ViewFrame::bounds(m_pDetailView), *m_hub, [self] {
+    if (self) self->ServerListView_Delegate_Slider_Click();
+  });
   platform::ViewFrame::addSubview(m_pDetailView, m_pLiveView);
   m_pLiveView->ReadModeAndChannelFromFile();
   m_hub->setLivePage(m_pLiveView);
@@ -192,9 +199,35 @@ void CMSMainView::showOtherPage(int tag, MainViewParts::Page page, QPointer<Deta
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
   platform::ViewFrame::setFrame(m_pDetailView,
                                 {0, 0, bounds.width - kPanelWidth - kPanelInset, bounds.height - kOperationHeight});
-  slot = m_parts->CreatePage(page, platform::ViewFrame::bounds(m_pDetailView), *this);
+  slot = m_parts->CreatePage(page, platform::ViewFrame::bounds(m_pDetailView), *m_hub);
   platform::ViewFrame::addSubview(m_pDetailView, slot);
+  registerPage(page, slot);
   SetupOpenPage(nullptr, kFirstDevice);
+}
+
+// The hub hands device events only to pages that take them.
+void CMSMainView::registerPage(MainViewParts::Page page, DetailPage* view) {
+  switch (page) {
+    case MainViewParts::Page::Playback:
+      m_hub->setPlaybackPage(dynamic_cast<HubPlaybackPage*>(view));
+      return;
+    case MainViewParts::Page::Configure:
+      m_hub->setConfigurePage(dynamic_cast<HubConfigurePage*>(view));
+      return;
+    case MainViewParts::Page::Information:
+      m_hub->setInformationPage(dynamic_cast<HubInformationPage*>(view));
+      return;
+    case MainViewParts::Page::Pictures:
+      return;
+  }
+}
+
+// Before a page goes, so that the hub never holds a page that is freed.
+void CMSMainView::clearPageRegistrations() {
+  m_hub->setPlaybackPage(nullptr);
+  m_hub->setConfigurePage(nullptr);
+  m_hub->setInformationPage(nullptr);
+  m_hub->setCurrentItem(nullptr);
 }
 
 void CMSMainView::ShowImageView() { showOtherPage(kPicture, MainViewParts::Page::Pictures, m_pPictureView); }
@@ -222,6 +255,7 @@ void CMSMainView::CleanSubView() {
     m_pLiveView = nullptr;
     return;
   }
+  clearPageRegistrations();
   if (m_pPlaybackView) m_pPlaybackView->releaseAllResource();
   if (m_pConfigureView) m_pConfigureView->DoLeaveWork();
   for (QPointer<DetailPage>* page : {&m_pPlaybackView, &m_pConfigureView, &m_pInformationView, &m_pPictureView}) {
@@ -236,7 +270,7 @@ void CMSMainView::removeView(QWidget* view) {
   if (view) platform::ViewFrame::removeFromSuperview(view);
 }
 
-void CMSMainView::DoCleanUpWork() { SaveModeAndChannelToFile(); }
+void CMSMainView::DoCleanUpWork() { m_hub->SaveModeAndChannelToFile(); }
 
 void CMSMainView::PrepareForQuit() {
   if (m_pLiveView) finishLivePage();
@@ -337,8 +371,10 @@ void CMSMainView::SetupPlaybackView(DeviceItem* item, int opType) {
 }
 
 void CMSMainView::SetupConfigureView(DeviceItem* item, int opType) {
+  // The frame's device first: its replies are taken only from that device,
+  // and with no device chosen, from none.
+  m_hub->setCurrentItem(chooseDevice(item, opType, false));
   setupPage(m_pConfigureView, item, opType, false, false);
-  if (DeviceItem* found = chooseDevice(item, opType, false)) m_hub->setCurrentItem(found);
 }
 
 void CMSMainView::SetupInformationView(DeviceItem* item, int opType) {

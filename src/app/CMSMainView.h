@@ -13,7 +13,6 @@
 #include "pages/MainViewParts.h"
 #include "devices/ServerListView.h"
 #include "ui/BaseNSButton.h"
-#include "tile/DwellStateQuery.h"
 #include "ui/BaseView_UI.h"
 
 // The root of the window: the operation bar across the top, the detail area
@@ -21,11 +20,10 @@
 // side and, before login and after log-off, the login view over everything.
 // It switches pages, tells each new page its device, carries out log-off
 // and prepares the quit. Its hub owns the device connections and routes
-// between pages and devices; the pages reach the devices through the
-// forwarders and queries here, which go to the hub. Main thread only.
-// Also answers the tiles' question whether the dwell tour runs (they find the
-// main view through the global reference).
-class CMSMainView : public BaseView_UI, public MainViewInterface, public HubPageShell, public DwellStateQuery {
+// between pages and devices; the pages are made with the hub as the
+// interface they reach the devices through. A page that takes device events
+// is registered with the hub while it shows. Main thread only.
+class CMSMainView : public BaseView_UI, public HubPageShell {
   Q_OBJECT
  public:
   static constexpr double kOperationHeight = 60;
@@ -94,70 +92,6 @@ class CMSMainView : public BaseView_UI, public MainViewInterface, public HubPage
   BaseView_UI* currentPage() const;
   bool isServerListShown();
 
-  // MainViewInterface: every call goes to the hub (CMSMainViewForwarders.cpp).
-  void RequestLive(const QString& uuid, int32_t channel) override;
-  void CancelLive(const QString& uuid, int32_t channel) override;
-  void StopLive(const QString& uuid) override;
-  void PlayPageChannelArray(const std::vector<std::pair<QString, int>>& entries) override;
-  void RequestAudio(const QString& uuid, int channelPlusOne) override;
-  void RequestTalk(const QString& uuid, bool talkState, int32_t channel) override;
-  void RequestColor(const QString& uuid, int32_t channel, uint32_t color, int operation) override;
-  void RequestPTZ(const QString& uuid, int32_t channel, int32_t command, int32_t index) override;
-  void RequestCruisePreview(const QString& uuid, int channel, const uint8_t* data, int length) override;
-  void QueryPtzConfigure(const QString& uuid, int channel) override;
-  void OnGetAudioRecordData(const QString& uuid, const uint8_t* data, int frameLen) override;
-  void SearchPlaybackData(const QString& uuid, uint64_t channelMask, int64_t beginTime, int64_t endTime, int searchType,
-                          int64_t eventMask) override;
-  void RequestPlaybackData(const QString& uuid, uint64_t channelMask, int64_t beginTime, int64_t endTime) override;
-  void QuertyLastErrorCode(const QString& uuid) override;
-  void PlayBackIndexFeedback(const QString& uuid, int32_t frameIndex) override;
-  void StopRemoteFile(const QString& uuid) override;
-  void RequestEnterConfigure(const QString& uuid) override;
-  void LeaveConfigure(const QString& uuid) override;
-  void QuertyConfigureItem(const QString& uuid, const QList<int>& items, bool defaults) override;
-  void SaveConfigureItem(const QString& uuid, const uint8_t* data, int length) override;
-  void CheckEmail(const QString& uuid, const uint8_t* data, int length) override;
-  void QueryNetWorkInformation(const QString& uuid) override;
-  void QueryOnlineUserInformation(const QString& uuid) override;
-  void SetNetHaveEnvodeAndMaxbit(int value) override;
-  void SetRecordHaveEncodeAndMaxbit(int value) override;
-  int32_t GetNetHaveEnvodeAndMaxbit() override;
-  int32_t GetRecordHaveEncodeAndMaxbit() override;
-  QString GetDeviceName(const QString& uuid) override;
-  QString GetDeviceID(const QString& uuid) override;
-  QString GetDeviceMAC(const QString& uuid) override;
-  QString GetDeviceSoftwareVersion(const QString& uuid) override;
-  QString GetDeviceBuildDate(const QString& uuid) override;
-  QString GetDeviceHardVersion(const QString& uuid) override;
-  QString GetDeviceMCUVersion(const QString& uuid) override;
-  QString GetDeviceKernelVersion(const QString& uuid) override;
-  QString GetUserName(const QString& uuid) override;
-  uint32_t GetUserAuthority(const QString& uuid) override;
-  uint64_t GetLiveAuthority(const QString& uuid) override;
-  uint64_t GetPlaybackAuthority(const QString& uuid) override;
-  uint64_t GetPtzAuthority(const QString& uuid) override;
-  bool GetPtzEnable(const QString& uuid) override;
-  bool GetNeedShowFrameResouce(const QString& uuid) override;
-  bool GetIsHDChipDevice(const QString& uuid) override;
-  bool GetIsNVRDevice(const QString& uuid) override;
-  bool GetBareAudioDevice(const QString& uuid) override;
-  bool GetCopyEnable(const QString& uuid) override;
-  int GetVideoChannelCount(const QString& uuid) override;
-  int GetAudioChannelCount(const QString& uuid) override;
-  int GetAlarmOutCount(const QString& uuid) override;
-  int GetSensorOutCount(const QString& uuid) override;
-  int GetPresetNumber(const QString& uuid) override;
-  int GetCruiseNumber(const QString& uuid) override;
-  uint32_t GetProductType(const QString& uuid) override;
-  DeviceItem* FindDeviceItem(const QString& uuid) override;
-  bool GetGUIDExist(const QString& uuid) override;
-  std::vector<DeviceItem*> GetServerArray() override;
-  const std::vector<ChannelInfo>& GetServerChannelArray() override;
-  void GetTalkServerArray(std::vector<DeviceItem*>* devices) override;
-  bool IsDevicePlaying(const QString& uuid, int channel) override;
-  bool GetDwellState() override;
-  void SaveModeAndChannelToFile() override;
-
  private:
   void SetupUI();
   void SetupOperationView();
@@ -166,6 +100,8 @@ class CMSMainView : public BaseView_UI, public MainViewInterface, public HubPage
   void setTitle(int tag);
   void showPage(int tag);
   void showOtherPage(int tag, MainViewParts::Page page, QPointer<DetailPage>& slot);
+  void registerPage(MainViewParts::Page page, DetailPage* view);
+  void clearPageRegistrations();
   void setupPage(DetailPage* page, DeviceItem* item, int opType, bool connectedOnly, bool pictures);
   DeviceItem* chooseDevice(DeviceItem* item, int opType, bool connectedOnly) const;
   void finishLivePage();

@@ -2,11 +2,12 @@
 
 #include "pages/MainViewParts.h"
 
-// The main view's parts with the real pages: a LiveView that talks to the
-// main view creating it and hands the device panel key to it, and the pages
-// of the playback and configuration folders.
+// The one place that makes the real pages: the LiveView and the pages of the
+// playback and configuration folders, each talking to the interface it is
+// handed.
 class LiveMainViewParts : public MainViewParts {
  public:
-  LiveViewPage* CreateLiveView(const platform::Rect& frame) override;
+  LiveViewPage* CreateLiveView(const platform::Rect& frame, MainViewInterface& mainView,
+                               std::function<void()> devicePanelToggle) override;
   DetailPage* CreatePage(Page page, const platform::Rect& frame, MainViewInterface& mainView) override;
 };

@@ -170,7 +170,7 @@ void ConnectAtom::OnCheckEmailResult(bool result) {
 }
 
 void ConnectAtom::OnRequesetPreviewResult(bool result) {
-  if (m_delegate) m_delegate->ConnectAtom_OnRequesetPreviewResult(result);
+  if (m_delegate) m_delegate->ConnectAtom_OnRequesetPreviewResult(m_strAtomGUID, result);
 }
 
 void ConnectAtom::OnPtzResult(int channel, int count) {

@@ -46,7 +46,7 @@ class CONNECT_ATOM_PROTOCOL {
   virtual void ConnectAtom_AlarmInfo(const QString& /*uuid*/, const QString& /*message*/) {}
   // A device refused a talk request (the live page stops capturing).
   virtual void ConnectAtom_OnTalkRequestFailed() {}
-  virtual void ConnectAtom_OnRequesetPreviewResult(bool /*result*/) {}
+  virtual void ConnectAtom_OnRequesetPreviewResult(const QString& /*uuid*/, bool /*result*/) {}
   virtual void ConnectAtom_OnRequesetPtzResult(int /*channel*/, int /*count*/) {}
 };
 

@@ -23,10 +23,15 @@ QString DeviceText::cString(std::span<const uint8_t> record, size_t offset, size
                            static_cast<qsizetype>(end - field.begin()));
 }
 
-size_t DeviceText::writeField(LittleEndian::Writer& out, const QString& text, size_t width) {
-  if (width == 0) return 0;
+size_t DeviceText::writeField(LittleEndian::Writer& out, const QString& text, size_t width, FieldEnd end) {
   const QByteArray utf8 = text.toUtf8();
-  const size_t used = std::min(static_cast<size_t>(utf8.size()), width - 1);
+  const size_t room = end == FieldEnd::Terminated && width > 0 ? width - 1 : width;
+  size_t used = std::min(static_cast<size_t>(utf8.size()), room);
+  // A cut inside a character steps back to its first byte (10xxxxxx bytes
+  // continue a character).
+  while (used > 0 && used < static_cast<size_t>(utf8.size()) && (static_cast<uint8_t>(utf8[used]) & 0xC0) == 0x80) {
+    --used;
+  }
   out.bytes({reinterpret_cast<const uint8_t*>(utf8.constData()), used});
   out.zeros(width - used);
   return used;

@@ -20,9 +20,13 @@ class DeviceText {
   // The zero-terminated UTF-8 text at offset, read no further than width
   // bytes nor past the end of the record.
   static QString cString(std::span<const uint8_t> record, size_t offset, size_t width);
-  // Writes text as UTF-8 into a zero-padded field of width bytes, cut so that
-  // a terminating zero always fits; returns the text bytes written.
-  static size_t writeField(LittleEndian::Writer& out, const QString& text, size_t width);
+  // How much of a fixed-width text field the text may take: the whole width,
+  // or width - 1 where the field must end in a zero.
+  enum class FieldEnd { WholeWidth, Terminated };
+  // Writes text as UTF-8 into a zero-padded field of width bytes, cut at a
+  // character boundary to the bytes the field allows; returns the text bytes
+  // written.
+  static size_t writeField(LittleEndian::Writer& out, const QString& text, size_t width, FieldEnd end);
   // The first n bytes of data, zero-filled when fewer were received, so that
   // a short record is read as if its missing fields were 0.
   template <size_t n>

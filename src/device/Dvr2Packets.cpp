@@ -23,8 +23,8 @@ std::vector<uint8_t> Dvr2Packets::loginData(const QString& username, const QStri
   std::vector<uint8_t> data;
   LittleEndian::Writer out(data);
   out.u32(0);
-  const size_t nameBytes = DeviceText::writeField(out, username, kNameField);
-  const size_t passwordBytes = DeviceText::writeField(out, password, kPasswordField);
+  const size_t nameBytes = DeviceText::writeField(out, username, kNameField, DeviceText::FieldEnd::Terminated);
+  const size_t passwordBytes = DeviceText::writeField(out, password, kPasswordField, DeviceText::FieldEnd::Terminated);
   out.u32(3);
   if (key != 0) {
     mask(data, kNameAt, nameBytes + 1, key);

@@ -26,8 +26,8 @@ std::vector<uint8_t> PcdvrPackets::login(const QString& username, const QString&
   std::vector<uint8_t> payload;
   LittleEndian::Writer out(payload);
   out.u8(kLeadByte);
-  DeviceText::writeField(out, username, kTextField);
-  DeviceText::writeField(out, password, kTextField);
+  DeviceText::writeField(out, username, kTextField, DeviceText::FieldEnd::Terminated);
+  DeviceText::writeField(out, password, kTextField, DeviceText::FieldEnd::Terminated);
   out.u32(3).zeros(4);
   return _pcdvr_pack_head::packet(kLogin, 0, payload);
 }

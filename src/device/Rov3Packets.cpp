@@ -1,5 +1,6 @@
 #include "device/Rov3Packets.h"
 
+#include "device/DeviceText.h"
 #include "device/_frame_head.h"
 #include "device/PtzCommand.h"
 #include "device/_pack_head.h"
@@ -10,15 +11,6 @@
 namespace device {
 
 namespace {
-// Writes text as UTF-8 into a zero-padded field, cut so that a terminating
-// zero always fits.
-void writeTextField(LittleEndian::Writer& out, const QString& text, size_t width) {
-  const QByteArray utf8 = text.toUtf8();
-  const size_t used = std::min(static_cast<size_t>(utf8.size()), width - 1);
-  out.bytes({reinterpret_cast<const uint8_t*>(utf8.constData()), used});
-  out.zeros(width - used);
-}
-
 std::vector<uint8_t> withData(uint32_t command, const std::vector<uint8_t>& data) {
   return _pack_head::packet(command, data);
 }
@@ -38,8 +30,8 @@ std::vector<uint8_t> Rov3Packets::login(const QString& username, const QString& 
   std::vector<uint8_t> data;
   LittleEndian::Writer out(data);
   out.u32(1).u32(0);
-  writeTextField(out, username, kNameField);
-  writeTextField(out, password, kPasswordField);
+  DeviceText::writeField(out, username, kNameField, DeviceText::FieldEnd::Terminated);
+  DeviceText::writeField(out, password, kPasswordField, DeviceText::FieldEnd::Terminated);
   out.u32(0).u32(4);
   return withData(kLogin, data);
 }

@@ -15,12 +15,14 @@
 #include "platform/DelayedCall.h"
 #include "platform/TimeFormat.h"
 
+#include <QThread>
+
 namespace {
 enum MessageCode { kDiscoveryFailed = 1, kLoginSucceeded, kLoginFailed, kLoginNoRight, kNetworkError };
 enum TileState { kTileClear = 0, kTileNoRight = 1, kTileAllowed = 2, kTileNetworkError = 3, kTileOffline = 4,
                  kTileRequesting = 5, kTileNewName = 7 };
 constexpr int kDeletedOp = 2;
-constexpr uint32_t kUnknownRights = 65535;
+constexpr uint32_t kUnknownRights = device::UserAuthority::kBeforeLogin;
 constexpr uint64_t kAllChannels = ~uint64_t{0};
 }  // namespace
 
@@ -209,74 +211,92 @@ void DeviceHub::ServerListView_Delegate_List_Header_Click(DeviceItem* item) {
 
 // ---- events to the open page
 
+HubPlaybackPage* DeviceHub::playbackPageOf(const QString& uuid) const {
+  return m_playback && !uuid.isEmpty() && m_playback->PageDeviceUUID() == uuid ? m_playback : nullptr;
+}
+
+HubInformationPage* DeviceHub::informationPageOf(const QString& uuid) const {
+  return m_information && !uuid.isEmpty() && m_information->PageDeviceUUID() == uuid ? m_information : nullptr;
+}
+
+HubConfigurePage* DeviceHub::configurePageOf(const QString& uuid) const {
+  return m_configure && !uuid.isEmpty() && m_currentUUID == uuid ? m_configure : nullptr;
+}
+
 void DeviceHub::ConnectAtom_VideoFormatHead(const QString& uuid, int channel, const device::tagBITMAPINFOHEADER& f) {
   if (m_live) m_live->OnVideoFormatHead(uuid, channel, f);
-  if (m_playback) m_playback->OnVideoFormatHead(uuid, channel, f);
-  if (m_configure) m_configure->OnVideoDataFormatHead(channel, f);
+  if (HubPlaybackPage* page = playbackPageOf(uuid)) page->OnVideoFormatHead(uuid, channel, f);
+  if (HubConfigurePage* frame = configurePageOf(uuid)) frame->OnVideoDataFormatHead(channel, f);
 }
 
 void DeviceHub::ConnectAtom_VideoData(const QString& uuid, int channel, const uint8_t* data, int length,
                                       int64_t timeStamp, bool iFrame, int32_t frameIndex) {
   if (m_live) m_live->OnVideoData(uuid, channel, data, length, timeStamp, iFrame, frameIndex);
-  if (m_playback) m_playback->OnVideoData(uuid, channel, data, length, timeStamp, iFrame, frameIndex);
-  if (m_configure) m_configure->OnVideoData(channel, data, length, timeStamp, iFrame, frameIndex);
+  if (HubPlaybackPage* page = playbackPageOf(uuid)) {
+    page->OnVideoData(uuid, channel, data, length, timeStamp, iFrame, frameIndex);
+  }
+  if (HubConfigurePage* frame = configurePageOf(uuid)) {
+    frame->OnVideoData(channel, data, length, timeStamp, iFrame, frameIndex);
+  }
 }
 
 void DeviceHub::ConnectAtom_AudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& f) {
   if (m_live) m_live->OnAudioFormatHead(uuid, channel, f);
-  if (m_playback) m_playback->OnAudioFormatHead(uuid, channel, f);
+  if (HubPlaybackPage* page = playbackPageOf(uuid)) page->OnAudioFormatHead(uuid, channel, f);
 }
 
 void DeviceHub::ConnectAtom_AudioData(const QString& uuid, int channel, const uint8_t* pcm, int length,
                                       int64_t timeStamp) {
   if (m_live) m_live->OnAudioData(uuid, channel, pcm, length, timeStamp);
+  if (HubPlaybackPage* page = playbackPageOf(uuid)) page->OnAudioData(uuid, channel, pcm, length, timeStamp);
 }
 
 void DeviceHub::ConnectAtom_ChannelColor(const QString& uuid, int channel, uint32_t color) {
   if (m_live) m_live->OnChannelColor(uuid, channel, color);
 }
 
-void DeviceHub::ConnectAtom_EnterConfigureResult(const QString&, bool result) {
-  if (m_configure) m_configure->OnEnterConfigureResult(result);
+void DeviceHub::ConnectAtom_EnterConfigureResult(const QString& uuid, bool result) {
+  if (HubConfigurePage* frame = configurePageOf(uuid)) frame->OnEnterConfigureResult(result);
 }
 
-void DeviceHub::ConnectAtom_ConfigureCommand(const QString&, int item, const uint8_t* data, int length, int number,
-                                             bool end) {
-  if (m_configure) m_configure->OnConfigureCommand(item, data, length, number, end);
+void DeviceHub::ConnectAtom_ConfigureCommand(const QString& uuid, int item, const uint8_t* data, int length,
+                                             int number, bool end) {
+  if (HubConfigurePage* frame = configurePageOf(uuid)) frame->OnConfigureCommand(item, data, length, number, end);
 }
 
-void DeviceHub::ConnectAtom_SearchTimeResult(const QString&, int channel, int64_t start, int64_t end, bool endFlag) {
-  if (m_playback) m_playback->SearchTimeResult(channel, start, end, endFlag);
-}
-
-void DeviceHub::ConnectAtom_SearchEventResult(const QString&, int channel, int64_t start, int64_t end, int eventType,
-                                              bool endFlag) {
-  if (m_playback) m_playback->SearchEventResult(channel, start, end, eventType, endFlag);
-}
-
-void DeviceHub::ConnectAtom_SearchFileResult(const QString&, int channel, int64_t start, int64_t end, int eventType,
+void DeviceHub::ConnectAtom_SearchTimeResult(const QString& uuid, int channel, int64_t start, int64_t end,
                                              bool endFlag) {
-  if (m_playback) m_playback->SearchFileResult(channel, start, end, eventType, endFlag);
+  if (HubPlaybackPage* page = playbackPageOf(uuid)) page->SearchTimeResult(channel, start, end, endFlag);
 }
 
-void DeviceHub::ConnectAtom_SearchNoDataResult(const QString&) {
-  if (m_playback) m_playback->SearchNoDataResult();
+void DeviceHub::ConnectAtom_SearchEventResult(const QString& uuid, int channel, int64_t start, int64_t end,
+                                              int eventType, bool endFlag) {
+  if (HubPlaybackPage* page = playbackPageOf(uuid)) page->SearchEventResult(channel, start, end, eventType, endFlag);
 }
 
-void DeviceHub::ConnectAtom_QuertyLastError(const QString&, int32_t errorCode) {
-  if (m_playback) m_playback->OnQuertyLastError(errorCode);
+void DeviceHub::ConnectAtom_SearchFileResult(const QString& uuid, int channel, int64_t start, int64_t end,
+                                             int eventType, bool endFlag) {
+  if (HubPlaybackPage* page = playbackPageOf(uuid)) page->SearchFileResult(channel, start, end, eventType, endFlag);
 }
 
-void DeviceHub::ConnectAtom_CheckEmailResult(const QString&, bool result) {
-  if (m_configure) m_configure->OnCheckEmailResult(result);
+void DeviceHub::ConnectAtom_SearchNoDataResult(const QString& uuid) {
+  if (HubPlaybackPage* page = playbackPageOf(uuid)) page->SearchNoDataResult();
 }
 
-void DeviceHub::ConnectAtom_GetNetworkInformation(const QString&, const uint8_t* data, int length) {
-  if (m_information) m_information->OnGetNetworkInformation(data, length);
+void DeviceHub::ConnectAtom_QuertyLastError(const QString& uuid, int32_t errorCode) {
+  if (HubPlaybackPage* page = playbackPageOf(uuid)) page->OnQuertyLastError(errorCode);
 }
 
-void DeviceHub::ConnectAtom_OnlineClientInformation(const QString&, const uint8_t* data, int length) {
-  if (m_information) m_information->OnGetOnlineClientInformation(data, length);
+void DeviceHub::ConnectAtom_CheckEmailResult(const QString& uuid, bool result) {
+  if (HubConfigurePage* frame = configurePageOf(uuid)) frame->OnCheckEmailResult(result);
+}
+
+void DeviceHub::ConnectAtom_GetNetworkInformation(const QString& uuid, const uint8_t* data, int length) {
+  if (HubInformationPage* page = informationPageOf(uuid)) page->OnGetNetworkInformation(data, length);
+}
+
+void DeviceHub::ConnectAtom_OnlineClientInformation(const QString& uuid, const uint8_t* data, int length) {
+  if (HubInformationPage* page = informationPageOf(uuid)) page->OnGetOnlineClientInformation(data, length);
 }
 
 void DeviceHub::ConnectAtom_AlarmInfo(const QString& uuid, const QString& message) {
@@ -287,8 +307,8 @@ void DeviceHub::ConnectAtom_AlarmInfo(const QString& uuid, const QString& messag
                               .arg(platform::TimeFormat::GetDisplayTimeString(), item->m_strDeviceName(), message));
 }
 
-void DeviceHub::ConnectAtom_OnRequesetPreviewResult(bool result) {
-  if (m_configure) m_configure->OnRequesetPreviewResult(result);
+void DeviceHub::ConnectAtom_OnRequesetPreviewResult(const QString& uuid, bool result) {
+  if (HubConfigurePage* frame = configurePageOf(uuid)) frame->OnRequesetPreviewResult(result);
 }
 
 void DeviceHub::ConnectAtom_OnRequesetPtzResult(int channel, int count) {
@@ -387,14 +407,18 @@ void DeviceHub::QuertyLastErrorCode(const QString& uuid) {
 }
 
 void DeviceHub::PlayBackIndexFeedback(const QString& uuid, int32_t frameIndex) {
-  // May come from a decode thread: the lookup and the send happen on the
-  // main thread, and only while a playback page is open.
+  // On the main thread the session is called at once, so that it reads its
+  // playback at the report: an index reported before a seek's stop belongs to
+  // the stream that stop ends. From another thread the lookup and the send
+  // are posted to the main thread.
+  if (QThread::currentThread() == thread()) return sendPlaybackIndex(uuid, frameIndex);
   QMetaObject::invokeMethod(
-      this,
-      [this, uuid, frameIndex] {
-        if (m_playback) forward(uuid, [&](device::ServerBase& s) { s.SendPlayBackIndex(frameIndex); });
-      },
-      Qt::QueuedConnection);
+      this, [this, uuid, frameIndex] { sendPlaybackIndex(uuid, frameIndex); }, Qt::QueuedConnection);
+}
+
+// Only while a playback page is open.
+void DeviceHub::sendPlaybackIndex(const QString& uuid, int32_t frameIndex) {
+  if (m_playback) forward(uuid, [&](device::ServerBase& s) { s.SendPlayBackIndex(frameIndex); });
 }
 
 void DeviceHub::StopRemoteFile(const QString& uuid) {

@@ -3,6 +3,7 @@
 #include "pages/MainViewInterface.h"
 #include "devices/ServerListView_Delegate.h"
 #include "device/ConnectAtomProtocol.h"
+#include "device/UserAuthority.h"
 
 #include <QObject>
 #include <QString>
@@ -25,8 +26,10 @@ class ServerBase;
 // device event to the open page, every page request to the device's session,
 // and the answers about devices and rights. No widgets: the pages and the
 // device panel are reached through small interfaces; the main view holds
-// one hub and sets what is open; the device list outlives the hub. Main
-// thread only, except PlayBackIndexFeedback.
+// one hub and sets what is open; the device list outlives the hub. A page
+// gets only the events of its own device: the playback and information
+// pages those of the UUID they report, the configuration frame those of the
+// current item. Main thread only, except PlayBackIndexFeedback.
 class DeviceHub : public QObject,
                   public device::CONNECT_ATOM_PROTOCOL,
                   public ServerListView_Delegate,
@@ -34,7 +37,7 @@ class DeviceHub : public QObject,
   Q_OBJECT
 
  public:
-  static constexpr uint32_t kRightRemoteLive = 0x40;
+  static constexpr uint32_t kRightRemoteLive = device::UserAuthority::kRemoteLiveView;
 
   explicit DeviceHub(DeviceList& list, QObject* parent = nullptr);
   ~DeviceHub() override;
@@ -46,6 +49,9 @@ class DeviceHub : public QObject,
   void setPlaybackPage(HubPlaybackPage* page) { m_playback = page; }
   void setConfigurePage(HubConfigurePage* page) { m_configure = page; }
   void setInformationPage(HubInformationPage* page) { m_information = page; }
+  HubPlaybackPage* playbackPage() const { return m_playback; }
+  HubConfigurePage* configurePage() const { return m_configure; }
+  HubInformationPage* informationPage() const { return m_information; }
   // The configuration frame's device, held by its UUID so that it can never
   // dangle; it is cleared when the device leaves the list.
   void setCurrentItem(DeviceItem* item);
@@ -88,7 +94,7 @@ class DeviceHub : public QObject,
   void ConnectAtom_OnlineClientInformation(const QString& uuid, const uint8_t* data, int length) override;
   void ConnectAtom_AlarmInfo(const QString& uuid, const QString& message) override;
   void ConnectAtom_OnTalkRequestFailed() override;
-  void ConnectAtom_OnRequesetPreviewResult(bool result) override;
+  void ConnectAtom_OnRequesetPreviewResult(const QString& uuid, bool result) override;
   void ConnectAtom_OnRequesetPtzResult(int channel, int count) override;
 
   // ServerListView_Delegate
@@ -175,6 +181,11 @@ class DeviceHub : public QObject,
   T ask(const QString& uuid, T unknown, Getter getter) const;
   template <typename Call>
   void forward(const QString& uuid, Call call) const;
+  // Whether an event of the device goes to the open page of that kind.
+  HubPlaybackPage* playbackPageOf(const QString& uuid) const;
+  HubInformationPage* informationPageOf(const QString& uuid) const;
+  HubConfigurePage* configurePageOf(const QString& uuid) const;
+  void sendPlaybackIndex(const QString& uuid, int32_t frameIndex);
 
   void failed(DeviceItem* item, int liveState, const char* logFormat);
   void startRetry(DeviceItem* item);

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "device/UserAuthority.h"
+
 #include <cstdint>
 #include <optional>
 
 // The tests the live page's panels make before they ask a device anything.
 class LivePanelRules {
  public:
-  static constexpr uint32_t kPtzControlRight = 0x20;
-  static constexpr uint32_t kTwoWayAudioRight = 0x400;
+  static constexpr uint32_t kPtzControlRight = device::UserAuthority::kPtzControl;
+  static constexpr uint32_t kTwoWayAudioRight = device::UserAuthority::kTwoWayAudio;
   static constexpr int32_t kRov3 = 6;
   static constexpr int32_t kIpCamera = 7;
 

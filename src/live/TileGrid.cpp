@@ -354,3 +354,5 @@ bool TileGrid::DropAt(const platform::Point& point) {
   target->SetMoveBeforeRect();
   return true;
 }
+
+bool TileGrid::GetDwellState() const { return m_mainView && m_mainView->GetDwellState(); }

@@ -36,6 +36,8 @@ class TileGrid {
   void setDelegate(VideoViewManagerDelegate* delegate) { m_delegate = delegate; }
   VideoViewManagerDelegate* delegate() const { return m_delegate; }
   void setMainView(MainViewInterface* mainView) { m_mainView = mainView; }
+  // Whether the live page's dwell tour runs (no for a grid without main view).
+  bool GetDwellState() const;
   void setSize(const platform::Size& size) { m_size = size; }
 
   // Layout and modes.

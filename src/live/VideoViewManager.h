@@ -45,6 +45,7 @@ class VideoViewManager : public BaseView_UI, public GridTileHost, public PLAYERM
   // PLAYERMESSAGE
   void SingleClick(int32_t tag) override { m_grid.SingleClick(tag); }
   void DoubleClick(int32_t tag) override { m_grid.DoubleClick(tag); }
+  bool GetDwellState() override { return m_grid.GetDwellState(); }
   void DeleteChannel(int32_t tag) override { m_grid.DeleteChannel(tag); }
   void ChoosePlayChannel(int32_t tag, BaseNSButton* sender) override { m_grid.ChoosePlayChannel(tag, sender); }
 

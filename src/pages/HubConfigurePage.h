@@ -8,7 +8,8 @@ namespace device {
 struct tagBITMAPINFOHEADER;
 }
 
-// What the main view's hub hands the configuration frame. Main thread only.
+// What the main view's hub hands the configuration frame: only events of
+// the hub's current item, the device the frame shows. Main thread only.
 class HubConfigurePage {
  public:
   virtual ~HubConfigurePage() = default;

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 
-// What the main view's hub hands the information page. Main thread only.
+// What the main view's hub hands the information page: only replies of the
+// device the page shows (PageDeviceUUID). Main thread only.
 class HubInformationPage {
  public:
   virtual ~HubInformationPage() = default;
+
+  // The device the page shows; "" for none (then nothing reaches it).
+  virtual QString PageDeviceUUID() const = 0;
 
   virtual void OnGetNetworkInformation(const uint8_t* data, int length) = 0;
   virtual void OnGetOnlineClientInformation(const uint8_t* data, int length) = 0;

@@ -2,20 +2,25 @@
 
 #include "platform/Geometry.h"
 
+#include <functional>
+
 class DetailPage;
 class LiveViewPage;
 class MainViewInterface;
 
-// Makes the pages the main view shows in its detail area. Each made view is
-// handed over to the caller, which adds it to its parent. The bodies here
-// make empty pages; the application replaces them as the real pages come.
+// Makes the pages the main view shows in its detail area. Each page is
+// handed the main view's interface it reaches the devices through; the made
+// view is handed over to the caller, which adds it to its parent. The bodies
+// here make empty pages; the application makes the real ones.
 class MainViewParts {
  public:
   enum class Page { Pictures, Playback, Configure, Information };
 
   virtual ~MainViewParts() = default;
 
-  virtual LiveViewPage* CreateLiveView(const platform::Rect& frame);
+  // devicePanelToggle shows or hides the device panel (the live page's key).
+  virtual LiveViewPage* CreateLiveView(const platform::Rect& frame, MainViewInterface& mainView,
+                                       std::function<void()> devicePanelToggle);
   // The page reaches the devices through mainView.
   virtual DetailPage* CreatePage(Page page, const platform::Rect& frame, MainViewInterface& mainView);
 };

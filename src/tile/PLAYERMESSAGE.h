@@ -26,5 +26,7 @@ class PLAYERMESSAGE {
   // A picture is on screen: the timestamp of its frame, in microseconds.
   virtual void PlayBackTimeStampFeedback(int64_t /*timeStamp*/) {}
   virtual void PlayerMove(Player_UI* /*player*/, platform::Point /*origin*/) {}
+  // Whether the live page's dwell tour runs: a double click is then ignored.
+  virtual bool GetDwellState() { return false; }
   virtual void PlayerMoveEnd(Player_UI* /*player*/, platform::Rect /*originRect*/, platform::Rect /*currentRect*/) {}
 };

@@ -10,7 +10,6 @@
 #include "platform/ViewFrame.h"
 #include "platform/ViewTag.h"
 #include "tile/DecodeEngine.h"
-#include "tile/DwellStateQuery.h"
 #include "tile/PictureView.h"
 #include "tile/TileLog.h"
 #include "tile/TilePaths.h"
@@ -244,11 +243,8 @@ void Player_UI::mousePressEvent(QMouseEvent* event) {
 void Player_UI::mouseDoubleClickEvent(QMouseEvent* event) {
   event->ignore();
   if (!supportMouse) return;
-  BaseView_UI* mainView = GlobalFunctions::GetParentPoint();
-  if (!mainView) return;
-  auto* dwell = dynamic_cast<DwellStateQuery*>(mainView);
-  if (dwell && dwell->GetDwellState()) return;
-  if (m_pDelegate) m_pDelegate->DoubleClick(tag());
+  if (!m_pDelegate || m_pDelegate->GetDwellState()) return;
+  m_pDelegate->DoubleClick(tag());
 }
 
 void Player_UI::mouseMoveEvent(QMouseEvent* event) { event->ignore(); }

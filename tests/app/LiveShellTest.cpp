@@ -9,7 +9,6 @@
 #include "app/CMSMainView.h"
 #include "devices/DeviceItem.h"
 #include "app/LiveMainViewParts.h"
-#include "tile/DwellStateQuery.h"
 #include "ui/GlobalFunctions.h"
 #include "live/LiveView.h"
 #include "live/PlayOrderFile.h"
@@ -62,11 +61,9 @@ TEST_F(LiveShellTest, LoginRestoresTheLayoutStartsItsChannelsAndLogOffSavesIt) {
   linktest::flushDeferredDeletes();
   auto* live = qobject_cast<LiveView*>(main->liveView());
   ASSERT_NE(live, nullptr);
-  EXPECT_EQ(live->m_pParent(), main.get());
+  EXPECT_EQ(live->m_pParent(), &main->hub()) << "the live page is made with the hub as its interface";
   EXPECT_EQ(live->currentPage(), 1);
-  auto* dwell = dynamic_cast<DwellStateQuery*>(GlobalFunctions::GetParentPoint());
-  ASSERT_NE(dwell, nullptr) << "tiles ask the main view whether the dwell tour runs";
-  EXPECT_FALSE(dwell->GetDwellState());
+  EXPECT_FALSE(live->videoManager(1)->GetDwellState()) << "tiles ask their grid whether the dwell tour runs";
   ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 0b100; })) << "the device's login starts the restored channel";
   Player_UI* tile = live->videoManager(1)->player(0);
   ASSERT_TRUE(spinUntil([&] { return tile->imageView()->hasPicture(); }, 8000));

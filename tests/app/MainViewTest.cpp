@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <thread>
+
 #include "LinkTestSupport.h"
 #include "ShellFixture.h"
 #include "SimPackets.h"
@@ -13,6 +15,11 @@
 #include "app/AppDelegate.h"
 #include "app/CMSMainView.h"
 #include "devices/DeviceItem.h"
+#include "pages/HubConfigurePage.h"
+#include "pages/HubInformationPage.h"
+#include "pages/HubPlaybackPage.h"
+#include "device/tWAVEFORMATEX.h"
+#include "device/tagBITMAPINFOHEADER.h"
 #include "device/LinkTimings.h"
 #include "platform/ViewFrame.h"
 #include "ui/GlobalFunctions.h"
@@ -32,31 +39,86 @@ QString L(const char* key) { return GlobalFunctions::GetLocalString(QString::fro
 // A live page that writes down what the main view and the hub ask of it.
 class RecordingLivePage : public LiveViewPage {
  public:
-  RecordingLivePage(const Rect& frame, QStringList* log) : LiveViewPage(frame), m_log(log) {}
+  RecordingLivePage(const Rect& frame, MainViewInterface& mainView, QStringList* log)
+      : LiveViewPage(frame), m_mainView(mainView), m_log(log) {}
   void ReadModeAndChannelFromFile() override { *m_log << "read layout"; }
   void SaveModeAndChannelToFile() override { *m_log << "save layout"; }
   void ReleaseAllResource() override { *m_log << "release tiles"; }
   void StopDwellTimer() override { *m_log << "stop dwell"; }
   void ResizeUI(bool shown) override { *m_log << QString("resize %1").arg(shown); }
   void UpdateHideBtnState(bool shown) override { *m_log << QString("hide button %1").arg(shown); }
-  // Asks for channel 1 the way the grid does, through the main view.
+  // Asks for channel 1 the way the grid does, through the interface it was
+  // made with.
   void PlayPageChannel(const QString& uuid) override {
     *m_log << "play page " + uuid;
-    dynamic_cast<MainViewInterface*>(GlobalFunctions::GetParentPoint())->RequestLive(uuid, 0);
+    m_mainView.RequestLive(uuid, 0);
   }
   void UpdatePlayerChannel(const QString& uuid, int, int state) override {
     *m_log << QString("tiles %1 %2").arg(uuid).arg(state);
   }
 
  private:
+  MainViewInterface& m_mainView;
   QStringList* m_log;
+};
+
+// Pages that take device events, as the real ones will; they write down
+// what reaches them.
+class RecordingPlaybackPage : public DetailPage, public HubPlaybackPage {
+ public:
+  RecordingPlaybackPage(const Rect& frame, QStringList* log) : DetailPage(frame), m_log(log) {}
+  QString PageDeviceUUID() const override { return deviceUUID(); }
+  void OnVideoFormatHead(const QString&, int, const device::tagBITMAPINFOHEADER&) override {}
+  void OnVideoData(const QString& uuid, int, const uint8_t*, int, int64_t, bool, int32_t) override {
+    *m_log << "playback video " + uuid;
+  }
+  void OnAudioFormatHead(const QString&, int, const device::tWAVEFORMATEX&) override {}
+  void OnAudioData(const QString&, int, const uint8_t*, int, int64_t) override {}
+  void SearchTimeResult(int, int64_t, int64_t, bool) override {}
+  void SearchEventResult(int, int64_t, int64_t, int, bool) override {}
+  void SearchFileResult(int, int64_t, int64_t, int, bool) override {}
+  void SearchNoDataResult() override { *m_log << "no data"; }
+  void OnQuertyLastError(int32_t) override {}
+  void releaseAllResource() override { *m_log << "playback released"; }
+
+ private:
+  QStringList* m_log;
+};
+
+class RecordingConfigurePage : public DetailPage, public HubConfigurePage {
+ public:
+  explicit RecordingConfigurePage(const Rect& frame) : DetailPage(frame) {}
+  void OnVideoDataFormatHead(int, const device::tagBITMAPINFOHEADER&) override {}
+  void OnVideoData(int, const uint8_t*, int, int64_t, bool, int32_t) override {}
+  void OnConfigureCommand(int, const uint8_t*, int, int, bool) override {}
+  void OnEnterConfigureResult(bool) override {}
+  void OnCheckEmailResult(bool) override {}
+  void OnRequesetPreviewResult(bool) override {}
+  void UpdatePlayerChannel(const QString&, int) override {}
+};
+
+class RecordingInformationPage : public DetailPage, public HubInformationPage {
+ public:
+  explicit RecordingInformationPage(const Rect& frame) : DetailPage(frame) {}
+  QString PageDeviceUUID() const override { return deviceUUID(); }
+  void OnGetNetworkInformation(const uint8_t*, int) override {}
+  void OnGetOnlineClientInformation(const uint8_t*, int) override {}
 };
 
 class RecordingParts : public MainViewParts {
  public:
-  LiveViewPage* CreateLiveView(const Rect& frame) override {
+  DetailPage* CreatePage(Page page, const Rect& frame, MainViewInterface&) override {
+    switch (page) {
+      case Page::Playback: return new RecordingPlaybackPage(frame, &log);
+      case Page::Configure: return new RecordingConfigurePage(frame);
+      case Page::Information: return new RecordingInformationPage(frame);
+      case Page::Pictures: break;
+    }
+    return new DetailPage(frame);
+  }
+  LiveViewPage* CreateLiveView(const Rect& frame, MainViewInterface& mainView, std::function<void()>) override {
     ++livePages;
-    return new RecordingLivePage(frame, &log);
+    return new RecordingLivePage(frame, mainView, &log);
   }
   QStringList log;
   int livePages = 0;
@@ -90,7 +152,7 @@ class MainViewTest : public shelltest::ShellTest {
     main->show();
     return *main;
   }
-  DeviceItem* device() { return main->FindDeviceItem(kDevice); }
+  DeviceItem* device() { return main->hub().FindDeviceItem(kDevice); }
   void logIn() {
     platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
     linktest::flushDeferredDeletes();
@@ -188,6 +250,50 @@ TEST_F(MainViewTest, EachPageSwitchShowsOnePageCleansTheOldOneAndPlacesThePanel)
   EXPECT_EQ(int(sim.packetsWith(0x101).size()), loginsBefore);
 }
 
+TEST_F(MainViewTest, EachShownPageIsRegisteredWithTheHubAndClearedBeforeItGoes) {
+  CMSMainView& m = online();
+  DeviceHub& hub = m.hub();
+  m.ShowPlaybackView();
+  auto* playback = dynamic_cast<HubPlaybackPage*>(m.currentPage());
+  ASSERT_TRUE(playback);
+  EXPECT_EQ(hub.playbackPage(), playback);
+  EXPECT_EQ(hub.configurePage(), nullptr);
+  EXPECT_EQ(playback->PageDeviceUUID(), kDevice);
+
+  m.ShowConfigureView();
+  EXPECT_EQ(hub.playbackPage(), nullptr) << "the hub would hold a freed page";
+  EXPECT_EQ(hub.configurePage(), dynamic_cast<HubConfigurePage*>(m.currentPage()));
+  EXPECT_EQ(hub.m_pCurrentItem(), device());
+
+  m.ShowInformationView();
+  EXPECT_EQ(hub.configurePage(), nullptr);
+  EXPECT_EQ(hub.m_pCurrentItem(), nullptr);
+  EXPECT_EQ(hub.informationPage(), dynamic_cast<HubInformationPage*>(m.currentPage()));
+
+  m.ShowImageView();
+  EXPECT_EQ(hub.informationPage(), nullptr);
+  m.ShowLiveView();
+  EXPECT_EQ(hub.playbackPage(), nullptr);
+  EXPECT_EQ(hub.configurePage(), nullptr);
+  EXPECT_EQ(hub.informationPage(), nullptr);
+}
+
+TEST_F(MainViewTest, AFrameIndexReportedAfterThePlaybackPageClosedGoesNowhere) {
+  CMSMainView& m = online();
+  m.ShowPlaybackView();
+  ASSERT_TRUE(m.hub().playbackPage());
+  sim.clearPackets();
+  // One report posted from a decode thread while the page shows, one on the
+  // main thread after it closed.
+  std::thread decodeThread([&] { m.hub().PlayBackIndexFeedback(kDevice, 12); });
+  decodeThread.join();
+  m.ShowLiveView();
+  m.hub().PlayBackIndexFeedback(kDevice, 18);
+  linktest::spinFor(100);
+  EXPECT_TRUE(sim.packetsWith(0x50B).isEmpty());
+  EXPECT_TRUE(parts->log.contains("playback released"));
+}
+
 TEST_F(MainViewTest, ChoosingTheLivePageWhileItShowsKeepsIt) {
   CMSMainView& m = online();
   LiveViewPage* page = m.liveView();
@@ -202,7 +308,7 @@ TEST_F(MainViewTest, PagesTakeTheirDeviceByTheRulesOfEachPage) {
   devices(true);
   CMSMainView& m = make();
   logIn();
-  DeviceItem* second = m.FindDeviceItem(kSecond);
+  DeviceItem* second = m.hub().FindDeviceItem(kSecond);
   ASSERT_TRUE(second);
   m.ShowInformationView();
   EXPECT_EQ(qobject_cast<DetailPage*>(m.currentPage())->deviceUUID(), "");  // nothing connected yet

@@ -68,7 +68,7 @@ TEST_F(QuitTest, QuitWhileRecordingFinishesTheClipStopsDecodingAndSendsNothing) 
     app.applicationDidFinishLaunching();
     platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
     CMSMainView* main = app.mainView();
-    DeviceItem* item = main->FindDeviceItem(kDevice);
+    DeviceItem* item = main->hub().FindDeviceItem(kDevice);
     ASSERT_TRUE(item && spinUntil([&] { return item->m_bConnected(); }));
     auto* live = qobject_cast<LiveView*>(main->liveView());
     ASSERT_TRUE(live);

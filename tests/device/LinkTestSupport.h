@@ -144,7 +144,9 @@ class AtomRecorder : public device::CONNECT_ATOM_PROTOCOL {
   void ConnectAtom_CheckEmailResult(const QString&, bool r) override { events << QString("email %1").arg(yes(r)); }
   void ConnectAtom_GetNetworkInformation(const QString&, const uint8_t*, int n) override { events << QString("network %1").arg(n); }
   void ConnectAtom_OnlineClientInformation(const QString&, const uint8_t*, int n) override { events << QString("users %1").arg(n); }
-  void ConnectAtom_OnRequesetPreviewResult(bool r) override { events << QString("preview %1").arg(yes(r)); }
+  void ConnectAtom_OnRequesetPreviewResult(const QString& uuid, bool r) override {
+    events << QString("preview %1 %2").arg(uuid, yes(r));
+  }
   void ConnectAtom_OnRequesetPtzResult(int ch, int n) override { events << QString("ptz %1 %2").arg(ch).arg(n); }
 };
 

@@ -2,6 +2,7 @@
 # and the sessions over loopback against the simulated devices.
 cms_add_test(device_link_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/DeviceTextTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DiscoveryReplyTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Rov3LinkTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Rov3ReceivePathTest.cpp

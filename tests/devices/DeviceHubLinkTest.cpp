@@ -308,7 +308,10 @@ TEST_F(HubLink, EveryForwarderSendsItsExactPacketAndRepliesReachTheirPages) {
   hub.setPlaybackPage(&playback);
   hub.setConfigurePage(&configure);
   hub.setInformationPage(&information);
-  const QString uuid = online()->m_strDeviceUUID();
+  DeviceItem* item = online();
+  const QString uuid = item->m_strDeviceUUID();
+  playback.device = information.device = uuid;
+  hub.setCurrentItem(item);
   sim.clearPackets();
   const QByteArray blob("config-block-bytes");
   const auto* raw = reinterpret_cast<const uint8_t*>(blob.constData());
@@ -406,6 +409,28 @@ TEST_F(HubLink, FrameIndexIsDroppedOnceThePlaybackPageHasGone) {
   hub.setPlaybackPage(nullptr);
   spinFor(50);
   EXPECT_TRUE(requests().isEmpty());
+}
+
+TEST_F(HubLink, AnIndexReportedJustBeforeASeeksStopNeverFollowsThatStop) {
+  FakePlaybackPage playback;
+  hub.setPlaybackPage(&playback);
+  const QString uuid = online()->m_strDeviceUUID();
+  playback.device = uuid;
+  hub.RequestPlaybackData(uuid, 0x1, 3000, 4000);
+  ASSERT_TRUE(spinUntil([&] { return !sim.packetsWith(0x502).isEmpty(); }));
+  sim.clearPackets();
+  // The tile's report reaches the hub on the main thread, then the seek stops
+  // the stream and asks for the new position.
+  hub.PlayBackIndexFeedback(uuid, 30);
+  hub.StopRemoteFile(uuid);
+  hub.RequestPlaybackData(uuid, 0x1, 3500, 4000);
+  ASSERT_TRUE(spinUntil([&] { return !sim.packetsWith(0x502).isEmpty(); }));
+  spinFor(50);
+  QList<uint32_t> commands;
+  for (const QByteArray& p : requests()) commands << SimPackets::command(p);
+  const qsizetype stop = commands.indexOf(0x507);
+  ASSERT_GE(stop, 0);
+  EXPECT_FALSE(commands.mid(stop).contains(0x50B)) << "the old stream's index went out after its stop";
 }
 
 TEST_F(HubLink, TreeClickAndDropRequestTheChannel) {

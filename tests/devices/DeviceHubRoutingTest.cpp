@@ -13,6 +13,8 @@
 #include "platform/ManualScheduler.h"
 
 #include <QCoreApplication>
+#include <functional>
+#include <vector>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -41,11 +43,14 @@ class HubRouting : public ::testing::Test {
     item->setM_iDevicePort(0);
     return list.append(std::move(item));
   }
+  // Every page open, each showing device a.
   void openAll() {
     hub.setLivePage(&live);
     hub.setPlaybackPage(&playback);
     hub.setConfigurePage(&configure);
     hub.setInformationPage(&information);
+    playback.device = information.device = "a-uuid";
+    hub.setCurrentItem(a);
   }
   bool retryPending(const DeviceItem* item) const { return item->retryCall() && item->retryCall()->isPending(); }
 
@@ -88,12 +93,13 @@ TEST_F(HubRouting, EveryEventGoesToThePagesOfItsKind) {
   hub.ConnectAtom_GetNetworkInformation("a-uuid", kBytes, 8);
   hub.ConnectAtom_OnlineClientInformation("a-uuid", kBytes, 4);
   hub.ConnectAtom_OnTalkRequestFailed();
-  hub.ConnectAtom_OnRequesetPreviewResult(true);
+  hub.ConnectAtom_OnRequesetPreviewResult("a-uuid", true);
   hub.ConnectAtom_OnRequesetPtzResult(2, 3);
   EXPECT_EQ(live.calls, (QStringList{"video format a-uuid 2 352", "video a-uuid 2 8 40000 true 17",
                                      "audio format a-uuid 1 6", "audio a-uuid 1 8 50000", "colour a-uuid 3 11223344",
                                      "talk refused", "ptz 2 3"}));
   EXPECT_EQ(playback.calls, (QStringList{"video format a-uuid 2", "video a-uuid 2 8 17", "audio format a-uuid 1",
+                                         "audio a-uuid 1 8 50000",
                                          "time 0 100 200 false", "event 1 100 200 2 false", "file 2 100 200 4 true",
                                          "no data", "last error 1002"}));
   EXPECT_EQ(configure.calls, (QStringList{"video format 2", "video 2 8", "enter true", "item 10 8 1 true",
@@ -101,8 +107,78 @@ TEST_F(HubRouting, EveryEventGoesToThePagesOfItsKind) {
   EXPECT_EQ(information.calls, (QStringList{"network 8", "users 4"}));
 }
 
+// Every kind of event a page takes, with the pages it is for.
+struct PageEvent {
+  const char* name;
+  bool playback, configure, information;
+  std::function<void(DeviceHub&, const QString&)> send;
+};
+
+const std::vector<PageEvent>& pageEvents() {
+  static const std::vector<PageEvent> events = {
+      {"video format", true, true, false,
+       [](DeviceHub& h, const QString& u) { h.ConnectAtom_VideoFormatHead(u, 0, device::tagBITMAPINFOHEADER{}); }},
+      {"video", true, true, false, [](DeviceHub& h, const QString& u) { h.ConnectAtom_VideoData(u, 0, kBytes, 8, 0, true, 1); }},
+      {"audio format", true, false, false,
+       [](DeviceHub& h, const QString& u) { h.ConnectAtom_AudioFormatHead(u, 0, device::tWAVEFORMATEX{}); }},
+      {"audio", true, false, false, [](DeviceHub& h, const QString& u) { h.ConnectAtom_AudioData(u, 0, kBytes, 8, 0); }},
+      {"time result", true, false, false,
+       [](DeviceHub& h, const QString& u) { h.ConnectAtom_SearchTimeResult(u, 0, 1, 2, true); }},
+      {"event result", true, false, false,
+       [](DeviceHub& h, const QString& u) { h.ConnectAtom_SearchEventResult(u, 0, 1, 2, 4, true); }},
+      {"file result", true, false, false,
+       [](DeviceHub& h, const QString& u) { h.ConnectAtom_SearchFileResult(u, 0, 1, 2, 4, true); }},
+      {"no data", true, false, false, [](DeviceHub& h, const QString& u) { h.ConnectAtom_SearchNoDataResult(u); }},
+      {"last error", true, false, false, [](DeviceHub& h, const QString& u) { h.ConnectAtom_QuertyLastError(u, 1002); }},
+      {"enter configure", false, true, false,
+       [](DeviceHub& h, const QString& u) { h.ConnectAtom_EnterConfigureResult(u, true); }},
+      {"configuration item", false, true, false,
+       [](DeviceHub& h, const QString& u) { h.ConnectAtom_ConfigureCommand(u, 0x10, kBytes, 8, 1, true); }},
+      {"e-mail test", false, true, false, [](DeviceHub& h, const QString& u) { h.ConnectAtom_CheckEmailResult(u, true); }},
+      {"cruise preview", false, true, false,
+       [](DeviceHub& h, const QString& u) { h.ConnectAtom_OnRequesetPreviewResult(u, true); }},
+      {"network information", false, false, true,
+       [](DeviceHub& h, const QString& u) { h.ConnectAtom_GetNetworkInformation(u, kBytes, 8); }},
+      {"online users", false, false, true,
+       [](DeviceHub& h, const QString& u) { h.ConnectAtom_OnlineClientInformation(u, kBytes, 8); }},
+  };
+  return events;
+}
+
+TEST_F(HubRouting, PageEventsReachOnlyThePagesOfTheirOwnDevice) {
+  openAll();  // every page shows device a
+  for (const PageEvent& e : pageEvents()) {
+    playback.calls.clear();
+    configure.calls.clear();
+    information.calls.clear();
+    e.send(hub, "b-uuid");
+    e.send(hub, "");
+    EXPECT_TRUE(playback.calls.isEmpty()) << e.name << " of another device reached the playback page";
+    EXPECT_TRUE(configure.calls.isEmpty()) << e.name << " of another device reached the configuration frame";
+    EXPECT_TRUE(information.calls.isEmpty()) << e.name << " of another device reached the information page";
+    e.send(hub, "a-uuid");
+    EXPECT_EQ(playback.calls.size(), e.playback ? 1 : 0) << e.name;
+    EXPECT_EQ(configure.calls.size(), e.configure ? 1 : 0) << e.name;
+    EXPECT_EQ(information.calls.size(), e.information ? 1 : 0) << e.name;
+  }
+}
+
+TEST_F(HubRouting, PagesWithoutADeviceAndAFrameWhoseDeviceLeftGetNothing) {
+  openAll();
+  playback.device = information.device = "";
+  hub.setCurrentItem(nullptr);
+  for (const PageEvent& e : pageEvents()) {
+    e.send(hub, "a-uuid");
+    e.send(hub, "");
+  }
+  EXPECT_TRUE(playback.calls.isEmpty());
+  EXPECT_TRUE(configure.calls.isEmpty());
+  EXPECT_TRUE(information.calls.isEmpty());
+}
+
 TEST_F(HubRouting, EventsForPagesThatAreNotOpenAreDropped) {
   hub.setConfigurePage(&configure);
+  hub.setCurrentItem(a);
   hub.ConnectAtom_VideoData("a-uuid", 0, kBytes, 8, 0, true, 1);
   hub.ConnectAtom_AlarmInfo("a-uuid", "motion");
   hub.ConnectAtom_SearchNoDataResult("a-uuid");

@@ -24,7 +24,6 @@
 #include "platform/RecordingAlertPresenter.h"
 #include "platform/ViewFrame.h"
 #include "platform/ViewPoint.h"
-#include "tile/DwellStateQuery.h"
 #include "tile/Player_UI.h"
 #include "ui/BaseActionButton.h"
 #include "ui/BaseNSPageControl.h"
@@ -443,11 +442,8 @@ TEST_F(LiveViewTest, TearDownReleasesEveryTileAndTheTalk) {
 
 namespace {
 
-class ShellWithDwell : public BaseView_UI, public DwellStateQuery {
- public:
-  bool dwell = false;
-  bool GetDwellState() override { return dwell; }
-};
+// The main-view reference the grid's views find (it answers nothing).
+class Shell : public BaseView_UI {};
 
 class GridView : public ::testing::Test {
  protected:
@@ -472,7 +468,7 @@ class GridView : public ::testing::Test {
   // A point of the grid (unflipped) as a Qt position inside the grid.
   QPoint At(double x, double y) const { return platform::ViewPoint::toQt(grid.get(), {x, y}).toPoint(); }
 
-  ShellWithDwell shell;
+  Shell shell;
   FakeMainView mainView;
   std::unique_ptr<VideoViewManager> grid;
 };
@@ -492,10 +488,10 @@ TEST_F(GridView, DraggingATileOntoAnotherSwapsThemOnScreen) {
 }
 
 TEST_F(GridView, DoubleClickShowsOneTileAloneAndBackExceptDuringTheDwellTour) {
-  shell.dwell = true;
+  mainView.dwell = true;  // the tiles ask the grid, which asks its main view
   QTest::mouseDClick(grid->player(3), Qt::LeftButton);
   EXPECT_EQ(grid->GetDisplayMode(), 4);
-  shell.dwell = false;
+  mainView.dwell = false;
   QTest::mouseDClick(grid->player(3), Qt::LeftButton);
   EXPECT_EQ(grid->GetDisplayMode(), 1);
   EXPECT_EQ(platform::ViewFrame::frame(grid->player(3)), (Rect{0, 0, 800, 600}));

@@ -73,6 +73,8 @@ class FakeLivePage : public HubLivePage {
 class FakePlaybackPage : public HubPlaybackPage {
  public:
   QStringList calls;
+  QString device;  // the device the page shows
+  QString PageDeviceUUID() const override { return device; }
   void OnVideoFormatHead(const QString& uuid, int ch, const device::tagBITMAPINFOHEADER&) override {
     calls << QString("video format %1 %2").arg(uuid).arg(ch);
   }
@@ -81,6 +83,9 @@ class FakePlaybackPage : public HubPlaybackPage {
   }
   void OnAudioFormatHead(const QString& uuid, int ch, const device::tWAVEFORMATEX&) override {
     calls << QString("audio format %1 %2").arg(uuid).arg(ch);
+  }
+  void OnAudioData(const QString& uuid, int ch, const uint8_t*, int len, int64_t ts) override {
+    calls << QString("audio %1 %2 %3 %4").arg(uuid).arg(ch).arg(len).arg(ts);
   }
   void SearchTimeResult(int ch, int64_t s, int64_t e, bool last) override {
     calls << QString("time %1 %2 %3 %4").arg(ch).arg(s).arg(e).arg(yes(last));
@@ -114,6 +119,8 @@ class FakeConfigurePage : public HubConfigurePage {
 class FakeInformationPage : public HubInformationPage {
  public:
   QStringList calls;
+  QString device;  // the device the page shows
+  QString PageDeviceUUID() const override { return device; }
   void OnGetNetworkInformation(const uint8_t*, int len) override { calls << QString("network %1").arg(len); }
   void OnGetOnlineClientInformation(const uint8_t*, int len) override { calls << QString("users %1").arg(len); }
 };

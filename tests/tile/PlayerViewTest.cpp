@@ -12,7 +12,6 @@
 #include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
 #include "tile/DecodeEngine.h"
-#include "tile/DwellStateQuery.h"
 #include "tile/Player_UI.h"
 #include "ui/GlobalFunctions.h"
 
@@ -51,14 +50,11 @@ class Holder : public PLAYERMESSAGE {
     indexes.push_back(index);
   }
   bool RespondsToPlayBackTimeStampFeedback() const override { return wantsTimeStamps; }
+  bool GetDwellState() override { return dwell; }
+  bool dwell = false;
   void PlayBackTimeStampFeedback(int64_t ts) override { timeStamps.push_back(ts); }
 };
 
-class MainView : public BaseView_UI, public DwellStateQuery {
- public:
-  bool dwell = false;
-  bool GetDwellState() override { return dwell; }
-};
 
 double MeanDifference(const QImage& a, const QImage& b) {
   double sum = 0;
@@ -208,25 +204,19 @@ TEST_F(PlayerView, ClicksSelectAndReport) {
   EXPECT_EQ(tile->GetPlayerUUID(), "nil");
 }
 
-TEST_F(PlayerView, DoubleClickNeedsTheMainViewAndNoDwellTour) {
-  QTest::mouseDClick(tile.get(), Qt::LeftButton, {}, QPoint(50, 50));
-  EXPECT_EQ(std::count(holder.calls.begin(), holder.calls.end(), "double 7"), 0) << "no main view";
-  MainView main;
-  GlobalFunctions::SetParentPoint(&main);
-  holder.calls.clear();
+TEST_F(PlayerView, DoubleClickIsReportedUnlessTheHolderSaysTheDwellTourRuns) {
   QTest::mouseDClick(tile.get(), Qt::LeftButton, {}, QPoint(50, 50));
   EXPECT_EQ(std::count(holder.calls.begin(), holder.calls.end(), "double 7"), 1);
-  main.dwell = true;
+  holder.dwell = true;
   holder.calls.clear();
   QTest::mouseDClick(tile.get(), Qt::LeftButton, {}, QPoint(50, 50));
   EXPECT_EQ(std::count(holder.calls.begin(), holder.calls.end(), "double 7"), 0) << "the dwell tour runs";
-  GlobalFunctions::SetParentPoint(nullptr);
+  tile->setDelegate(nullptr);
+  QTest::mouseDClick(tile.get(), Qt::LeftButton, {}, QPoint(50, 50));
 }
 
 TEST_F(PlayerView, WithoutMouseSupportNothingReachesTheHolder) {
   Assign();
-  MainView main;
-  GlobalFunctions::SetParentPoint(&main);
   tile->setSupportMouse(false);
   QTest::mouseClick(tile.get(), Qt::LeftButton, {}, QPoint(10, 10));
   QTest::mouseDClick(tile.get(), Qt::LeftButton, {}, QPoint(10, 10));
@@ -239,7 +229,6 @@ TEST_F(PlayerView, WithoutMouseSupportNothingReachesTheHolder) {
   tile->setSupportMouse(true);
   QTest::mouseClick(tile->playButton(), Qt::LeftButton);
   EXPECT_EQ(holder.calls, std::vector<std::string>{"choose 7"});
-  GlobalFunctions::SetParentPoint(nullptr);
 }
 
 TEST_F(PlayerView, PicturesShowUprightAndReportOnTheMainThread) {
