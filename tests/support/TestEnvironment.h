@@ -2,9 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <ostream>
 #include <string>
 
@@ -23,31 +20,5 @@ QString scratchDir(const QString& name);
 // True when CI asked that every service a test needs must be there
 // (a test that cannot reach its service fails instead of skipping).
 bool servicesRequired();
-
-// Sets TZ for as long as it lives and puts the old value back afterwards.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) m_old = old;
-    use(zone);
-  }
-  ~ScopedTimeZone() {
-    if (m_old) {
-      setenv("TZ", m_old->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  ScopedTimeZone(const ScopedTimeZone&) = delete;
-  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-  static void use(const char* zone) {
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-
- private:
-  std::optional<std::string> m_old;
-};
 
 }  // namespace testenv

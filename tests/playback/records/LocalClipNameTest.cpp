@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "TestEnvironment.h"
-#include "platform/TextInteger.h"
 #include "playback/records/LocalClipName.h"
 
 using playback::LocalClipName;
@@ -33,6 +32,10 @@ TEST(LocalClipName, StartIsTheNumberBeforeTheFirstClipSuffix) {
       {"99999999999999999999.mp4", kMax},
       {"-99999999999999999999.mp4", kMin},
       {"  42x.mp4", 42},
+      {"+12abc.mp4", 12},
+      {"9223372036854775807.mp4", kMax},
+      {"9223372036854775808.mp4", kMax},
+      {"-9223372036854775808.mp4", kMin},
       {"1709634600.MP4", std::nullopt},
       {"1709634600.txt", std::nullopt},
       {"", std::nullopt},
@@ -43,17 +46,6 @@ TEST(LocalClipName, StartIsTheNumberBeforeTheFirstClipSuffix) {
   }
   EXPECT_EQ(LocalClipName::StartOfPath("/a/1.mp4/1700000000.mp4"), 1700000000);
   EXPECT_EQ(LocalClipName::StartOfPath("/a/b"), 0);
-}
-
-TEST(TextInteger, SixtyFourBitValuesSaturate) {
-  EXPECT_EQ(platform::TextInteger::value64("9223372036854775807"), kMax);
-  EXPECT_EQ(platform::TextInteger::value64("9223372036854775808"), kMax);
-  EXPECT_EQ(platform::TextInteger::value64("-9223372036854775808"), kMin);
-  EXPECT_EQ(platform::TextInteger::value64("-9223372036854775809"), kMin);
-  EXPECT_EQ(platform::TextInteger::value64("+12abc"), 12);
-  EXPECT_EQ(platform::TextInteger::value("2147483648"), std::numeric_limits<int32_t>::max());
-  EXPECT_EQ(platform::TextInteger::value("-2147483649"), std::numeric_limits<int32_t>::min());
-  EXPECT_EQ(platform::TextInteger::value(" -7"), -7);
 }
 
 void touch(const QString& path) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ScopedTimeZone.h"
 #include "TestEnvironment.h"
 #include "playback/records/PlaybackChannelRights.h"
 #include "playback/records/PlaybackSearchRange.h"

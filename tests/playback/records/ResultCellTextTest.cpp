@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ScopedTimeZone.h"
 #include "TestEnvironment.h"
 #include "platform/Localizable.h"
 #include "playback/records/ResultCellText.h"
