@@ -53,6 +53,8 @@ void SimConfigStore::setPtz(int channel, int presetCount, int cruiseCount) {
 }
 
 void SimConfigStore::fillPlausible(int channels, int sensors, int alarmOutputs) {
+  // Items already set keep their payloads.
+  const QMap<uint16_t, Item> existing = m_items;
   // Name and password limits, video standards, clients, outputs.
   for (auto [id, v] : {std::pair<uint16_t, uint32_t>{0xFC01, 32}, {0xFC02, 64}, {0xFC04, 32}, {0xFC05, 32},
                        {0xFC06, 32}, {0xFC0E, 1}, {0xFC0F, 3}, {0xFC11, 16}, {0xFC12, 0}, {0xFC13, 10},
@@ -103,6 +105,7 @@ void SimConfigStore::fillPlausible(int channels, int sensors, int alarmOutputs) 
   }
   Q_UNUSED(sensors);
   Q_UNUSED(alarmOutputs);
+  for (auto it = existing.constBegin(); it != existing.constEnd(); ++it) m_items[it.key()] = it.value();
 }
 
 QByteArray SimConfigStore::block(const QList<uint16_t>& ids, const QMap<uint16_t, Item>& items, bool factory) {

@@ -30,11 +30,13 @@ class SimConfigStore {
   void setU32(uint16_t id, uint32_t value);
   void removeItem(uint16_t id) { m_items.remove(id); }
   bool hasItem(uint16_t id) const { return m_items.contains(id); }
+  bool isEmpty() const { return m_items.isEmpty(); }
   QByteArray current(uint16_t id) const { return m_items.value(id).current; }
   Item item(uint16_t id) const { return m_items.value(id); }
 
   // A recorder of this many channels, sensors and alarm outputs with the
-  // capabilities, PTZ lists and schedules a real one reports.
+  // capabilities, PTZ lists and schedules a real one reports; items already
+  // set are kept.
   void fillPlausible(int channels, int sensors, int alarmOutputs);
   // The PTZ items of one channel: presets 1..presetCount and cruiseCount
   // cruises of three points each.

@@ -40,7 +40,9 @@ ConfigDetailChoice ConfigDetailChoice::decide(int tag, int oldTag, const Conditi
   if (!T::isSubEntry(tag)) return out;
   const int group = T::groupOf(tag);
   if (group == T::PTZ && c.nvr) return out;
-  out.action = T::groupOf(oldTag) == group ? Action::KeepPage : Action::OpenPage;
+  // The page on show serves the group only when the entry before was one of its sub-entries.
+  const bool sameGroup = T::isSubEntry(oldTag) && T::groupOf(oldTag) == group;
+  out.action = sameGroup ? Action::KeepPage : Action::OpenPage;
   out.page = group;
   out.subItem = tag;
   return out;

@@ -108,7 +108,7 @@ TEST(ConfigDetailChoice, ChecksThenModeThenPage) {
       {"ptz group", 8, 1, inside, {R::None, A::OpenPage, 8, 26, 26}},
       {"ptz on nvr", 8, 1, {true, true, 0x7FF, true, true}, {R::None, A::None, 0, 0, 8}},
       {"same group keeps", 12, 11, inside, {R::None, A::KeepPage, 4, 12, 12}},
-      {"group click then sub keeps", 14, 5, inside, {R::None, A::KeepPage, 5, 14, 14}},
+      {"a group click is no sub-entry", 14, 5, inside, {R::None, A::OpenPage, 5, 14, 14}},
       {"other group opens", 13, 11, inside, {R::None, A::OpenPage, 5, 13, 13}},
       {"ptz entry", 27, 26, inside, {R::None, A::KeepPage, 8, 27, 27}},
       {"ptz entry on nvr", 27, 2, {true, true, 0x7FF, true, true}, {R::None, A::None, 0, 0, 27}},

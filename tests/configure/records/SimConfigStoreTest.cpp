@@ -119,3 +119,16 @@ TEST(SimConfigStore, SavesAreKeptAndAcknowledged) {
   EXPECT_EQ(store.enterCount(), 1);
   EXPECT_FALSE(store.handle(0x501, {}, &answers));
 }
+
+TEST(SimConfigStore, FillingKeepsItemsAlreadySet) {
+  sim::SimConfigStore store;
+  EXPECT_TRUE(store.isEmpty());
+  store.setU32(0xFC01, 99);
+  store.fillPlausible(4, 4, 2);
+  const QByteArray value = store.current(0xFC01);
+  ASSERT_EQ(value.size(), 4);
+  EXPECT_EQ(static_cast<uint8_t>(value[0]), 99);
+  EXPECT_TRUE(store.hasItem(0xFC32));
+  EXPECT_EQ(store.item(1281).elementCount, 4);
+  EXPECT_EQ(store.current(1281).size(), 4 * 1344);
+}
