@@ -217,6 +217,27 @@ TEST(PcdvrReceivePath, MalformedRepliesAreDroppedAndParsingGoesOn) {
   EXPECT_TRUE(fed.session->linkClosed());
 }
 
+TEST(PcdvrReceivePath, FirstPacketAndLoginReplyInOneReadOrApart) {
+  sim::SimPcDvr device;
+  const QByteArray first = SimKwzb::packet(51, hex("01020304"));
+  const QByteArray reply = SimKwzb::packet(48, QByteArray(1, '\0') + device.loginRecord());
+  for (bool oneRead : {true, false}) {
+    Fed<device::ServerPCDVR> fed;
+    // Connecting arms the skipping of the device's first chunk; the
+    // connection itself is never waited for.
+    ASSERT_TRUE(fed.session->ConnectServer("127.0.0.1", 9, 9, "admin", "secret", true));
+    if (oneRead) {
+      fed.feed(first + reply);
+    } else {
+      fed.feed(first);
+      EXPECT_TRUE(fed.events.events.isEmpty());
+      fed.feed(reply);
+    }
+    EXPECT_EQ(fed.events.events, QStringList{"login ok"}) << (oneRead ? "one read" : "apart");
+    EXPECT_EQ(fed.session->GetVideoChannelCount(), 4);
+  }
+}
+
 TEST(PcdvrReceivePath, ShortLoginRecordReadsAsZeroFilled) {
   Fed<device::ServerPCDVR> fed;
   fed.feed(SimKwzb::packet(48, hex("00 0000 01 00 15000000")));
