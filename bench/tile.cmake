@@ -1,5 +1,6 @@
 # The video tile's decode engine beside libavcodec decoding alone, the main
-# thread's cost to show a picture, and 16 engines at once.
+# thread's cost to show a picture, 16 engines at once, and the decode
+# threads' wait while recording tiles roll their clips over.
 find_program(FFMPEG_PROGRAM ffmpeg REQUIRED)
 pkg_check_modules(BENCH_LIBAV REQUIRED IMPORTED_TARGET libavcodec libavutil)
 set(CMS_BENCH_FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures/bench)
@@ -24,3 +25,10 @@ cms_add_bench(tile_bench
 target_include_directories(tile_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/tile)
 target_compile_definitions(tile_bench PRIVATE CMS_BENCH_FIXTURE_DIR="${CMS_BENCH_FIXTURE_DIR}")
 add_dependencies(tile_bench tile_bench_streams)
+
+cms_add_bench(recorder_bench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/RecorderBench.cpp ${CMAKE_SOURCE_DIR}/tests/tile/AccessUnits.cpp
+  LIBS tile)
+target_include_directories(recorder_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/tile)
+target_compile_definitions(recorder_bench PRIVATE CMS_BENCH_FIXTURE_DIR="${CMS_BENCH_FIXTURE_DIR}")
+add_dependencies(recorder_bench tile_bench_streams)

@@ -3,9 +3,13 @@
 #include "BigEndian.h"
 #include "Mp4Error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 namespace media {
@@ -17,16 +21,16 @@ Mp4File::~Mp4File()
 
 int32_t Mp4File::Open(const char* path, const char* mode)
 {
-    if (m_stream)
+    if (IsOpen())
         return mp4err::kAlreadyOpen;
     if (!path || !mode)
-        return mp4err::kCannotOpen;
-    m_stream = std::fopen(path, mode);
-    if (!m_stream)
         return mp4err::kCannotOpen;
     m_fileSize = 0;
     m_writable = false;
     if (std::strchr(mode, 'r')) {
+        m_stream = std::fopen(path, mode);
+        if (!m_stream)
+            return mp4err::kCannotOpen;
         struct stat info;
         if (fstat(fileno(m_stream), &info) != 0) {
             Close();
@@ -34,7 +38,12 @@ int32_t Mp4File::Open(const char* path, const char* mode)
         }
         m_fileSize = uint64_t(info.st_size);
     } else if (std::strchr(mode, 'w')) {
+        m_fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (m_fd < 0)
+            return mp4err::kCannotOpen;
         m_writable = true;
+    } else {
+        return mp4err::kCannotOpen;
     }
     m_position = 0;
     m_bitBuffer = 0;
@@ -47,6 +56,16 @@ void Mp4File::Close()
     if (m_stream)
         std::fclose(m_stream);
     m_stream = nullptr;
+    if (m_fd >= 0) {
+        FlushBuffer();
+        ::close(m_fd);
+    }
+    m_fd = -1;
+    m_out.clear();
+    m_outStart = 0;
+    m_outLost = false;
+    m_roomEnd = 0;
+    m_roomGrewFile = false;
     m_writable = false;
     m_fileSize = 0;
     m_position = 0;
@@ -56,13 +75,17 @@ void Mp4File::Close()
 
 uint64_t Mp4File::GetPosition() const
 {
-    return m_stream ? m_position : 0;
+    return IsOpen() ? m_position : 0;
 }
 
 void Mp4File::SetPosition(uint64_t position)
 {
-    if (!m_stream || (position >> 63) || position == m_position)
+    if (!IsOpen() || (position >> 63) || position == m_position)
         return;
+    if (m_fd >= 0) {
+        m_position = position;  // the buffer follows at the next write
+        return;
+    }
     if (fseeko(m_stream, off_t(position), SEEK_SET) == 0)
         m_position = position;
 }
@@ -76,27 +99,116 @@ uint32_t Mp4File::Read(void* buffer, uint32_t n)
     return uint32_t(got);
 }
 
+uint32_t Mp4File::WriteAt(const uint8_t* bytes, uint32_t n, uint64_t position)
+{
+    uint32_t written = 0;
+    for (int attempt = 1; written < n; ++attempt) {
+        const ssize_t got = ::pwrite(m_fd, bytes + written, n - written, off_t(position + written));
+        if (got > 0) {
+            written += uint32_t(got);
+            continue;
+        }
+        if (got < 0 && errno == EINTR && attempt <= 100) {
+            std::this_thread::yield();
+            continue;
+        }
+        break;
+    }
+    return written;
+}
+
+bool Mp4File::FlushBuffer()
+{
+    if (m_out.empty())
+        return true;
+    const bool complete = WriteAt(m_out.data(), uint32_t(m_out.size()), m_outStart) == m_out.size();
+    if (!complete)
+        m_outLost = true;
+    m_out.clear();
+    return complete;
+}
+
 uint32_t Mp4File::Write(const void* buffer, uint32_t n)
 {
-    if (!m_writable || !m_stream || !buffer || n == 0)
+    if (!m_writable || m_fd < 0 || !buffer || n == 0)
         return 0;
-    const auto* bytes = static_cast<const uint8_t*>(buffer);
-    uint32_t written = 0;
-    for (int attempt = 1;; ++attempt) {
-        std::clearerr(m_stream);
-        written += uint32_t(std::fwrite(bytes + written, 1, n - written, m_stream));
-        if (attempt > 1)
-            std::this_thread::yield();
-        if (written == n || attempt > 100 || !std::ferror(m_stream) || errno != EINTR)
-            break;
+    if (n >= kBufferBytes)
+        return WriteThrough(buffer, n);
+    // The buffer holds one run of the file; a write elsewhere starts a new one.
+    const uint64_t bufferEnd = m_outStart + m_out.size();
+    if (m_out.empty() || m_position < m_outStart || m_position > bufferEnd) {
+        FlushBuffer();
+        m_outStart = m_position;
     }
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    const size_t at = size_t(m_position - m_outStart);
+    if (at + n > m_out.size())
+        m_out.resize(at + n);
+    std::memcpy(m_out.data() + at, bytes, n);
+    m_position += n;
+    if (m_out.size() >= kBufferBytes)
+        FlushBuffer();
+    return n;
+}
+
+uint32_t Mp4File::WriteThrough(const void* buffer, uint32_t n)
+{
+    if (!m_writable || m_fd < 0 || !buffer || n == 0)
+        return 0;
+    if (!FlushBuffer())
+        return 0;
+    const uint32_t written = WriteAt(static_cast<const uint8_t*>(buffer), n, m_position);
     m_position += written;
     return written;
 }
 
 bool Mp4File::Flush()
 {
-    return m_stream && std::fflush(m_stream) == 0;
+    if (m_stream)
+        return std::fflush(m_stream) == 0;
+    if (m_fd < 0)
+        return false;
+    const bool flushed = FlushBuffer() && !m_outLost;
+    m_outLost = false;
+    return flushed;
+}
+
+bool Mp4File::KeepRoom(uint64_t end)
+{
+    if (m_fd < 0 || (end >> 62))
+        return false;
+    if (end <= m_roomEnd)
+        return true;
+    // Room past the largest file this process may write is no room at all.
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && end > limit.rlim_cur)
+        return false;
+    const off_t from = off_t(m_roomEnd), length = off_t(end - m_roomEnd);
+    // Blocks allocated beyond the end leave the file's size as written; a
+    // file system that cannot do that gets the file grown to the end.
+    int result = 0;
+    do
+        result = ::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, from, length) == 0 ? 0 : errno;
+    while (result == EINTR);
+    if (result == EOPNOTSUPP) {
+        do
+            result = posix_fallocate(m_fd, from, length);
+        while (result == EINTR);
+        if (result == 0)
+            m_roomGrewFile = true;
+    }
+    if (result != 0)
+        return false;
+    m_roomEnd = end;
+    return true;
+}
+
+bool Mp4File::Truncate(uint64_t size)
+{
+    if (m_fd < 0 || !FlushBuffer() || ::ftruncate(m_fd, off_t(size)) != 0)
+        return false;
+    m_roomEnd = std::min(m_roomEnd, size);
+    return true;
 }
 
 uint64_t Mp4File::ReadInteger(uint32_t n)

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace media {
 
 // The MP4 library's only access to the disk: a buffered stream with 64-bit
 // positions, big-endian integers and the bit fields of the decoder
-// configuration. Writes retry after interrupted system calls.
+// configuration. Writes retry after interrupted system calls. A file open
+// for writing is buffered here, so that what reached the disk is always
+// known, and can keep room on the disk ahead of what it holds.
 class Mp4File
 {
 public:
@@ -19,7 +22,7 @@ public:
     // "wb" to write, "rb" to read. 0, -10 when already open, -11 on failure.
     int32_t Open(const char* path, const char* mode);
     void Close();
-    bool IsOpen() const { return m_stream != nullptr; }
+    bool IsOpen() const { return m_stream != nullptr || m_fd >= 0; }
     uint64_t GetSize() const { return m_fileSize; }
 
     uint64_t GetPosition() const;
@@ -27,8 +30,21 @@ public:
 
     uint32_t Read(void* buffer, uint32_t n);
     uint32_t Write(const void* buffer, uint32_t n);
-    // Hands buffered bytes to the system; false when that failed.
+    // Writes straight to the file after the buffered bytes: the bytes that
+    // reached the file, in order from the first.
+    uint32_t WriteThrough(const void* buffer, uint32_t n);
+    // Hands buffered bytes to the system; false when that failed, now or for
+    // bytes buffered since the last call.
     bool Flush();
+
+    // Keeps the disk blocks up to the position end allocated to the file;
+    // false when there is no room for them. Where the file system cannot
+    // allocate beyond a file's end, the file grows to end.
+    bool KeepRoom(uint64_t end);
+    uint64_t RoomEnd() const { return m_roomEnd; }
+    bool RoomGrewFile() const { return m_roomGrewFile; }
+    // Cuts the file at size (room kept beyond it is given back).
+    bool Truncate(uint64_t size);
 
     uint64_t ReadInteger(uint32_t n);
     uint32_t WriteInteger(uint64_t value, uint32_t n);
@@ -36,7 +52,17 @@ public:
     uint32_t WriteBits(uint64_t value, uint32_t n);
 
 private:
-    std::FILE* m_stream = nullptr;
+    static constexpr uint32_t kBufferBytes = 64 * 1024;
+    bool FlushBuffer();
+    uint32_t WriteAt(const uint8_t* bytes, uint32_t n, uint64_t position);
+
+    std::FILE* m_stream = nullptr;  // reading
+    int m_fd = -1;                  // writing
+    std::vector<uint8_t> m_out;     // bytes to write at m_outStart
+    uint64_t m_outStart = 0;
+    bool m_outLost = false;  // buffered bytes did not reach the file
+    uint64_t m_roomEnd = 0;
+    bool m_roomGrewFile = false;
     uint64_t m_fileSize = 0;
     uint64_t m_position = 0;  // kept here so that reads in order need no seek
     bool m_writable = false;

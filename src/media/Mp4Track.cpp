@@ -177,8 +177,8 @@ int32_t Mp4Track::WriteSample(Mp4File* file, const uint8_t* bytes, uint32_t size
                                               : m_chunkDuration >= m_chunkDurationLimit;
     if (full) {
         const uint32_t firstInChunk = m_nextSampleId + 1 - m_samplesInChunk;
-        if (int32_t result = WriteChunk(file); result != mp4err::kOk) {
-            DropSamplesFrom(firstInChunk);
+        if (int32_t result = WriteChunk(file, firstInChunk); result != mp4err::kOk) {
+            DropSamplesFrom(firstInChunk + m_keptInShortChunk);
             return result;
         }
     }
@@ -187,23 +187,61 @@ int32_t Mp4Track::WriteSample(Mp4File* file, const uint8_t* bytes, uint32_t size
     return mp4err::kOk;
 }
 
-int32_t Mp4Track::WriteChunk(Mp4File* file)
+int32_t Mp4Track::WriteChunk(Mp4File* file, uint32_t firstSample)
 {
     if (!file || m_chunk.empty())
         return mp4err::kFailed;
     const uint64_t position = file->GetPosition();
-    const uint32_t written = file->Write(m_chunk.data(), uint32_t(m_chunk.size()));
+    const uint32_t written = file->WriteThrough(m_chunk.data(), uint32_t(m_chunk.size()));
     const bool complete = written == m_chunk.size();
-    if (complete) {
-        RecordChunkRun(m_chunkCount + 1, m_samplesInChunk);
+    // A chunk written short keeps the samples that reached the file whole;
+    // the file goes on right after the last of them.
+    const uint32_t kept = complete ? m_samplesInChunk : WholeSamplesIn(firstSample, written);
+    uint64_t keptBytes = 0;
+    for (uint32_t i = 0; i < kept; ++i)
+        keptBytes += SampleSize(firstSample + i);
+    if (!complete)
+        file->SetPosition(position + keptBytes);
+    if (kept > 0) {
+        RecordChunkRun(m_chunkCount + 1, kept);
         if (m_chunkOffsets)
             m_chunkOffsets->Append(uint32_t(position));
         ++m_chunkCount;
     }
+    m_keptInShortChunk = kept;
     m_chunk.clear();
     m_samplesInChunk = 0;
     m_chunkDuration = 0;
     return complete ? mp4err::kOk : mp4err::kShortWrite;
+}
+
+// How many of the chunk's samples lie whole within its first bytes.
+uint32_t Mp4Track::WholeSamplesIn(uint32_t firstSample, uint64_t bytes) const
+{
+    uint32_t whole = 0;
+    uint64_t end = 0;
+    for (uint32_t id = firstSample; whole < m_samplesInChunk; ++id, ++whole) {
+        end += SampleSize(id);
+        if (end > bytes)
+            break;
+    }
+    return whole;
+}
+
+uint64_t Mp4Track::IndexBytesBound(uint32_t moreSamples) const
+{
+    // The fixed atoms and fields of a video "trak" as the writer builds it
+    // ("tkhd" 92, "mdhd" 32, "hdlr" 33, "vmhd" 20, "dinf" 36, "avc1" 86, the
+    // headers of the containers and the empty tables), then every table entry,
+    // each further sample counted as if it began a chunk and a run of its own.
+    constexpr uint64_t kFixed = 446;
+    auto size = [](const Mp4ArrayPropertyPtr& column) { return uint64_t(column ? column->Size() : 0); };
+    const uint64_t samples = size(m_sampleSizes) + moreSamples;
+    const uint64_t chunks = size(m_chunkOffsets) + moreSamples + 1;
+    const uint64_t durations = size(m_sttsCounts) + moreSamples + 1;
+    const uint64_t runs = size(m_samplesPerChunkColumn) + moreSamples + 1;
+    const uint64_t syncs = size(m_syncSamples) + moreSamples;
+    return kFixed + 4 * samples + 4 * chunks + 8 * durations + 12 * runs + 4 * syncs;
 }
 
 // Takes the samples of a chunk that did not reach the file out of the
@@ -266,9 +304,9 @@ int32_t Mp4Track::FinishWrite(Mp4File* file)
     int32_t chunkResult = mp4err::kOk;
     if (!m_chunk.empty()) {
         const uint32_t firstInChunk = m_nextSampleId - m_samplesInChunk;
-        chunkResult = WriteChunk(file);
+        chunkResult = WriteChunk(file, firstInChunk);
         if (chunkResult != mp4err::kOk) {
-            DropSamplesFrom(firstInChunk);
+            DropSamplesFrom(firstInChunk + m_keptInShortChunk);
             if (m_nextSampleId >= 2)
                 RecordDuration(0);
         }

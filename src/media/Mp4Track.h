@@ -40,11 +40,17 @@ public:
     void SetSamplesPerChunk(uint32_t samples) { m_samplesPerChunk = samples; }
 
     // 0, -1 (no file or data, or no memory), or the error of writing a full
-    // chunk (-15), after which the chunk's samples are taken out of the tables.
+    // chunk (-15), after which the chunk's samples that did not reach the
+    // file whole are taken out of the tables.
     int32_t WriteSample(Mp4File* file, const uint8_t* bytes, uint32_t size, uint64_t duration, bool sync);
     // Writes the last chunk and sets the table counts; 0, -1 for missing tables,
     // or the error of the last chunk.
     int32_t FinishWrite(Mp4File* file);
+    // Bytes of the chunk being collected, not yet in the file.
+    uint64_t PendingChunkBytes() const { return m_chunk.size(); }
+    // At least the size of this "trak" once finished, with up to moreSamples
+    // further samples; the decoder configuration's parameter sets excluded.
+    uint64_t IndexBytesBound(uint32_t moreSamples) const;
 
     // Bytes read into buffer (at most *size); *size becomes the full sample
     // size. -1 for sample 0, no file or no size.
@@ -56,7 +62,8 @@ public:
     void Close();
 
 private:
-    int32_t WriteChunk(Mp4File* file);
+    int32_t WriteChunk(Mp4File* file, uint32_t firstSample);
+    uint32_t WholeSamplesIn(uint32_t firstSample, uint64_t bytes) const;
     void RecordDuration(uint64_t duration);
     void RecordChunkRun(uint32_t chunk, uint32_t samples);
     void DropSamplesFrom(uint32_t firstSample);
@@ -74,6 +81,7 @@ private:
     uint32_t m_fixedSampleSize = 0;
     std::vector<uint8_t> m_chunk;
     uint32_t m_samplesInChunk = 0;
+    uint32_t m_keptInShortChunk = 0;  // of the last chunk written short
     uint64_t m_chunkDuration = 0;
     uint32_t m_samplesPerChunk = 25;
     uint64_t m_chunkDurationLimit = 0;

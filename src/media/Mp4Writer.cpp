@@ -14,6 +14,11 @@ namespace {
 
 constexpr uint64_t kSecondsFrom1904To1970 = 2082844800ull;
 constexpr uint32_t kSampleCutBytes = 0x100000;
+// "moov" with "mvhd" and "iods" around the tracks.
+constexpr uint64_t kMovieFixedBytes = 140;
+// Margin on the room kept for the index, and the step it grows by.
+constexpr uint64_t kIndexMargin = 1024;
+constexpr uint64_t kRoomStep = 1024 * 1024;
 
 uint64_t Now1904()
 {
@@ -39,6 +44,7 @@ int32_t Mp4Writer::Open(const char* path)
     m_used = 0;
     m_lastVideoTimestamp = 0;
     m_videoTrackIndex = -1;
+    m_full = false;
     m_movie.root = std::make_shared<Mp4Atom>("root");
     m_movie.root->Generate();
     const uint64_t now = Now1904();
@@ -96,8 +102,12 @@ int32_t Mp4Writer::WriteHeader()
     for (const auto& child : m_movie.root->Children()) {
         if (!child)
             return mp4err::kEmptyChild;
-        if (child->IsType("mdat"))
-            return child->WriteHeader(m_movie.file.get());
+        if (child->IsType("mdat")) {
+            if (int32_t result = child->WriteHeader(m_movie.file.get()); result != mp4err::kOk)
+                return result;
+            // A recording can always be finished, even on a full disk.
+            return KeepRoom(0) ? mp4err::kOk : mp4err::kShortWrite;
+        }
         if (int32_t result = child->Write(m_movie.file.get()); result != mp4err::kOk)
             return result;
     }
@@ -198,10 +208,46 @@ int32_t Mp4Writer::WriteVideo(const uint8_t* data, uint32_t length, uint64_t tim
     return result;
 }
 
+uint64_t Mp4Writer::IndexBytesBound(uint32_t moreSamples) const
+{
+    uint64_t bytes = kMovieFixedBytes + kIndexMargin;
+    for (const auto& track : m_movie.tracks)
+        bytes += track->IndexBytesBound(moreSamples);
+    for (const char* entries : {"sequenceEntries", "pictureEntries"}) {
+        if (const Mp4SizeTableProperty* sets = ParameterSets(entries)) {
+            for (uint32_t i = 0; i < sets->EntryCount(); ++i) {
+                uint16_t length = 0;
+                sets->GetEntry(i, &length);
+                bytes += 2u + length;
+            }
+        }
+    }
+    return bytes;
+}
+
+bool Mp4Writer::KeepRoom(uint32_t sampleBytes)
+{
+    // The samples not yet in the file, this one, and the index after them.
+    Mp4TrackPtr track = VideoTrack();
+    const uint64_t pending = track ? track->PendingChunkBytes() : 0;
+    const uint64_t end = m_movie.file->GetPosition() + pending + sampleBytes + IndexBytesBound(sampleBytes ? 1 : 0);
+    if (end <= m_movie.file->RoomEnd())
+        return true;
+    return m_movie.file->KeepRoom(end + kRoomStep) || m_movie.file->KeepRoom(end);
+}
+
 int32_t Mp4Writer::WritePendingSample(uint64_t timestamp, uint32_t timeScale)
 {
     if (m_used == 0)
         return mp4err::kOk;
+    if (m_full || !KeepRoom(m_used)) {
+        // No room on the disk: the recording ends with the samples before
+        // this one, and the index still fits in the room kept for it.
+        m_full = true;
+        m_used = 0;
+        m_sampleIsSync = false;
+        return mp4err::kShortWrite;
+    }
     int64_t duration = m_lastVideoTimestamp == 0 ? 0 : int64_t(timestamp - m_lastVideoTimestamp);
     m_lastVideoTimestamp = timestamp;
     if (timeScale == 0)
@@ -253,7 +299,27 @@ int32_t Mp4Writer::Finish()
     }
     if (!m_movie.file->Flush() && firstError == mp4err::kOk)
         firstError = mp4err::kShortWrite;
+    if (!GiveBackRoom() && firstError == mp4err::kOk)
+        firstError = mp4err::kShortWrite;
     return firstError;
+}
+
+bool Mp4Writer::GiveBackRoom()
+{
+    // The file ends with "moov"; room kept beyond it goes back to the disk,
+    // or, should a file grown to the room not shrink, becomes a "free" atom
+    // that readers skip.
+    Mp4File& file = *m_movie.file;
+    const uint64_t end = file.GetPosition();
+    const uint64_t room = file.RoomEnd();
+    if (room <= end || file.Truncate(end) || !file.RoomGrewFile())
+        return true;
+    if (room - end < 8 || room - end > UINT32_MAX)
+        return false;
+    uint8_t header[8];
+    be::Store32(header, uint32_t(room - end));
+    std::copy_n("free", 4, header + 4);
+    return file.Write(header, 8) == 8 && file.Flush();
 }
 
 void Mp4Writer::Close()

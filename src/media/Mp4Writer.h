@@ -26,19 +26,29 @@ public:
     int32_t Open(const char* path);
     // The new track's id (1 for the first), 0 without an open file.
     uint32_t AddVideoTrack(int32_t timeScale, uint64_t sampleDuration, uint16_t width, uint16_t height);
-    // "ftyp" and the header of "mdat". 0, -12 without a file, or a write error.
+    // "ftyp" and the header of "mdat", and room on the disk for finishing the
+    // recording. 0, -12 without a file, or a write error (-15 also when there
+    // is no room).
     int32_t WriteHeader();
     // One NAL unit with its start code. The unit's length without the start
     // code, 0 when nothing was taken, or a negative error when a sample could
-    // not be written to the file (that sample is dropped).
+    // not be written to the file (that sample is dropped). Every sample is
+    // taken only with room on the disk for it and for the index after it;
+    // once a sample finds none, the recording takes no further samples.
     int32_t WriteVideo(const uint8_t* data, uint32_t length, uint64_t timestamp, int32_t sync, bool endOfSample,
                        uint32_t timeScale);
-    // Completes the tables and writes "moov". 0, -1 without a file, or the
-    // first write error (the file then holds consistent tables for what it got).
+    // Completes the tables and writes "moov" (into the room kept for it), then
+    // gives back the room left over. 0, -1 without a file, or the first write
+    // error (the file then holds consistent tables for what it got).
     int32_t Finish();
     void Close();
 
     bool IsOpen() const { return m_movie.file != nullptr; }
+    // A sample found no room on the disk.
+    bool IsFull() const { return m_full; }
+    // At least the size of "moov" once finished, with up to moreSamples
+    // further samples.
+    uint64_t IndexBytesBound(uint32_t moreSamples) const;
     // The tree, for tests.
     const Mp4AtomPtr& Root() const { return m_movie.root; }
 
@@ -49,6 +59,8 @@ private:
                              uint32_t naluLength);
     bool AppendUnit(const uint8_t* unit, uint32_t length);
     int32_t WritePendingSample(uint64_t timestamp, uint32_t timeScale);
+    bool KeepRoom(uint32_t sampleBytes);
+    bool GiveBackRoom();
     Mp4SizeTableProperty* ParameterSets(const char* entries) const;
 
     std::vector<uint8_t> m_sample;  // capacity kept across samples and recordings
@@ -57,6 +69,7 @@ private:
     uint32_t m_syncSamplesWritten = 0;
     uint64_t m_lastVideoTimestamp = 0;
     int32_t m_videoTrackIndex = -1;
+    bool m_full = false;
     Mp4Movie m_movie;
 };
 

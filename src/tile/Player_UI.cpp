@@ -1,6 +1,7 @@
 #include "tile/Player_UI.h"
 
 #include "audio/TileAudio.h"
+#include "platform/DiskSpace.h"
 #include "platform/Fonts.h"
 #include "platform/ImageRegistry.h"
 #include "platform/ImageView.h"
@@ -31,10 +32,11 @@ namespace {
 int g_recordCheckMs = 5000;
 int g_flashMs = 500;
 
-int64_t HomeVolumeFreeSpace() { return GlobalFunctions::getDiskFreeSpace(); }
+// Free MiB of the volume the clips are written to.
+int64_t RecordVolumeFreeSpace(const QString& folder) { return platform::DiskSpace::freeMegabytes(folder); }
 
-std::function<int64_t()>& FreeSpaceSource() {
-  static std::function<int64_t()> source = HomeVolumeFreeSpace;
+std::function<int64_t(const QString&)>& FreeSpaceSource() {
+  static std::function<int64_t(const QString&)> source = RecordVolumeFreeSpace;
   return source;
 }
 
@@ -47,8 +49,8 @@ void Player_UI::SetTimerPeriods(int recordCheckMs, int flashMs) {
   g_flashMs = std::max(1, flashMs);
 }
 
-void Player_UI::SetFreeSpaceSource(std::function<int64_t()> source) {
-  FreeSpaceSource() = source ? std::move(source) : HomeVolumeFreeSpace;
+void Player_UI::SetFreeSpaceSource(std::function<int64_t(const QString& folder)> source) {
+  FreeSpaceSource() = source ? std::move(source) : RecordVolumeFreeSpace;
 }
 
 Player_UI::Player_UI(const Rect& frame, int32_t tag, const QString&, std::shared_ptr<tile::EngineClock> clock)
@@ -382,6 +384,10 @@ void Player_UI::StartRecord() {
       qCWarning(lcTile) << "no clip: the tile has no record folder";
     } else if (recorder.CreateMP4File(path, m_engine->VideoWidth(), m_engine->VideoHeight())) {
       StartRecordTimer();
+    } else if (recorder.LastOpenLackedRoom()) {
+      UpdateInforLable();
+      ShowNoDiskSpace();
+      return;
     }
   }
   UpdateInforLable();
@@ -389,7 +395,11 @@ void Player_UI::StartRecord() {
 
 void Player_UI::StopRecord() {
   StopRecordTimer();
-  m_engine->Recorder().CloseMP4File();
+  tile::TileRecorder& recorder = m_engine->Recorder();
+  recorder.CloseMP4File();
+  // A clip stopped for good is whole before this returns (the application
+  // may be quitting); only the writer is waited for, never the decode thread.
+  recorder.WaitUntilWritten();
   if (m_pStateLable) UpdateInforLable();
 }
 
@@ -404,7 +414,7 @@ void Player_UI::Detect() {
   tile::TileRecorder& recorder = m_engine->Recorder();
   if (!recorder.IsRecording()) return;
   switch (tile::TileRecorder::Detect(recorder.RecordFileSize(), platform::LocalSettings::RecordClipBytes(),
-                                     FreeSpaceSource()(), GlobalFunctions::GetReserverSize())) {
+                                     FreeSpaceSource()(m_strRecordPath), GlobalFunctions::GetReserverSize())) {
     case tile::TileRecorder::Check::Rollover:
       qCInfo(lcTile) << "Change file";
       StartRecord();

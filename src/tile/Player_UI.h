@@ -101,9 +101,10 @@ class Player_UI : public BaseView_UI {
   // The 5-second check while recording.
   void Detect();
 
-  // Timer periods (tests drive them short) and the free-space source.
+  // Timer periods (tests drive them short) and the free-space source: free
+  // MiB of the volume holding a folder, -1 unknown (nullptr: the file system's).
   static void SetTimerPeriods(int recordCheckMs, int flashMs);
-  static void SetFreeSpaceSource(std::function<int64_t()> source);
+  static void SetFreeSpaceSource(std::function<int64_t(const QString& folder)> source);
 
   // For tests and holders that look.
   tile::DecodeEngine& engine() const { return *m_engine; }

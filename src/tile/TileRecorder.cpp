@@ -1,54 +1,47 @@
 #include "tile/TileRecorder.h"
 
-#include "media/H264HeaderParser.h"
-#include "media/Mp4Writer.h"
-#include "tile/NalCutter.h"
 #include "tile/TileLog.h"
-
-#include <QFileInfo>
-#include <QDir>
 
 namespace tile {
 
-TileRecorder::TileRecorder()
-    : m_WirteHandle(std::make_unique<media::Mp4Writer>()), m_NALUParseHandle(std::make_unique<media::H264HeaderParser>()) {}
+TileRecorder::TileRecorder() {
+  m_writer.SetFailureSink([this] { m_writeFailed = true; });
+}
 
 TileRecorder::~TileRecorder() { CloseMP4File(); }
 
 bool TileRecorder::CreateMP4File(const QString& path, int width, int height) {
-  std::lock_guard<std::mutex> guard(m_RecordLock);
-  if (m_bRecording.load()) CloseLocked();
+  CloseMP4File();
+  m_openLackedRoom = false;
   if (path.isEmpty()) return false;
-  // The folder may have been removed since the tile was given its device.
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  if (m_WirteHandle->Open(path.toUtf8().constData()) != 0) {
-    qCWarning(lcTile) << "cannot open clip" << path;
+  // Made here, on the caller's thread, so the caller knows at once; the
+  // decode thread goes on meanwhile.
+  auto clip = std::make_unique<ClipWriter>();
+  const ClipWriter::Opened opened = clip->Open(path, width, height);
+  if (opened != ClipWriter::Opened::Yes) {
+    m_openLackedRoom = opened == ClipWriter::Opened::NoRoom;
     return false;
   }
-  m_WirteHandle->AddVideoTrack(kTimeScale, 40, static_cast<uint16_t>(width), static_cast<uint16_t>(height));
+  std::lock_guard<std::mutex> guard(m_RecordLock);
+  // A failure of the clip before stays pending: it is the same disk.
   m_clipPath = path;
-  m_writeFailed = false;
-  NoteWriteResult(m_WirteHandle->WriteHeader(), false);  // reported with the next frame
-  m_NALUParseHandle->Reset();
   m_clipHasKey = false;
+  m_dropNoted = false;
   m_iRecordFileSize = 0;
   m_bRecording = true;
-  WriteRecordFrameList();
+  m_writer.Begin(std::move(clip));
+  for (const FramePtr& frame : m_RecordFrameList) HandOver(frame);
   return true;
 }
 
 void TileRecorder::CloseMP4File() {
   std::lock_guard<std::mutex> guard(m_RecordLock);
-  CloseLocked();
+  if (!m_bRecording.load()) return;
+  m_bRecording = false;
+  m_writer.End();
 }
 
-void TileRecorder::CloseLocked() {
-  if (!m_bRecording.load()) return;
-  if (m_WirteHandle->Finish() != 0) qCWarning(lcTile) << "clip could not be finished" << m_clipPath;
-  m_WirteHandle->Close();
-  m_NALUParseHandle->Reset();
-  m_bRecording = false;
-}
+void TileRecorder::WaitUntilWritten() { m_writer.WaitUntilWritten(); }
 
 QString TileRecorder::ClipPath() const {
   std::lock_guard<std::mutex> guard(m_RecordLock);
@@ -56,26 +49,38 @@ QString TileRecorder::ClipPath() const {
 }
 
 void TileRecorder::OnFrame(const device::CFrame& frame) {
+  // The copy is made before the lock is taken; under it, only pointers move.
+  FramePtr copy = device::CFrame::init(frame.m_pFrameBuffer(), frame.m_iFrameLength(), frame.m_iFrameChannel(),
+                                       frame.m_bIFrame(), frame.m_lFrameTimeStamp(), frame.m_bVideoFrame(),
+                                       frame.m_lFrameIndex());
+  if (!copy) return;
   std::lock_guard<std::mutex> guard(m_RecordLock);
-  WriteFrameToRecordList(frame);
-  if (m_bRecording.load()) WriteFrameToFile(frame);
+  WriteFrameToRecordList(copy);
+  if (m_bRecording.load()) HandOver(copy);
 }
 
-void TileRecorder::WriteFrameToRecordList(const device::CFrame& frame) {
-  if (frame.m_bIFrame() || m_preRecordBytes + static_cast<size_t>(frame.m_iFrameLength()) > kMaxPreRecordBytes) {
+void TileRecorder::WriteFrameToRecordList(const FramePtr& frame) {
+  if (frame->m_bIFrame() || m_preRecordBytes + static_cast<size_t>(frame->m_iFrameLength()) > kMaxPreRecordBytes) {
     m_RecordFrameList.clear();
     m_preRecordBytes = 0;
   }
-  auto copy = device::CFrame::init(frame.m_pFrameBuffer(), frame.m_iFrameLength(), frame.m_iFrameChannel(),
-                                   frame.m_bIFrame(), frame.m_lFrameTimeStamp(), frame.m_bVideoFrame(),
-                                   frame.m_lFrameIndex());
-  if (!copy) return;
-  m_preRecordBytes += static_cast<size_t>(copy->m_iFrameLength());
-  m_RecordFrameList.push_back(std::move(copy));
+  m_preRecordBytes += static_cast<size_t>(frame->m_iFrameLength());
+  m_RecordFrameList.push_back(frame);
 }
 
-void TileRecorder::WriteRecordFrameList() {
-  for (const auto& frame : m_RecordFrameList) WriteFrameToFile(*frame);
+void TileRecorder::HandOver(const FramePtr& frame) {
+  if (!frame->m_bVideoFrame() || frame->m_iFrameLength() <= 0) return;
+  if (!m_clipHasKey && !frame->m_bIFrame()) return;  // a clip starts at a key frame
+  if (m_writer.QueuedBytes() > kMaxQueuedBytes) {
+    // The disk does not keep up: the clip goes on from the next key frame.
+    if (!m_dropNoted) qCWarning(lcTile) << "the disk does not keep up with clip" << m_clipPath << "- frames dropped";
+    m_dropNoted = true;
+    m_clipHasKey = false;
+    return;
+  }
+  m_clipHasKey = true;
+  m_iRecordFileSize += frame->m_iFrameLength();
+  m_writer.Frame(frame);
 }
 
 void TileRecorder::ReleaseRecordFrameList() {
@@ -89,40 +94,6 @@ void TileRecorder::ReleaseRecordFrameList() {
 size_t TileRecorder::PreRecordCount() const {
   std::lock_guard<std::mutex> guard(m_RecordLock);
   return m_RecordFrameList.size();
-}
-
-void TileRecorder::WriteFrameToFile(const device::CFrame& frame) {
-  if (!frame.m_bVideoFrame() || frame.m_iFrameLength() <= 0) return;
-  if (!m_clipHasKey && !frame.m_bIFrame()) return;  // a clip starts at a key frame
-  m_clipHasKey = true;
-  const uint64_t ms = static_cast<uint64_t>(frame.m_lFrameTimeStamp() / 1000);
-  const uint8_t* data = frame.m_pFrameBuffer();
-  const std::vector<NalCutter::Unit> units = NalCutter::Cut(data, static_cast<size_t>(frame.m_iFrameLength()));
-  const int sync = frame.m_bIFrame() ? 1 : 0;
-  bool previousWasSlice = false;
-  uint32_t previousFrameNum = 0;
-  for (size_t i = 0; i < units.size(); ++i) {
-    const uint8_t* unit = data + units[i].offset;
-    const auto length = static_cast<uint32_t>(units[i].length);
-    m_NALUParseHandle->ParseNalu(unit, static_cast<int32_t>(length));
-    const bool isSlice = m_NALUParseHandle->fSliceHeader.is_slice;
-    const uint32_t frameNum = m_NALUParseHandle->fSliceHeader.frame_num;
-    if (previousWasSlice && isSlice && frameNum != previousFrameNum) {
-      // A new picture begins inside this frame: close the sample before it.
-      NoteWriteResult(m_WirteHandle->WriteVideo(nullptr, 0, ms, 0, true, kTimeScale), false);
-    }
-    const bool last = i + 1 == units.size();
-    NoteWriteResult(m_WirteHandle->WriteVideo(unit, length, ms, sync, last, kTimeScale), true);
-    previousWasSlice = isSlice;
-    previousFrameNum = frameNum;
-  }
-  m_iRecordFileSize += frame.m_iFrameLength();
-}
-
-void TileRecorder::NoteWriteResult(int32_t result, bool carriedData) {
-  // Negative: a sample could not be written; 0 for data: the unit was not taken.
-  if (result > 0 || (result == 0 && !carriedData)) return;
-  if (!m_writeFailed.exchange(true)) qCWarning(lcTile) << "clip writer failed" << result << m_clipPath;
 }
 
 TileRecorder::Check TileRecorder::Detect(int64_t writtenBytes, int64_t clipLimitBytes, int64_t freeMegabytes,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/CFrame.h"
+#include "tile/ClipWriterThread.h"
 
 #include <QString>
 #include <atomic>
@@ -9,22 +10,21 @@
 #include <memory>
 #include <mutex>
 
-namespace media {
-class Mp4Writer;
-class H264HeaderParser;
-}  // namespace media
-
 namespace tile {
 
 // Recording of one tile's stream into MP4 clips. The decode thread hands
 // every frame in (OnFrame); the main thread opens and closes clips. The
 // frames since the last key frame are kept, so every clip starts with a key
 // frame; non-key frames before a clip's first key frame are never written.
+// The recorder's lock, which the decode thread takes for every frame, only
+// guards handing frames over: the clips are written and finished on the
+// recorder's writer thread.
 class TileRecorder {
  public:
   // The pre-record list holds one group of pictures, bounded all the same.
   static constexpr size_t kMaxPreRecordBytes = 16u * 1024 * 1024;
-  static constexpr int kTimeScale = 1000;
+  // Frames waiting for the disk beyond this are dropped up to the next key frame.
+  static constexpr size_t kMaxQueuedBytes = 64u * 1024 * 1024;
 
   enum class Check { Keep, Rollover, DiskLow };
 
@@ -33,15 +33,20 @@ class TileRecorder {
   TileRecorder(const TileRecorder&) = delete;
   TileRecorder& operator=(const TileRecorder&) = delete;
 
-  // Main thread. Opens a clip at path (its folder made first) and writes the
-  // pre-record list into it; false when the file cannot be opened.
+  // Main thread. Ends an open clip, then opens a clip at path (its folder
+  // made first) and hands the pre-record list over to it; false when the
+  // file cannot be opened, or the disk has no room for it.
   bool CreateMP4File(const QString& path, int width, int height);
-  // Finishes and closes the clip if one is open.
+  // Ends the clip if one is open; it is finished on the writer thread.
   void CloseMP4File();
+  // Waits until every frame handed over is written and every ended clip finished.
+  void WaitUntilWritten();
   bool IsRecording() const { return m_bRecording.load(); }
+  // The last CreateMP4File failed for want of room on the disk.
+  bool LastOpenLackedRoom() const { return m_openLackedRoom; }
   QString ClipPath() const;
   int64_t RecordFileSize() const { return m_iRecordFileSize.load(); }
-  // True once after the writer refused a frame of the open clip.
+  // True once after a write of a clip failed.
   bool TakeWriteFailure() { return m_writeFailed.exchange(false); }
 
   // Decode thread: one frame of the stream, decoded or not.
@@ -55,22 +60,21 @@ class TileRecorder {
   static Check Detect(int64_t writtenBytes, int64_t clipLimitBytes, int64_t freeMegabytes, int64_t reserveMegabytes);
 
  private:
-  void WriteFrameToRecordList(const device::CFrame& frame);
-  void WriteRecordFrameList();
-  void WriteFrameToFile(const device::CFrame& frame);
-  void CloseLocked();
-  void NoteWriteResult(int32_t result, bool carriedData);
+  using FramePtr = std::shared_ptr<const device::CFrame>;
+  void WriteFrameToRecordList(const FramePtr& frame);
+  void HandOver(const FramePtr& frame);
 
   mutable std::mutex m_RecordLock;
-  std::unique_ptr<media::Mp4Writer> m_WirteHandle;
-  std::unique_ptr<media::H264HeaderParser> m_NALUParseHandle;
-  std::deque<std::unique_ptr<device::CFrame>> m_RecordFrameList;
+  std::deque<FramePtr> m_RecordFrameList;
   size_t m_preRecordBytes = 0;
   bool m_clipHasKey = false;
+  bool m_dropNoted = false;
   QString m_clipPath;
+  bool m_openLackedRoom = false;  // main thread
   std::atomic<bool> m_bRecording{false};
   std::atomic<int64_t> m_iRecordFileSize{0};
   std::atomic<bool> m_writeFailed{false};
+  ClipWriterThread m_writer;  // last: joined first
 };
 
 }  // namespace tile

@@ -1,5 +1,8 @@
 #include "MediaTools.h"
 
+#include "media/Mp4Reader.h"
+
+#include <QFile>
 #include <QProcess>
 
 namespace mediatools {
@@ -28,6 +31,12 @@ QString DecodedMd5(const QString& path, const QString& inputFormat) {
   if (!inputFormat.isEmpty()) args << "-f" << inputFormat;
   args << "-i" << path << "-pix_fmt" << "yuv420p" << "-f" << "md5" << "-";
   return QString::fromLatin1(Run("ffmpeg", args).trimmed());
+}
+
+int SampleCount(const QString& path) {
+  media::Mp4Reader reader;
+  if (reader.Open(QFile::encodeName(path).constData()) != 0) return -1;
+  return static_cast<int>(reader.GetSampleCount(true));
 }
 
 bool FirstPacketIsKey(const QString& path) {

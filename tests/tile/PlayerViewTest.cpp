@@ -1,6 +1,7 @@
 // The tile view on the offscreen platform: layout, identity, states, mouse,
 // buttons, pictures, snapshots and recording with its 5-second check.
 #include "EngineProbe.h"
+#include "FileSizeLimit.h"
 #include "H264Fixture.h"
 #include "MediaTools.h"
 #include "TestEnvironment.h"
@@ -21,8 +22,6 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <thread>
 
 using platform::Rect;
@@ -76,7 +75,7 @@ class PlayerView : public ::testing::Test {
     alerts = presenter.get();
     platform::AlertService::setPresenter(std::move(presenter));
     Player_UI::SetTimerPeriods(20, 20);
-    Player_UI::SetFreeSpaceSource([] { return int64_t(100000); });
+    Player_UI::SetFreeSpaceSource([](const QString&) { return int64_t(100000); });
     platform::LocalSettings::ResetToStartingValues();
     clock = std::make_shared<TestClock>();
     tile = std::make_unique<Player_UI>(kFrame, 7, "00-11-22-33-44-55", clock);
@@ -334,13 +333,13 @@ TEST_F(PlayerView, RecordingMarkRolloverAndTheDiskStop) {
   }
 
   // Unknown free space keeps recording; too little stops it with the alert.
-  Player_UI::SetFreeSpaceSource([] { return int64_t(-1); });
+  Player_UI::SetFreeSpaceSource([](const QString&) { return int64_t(-1); });
   platform::LocalSettings::SetReserverSize(1000);
   tile->StartRecord();
   QTest::qWait(80);
   EXPECT_TRUE(tile->m_bRecording());
   EXPECT_TRUE(alerts->shown().isEmpty());
-  Player_UI::SetFreeSpaceSource([] { return int64_t(999); });
+  Player_UI::SetFreeSpaceSource([](const QString&) { return int64_t(999); });
   ASSERT_TRUE(QTest::qWaitFor([&] { return !tile->m_bRecording(); }, 2000));
   ASSERT_EQ(alerts->shown().size(), 1);
   EXPECT_EQ(alerts->current().message, GlobalFunctions::GetLocalString("MediaPlayer_NoDiskSpace"));
@@ -380,17 +379,13 @@ TEST_F(PlayerView, AWriterFailureStopsTheClipWithTheDiskAlert) {
   Assign();
   Feed(0, 3);
   // Files of this process may not grow past 64 KB: the clip's writes fail.
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 64 * 1024;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  FileSizeLimit limit(64 * 1024);
+  ASSERT_TRUE(limit.ok());
   tile->StartRecord();
   ASSERT_TRUE(tile->m_bRecording());
   Feed(4, 40);
   const bool stopped = QTest::qWaitFor([&] { return !tile->m_bRecording(); }, 5000);
-  setrlimit(RLIMIT_FSIZE, &old);
+  limit.Lift();
   ASSERT_TRUE(stopped);
   ASSERT_EQ(alerts->shown().size(), 1);
   EXPECT_EQ(alerts->current().message, GlobalFunctions::GetLocalString("MediaPlayer_NoDiskSpace"));

@@ -1,11 +1,13 @@
 // Recording through the decode engine: clips start at a key frame, hold
 // every frame once, and play back to the same pictures as the source.
 #include "EngineProbe.h"
+#include "FileSizeLimit.h"
 #include "H264Fixture.h"
 #include "MediaTools.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -81,6 +83,7 @@ TEST(Recording, ClipStartedInTheMiddleOfAGopPlaysTheSourceFrames) {
   FeedPaced(engine, probe, f, 34, 44);
   engine.Recorder().CloseMP4File();
   EXPECT_FALSE(engine.Recorder().IsRecording());
+  engine.Recorder().WaitUntilWritten();
 
   ExpectClipPlays(clip, dir, f.Stream(25, 44), 20);  // frames 25..44, each once
 }
@@ -117,19 +120,38 @@ TEST(Recording, FormatHeaderWhileRecordingGoesOnFromTheNextKeyFrame) {
   }
   ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == before + 5; }));
   engine.Recorder().CloseMP4File();
+  engine.Recorder().WaitUntilWritten();
   ExpectClipPlays(clip, dir, f.Stream(0, 9) + f.Stream(25, 29), 15);  // frames 0..9 and 25..29
 }
 
-TEST(Recording, WriterFailureIsReportedOnce) {
-  if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+TEST(Recording, WriterFailureIsReportedOnceAndTheClipStaysPlayable) {
   const H264Fixture f = H264Fixture::Load("d1", 704, 576);
+  const QString dir = testenv::scratchDir("recfail");
   EngineRig rig;
   auto& [clock, probe, engine] = rig;
   FeedPaced(engine, probe, f, 0, 0);
-  ASSERT_TRUE(engine.Recorder().CreateMP4File("/dev/full", 704, 576));
+  // A device in the clip's place: no room can be kept for it, so no clip.
+  if (QFile::exists("/dev/full")) {
+    EXPECT_FALSE(engine.Recorder().CreateMP4File("/dev/full", 704, 576));
+    EXPECT_TRUE(engine.Recorder().LastOpenLackedRoom());
+    EXPECT_TRUE(QFile::exists("/dev/full"));
+  }
+  // Files of this process may not grow past 96 KB: the clip ends there.
+  constexpr qint64 kLimit = 96 * 1024;
+  FileSizeLimit limit(kLimit);
+  ASSERT_TRUE(limit.ok());
+  const QString clip = dir + "/clip.mp4";
+  ASSERT_TRUE(engine.Recorder().CreateMP4File(clip, 704, 576));
   FeedPaced(engine, probe, f, 1, f.units.size() - 1);
   engine.Recorder().CloseMP4File();
+  engine.Recorder().WaitUntilWritten();
+  limit.Lift();
   EXPECT_EQ(probe.recordFailures.load(), 1);
+  const int samples = mediatools::SampleCount(clip);
+  EXPECT_GT(samples, 0);
+  EXPECT_LT(samples, 29) << "the limit cut the clip short";
+  EXPECT_EQ(mediatools::DecodedFrameCount(clip), samples);
+  EXPECT_LE(QFileInfo(clip).size(), kLimit);
 }
 
 TEST(Recording, AFrameHoldingTwoPicturesBecomesTwoSamples) {

@@ -1,0 +1,98 @@
+#include "tile/ClipWriterThread.h"
+
+namespace tile {
+
+ClipWriterThread::~ClipWriterThread() {
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_stop = true;
+  }
+  m_wake.notify_all();
+  if (m_thread.joinable()) m_thread.join();
+  if (m_clip) m_clip->Finish();  // begun without an end
+}
+
+void ClipWriterThread::SetFailureSink(std::function<void()> sink) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_failureSink = std::move(sink);
+}
+
+void ClipWriterThread::Begin(std::unique_ptr<ClipWriter> clip) {
+  Job job;
+  job.clip = std::move(clip);
+  Push(std::move(job));
+}
+
+void ClipWriterThread::Frame(std::shared_ptr<const device::CFrame> frame) {
+  Job job;
+  job.frame = std::move(frame);
+  Push(std::move(job));
+}
+
+void ClipWriterThread::End() {
+  Job job;
+  job.end = true;
+  Push(std::move(job));
+}
+
+void ClipWriterThread::Push(Job job) {
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (job.frame) m_queuedBytes += static_cast<size_t>(job.frame->m_iFrameLength());
+    m_jobs.push_back(std::move(job));
+    m_busy = true;
+    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+  }
+  m_wake.notify_one();
+}
+
+void ClipWriterThread::WaitUntilWritten() {
+  std::unique_lock<std::mutex> guard(m_lock);
+  m_idle.wait(guard, [this] { return !m_busy; });
+}
+
+size_t ClipWriterThread::QueuedBytes() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_queuedBytes;
+}
+
+void ClipWriterThread::Run() {
+  std::unique_lock<std::mutex> guard(m_lock);
+  for (;;) {
+    m_wake.wait(guard, [this] { return m_stop || !m_jobs.empty(); });
+    if (m_jobs.empty()) break;  // stopped with everything written
+    Job job = std::move(m_jobs.front());
+    m_jobs.pop_front();
+    guard.unlock();
+    Do(job);
+    guard.lock();
+    if (job.frame) m_queuedBytes -= static_cast<size_t>(job.frame->m_iFrameLength());
+    if (m_jobs.empty()) {
+      m_busy = false;
+      m_idle.notify_all();
+    }
+  }
+}
+
+void ClipWriterThread::Do(Job& job) {
+  if (job.clip) {
+    if (m_clip) m_clip->Finish();
+    m_clip = std::move(job.clip);
+    m_failureTold = false;
+  } else if (job.frame) {
+    if (m_clip && !m_clip->WriteFrame(*job.frame) && !m_failureTold) {
+      m_failureTold = true;
+      std::function<void()> sink;
+      {
+        std::lock_guard<std::mutex> guard(m_lock);
+        sink = m_failureSink;
+      }
+      if (sink) sink();
+    }
+  } else if (job.end && m_clip) {
+    m_clip->Finish();
+    m_clip.reset();
+  }
+}
+
+}  // namespace tile

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "device/CFrame.h"
+#include "tile/ClipWriter.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace tile {
+
+// The thread that writes one tile's clips, so that neither the decode thread
+// nor the main thread waits for the disk. The recorder hands it, in order,
+// clips it opened, the frames of the open clip and the end of each clip; the
+// hand-over takes this queue's lock only for a push. The thread starts with
+// the first clip and is joined, after writing everything handed over, when
+// this object goes away.
+class ClipWriterThread {
+ public:
+  ClipWriterThread() = default;
+  ~ClipWriterThread();
+  ClipWriterThread(const ClipWriterThread&) = delete;
+  ClipWriterThread& operator=(const ClipWriterThread&) = delete;
+
+  // Called on the writer thread, once per clip, when a write of it failed.
+  void SetFailureSink(std::function<void()> sink);
+
+  void Begin(std::unique_ptr<ClipWriter> clip);
+  void Frame(std::shared_ptr<const device::CFrame> frame);
+  // Finishes the clip begun last.
+  void End();
+  // Waits until everything handed over is written and every ended clip finished.
+  void WaitUntilWritten();
+  // Bytes of frames handed over and not yet written.
+  size_t QueuedBytes() const;
+
+ private:
+  struct Job {
+    std::unique_ptr<ClipWriter> clip;               // begin this clip
+    std::shared_ptr<const device::CFrame> frame;    // or write this frame
+    bool end = false;                               // or finish the clip
+  };
+  void Push(Job job);
+  void Run();
+  void Do(Job& job);
+
+  mutable std::mutex m_lock;
+  std::condition_variable m_wake;
+  std::condition_variable m_idle;
+  std::deque<Job> m_jobs;
+  size_t m_queuedBytes = 0;
+  bool m_busy = false;
+  bool m_stop = false;
+  std::thread m_thread;
+  std::function<void()> m_failureSink;  // set before the first clip
+  // Writer thread only.
+  std::unique_ptr<ClipWriter> m_clip;
+  bool m_failureTold = false;
+};
+
+}  // namespace tile
