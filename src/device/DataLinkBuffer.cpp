@@ -1,21 +1,13 @@
 #include "device/DataLinkBuffer.h"
 
-#include "device/DeviceLog.h"
-
 #include <algorithm>
 
 namespace device {
 
 bool DataLinkBuffer::append(const uint8_t* data, size_t length) {
   if (length == 0) return true;
-  if (!data || length > m_capacity) {
-    clear();
-    return false;
-  }
-  if (size() + length > m_capacity) {
-    qCWarning(lcDeviceLink) << "data link backlog discarded:" << size();
-    clear();
-  } else if (m_read > 0) {
+  if (!data || length > m_capacity - size()) return false;
+  if (m_read > 0) {
     m_bytes.erase(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(m_read));
     m_read = 0;
   }

@@ -9,15 +9,17 @@ namespace device {
 // The receive buffer of a PC-DVR data link: like the session's, linear, with
 // the unparsed bytes moved to the front when a chunk does not fit behind
 // them, but it grows with what is pending instead of being reserved whole.
-// A backlog that cannot take a new chunk within the capacity is discarded
-// and parsing resumes at that chunk.
+// A backlog that cannot take a new chunk within the capacity means the
+// stream has lost its framing: the chunk is refused and the owner gives the
+// link up (resuming at the chunk would parse from the middle of a packet).
 class DataLinkBuffer {
  public:
   static constexpr size_t kCapacity = 2024000;
 
   explicit DataLinkBuffer(size_t capacity = kCapacity) : m_capacity(capacity) {}
 
-  // False when the chunk alone exceeds the capacity (nothing kept then).
+  // False (nothing changed) when the unparsed bytes and the chunk together
+  // exceed the capacity.
   bool append(const uint8_t* data, size_t length);
   const uint8_t* data() const { return m_bytes.data() + m_read; }
   size_t size() const { return m_bytes.size() - m_read; }

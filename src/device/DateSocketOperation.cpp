@@ -92,7 +92,11 @@ void DateSocketOperation::fail(int error) {
 void DateSocketOperation::SocketEngine_ReceiveData(const uint8_t* data, int length) {
   if (!data || length <= 0 || m_bStopped) return;
   if (m_parent) ++m_parent->m_ReconnectCount;
-  m_buffer.append(data, static_cast<size_t>(length));
+  if (!m_buffer.append(data, static_cast<size_t>(length))) {
+    qCWarning(lcDeviceLink) << "data link backlog exceeds its buffer, framing lost, link closed";
+    fail(0);
+    return;
+  }
   while (!m_bStopped && OnReceiveDataPackage()) {
   }
 }

@@ -10,9 +10,11 @@ namespace {
 std::atomic<int> g_heartbeatMs{0};
 std::atomic<int> g_watchdogMs{0};
 std::atomic<int> g_discoveryMs{0};
+std::atomic<int> g_sendQueueBytes{0};
 
 constexpr int kHeartbeatMs = 5000;
 constexpr int kDiscoveryMs = 5000;
+constexpr int kSendQueueBytes = 8 * 1024 * 1024;
 }  // namespace
 
 int LinkTimings::heartbeatMs() {
@@ -31,14 +33,21 @@ int LinkTimings::discoveryTimeoutMs() {
   return ms > 0 ? ms : kDiscoveryMs;
 }
 
+int LinkTimings::sendQueueLimitBytes() {
+  const int bytes = g_sendQueueBytes.load();
+  return bytes > 0 ? bytes : kSendQueueBytes;
+}
+
 void LinkTimings::setHeartbeatMs(int ms) { g_heartbeatMs = ms; }
 void LinkTimings::setWatchdogMs(int ms) { g_watchdogMs = ms; }
 void LinkTimings::setDiscoveryTimeoutMs(int ms) { g_discoveryMs = ms; }
+void LinkTimings::setSendQueueLimitBytes(int bytes) { g_sendQueueBytes = bytes; }
 
 void LinkTimings::reset() {
   g_heartbeatMs = 0;
   g_watchdogMs = 0;
   g_discoveryMs = 0;
+  g_sendQueueBytes = 0;
 }
 
 }  // namespace device

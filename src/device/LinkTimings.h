@@ -14,11 +14,15 @@ class LinkTimings {
   static int watchdogMs();
   // Time-out of one port-discovery request: 5 s.
   static int discoveryTimeoutMs();
+  // Most bytes a link's send queue may hold before the link is given up as
+  // failed (a device that keeps the link open but stops reading): 8 MB.
+  static int sendQueueLimitBytes();
 
   static void setHeartbeatMs(int ms);
   static void setWatchdogMs(int ms);
   static void setDiscoveryTimeoutMs(int ms);
-  // Back to the normal periods.
+  static void setSendQueueLimitBytes(int bytes);
+  // Back to the normal periods and limits.
   static void reset();
 };
 

@@ -11,6 +11,7 @@ PackAssembler::PackAssembler(size_t capacity) : m_buffer(capacity) {}
 
 void PackAssembler::reset() {
   m_size = 0;
+  m_next = 0;
   m_complete = false;
 }
 
@@ -33,17 +34,27 @@ PackAssembler::Result PackAssembler::addPiece(std::span<const uint8_t> packet) {
     return drop();
   }
   if (number == 1) {
-    m_iPackTotalIndex = total;
-    m_size = 0;
     m_discarding = false;
+    m_size = 0;
+    if (total == 0) {
+      qCWarning(lcDeviceLink) << "piece count of 0, frame dropped";
+      return drop();
+    }
+    m_iPackTotalIndex = total;
+    m_next = 1;
   }
   if (m_discarding) return Result::Dropped;
+  if (number != m_next) {
+    qCWarning(lcDeviceLink) << "piece" << number << "where" << m_next << "was due, frame dropped";
+    return drop();
+  }
   if (length > m_buffer.size() - m_size) {
     qCWarning(lcDeviceLink) << "pieces exceed the rebuild buffer, frame dropped";
     return drop();
   }
   if (length > 0) std::memcpy(m_buffer.data() + m_size, packet.data() + kPieceHead, length);
   m_size += length;
+  ++m_next;
   if (number != m_iPackTotalIndex) return Result::Pending;
   m_complete = true;
   return Result::Complete;

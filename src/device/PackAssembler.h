@@ -11,7 +11,9 @@ namespace device {
 // holds, behind its 24-byte head, the piece count (offset 16, taken from
 // piece 1), the piece number from 1 (offset 24), the piece length (offset 28)
 // and the piece bytes (offset 36). The pieces joined in order form the
-// unsplit packet without its first 8 bytes.
+// unsplit packet without its first 8 bytes. Pieces are joined only in order:
+// a skipped or repeated piece number, or a piece count of 0, drops the frame
+// (and the pieces up to the next piece 1).
 class PackAssembler {
  public:
   static constexpr size_t kCapacity = 1012000;
@@ -34,6 +36,8 @@ class PackAssembler {
   std::vector<uint8_t> m_buffer;
   size_t m_size = 0;
   uint32_t m_iPackTotalIndex = 0;
+  // The piece number due next (0: none, a piece 1 must come first).
+  uint32_t m_next = 0;
   bool m_complete = false;
   bool m_discarding = false;
 };

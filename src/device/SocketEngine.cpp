@@ -1,6 +1,7 @@
 #include "device/SocketEngine.h"
 
 #include "device/DeviceLog.h"
+#include "device/LinkTimings.h"
 #include "device/SocketEngineProtocol.h"
 
 #include <QTcpSocket>
@@ -28,6 +29,7 @@ SocketEngine::~SocketEngine() {
   DisConnectServer();
   std::lock_guard<std::mutex> lock(m_pSendDataLock);
   m_pSendDataArray.clear();
+  m_queuedBytes = 0;
 }
 
 bool SocketEngine::ConnectServer(const QString& host, int port) {
@@ -66,11 +68,46 @@ void SocketEngine::SendData(const uint8_t* data, int length) {
 
 void SocketEngine::SendData(const QByteArray& packet) {
   if (m_bSocketClose || packet.isEmpty()) return;
+  bool full = false;
   {
     std::lock_guard<std::mutex> lock(m_pSendDataLock);
-    m_pSendDataArray.push_back(packet);
+    full = m_queuedBytes + packet.size() > LinkTimings::sendQueueLimitBytes();
+    if (full) {
+      m_pSendDataArray.clear();
+      m_queuedBytes = 0;
+    } else {
+      m_pSendDataArray.push_back(packet);
+      m_queuedBytes += packet.size();
+    }
+  }
+  if (full) {
+    failSendQueueFull();
+    return;
   }
   pump();
+}
+
+void SocketEngine::failSendQueueFull() {
+  qCWarning(lcDeviceLink) << "device stopped reading: send queue past" << LinkTimings::sendQueueLimitBytes()
+                          << "bytes, link closed";
+  // The caller may be the owner's own code in the middle of its work: the
+  // failure is reported from the event loop, once, the link being closed now.
+  m_bSocketClose = true;
+  DisConnectServer();
+  if (m_bCloseAfterFlush) {
+    closeFlushed();
+    return;
+  }
+  QMetaObject::invokeMethod(
+      this, [this] {
+        if (m_pDelegate) m_pDelegate->SocketEngine_ConnectFailed(kSendQueueFull);
+      },
+      Qt::QueuedConnection);
+}
+
+qint64 SocketEngine::queuedBytes() {
+  std::lock_guard<std::mutex> lock(m_pSendDataLock);
+  return m_queuedBytes;
 }
 
 void SocketEngine::SendHeartData(const uint8_t* data, int length) {
@@ -202,6 +239,7 @@ void SocketEngine::gather() {
     if (total > kGatherLimit && !m_senfBuff.isEmpty()) break;
     // A packet larger than the whole gather limit goes out on its own.
     m_senfBuff.append(head);
+    m_queuedBytes -= head.size();
     m_pSendDataArray.pop_front();
     if (total > kGatherLimit) break;
   }

@@ -27,6 +27,9 @@ class SocketEngine : public QObject {
   static constexpr int kReadChunk = 202400;
   // Most bytes gathered from the queue into one write.
   static constexpr int kGatherLimit = 1048575;
+  // Failure code of a link given up because its send queue passed the limit
+  // of LinkTimings::sendQueueLimitBytes (the peer stopped reading).
+  static constexpr int kSendQueueFull = 1000;
 
   explicit SocketEngine(QObject* parent = nullptr);
   ~SocketEngine() override;
@@ -57,6 +60,8 @@ class SocketEngine : public QObject {
 
   // Number of writes handed to the socket so far (for tests of gathering).
   int writeCount() const { return m_writeCount; }
+  // Bytes waiting in the send queue (not yet gathered).
+  qint64 queuedBytes();
 
  private:
   void onConnected();
@@ -65,6 +70,7 @@ class SocketEngine : public QObject {
   void onSocketError();
   void onDisconnected();
   void fail(int code);
+  void failSendQueueFull();
   void pump();
   bool writeGathered();
   void gather();
@@ -79,6 +85,7 @@ class SocketEngine : public QObject {
   QByteArray _sendData;
   int HeartbyteIndex = 0;
   std::deque<QByteArray> m_pSendDataArray;
+  qint64 m_queuedBytes = 0;
   std::mutex m_pSendDataLock;
   QByteArray m_senfBuff;
   int byteIndex = 0;

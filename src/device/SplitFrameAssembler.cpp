@@ -15,6 +15,7 @@ uint32_t SplitFrameAssembler::pieceLength(std::span<const uint8_t> head) {
 
 void SplitFrameAssembler::reset() {
   m_buffer.clear();
+  m_next = 0;
   m_complete = false;
 }
 
@@ -40,14 +41,18 @@ SplitFrameAssembler::Result SplitFrameAssembler::addPiece(std::span<const uint8_
   if (packet.size() < kHeadSize || length > packet.size() - kHeadSize) return drop("piece shorter than its head says");
   auto bytes = packet.subspan(kHeadSize, length);
   if (number == 1) {
-    if (bytes.size() < kSkippedLead) return drop("first piece without its packet head");
-    m_total = total;
     m_buffer.clear();
     m_discarding = false;
+    if (total == 0) return drop("piece count of 0");
+    if (bytes.size() < kSkippedLead) return drop("first piece without its packet head");
+    m_total = total;
+    m_next = 1;
     bytes = bytes.subspan(kSkippedLead);
   }
   if (m_discarding) return Result::Dropped;
+  if (number != m_next) return drop("piece out of order");
   if (!append(bytes)) return drop("pieces exceed the rebuild buffer");
+  ++m_next;
   if (number != m_total) return Result::Pending;
   m_complete = true;
   return Result::Complete;

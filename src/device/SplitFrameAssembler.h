@@ -13,7 +13,9 @@ namespace device {
 // the piece length P (offset 24) and, from offset 32, the P piece bytes. The
 // first 16 bytes of piece 1 repeat the unsplit packet's command, parameters
 // and data length and are skipped; the rest, joined in order, is the frame.
-// The rebuild buffer grows with the frame, up to its capacity.
+// Pieces are joined only in order: a skipped or repeated piece number, or a
+// piece count of 0, drops the frame. The rebuild buffer grows with the
+// frame, up to its capacity.
 class SplitFrameAssembler {
  public:
   static constexpr size_t kCapacity = 1012000;
@@ -42,6 +44,8 @@ class SplitFrameAssembler {
   std::vector<uint8_t> m_buffer;
   size_t m_capacity;
   uint32_t m_total = 0;
+  // The piece number due next (0: none, a piece 1 must come first).
+  uint32_t m_next = 0;
   bool m_complete = false;
   bool m_discarding = false;
 };

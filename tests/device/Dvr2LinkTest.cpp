@@ -89,11 +89,14 @@ TEST_F(Dvr2Link, HeartbeatsGoOutAndTheirAnswersAreIgnored) {
   device::LinkTimings::setHeartbeatMs(20);
   login();
   ASSERT_TRUE(spinUntil([&] { return sim.heartbeats() >= 3; }));
-  // A packet shorter than a full head is read as a heartbeat answer.
-  sim.send(hex("31313131 04000000 01000000"));
-  spinFor(40);
+  // The recorder answers each with a whole head of data length 0; a packet
+  // shorter than a full head is read as an answer too. Neither reports
+  // anything, and what follows is read.
+  sim.send(hex("31313131 04000000 01000000") + SimDvr2Recorder::state(0x900002, 1, 1));
+  ASSERT_TRUE(spinUntil([&] { return !events.alarms.isEmpty(); }));
   EXPECT_EQ(events.codes, QList<int>{2});
   EXPECT_TRUE(events.media.isEmpty());
+  EXPECT_EQ(events.alarms.size(), 1);
 }
 
 TEST_F(Dvr2Link, LiveAndAudioMasks) {

@@ -98,6 +98,24 @@ TEST(Dvr2ReceivePath, MalformedPacketsAreDroppedAndParsingGoesOn) {
   }
 }
 
+TEST(Dvr2ReceivePath, PiecesAreJoinedOnlyInOrder) {
+  const QByteArray body = SimDvr2Recorder::media(1, patterned(300, 3), 2, 1).mid(8);
+  const QByteArray a = body.left(100), b = body.mid(100, 100), c = body.mid(200);
+  const QByteArray next = SimPieces::split(SimDvr2Recorder::media(1, patterned(200, 4), 2, 1), 90);
+  for (const auto& tc : linktest::pieceOrderCases(piece, a, b, c)) {
+    for (bool trickle : {false, true}) {
+      Fed<device::ServerDVR2> fed;
+      fed.feed(greeting64({}));
+      trickle ? fed.trickle(tc.bytes + next) : fed.feed(tc.bytes + next);
+      std::vector<QByteArray> expected;
+      if (tc.delivered) expected.push_back(patterned(300, 3));
+      expected.push_back(patterned(200, 4));
+      EXPECT_EQ(fed.events.videoFrames, expected) << tc.name << (trickle ? " (byte by byte)" : "");
+      EXPECT_FALSE(fed.session->linkClosed()) << tc.name;
+    }
+  }
+}
+
 TEST(Dvr2ReceivePath, LengthsThatCannotFitCloseTheLink) {
   const Case cases[] = {
       {"absurd packet length", hex("31313131 f0ffff7f 01000100"), {"network error"}},
@@ -199,6 +217,27 @@ TEST(PcdvrReceivePath, MalformedRepliesAreDroppedAndParsingGoesOn) {
   EXPECT_TRUE(fed.session->linkClosed());
 }
 
+TEST(PcdvrReceivePath, FirstPacketAndLoginReplyInOneReadOrApart) {
+  sim::SimPcDvr device;
+  const QByteArray first = SimKwzb::packet(51, hex("01020304"));
+  const QByteArray reply = SimKwzb::packet(48, QByteArray(1, '\0') + device.loginRecord());
+  for (bool oneRead : {true, false}) {
+    Fed<device::ServerPCDVR> fed;
+    // Connecting arms the skipping of the device's first chunk; the
+    // connection itself is never waited for.
+    ASSERT_TRUE(fed.session->ConnectServer("127.0.0.1", 9, 9, "admin", "secret", true));
+    if (oneRead) {
+      fed.feed(first + reply);
+    } else {
+      fed.feed(first);
+      EXPECT_TRUE(fed.events.events.isEmpty());
+      fed.feed(reply);
+    }
+    EXPECT_EQ(fed.events.events, QStringList{"login ok"}) << (oneRead ? "one read" : "apart");
+    EXPECT_EQ(fed.session->GetVideoChannelCount(), 4);
+  }
+}
+
 TEST(PcdvrReceivePath, ShortLoginRecordReadsAsZeroFilled) {
   Fed<device::ServerPCDVR> fed;
   fed.feed(SimKwzb::packet(48, hex("00 0000 01 00 15000000")));
@@ -242,7 +281,28 @@ TEST(PcdvrDataLinkReceivePath, TimeStampIsTheLastEightBytes) {
   EXPECT_TRUE(parent.events.events.at(0).contains(QString(" ts %1 ").arg(static_cast<int64_t>(SimBytes::get64(payload, 992)))));
 }
 
-TEST(DataLinkBuffer, GrowsOnDemandAndDropsABacklogThatCannotFit) {
+TEST(PcdvrDataLinkReceivePath, BacklogBeyondItsBufferClosesTheLinkOnce) {
+  Fed<device::ServerPCDVR> parent;
+  device::DateSocketOperation links[2];
+  for (auto& link : links) link.setM_Parent(parent.session.get());
+  const auto feed = [](device::DateSocketOperation& link, const QByteArray& bytes) {
+    link.SocketEngine_ReceiveData(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<int>(bytes.size()));
+  };
+  // A packet that fits the buffer, of zeros (which read as empty packets
+  // when taken from its middle), and a read that does not fit behind it.
+  const QByteArray big = SimKwzb::packet(1, QByteArray(device::DataLinkBuffer::kCapacity - 16 - 10, '\0'));
+  const qsizetype split = big.size() - 16 * 1499;
+  const QByteArray frame = SimPcDvrDataPort::video(true, patterned(100, 1), 1);
+  for (auto& link : links) {
+    feed(link, big.left(split));
+    feed(link, big.mid(split) + frame);
+    feed(link, frame);
+    EXPECT_EQ(parent.events.networkErrors, 1);
+  }
+  EXPECT_TRUE(parent.events.videoFrames.empty());
+}
+
+TEST(DataLinkBuffer, GrowsOnDemandAndRefusesABacklogThatCannotFit) {
   device::DataLinkBuffer buffer;
   const QByteArray chunk(1000, 'c');
   ASSERT_TRUE(buffer.append(reinterpret_cast<const uint8_t*>(chunk.constData()), 1000));
@@ -252,8 +312,9 @@ TEST(DataLinkBuffer, GrowsOnDemandAndDropsABacklogThatCannotFit) {
   EXPECT_EQ(buffer.size(), 1000u + 10 * 200000u);
   buffer.consume(1000);
   EXPECT_EQ(buffer.data()[0], 'b');
-  // 2,000,000 unparsed and 200,000 more cannot fit: the backlog goes.
-  buffer.append(reinterpret_cast<const uint8_t*>(chunk.constData()), 1000);
-  buffer.append(reinterpret_cast<const uint8_t*>(big.constData()), 200000);
-  EXPECT_EQ(buffer.size(), 200000u);
+  // 2,001,000 unparsed and 200,000 more cannot fit: refused, nothing changed.
+  EXPECT_TRUE(buffer.append(reinterpret_cast<const uint8_t*>(chunk.constData()), 1000));
+  EXPECT_FALSE(buffer.append(reinterpret_cast<const uint8_t*>(big.constData()), 200000));
+  EXPECT_EQ(buffer.size(), 2001000u);
+  EXPECT_EQ(buffer.data()[0], 'b');
 }

@@ -13,12 +13,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 using linktest::spinUntil;
 
 namespace {
 
 sim::SimClip clip() {
   static const QString path = sim::SimClip::generate(QStringLiteral(CMS_TEST_BINARY_DIR) + "/fixtures");
+  return path.isEmpty() ? sim::SimClip() : sim::SimClip::load(path);
+}
+
+// A clip whose picture size is not a whole number of macroblocks (its
+// parameter set crops it).
+sim::SimClip croppedClip() {
+  static const QString path = sim::SimClip::generate(QStringLiteral(CMS_TEST_BINARY_DIR) + "/fixtures", 50, 200, 120);
   return path.isEmpty() ? sim::SimClip() : sim::SimClip::load(path);
 }
 
@@ -79,7 +90,61 @@ TEST_F(FamilyStreams, PcDvrOverItsDataLink) {
   sim.data().setAutoStream(true);
   ASSERT_TRUE(sim.start());
   streamFrom(sim.httpPort(), events, atom);
+  EXPECT_TRUE(events.media.contains(QString("video format 0 %1x%2").arg(clip().width()).arg(clip().height())));
   linktest::spinUntil([&] { return sim.data().openCount() == 0; });
   linktest::spinFor(20);
+  linktest::flushDeferredDeletes();
+}
+
+TEST_F(FamilyStreams, Dvr2RecorderStreamsEachChannelAsItIsAsked) {
+  sim::SimDvr2Recorder sim;
+  sim.setClip(croppedClip());
+  ASSERT_EQ(sim::SimClip().width(), 0);
+  ASSERT_EQ(croppedClip().width(), 200);
+  ASSERT_EQ(croppedClip().height(), 120);
+  sim.config().autoStream = true;
+  sim.config().audioTag = 1;
+  ASSERT_TRUE(sim.start());
+  atom.setM_pDelegate(&events);
+  ASSERT_TRUE(atom.ConnectServer("127.0.0.1", sim.httpPort(), "admin", "secret"));
+  ASSERT_TRUE(spinUntil([&] { return events.codes.contains(2); }));
+  device::ServerBase* session = atom.m_Camera();
+  const auto framesOn = [&](int channel) {
+    return static_cast<int>(std::count_if(events.media.begin(), events.media.end(), [&](const QString& line) {
+      return line.startsWith(QString("video %1 len").arg(channel));
+    }));
+  };
+  // Each channel gets the clip's own format when it starts, also one added
+  // by a later change.
+  session->RequestLive(0x1);
+  ASSERT_TRUE(spinUntil([&] { return framesOn(0) >= 3; }));
+  session->RequestLive(0x8);
+  ASSERT_TRUE(spinUntil([&] { return framesOn(3) >= 3; }));
+  EXPECT_EQ(events.media.filter("video format"), (QStringList{"video format 0 200x120", "video format 3 200x120"}));
+  EXPECT_LT(events.media.indexOf("video format 3 200x120"), events.media.indexOf(QRegularExpression("^video 3 len.*")));
+  // Audio switched on later: its format, then audio on that channel only.
+  session->RequestAudio(4);
+  ASSERT_TRUE(spinUntil([&] { return events.audioChannels.size() >= 3; }));
+  EXPECT_EQ(events.media.filter("audio format"), QStringList{"audio format 3 tag 1 avg 16000 bits 16"});
+  EXPECT_EQ(events.audioChannels, QList<int>(events.audioChannels.size(), 3));
+  // A key-frame request: the next frame of that channel is a key frame.
+  session->RequestLive(0x8);
+  ASSERT_TRUE(spinUntil([&] { return !sim.packetsWith(0x204).isEmpty(); }));
+  ASSERT_TRUE(spinUntil([&] {
+    return std::any_of(sim.sentFrames().begin(), sim.sentFrames().end(),
+                       [](const auto& f) { return f.channel == 3 && f.keyRequests == 1; });
+  }));
+  const auto after = std::find_if(sim.sentFrames().begin(), sim.sentFrames().end(),
+                                  [](const auto& f) { return f.channel == 3 && f.keyRequests == 1; });
+  EXPECT_TRUE(after->key);
+  // Channel 0 cancelled: only channel 3 goes on.
+  session->CancelLive(~uint32_t{0x1});
+  ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 0x8; }));
+  const int channel0 = framesOn(0);
+  const int channel3 = framesOn(3);
+  ASSERT_TRUE(spinUntil([&] { return framesOn(3) >= channel3 + 3; }));
+  EXPECT_EQ(framesOn(0), channel0);
+  session->RequestLive(0);
+  atom.DisConnectServer();
   linktest::flushDeferredDeletes();
 }

@@ -46,6 +46,27 @@ inline QByteArray bytes(const uint8_t* data, int length) {
   return QByteArray(reinterpret_cast<const char*>(data), length);
 }
 
+// Piece sequences of one frame split in three (a, b, c joined in order make
+// it), built with the family's own piece maker piece(count, number, bytes),
+// and whether the frame is delivered.
+struct PieceOrderCase {
+  const char* name;
+  QByteArray bytes;
+  bool delivered;
+};
+template <typename PieceMaker>
+std::vector<PieceOrderCase> pieceOrderCases(const PieceMaker& piece, const QByteArray& a, const QByteArray& b,
+                                            const QByteArray& c) {
+  return {
+      {"pieces in order", piece(3, 1, a) + piece(3, 2, b) + piece(3, 3, c), true},
+      {"a skipped piece number", piece(3, 1, a + b) + piece(3, 3, c), false},
+      {"a repeated piece number", piece(3, 1, a) + piece(3, 2, b) + piece(3, 2, b) + piece(3, 3, c), false},
+      {"pieces without their first", piece(3, 2, a + b) + piece(3, 3, c), false},
+      {"a piece count of 0", piece(0, 1, a + b) + piece(0, 0, c), false},
+      {"a piece after the last", piece(1, 1, a + b + c) + piece(1, 2, c), true},
+  };
+}
+
 // Writes every session event down as one line, frames with their bytes.
 class SessionRecorder : public device::SERVER_BASE_PROTOCOL {
  public:

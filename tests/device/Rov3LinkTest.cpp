@@ -41,6 +41,24 @@ QByteArray words(std::initializer_list<uint32_t> values) {
   return d;
 }
 
+// A second recorder with its own connection, to show that the other links
+// go on when one fails.
+struct OtherRecorder {
+  sim::SimRov3Recorder sim;
+  linktest::AtomRecorder events;
+  device::ConnectAtom atom{"uuid-2"};
+  bool connect() {
+    atom.setM_pDelegate(&events);
+    return sim.start() && atom.ConnectServer("127.0.0.1", sim.httpPort(), "admin", "secret");
+  }
+  // It still takes a frame and reports nothing but its login.
+  bool goesOn() {
+    sim.send(SimPackets::media(SimPackets::frame(1, QByteArray(5000, 'v'), 0, true)));
+    return spinUntil([&] { return events.videoFrames.size() == 1; }) && events.codes == QList<int>{2};
+  }
+  ~OtherRecorder() { atom.DisConnectServer(); }
+};
+
 class Rov3Link : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -220,22 +238,38 @@ TEST_F(Rov3Link, HeartbeatAnswersKeepTheWatchdogQuiet) {
 }
 
 TEST_F(Rov3Link, DeviceClosingMidPacketGivesCodeFiveAndOtherLinksGoOn) {
-  sim::SimRov3Recorder other;
-  ASSERT_TRUE(other.start());
-  linktest::AtomRecorder otherEvents;
-  device::ConnectAtom otherAtom("uuid-2");
-  otherAtom.setM_pDelegate(&otherEvents);
-  ASSERT_TRUE(otherAtom.ConnectServer("127.0.0.1", other.httpPort(), "admin", "secret"));
+  OtherRecorder other;
+  ASSERT_TRUE(other.connect());
   login();
-  ASSERT_TRUE(spinUntil([&] { return otherEvents.codes.contains(2); }));
+  ASSERT_TRUE(spinUntil([&] { return other.events.codes.contains(2); }));
   const QByteArray frame = SimPackets::media(SimPackets::frame(1, QByteArray(5000, 'v'), 0, true));
   sim.sendAndClose(frame.left(3000));
   ASSERT_TRUE(spinUntil([&] { return events.codes.contains(5); }));
   EXPECT_TRUE(events.videoFrames.empty());
-  other.send(frame);
-  ASSERT_TRUE(spinUntil([&] { return otherEvents.videoFrames.size() == 1; }));
-  EXPECT_EQ(otherEvents.codes, QList<int>{2});
-  otherAtom.DisConnectServer();
+  EXPECT_TRUE(other.goesOn());
+}
+
+TEST_F(Rov3Link, DeviceThatStopsReadingIsClosedOnceWithCodeFiveAndOtherLinksGoOn) {
+  OtherRecorder other;
+  ASSERT_TRUE(other.connect());
+  login();
+  ASSERT_TRUE(spinUntil([&] { return other.events.codes.contains(2); }));
+  sim.setReading(false);
+  const QByteArray block(60000, 's');
+  const auto save = [&] {
+    session()->SaveConfigureItem(reinterpret_cast<const uint8_t*>(block.constData()), static_cast<int>(block.size()));
+  };
+  for (int i = 0; i < 10000 && !events.codes.contains(5); ++i) {
+    save();
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(events.codes.contains(5));
+  save();
+  spinFor(100);
+  EXPECT_EQ(events.codes, (QList<int>{2, 5}));
+  EXPECT_TRUE(other.goesOn());
+  sim.setReading(true);
+  ASSERT_TRUE(spinUntil([&] { return !sim.hasClient(); }));
 }
 
 TEST_F(Rov3Link, StreamThatLosesItsFramingIsClosedWithCodeFive) {
@@ -494,6 +528,7 @@ TEST_F(Rov3Link, LiveRequestsStartTheRecordersLoopingStream) {
 
 TEST_F(Rov3Link, TalkAudioWaitsBehindQueuedPacketsAndOnlyTheNewestUnsentGoesOut) {
   device::LinkTimings::setHeartbeatMs(600000);
+  device::LinkTimings::setSendQueueLimitBytes(64 * 1024 * 1024);  // the backlog is the point here
   login();
   session()->RequestTalk(true, kTalkChannel);
   ASSERT_TRUE(spinUntil([&] { return !sim.packetsWith(0xB01).isEmpty(); }));

@@ -484,16 +484,26 @@ TEST(Rov3ReceivePath, MalformedPacketsAreDroppedAndParsingGoesOn) {
   }
 }
 
-TEST(Rov3ReceivePath, PieceSequenceWithoutItsFirstPieceIsJoinedWithWhatCameBefore) {
-  const QByteArray payload = patterned(3000, 1);
-  const QByteArray split = SimPackets::pieces(framePacket(1, payload), 1000);
-  // The first piece is lost: the rest is appended to an empty buffer and
-  // handed over at the last piece, as a short frame (its length checked).
-  Fed fed;
-  const int firstPieceSize = 36 + 1000;
-  fed.feed(greetingFor(0) + split.mid(firstPieceSize));
-  EXPECT_TRUE(fed.events.videoFrames.empty());
-  EXPECT_FALSE(fed.session->linkClosed());
+TEST(Rov3ReceivePath, PiecesAreJoinedOnlyInOrder) {
+  const QByteArray body = framePacket(1, patterned(300, 3)).mid(8);
+  const QByteArray a = body.left(100), b = body.mid(100, 100), c = body.mid(200);
+  const auto piece = [](uint32_t total, uint32_t number, const QByteArray& bytes) {
+    return pieceWith(total, number, static_cast<uint32_t>(bytes.size()), bytes);
+  };
+  const QByteArray next = framePacket(1, patterned(200, 4));
+  for (const auto& tc : linktest::pieceOrderCases(piece, a, b, c)) {
+    SCOPED_TRACE(tc.name);
+    for (int readSize : {0, 1}) {
+      Fed fed;
+      const QByteArray stream = greetingFor(0) + tc.bytes + SimPackets::pieces(next, 90);
+      readSize == 0 ? fed.feed(stream) : fed.feedInReads(stream, [] { return 1; });
+      std::vector<QByteArray> expectedFrames;
+      if (tc.delivered) expectedFrames.push_back(patterned(300, 3));
+      expectedFrames.push_back(patterned(200, 4));
+      EXPECT_EQ(fed.events.videoFrames, expectedFrames) << "read size " << readSize;
+      EXPECT_FALSE(fed.session->linkClosed());
+    }
+  }
 }
 
 TEST(Rov3ReceivePath, BacklogAndReadBeyondTheBufferLoseTheStream) {

@@ -1,10 +1,13 @@
 // The socket engine over loopback against a plain simulated peer.
 #include "LinkTestSupport.h"
 #include "SimDeviceServer.h"
+#include "device/LinkTimings.h"
 #include "device/SocketEngine.h"
 #include "device/SocketEngineProtocol.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using linktest::spinFor;
 using linktest::spinUntil;
@@ -31,6 +34,7 @@ class SocketEngineTest : public ::testing::Test {
   void TearDown() override {
     engine.DisConnectServer();
     linktest::flushDeferredDeletes();
+    device::LinkTimings::reset();
   }
   void connectEngine() {
     ASSERT_TRUE(engine.ConnectServer("127.0.0.1", peer.port()));
@@ -58,6 +62,7 @@ TEST_F(SocketEngineTest, PacketsQueuedBeforeTheLinkIsUpGoOutTogetherAfterConnect
 }
 
 TEST_F(SocketEngineTest, HeartPacketWaitsBehindTheQueueAndOnlyTheNewerUnsentOneGoesOut) {
+  device::LinkTimings::setSendQueueLimitBytes(64 * 1024 * 1024);  // the backlog is the point here
   connectEngine();
   peer.setReading(false);
   QByteArray sent;
@@ -125,4 +130,29 @@ TEST_F(SocketEngineTest, NothingIsHandledOrSentAfterWaitHandleOver) {
   peer.closeClient();
   spinFor(50);
   EXPECT_EQ(events.events, QStringList{"connected"});
+}
+
+TEST_F(SocketEngineTest, PeerThatStopsReadingFailsTheLinkOnceWhenTheQueuePassesItsLimit) {
+  EXPECT_EQ(device::LinkTimings::sendQueueLimitBytes(), 8 * 1024 * 1024);
+  connectEngine();
+  peer.setReading(false);
+  const QByteArray packet(64 * 1024, 'q');
+  qint64 sent = 0;
+  qint64 mostQueued = 0;
+  while (events.events.size() == 1 && sent < qint64{512} * 1024 * 1024) {
+    engine.SendData(packet);
+    sent += packet.size();
+    mostQueued = std::max(mostQueued, engine.queuedBytes());
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(events.events, (QStringList{"connected", QString("failed %1").arg(device::SocketEngine::kSendQueueFull)}));
+  EXPECT_LE(mostQueued, device::LinkTimings::sendQueueLimitBytes());
+  EXPECT_GT(mostQueued, device::LinkTimings::sendQueueLimitBytes() - packet.size());
+  EXPECT_FALSE(engine.GetConnectState());
+  EXPECT_EQ(engine.queuedBytes(), 0);
+  engine.SendData(packet);
+  spinFor(100);
+  EXPECT_EQ(events.events.size(), 2);
+  peer.setReading(true);
+  EXPECT_TRUE(spinUntil([&] { return !peer.hasClient(); }));
 }

@@ -1,5 +1,7 @@
 #include "SimClip.h"
 
+#include "SimSps.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -45,11 +47,24 @@ SimClip SimClip::fromAnnexB(const QByteArray& stream) {
       hasPicture = false;
     }
     current.bytes.append(stream.mid(nals[n].start, end - nals[n].start));
+    if (type == 7 && clip.m_width == 0) {
+      const SimSps::Size size = SimSps::pictureSize(stream.mid(nals[n].header, end - nals[n].header));
+      clip.m_width = size.width;
+      clip.m_height = size.height;
+    }
     if (vcl) hasPicture = true;
     if (type == 5) current.key = true;
   }
   if (hasPicture) clip.m_frames.append(current);
   return clip;
+}
+
+int SimClip::keyFrameFrom(int i) const {
+  const auto n = static_cast<int>(m_frames.size());
+  for (int k = 0; k < n; ++k) {
+    if (m_frames[(i + k) % n].key) return (i + k) % n;
+  }
+  return i;
 }
 
 SimClip SimClip::load(const QString& path) {

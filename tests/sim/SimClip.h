@@ -25,9 +25,17 @@ class SimClip {
 
   const QList<Frame>& frames() const { return m_frames; }
   bool isEmpty() const { return m_frames.isEmpty(); }
+  // The picture size its first sequence parameter set gives (0 when none),
+  // which a device announces in its video format record.
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+  // The first key frame at or after frame index i (wrapping), i when none.
+  int keyFrameFrom(int i) const;
 
  private:
   QList<Frame> m_frames;
+  int m_width = 0;
+  int m_height = 0;
 };
 
 }  // namespace sim

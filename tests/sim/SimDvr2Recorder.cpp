@@ -13,6 +13,8 @@ namespace {
 constexpr int kTickMs = 40;
 constexpr int kTickSamples = 8 * kTickMs;
 constexpr uint64_t kFrameMicros = 40000;
+// The most recent frames kept for the tests (the simulator program runs long).
+constexpr qsizetype kSentFramesKept = 4096;
 }  // namespace
 
 SimDvr2Recorder::SimDvr2Recorder(QObject* parent) : SimDeviceServer(parent), m_encoder(std::make_unique<SimG726>()) {
@@ -118,6 +120,8 @@ void SimDvr2Recorder::onClientConnected() {
   m_heartbeats = 0;
   m_liveMask = 0;
   m_audioMask = 0;
+  m_keyRequests.fill(0);
+  m_sentFrames.clear();
   send(greeting());
 }
 
@@ -131,29 +135,62 @@ void SimDvr2Recorder::onClientBytes() {
 void SimDvr2Recorder::handle(const QByteArray& packet) {
   if (packet.size() < 24) {
     ++m_heartbeats;
-    if (m_config.answerHeartbeats) send(SimPackets::heartbeat());
+    // The answer is a whole head whose data length is 0.
+    if (m_config.answerHeartbeats) send(SimPackets::packet(0));
     return;
   }
   const QByteArray data = SimPackets::data(packet);
   switch (SimPackets::command(packet)) {
     case 0x101: answerLogin(data); break;
     case 0x201:
-    case 0x202:
-      m_liveMask = SimBytes::get32(data, 12);
-      m_audioMask = SimBytes::get32(data, 20);
-      if (m_config.autoStream && m_liveMask && !m_clip.isEmpty() && !m_streamTimer.isActive()) {
-        for (uint32_t ch = 0; ch < 32; ++ch) {
-          if (m_liveMask & (1u << ch)) send(videoFormat(ch, 352, 288));
-        }
-        send(audioFormat(0, m_config.audioTag));
-        m_streamTimer.start(kTickMs);
-      }
-      break;
-    case 0x203:
-      m_liveMask = 0;
-      m_streamTimer.stop();
-      break;
+    case 0x202: changeLive(data); break;
+    case 0x203: stopLive(data); break;
+    case 0x204: requestKeyFrames(data); break;
     default: break;
+  }
+}
+
+namespace {
+// Channels 0 to 31 of a 64-bit mask at offset in the live request's data.
+uint32_t maskAt(const QByteArray& data, int offset) { return SimBytes::get32(data, offset); }
+
+int lowestChannel(uint32_t mask) {
+  for (int ch = 0; ch < 32; ++ch) {
+    if (mask & (1u << ch)) return ch;
+  }
+  return -1;
+}
+}  // namespace
+
+void SimDvr2Recorder::changeLive(const QByteArray& data) {
+  const uint32_t video = maskAt(data, 12);
+  const uint32_t audio = maskAt(data, 20);
+  const uint32_t started = video & ~m_liveMask;
+  const bool audioOn = audio != 0 && audio != m_audioMask;
+  m_liveMask = video;
+  m_audioMask = audio;
+  if (!streams()) return;
+  for (uint32_t ch = 0; ch < 32; ++ch) {
+    if (!(started & (1u << ch))) continue;
+    m_position[ch] = m_clip.keyFrameFrom(0);
+    send(videoFormat(ch, static_cast<uint32_t>(m_clip.width()), static_cast<uint32_t>(m_clip.height())));
+  }
+  if (audioOn) send(audioFormat(static_cast<uint32_t>(lowestChannel(audio)), m_config.audioTag));
+  if (m_liveMask && !m_streamTimer.isActive()) m_streamTimer.start(kTickMs);
+  if (!m_liveMask) m_streamTimer.stop();
+}
+
+void SimDvr2Recorder::stopLive(const QByteArray& data) {
+  m_liveMask &= ~maskAt(data, 12);
+  if (!m_liveMask) m_streamTimer.stop();
+}
+
+void SimDvr2Recorder::requestKeyFrames(const QByteArray& data) {
+  const uint32_t mask = maskAt(data, 12);
+  for (uint32_t ch = 0; ch < 32; ++ch) {
+    if (!(mask & (1u << ch))) continue;
+    ++m_keyRequests[ch];
+    if (!m_clip.isEmpty()) m_position[ch] = m_clip.keyFrameFrom(m_position[ch]);
   }
 }
 
@@ -171,19 +208,27 @@ void SimDvr2Recorder::answerLogin(const QByteArray& data) {
 
 void SimDvr2Recorder::streamTick() {
   if (m_clip.isEmpty() || !hasClient()) return;
-  const SimClip::Frame& f = m_clip.frames().at(m_streamFrame % static_cast<int>(m_clip.frames().size()));
   const auto index = static_cast<uint32_t>(m_streamFrame);
   for (uint32_t ch = 0; ch < 32; ++ch) {
-    if (!(m_liveMask & (1u << ch))) continue;
-    const QByteArray packet = media(1, f.bytes, ch, f.key ? 1 : 0, index, index * kFrameMicros);
-    send(m_config.pieceSize > 0 && packet.size() > m_config.pieceSize ? SimPieces::split(packet, m_config.pieceSize)
-                                                                     : packet);
+    if (m_liveMask & (1u << ch)) sendFrame(ch, index);
   }
-  if (m_audioMask) {
+  const int audioChannel = lowestChannel(m_audioMask);
+  if (audioChannel >= 0) {
     const QByteArray audio = m_config.audioTag == 0x45 ? g726Tone(kTickSamples) : pcmTone(kTickSamples);
-    send(media(2, audio, 0, 0, index, index * kFrameMicros));
+    send(media(2, audio, static_cast<uint32_t>(audioChannel), 0, index, index * kFrameMicros));
   }
   ++m_streamFrame;
+}
+
+void SimDvr2Recorder::sendFrame(uint32_t channel, uint32_t index) {
+  const auto count = static_cast<int>(m_clip.frames().size());
+  const SimClip::Frame& f = m_clip.frames().at(m_position[channel] % count);
+  m_position[channel] = (m_position[channel] + 1) % count;
+  if (m_sentFrames.size() >= kSentFramesKept) m_sentFrames.removeFirst();
+  m_sentFrames.append({channel, f.key, m_keyRequests[channel]});
+  const QByteArray packet = media(1, f.bytes, channel, f.key ? 1 : 0, index, index * kFrameMicros);
+  send(m_config.pieceSize > 0 && packet.size() > m_config.pieceSize ? SimPieces::split(packet, m_config.pieceSize)
+                                                                   : packet);
 }
 
 }  // namespace sim

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QTimer>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,7 +20,11 @@ class SimG726;
 // A simulated DVR2 recorder: the port-discovery answer (server type 5), the
 // 64-byte greeting, the login, heartbeat answers, live video (whole or in
 // pieces), G.726 or PCM audio and state messages. Every packet is built here
-// from the protocol tables.
+// from the protocol tables. While streaming, each channel that starts gets
+// its video format (the clip's own picture size), the audio goes out on the
+// channel its mask names with its format when it is switched on, 0x204 makes
+// the next frame of the channels it names a key frame and 0x203 stops only
+// the channels in its mask.
 class SimDvr2Recorder : public SimDeviceServer {
   Q_OBJECT
 
@@ -60,6 +65,16 @@ class SimDvr2Recorder : public SimDeviceServer {
   Config& config() { return m_config; }
   void setClip(const SimClip& clip) { m_clip = clip; }
 
+  // One video frame sent while streaming: its channel, whether it was a key
+  // frame, and how many key-frame requests naming its channel had come.
+  struct SentFrame {
+    uint32_t channel = 0;
+    bool key = false;
+    int keyRequests = 0;
+  };
+  const QList<SentFrame>& sentFrames() const { return m_sentFrames; }
+  uint32_t liveMask() const { return m_liveMask; }
+
   const QList<QByteArray>& packets() const { return m_packets; }
   QList<QByteArray> packetsWith(uint32_t command) const;
   void clearPackets() { m_packets.clear(); }
@@ -89,7 +104,12 @@ class SimDvr2Recorder : public SimDeviceServer {
  private:
   void handle(const QByteArray& packet);
   void answerLogin(const QByteArray& data);
+  void changeLive(const QByteArray& data);
+  void stopLive(const QByteArray& data);
+  void requestKeyFrames(const QByteArray& data);
+  bool streams() const { return m_config.autoStream && !m_clip.isEmpty(); }
   void streamTick();
+  void sendFrame(uint32_t channel, uint32_t index);
 
   Config m_config;
   SimHttpResponder m_http;
@@ -102,6 +122,10 @@ class SimDvr2Recorder : public SimDeviceServer {
   uint32_t m_audioMask = 0;
   QTimer m_streamTimer;
   int m_streamFrame = 0;
+  // Per channel: the next clip frame and the key-frame requests received.
+  std::array<int, 32> m_position{};
+  std::array<int, 32> m_keyRequests{};
+  QList<SentFrame> m_sentFrames;
 };
 
 }  // namespace sim

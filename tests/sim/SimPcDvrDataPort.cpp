@@ -74,7 +74,7 @@ void SimPcDvrDataPort::handle(Link* link, const QByteArray& packet) {
     case 39:
       link->channel = payload.isEmpty() ? -1 : static_cast<uint8_t>(payload[0]);
       if (m_autoStream && !m_clip.isEmpty()) {
-        send(link->channel, videoFormat(352, 288) + audioFormat());
+        send(link->channel, videoFormat(static_cast<uint32_t>(m_clip.width()), static_cast<uint32_t>(m_clip.height())) + audioFormat());
         if (!m_streamTimer.isActive()) m_streamTimer.start(kTickMs);
       }
       emit linkStarted(link->channel);
