@@ -21,4 +21,7 @@ add_library(platform_core STATIC
 )
 target_include_directories(platform_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(platform_core PUBLIC Qt6::Core PRIVATE PkgConfig::PLIST PkgConfig::LIBSECRET)
-target_compile_definitions(platform_core PUBLIC CMS_RESOURCE_DIR="${CMS_RESOURCE_DIR}")
+# Only the one file that needs the folder gets it, so that the compiler cache
+# can share every other object between checkouts in different places.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/Paths.cpp PROPERTIES
+  COMPILE_DEFINITIONS CMS_RESOURCE_DIR="${CMS_RESOURCE_DIR}")

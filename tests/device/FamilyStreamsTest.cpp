@@ -22,14 +22,14 @@ using linktest::spinUntil;
 namespace {
 
 sim::SimClip clip() {
-  static const QString path = sim::SimClip::generate(QStringLiteral(CMS_TEST_BINARY_DIR) + "/fixtures");
+  static const QString path = sim::SimClip::generate(testenv::binaryDir() + "/fixtures");
   return path.isEmpty() ? sim::SimClip() : sim::SimClip::load(path);
 }
 
 // A clip whose picture size is not a whole number of macroblocks (its
 // parameter set crops it).
 sim::SimClip croppedClip() {
-  static const QString path = sim::SimClip::generate(QStringLiteral(CMS_TEST_BINARY_DIR) + "/fixtures", 50, 200, 120);
+  static const QString path = sim::SimClip::generate(testenv::binaryDir() + "/fixtures", 50, 200, 120);
   return path.isEmpty() ? sim::SimClip() : sim::SimClip::load(path);
 }
 

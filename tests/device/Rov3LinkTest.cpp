@@ -399,7 +399,7 @@ TEST_F(Rov3Link, RequestBytesAndTheirReplies) {
 
 namespace {
 QString clipPath() {
-  static const QString path = sim::SimClip::generate(QStringLiteral(CMS_TEST_BINARY_DIR) + "/fixtures");
+  static const QString path = sim::SimClip::generate(testenv::binaryDir() + "/fixtures");
   return path;
 }
 }  // namespace

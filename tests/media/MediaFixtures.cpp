@@ -27,7 +27,7 @@ namespace {
 
 std::string FixtureDir()
 {
-    const fs::path dir = fs::path(CMS_TEST_BINARY_DIR) / "fixtures";
+    const fs::path dir = fs::path(testenv::binaryDir().toStdString()) / "fixtures";
     fs::create_directories(dir);
     return dir.string();
 }

@@ -95,7 +95,7 @@ TEST(StringsTable, MalformedTextKeepsEntriesBeforeTheFault) {
 }
 
 TEST(StringsTable, ProjectTableReadsCleanly) {
-  QFile file(QStringLiteral(CMS_SOURCE_DIR) + "/resources/Localizable.strings");
+  QFile file(testenv::sourceDir() + "/resources/Localizable.strings");
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(StringsTable::parse(file.readAll()).errorLine, 0);
 }

@@ -15,4 +15,8 @@ QString scratchDir(const QString& name) {
 
 bool servicesRequired() { return qEnvironmentVariable("CI") == QLatin1String("true"); }
 
+QString binaryDir() { return QCoreApplication::applicationDirPath(); }
+
+QString sourceDir() { return QStringLiteral(CMS_SOURCE_DIR); }
+
 }  // namespace testenv

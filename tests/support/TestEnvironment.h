@@ -21,4 +21,10 @@ QString scratchDir(const QString& name);
 // (a test that cannot reach its service fails instead of skipping).
 bool servicesRequired();
 
+// The folder of the running test program (under the build tree).
+QString binaryDir();
+
+// The top of the source tree.
+QString sourceDir();
+
 }  // namespace testenv

@@ -131,7 +131,7 @@ TEST(Gallery, EveryControlInOnePicture) {
     painter.drawImage(QPoint(720, 250), list);
   }
   combo->closePopOver();
-  const QString path = QString(CMS_TEST_BINARY_DIR) + "/controls_gallery.png";
+  const QString path = testenv::binaryDir() + "/controls_gallery.png";
   ASSERT_TRUE(picture.save(path));
   EXPECT_FALSE(picture.isNull());
 }

@@ -58,7 +58,7 @@ bool near(const QColor& a, const QColor& b, int slack = 2) {
 }
 
 void keep(const QImage& image, const QString& name) {
-  image.save(QString(CMS_TEST_BINARY_DIR) + "/grab_" + name + ".png");
+  image.save(testenv::binaryDir() + "/grab_" + name + ".png");
 }
 
 class Titles : public TableDataSource {
