@@ -1,5 +1,7 @@
 #include "SimClip.h"
 
+#include "SimSps.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -46,6 +48,11 @@ SimClip SimClip::fromAnnexB(const QByteArray& stream) {
     }
     current.bytes.append(stream.mid(nals[n].start, end - nals[n].start));
     if (vcl) hasPicture = true;
+    if (type == 7 && clip.m_width == 0) {
+      const SimSps::Size size = SimSps::pictureSize(stream.mid(nals[n].header, end - nals[n].header));
+      clip.m_width = size.width;
+      clip.m_height = size.height;
+    }
     if (type == 5) current.key = true;
   }
   if (hasPicture) clip.m_frames.append(current);

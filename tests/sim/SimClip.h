@@ -25,9 +25,14 @@ class SimClip {
 
   const QList<Frame>& frames() const { return m_frames; }
   bool isEmpty() const { return m_frames.isEmpty(); }
+  // The picture size its first sequence parameter set gives (0 without one).
+  int width() const { return m_width; }
+  int height() const { return m_height; }
 
  private:
   QList<Frame> m_frames;
+  int m_width = 0;
+  int m_height = 0;
 };
 
 }  // namespace sim
