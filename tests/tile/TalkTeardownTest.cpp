@@ -5,6 +5,7 @@
 #include "SimClip.h"
 #include "SimIpCamera.h"
 #include "SimPackets.h"
+#include "SoundProbe.h"
 #include "TileAudioRouter.h"
 #include "audio/AudioTeardown.h"
 #include "audio/TileAudio.h"
@@ -72,6 +73,32 @@ class TalkTeardown : public ::testing::Test {
 };
 
 }  // namespace
+
+// The camera's talk audio is heard on the talk tile, and ends with talk.
+TEST_F(TalkTeardown, CameraTalkAudioPlaysOnTheTalkTileUntilTalkStops) {
+  REQUIRE_SOUND_SERVER();
+  camera.config().talkPeriodMs = 40;  // as the camera sends it
+  talkTile.StartTalk(7);
+  atom.m_Camera()->RequestTalk(true, device::TalkChannel);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return talkTile.audioUnit().IsAudioPlaying(); }, 5000));
+  EXPECT_FALSE(tile.GetAudioState()) << "the talk audio goes to the talk tile only";
+  std::optional<int> stream;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (stream = soundtest::SoundProbe::StreamOnNullSink()).has_value(); }, 5000));
+  const QByteArray recorded = soundtest::SoundProbe::Record(*stream, 1000);
+  int loud = 0;
+  EXPECT_GT(soundtest::SoundProbe::ToneShare(recorded, camera.config().talkToneHz, &loud), 0.7);
+  EXPECT_GE(loud, 15);
+  if (talkTile.GetAudioState()) talkTile.StopAudio();
+  talkTile.StartTalk(0);
+  atom.m_Camera()->RequestTalk(false, device::TalkChannel);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return received(0x703) == 1 && !camera.talkStreaming(); }, 5000));
+  const int sent = camera.talkPacketsSent();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return router.talkBlocks == sent; }, 5000)) << "talk audio lost on the way";
+  QTest::qWait(120);
+  EXPECT_EQ(camera.talkPacketsSent(), sent) << "the camera streams on after 0x703";
+  EXPECT_FALSE(talkTile.audioUnit().HasAudioOutput());
+  EXPECT_FALSE(soundtest::SoundProbe::StreamOnNullSink().has_value()) << "the talk tile's stream stays open";
+}
 
 TEST_F(TalkTeardown, TalkStartedAndStoppedWhileItsAudioIsInFlight) {
   REQUIRE_SOUND_SERVER();
