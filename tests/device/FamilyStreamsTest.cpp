@@ -33,6 +33,12 @@ sim::SimClip croppedClip() {
   return path.isEmpty() ? sim::SimClip() : sim::SimClip::load(path);
 }
 
+// A picture size that is no whole number of macroblocks: the stream crops it.
+sim::SimClip croppedClip() {
+  static const QString path = sim::SimClip::generate(QStringLiteral(CMS_TEST_BINARY_DIR) + "/fixtures", 25, 200, 120);
+  return path.isEmpty() ? sim::SimClip() : sim::SimClip::load(path);
+}
+
 // Logs in, asks for channel 1 with its audio and waits for frames and sound.
 void streamFrom(quint16 httpPort, familytest::Events& events, device::ConnectAtom& atom) {
   atom.setM_pDelegate(&events);
@@ -81,7 +87,18 @@ TEST_F(FamilyStreams, IpCameraWithMaskedLogin) {
   sim.config().encryptParam = 0xA1B2C3D4;
   ASSERT_TRUE(sim.start());
   streamFrom(sim.httpPort(), events, atom);
-  EXPECT_TRUE(events.media.contains("video format 0 352x288"));
+  EXPECT_TRUE(events.media.contains("video format 0 160x96")) << events.media.mid(0, 3).join(", ").toStdString();
+}
+
+TEST_F(FamilyStreams, IpCameraAnnouncesTheSizeOfItsClip) {
+  ASSERT_EQ(croppedClip().width(), 200);
+  ASSERT_EQ(croppedClip().height(), 120);
+  sim::SimIpCamera sim;
+  sim.setClip(croppedClip());
+  sim.config().autoStream = true;
+  ASSERT_TRUE(sim.start());
+  streamFrom(sim.httpPort(), events, atom);
+  EXPECT_EQ(events.media.filter("video format"), QStringList{"video format 0 200x120"});
 }
 
 TEST_F(FamilyStreams, PcDvrOverItsDataLink) {
