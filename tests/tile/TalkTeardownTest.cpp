@@ -6,6 +6,7 @@
 #include "SimIpCamera.h"
 #include "SimPackets.h"
 #include "SoundProbe.h"
+#include "TestEnvironment.h"
 #include "TileAudioRouter.h"
 #include "audio/AudioTeardown.h"
 #include "audio/TileAudio.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr int kRounds = 50;
 
 sim::SimClip clip() {
-  static const QString path = sim::SimClip::generate(QStringLiteral(CMS_TEST_BINARY_DIR) + "/fixtures");
+  static const QString path = sim::SimClip::generate(testenv::binaryDir() + "/fixtures");
   return path.isEmpty() ? sim::SimClip() : sim::SimClip::load(path);
 }
 

@@ -8,6 +8,7 @@
 #include "SimPcDvr.h"
 #include "SimRov3Recorder.h"
 #include "SoundProbe.h"
+#include "TestEnvironment.h"
 #include "TileAudioRouter.h"
 #include "audio/AudioPlayQueue.h"
 #include "audio/TileAudio.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr double kToneHz = 440;  // every simulated device's tone
 
 sim::SimClip clip() {
-  static const QString path = sim::SimClip::generate(QStringLiteral(CMS_TEST_BINARY_DIR) + "/fixtures");
+  static const QString path = sim::SimClip::generate(testenv::binaryDir() + "/fixtures");
   return path.isEmpty() ? sim::SimClip() : sim::SimClip::load(path);
 }
 
