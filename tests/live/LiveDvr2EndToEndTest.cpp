@@ -29,6 +29,7 @@ class LiveDvr2 : public livetest::LivePageAgainst<sim::SimDvr2Recorder> {
 TEST_F(LiveDvr2, ChannelFourAudioIsHeardOnItsOwnTileOnly) {
   REQUIRE_SOUND_SERVER();
   DeviceItem* item = Online();
+  live->BtnAction(4);  // four tiles
   Play(item, 3);
   Select(1);
   Play(item, 0);
@@ -55,6 +56,7 @@ TEST_F(LiveDvr2, ChannelFourAudioIsHeardOnItsOwnTileOnly) {
 
 TEST_F(LiveDvr2, AChannelAddedToTheStreamGetsItsFormatAndDecodes) {
   DeviceItem* item = Online();
+  live->BtnAction(4);  // four tiles
   Play(item, 0);
   ASSERT_TRUE(Shows(Tile(0, 0)));
   ASSERT_EQ(Sent(0x201).size(), 1);
@@ -68,6 +70,7 @@ TEST_F(LiveDvr2, AChannelAddedToTheStreamGetsItsFormatAndDecodes) {
 
 TEST_F(LiveDvr2, AKeyFrameRequestIsAnsweredWithAKeyFrame) {
   DeviceItem* item = Online();
+  live->BtnAction(4);  // four tiles
   Play(item, 1);
   ASSERT_TRUE(Shows(Tile(0, 0)));
   // The same channel in a second tile: it is asked for again, with a key
