@@ -220,8 +220,8 @@ void SimRov3Recorder::handle(const QByteArray& packet) {
       answer(SimPackets::packet(0x50003, d));
       break;
     }
-    case 0x603: answer(SimPackets::packet(0x60003, QByteArray(32, 'u'))); break;
-    case 0x607: answer(SimPackets::packet(0x60007, QByteArray(64, 'n'))); break;
+    case 0x603:
+    case 0x607: m_information.handle(SimPackets::command(packet), data); break;
     case 0x708: answer(SimPackets::packet(0x7000C)); break;
     case 0xB01: answerTalk(true); break;
     case 0xF04: answer(SimPackets::packet(0xF0007)); break;

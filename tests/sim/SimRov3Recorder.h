@@ -3,6 +3,7 @@
 #include "SimClip.h"
 #include "SimDeviceServer.h"
 #include "SimHttpResponder.h"
+#include "SimRov3Information.h"
 
 #include <QByteArray>
 #include <QList>
@@ -100,6 +101,8 @@ class SimRov3Recorder : public SimDeviceServer {
   void sendClip(uint32_t channel);
   // Sends the answers held back so far and stops holding them.
   void releaseAnswers();
+  void answer(const QByteArray& bytes);
+  SimRov3Information& information() { return m_information; }
 
  protected:
   void onClientConnected() override;
@@ -112,7 +115,6 @@ class SimRov3Recorder : public SimDeviceServer {
   void answerSearch(const QByteArray& data);
   void answerTalk(bool on);
   void streamTick();
-  void answer(const QByteArray& bytes);
 
   Config m_config;
   SimHttpResponder m_http;
@@ -125,6 +127,7 @@ class SimRov3Recorder : public SimDeviceServer {
   QTimer m_streamTimer;
   int m_streamFrame = 0;
   int m_audioSample = 0;
+  SimRov3Information m_information{*this};
 };
 
 }  // namespace sim
