@@ -389,14 +389,14 @@ TEST_F(HubLink, EveryForwarderSendsItsExactPacketAndRepliesReachTheirPages) {
   ASSERT_TRUE(spinUntil([&] { return requests().size() >= want.size(); }));
   spinFor(30);
   EXPECT_EQ(requests(), want);
-  ASSERT_TRUE(spinUntil([&] { return information.calls.contains("network 64"); }));
+  ASSERT_TRUE(spinUntil([&] { return information.calls.contains("network 40"); }));
   EXPECT_TRUE(live.calls.contains(QString("colour %1 4 80402010").arg(uuid)));
   EXPECT_TRUE(live.calls.contains("ptz 2 3"));
   EXPECT_TRUE(configure.calls.contains("enter true"));
   EXPECT_TRUE(configure.calls.contains("email true"));
   EXPECT_TRUE(configure.calls.contains("preview true"));
   EXPECT_TRUE(playback.calls.contains("last error 1002"));
-  EXPECT_TRUE(information.calls.contains("users 32"));
+  EXPECT_TRUE(information.calls.contains("users 100"));
 }
 
 TEST_F(HubLink, FrameIndexIsDroppedOnceThePlaybackPageHasGone) {
