@@ -16,13 +16,13 @@ bool TileAudio::SixteenBitsForByteRate(int64_t averageBytesPerSecond) {
 }
 
 void TileAudio::OnAudioDateFormatHead(int64_t averageBytesPerSecond) {
-  qCInfo(lcAudio) << "Talk header init";
+  qCDebug(lcAudio) << "Talk header init";
   InitAudioPlay(SixteenBitsForByteRate(averageBytesPerSecond));
 }
 
 void TileAudio::InitAudioPlay(bool sixteenBits) {
   std::lock_guard<std::mutex> guard(m_AudioPlayLock);
-  qCInfo(lcAudio) << "InitAudioPlay" << (sixteenBits ? 16 : 8) << "bit";
+  qCDebug(lcAudio) << "InitAudioPlay" << (sixteenBits ? 16 : 8) << "bit";
   ReleaseAudioPlayLocked();
   m_bAudioStart = true;
   const int bits = sixteenBits ? 16 : 8;
