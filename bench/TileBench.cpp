@@ -344,7 +344,7 @@ void Report(const benchsupport::MedianReporter& r) {
   if (resident > 0) std::printf("16 tiles of 1080p: %.0f MB resident (target < 300)\n", resident);
   const double shown = r.RealTime("paint/shown"), flipped = r.RealTime("paint/flipped_bgr24");
   if (shown > 0 && flipped > 0)
-    std::printf("paint of one tile: %.1f us, as before %.1f us, ratio %.3f\n", shown / 1e3, flipped / 1e3,
+    std::printf("paint of one tile: %.1f us, as before %.1f us, ratio %.3f\n", shown, flipped,
                 shown / flipped);
 }
 

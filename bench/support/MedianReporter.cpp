@@ -8,8 +8,8 @@ void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
     if (run.error_occurred) continue;
-    // The name without the aggregate's suffix, the same for every repetition.
-    const std::string name = run.run_name.str();
+    // The registered name, without the suffixes of options and aggregates.
+    const std::string name = run.run_name.function_name;
     const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
     if (!median && (run.run_type != Run::RT_Iteration || m_fromMedian[name])) continue;
     m_fromMedian[name] = m_fromMedian[name] || median;

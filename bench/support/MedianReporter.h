@@ -15,7 +15,8 @@ namespace benchsupport {
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override;
-  // 0 when the benchmark did not run (or was filtered out).
+  // By the registered name; times in the benchmark's own unit; 0 when the
+  // benchmark did not run (or was filtered out).
   double RealTime(const std::string& name) const;
   double Counter(const std::string& name, const std::string& counter) const;
   bool Has(const std::string& name) const { return m_time.count(name) != 0; }

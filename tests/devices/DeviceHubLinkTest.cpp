@@ -167,7 +167,7 @@ TEST_F(HubLink, LostLinkShowsNetworkErrorResetsAWaitingFrameAndReconnects) {
   DeviceItem* item = online();
   const QString uuid = item->m_strDeviceUUID();
   const int refreshes = panel.refreshes;
-  LogCapture log;
+  LogCapture log(LogCapture::WithDebug);
   sim.closeClient();
   ASSERT_TRUE(spinUntil([&] { return !item->m_bConnected(); }));
   EXPECT_TRUE(live.calls.contains(QString("tiles %1 0 3").arg(uuid)));
@@ -180,7 +180,7 @@ TEST_F(HubLink, LostLinkShowsNetworkErrorResetsAWaitingFrameAndReconnects) {
 }
 
 TEST_F(HubLink, WrongPasswordIsLoggedOnceAndNotRetried) {
-  LogCapture log;
+  LogCapture log(LogCapture::WithDebug);
   DeviceItem* item = addInEditor("wrong");
   ASSERT_TRUE(spinUntil([&] { return log.lines().contains("cms.app.devices: Connect failed Address:127.0.0.1"); }));
   const int requests = sim.http().requestCount();
