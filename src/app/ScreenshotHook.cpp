@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
-Q_LOGGING_CATEGORY(lcScreenshot, "cms.app.screenshot")
+Q_LOGGING_CATEGORY(lcScreenshot, "cms.app.screenshot", QtInfoMsg)
 
 namespace {
 

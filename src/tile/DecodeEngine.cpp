@@ -34,7 +34,7 @@ void DecodeEngine::OnVideoDateFormatHead(int64_t width, int64_t height) {
     height = kDefaultSide;
   }
   CodecInit(static_cast<int>(width), static_cast<int>(height));
-  qCInfo(lcTile) << "video format header" << width << "x" << height;
+  qCDebug(lcTile) << "video format header" << width << "x" << height;
 }
 
 bool DecodeEngine::CodecInit(int width, int height) {

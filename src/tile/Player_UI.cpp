@@ -375,7 +375,7 @@ bool Player_UI::m_bRecording() const { return m_engine->Recorder().IsRecording()
 QString Player_UI::GetCapturePath() const {
   if (m_strCapturePath.isEmpty()) return {};
   const QString path = tile::TilePaths::SnapshotPath(m_strCapturePath, m_iPlayerChannel, std::time(nullptr));
-  qCInfo(lcTile) << "snapshot name" << path;
+  qCDebug(lcTile) << "snapshot name" << path;
   return path;
 }
 
@@ -427,7 +427,7 @@ void Player_UI::Detect() {
   switch (tile::TileRecorder::Detect(recorder.RecordFileSize(), platform::LocalSettings::RecordClipBytes(),
                                      FreeSpaceSource()(m_strRecordPath), GlobalFunctions::GetReserverSize())) {
     case tile::TileRecorder::Check::Rollover:
-      qCInfo(lcTile) << "Change file";
+      qCDebug(lcTile) << "Change file";
       StartRecord();
       StartRecord();
       break;

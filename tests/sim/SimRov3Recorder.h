@@ -110,6 +110,7 @@ class SimRov3Recorder : public SimDeviceServer {
   void releaseAnswers();
   // Sends an answer to the client, or holds it back while holdAnswers is set.
   void answer(const QByteArray& bytes);
+  SimRov3Information& information() { return m_information; }
 
  protected:
   void onClientConnected() override;
