@@ -30,6 +30,7 @@ void ConfigureItemBaseView::buildHeader() {
   if (m_tipText) {
     m_tipText->setTextColor(headerTextColor());
     m_tipText->setFont(platform::Fonts::boldSystemFont());
+    m_tipText->hide();
   }
   auto button = [&](double x, const char* key, void (ConfigureItemBaseView::*action)()) {
     BaseNSButton* b = AddButtonToView({x, h - 50, 90, 31}, GlobalFunctions::GetLocalString(QString::fromLatin1(key)),

@@ -9,6 +9,7 @@
 #include "configure/ConfigureView.h"
 #include "configure/DVRLocalItemView.h"
 #include "configure/ROV3ScheduleItemView.h"
+#include "configure/records/ConfigPageTag.h"
 #include "configure/records/DeviceCapabilities.h"
 #include "configure/records/PtzLists.h"
 #include "devices/DeviceItem.h"
@@ -79,6 +80,7 @@ class Frame : public ::testing::Test {
   }
   // Enters configure mode and answers the capability query whole.
   void Enter(int tag) {
+    if (!frame->rowView(tag)) Click(configure::ConfigPageTag::groupOf(tag));
     Click(tag);
     frame->OnEnterConfigureResult(true);
     const QList<int> ids = main.queries.last();
@@ -146,8 +148,8 @@ TEST_F(Frame, EnteringAsksTheCapabilitiesAndThePageFollowsTheLastOne) {
   Click(13);
   ASSERT_EQ(main.calls, QStringList{"enter dev-1"});
   EXPECT_TRUE(frame->overlayShowing());
+  // The answer hides the overlay and the capability query shows it again.
   frame->OnEnterConfigureResult(true);
-  EXPECT_FALSE(frame->overlayShowing()) << "hidden by the answer";
   ASSERT_EQ(main.queries.size(), 1);
   EXPECT_EQ(main.queries[0], configure::DeviceCapabilities::queryList(4, false));
   EXPECT_TRUE(frame->overlayShowing());

@@ -171,7 +171,9 @@ TEST_F(SchedulePage, ShortAndEmptyRepliesSendNothing) {
     page->SaveResponse();
     EXPECT_EQ(frame.saves.size(), c.saves ? 1 : 0) << c.name;
     EXPECT_EQ(frame.saveFailures, c.saves ? 0 : 1) << c.name;
-    if (c.saves) EXPECT_EQ(frame.saves[0].size(), 20 + 4 * 1344) << c.name;
+    if (c.saves) {
+      EXPECT_EQ(frame.saves[0].size(), 20 + 4 * 1344) << c.name;
+    }
   }
   ROV3ScheduleItemView fresh({0, 0, 900, 700});
   fresh.setM_Parent(&frame);
@@ -258,7 +260,7 @@ TEST_F(LocalPage, UnknownStoredValuesLeaveTheFirstEntryAndTheKeyKeepsItsZeroWidt
   auto page = Built();
   EXPECT_EQ(page->m_pRecordClipSize()->GetIntValue(), 2);
   EXPECT_EQ(page->m_pDefaultDisplayMode()->GetIntValue(), 5);
-  page->m_pReserveDiskSize()->setText(QString());
+  page->m_pReserveDiskSize()->setText(QStringLiteral(""));
   page->SaveResponse();
   EXPECT_EQ(GlobalFunctions::GetReserverSize(), 0);
   const QString key = QString::fromUtf8("Configure_Local_Dis\u200b\u200bplayTitle");
