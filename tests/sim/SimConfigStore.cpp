@@ -103,9 +103,54 @@ void SimConfigStore::fillPlausible(int channels, int sensors, int alarmOutputs) 
     setItem(id, kinds[k].repeated(qMax(channels, 0)), static_cast<uint16_t>(qMax(channels, 0)));
     setFactory(id, week(0, 24).repeated(qMax(channels, 0)));
   }
+  fillGeneral(channels);
   Q_UNUSED(sensors);
   Q_UNUSED(alarmOutputs);
   for (auto it = existing.constBegin(); it != existing.constEnd(); ++it) m_items[it.key()] = it.value();
+}
+
+void SimConfigStore::fillGeneral(int channels) {
+  // Basic settings: ID 1, name, PAL, password check on, Y-M-D, 24 hours,
+  // GMT+1, system time shown, 5 minutes of screen saver, VGA 1024*768, 4 clients.
+  for (auto [id, v] : {std::pair<uint16_t, uint32_t>{258, 1}, {260, 1}, {261, 1}, {266, 1}, {267, 2}, {269, 15},
+                       {270, 0}, {271, 0}, {273, 1}, {274, 300}, {276, 16}, {280, 4}}) {
+    setU32(id, v);
+  }
+  QByteArray name;
+  SimBytes::text(name, "Simulated recorder", 36);
+  QByteArray factoryName;
+  SimBytes::text(factoryName, "DVR", 36);
+  setItem(259, name);
+  setFactory(259, factoryName);
+  setItem(272, u32s({0x12, 1}));
+  setFactory(274, u32s({0}));
+  // Live settings: "Camera n", names shown on every channel but the last.
+  const int shown = qBound(0, channels, 64);
+  QByteArray names;
+  QByteArray factoryNames;
+  QByteArray flags;
+  for (int c = 0; c < shown; ++c) {
+    SimBytes::text(names, "Camera " + QByteArray::number(c + 1), 36);
+    SimBytes::text(factoryNames, "CH" + QByteArray::number(c + 1), 36);
+    SimBytes::u32(flags, c + 1 < shown ? 1 : 0);
+  }
+  setItem(513, names, static_cast<uint16_t>(shown));
+  setFactory(513, factoryNames);
+  setItem(514, flags, static_cast<uint16_t>(shown));
+  // Users: the administrator "admin" in slot 0 and "guest", a normal user, in slot 3.
+  QByteArray users;
+  for (int slot = 0; slot < 64; ++slot) {
+    const bool admin = slot == 0;
+    const bool guest = slot == 3;
+    SimBytes::u32(users, 0);
+    SimBytes::u32(users, admin ? 0x3FFF : guest ? 0x2443 : 0);
+    SimBytes::u32(users, admin ? 1 : guest ? 4 : 0);
+    for (int m = 0; m < 6; ++m) SimBytes::u64(users, admin || guest ? 0xFFFFFFFFFFFFFFFFull : 0);
+    SimBytes::text(users, admin ? "admin" : guest ? "guest" : "", 36);
+    SimBytes::text(users, guest ? "guest" : "", 36);
+    SimBytes::zeros(users, 8);
+  }
+  setItem(278, users, 64);
 }
 
 QByteArray SimConfigStore::block(const QList<uint16_t>& ids, const QMap<uint16_t, Item>& items, bool factory) {
