@@ -41,7 +41,7 @@ QByteArray payloadOf(const QByteArray& block, int id) {
   const configure::ConfigBlockReader reader(
       {reinterpret_cast<const uint8_t*>(block.constData()), static_cast<size_t>(block.size())});
   for (const auto& item : reader.items()) {
-    if (item.id == id) return QByteArray(reinterpret_cast<const char*>(item.payload.data()), qsizetype(item.payload.size()));
+    if (item.itemId == id) return QByteArray(reinterpret_cast<const char*>(item.payload.data()), qsizetype(item.payload.size()));
   }
   return {};
 }
@@ -445,7 +445,9 @@ TEST_F(UsersPage, TheOwnPasswordChecksInOrderAndTheFieldsClearOnClose) {
   page->SaveUserPassword();
   EXPECT_EQ(page->m_pBaseView(), nullptr);
   EXPECT_EQ(page->accounts()[0].passwordBytes(), "new");
-  if (field) EXPECT_TRUE(field->getText().isEmpty());
+  if (field) {
+    EXPECT_TRUE(field->getText().isEmpty());
+  }
 }
 
 TEST_F(UsersPage, SixtyFourAccountsRefuseAnotherAdd) {
