@@ -109,11 +109,12 @@ void ROV3UserItemView::SetupUI() {
   buttons.push_back({"Configure_Account_UI_ChangePassword", &ROV3UserItemView::ChangeUserPasswordResponse});
   double x = kLeft + w;
   for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
-    x -= 130;
-    BaseNSButton* b = AddButtonToView({x, y, 120, 31}, text(it->key),
-                                      GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back_90")), nullptr,
-                                      0, this);
+    x -= 150;
+    BaseNSButton* b = AddButtonToView({x, y, 140, 31}, text(it->key),
+                                      GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), nullptr, 0,
+                                      this);
     if (!b) continue;
+    b->setTextColor(QColor::fromRgbF(0.855f, 0.855f, 0.855f));
     b->setFont(platform::Fonts::boldSystemFont());
     const auto action = it->action;
     connect(b, &BaseNSButton::clicked, this, [this, action] { (this->*action)(); });

@@ -58,7 +58,7 @@ void SimConfigStore::fillPlausible(int channels, int sensors, int alarmOutputs) 
   // Name and password limits, video standards, clients, outputs.
   for (auto [id, v] : {std::pair<uint16_t, uint32_t>{0xFC01, 32}, {0xFC02, 64}, {0xFC04, 32}, {0xFC05, 32},
                        {0xFC06, 32}, {0xFC0E, 1}, {0xFC0F, 3}, {0xFC11, 16}, {0xFC12, 0}, {0xFC13, 10},
-                       {0xFC15, 16}, {0xFC16, 16}, {0xFC17, 0x07}, {0xFC1A, 30}, {0xFC23, 0}, {0xFC24, 0},
+                       {0xFC15, 16}, {0xFC16, 16}, {0xFC17, 0x1F}, {0xFC1A, 30}, {0xFC23, 0}, {0xFC24, 0},
                        {0xFC25, 1}, {0xFC27, 16}, {0xFC28, 128}, {0xFC29, 8}, {0xFC2D, 0}, {0xFC34, 0},
                        {0xFC35, 0}, {0xFC31, 1}, {0xFC32, 1}}) {
     setU32(id, v);
