@@ -88,7 +88,7 @@ void SimConfigStore::fillPlausible(int channels, int sensors, int alarmOutputs) 
     SimBytes::text(protocols, name, 64);
   }
   setItem(0xFC2A, protocols, static_cast<uint16_t>(protocolCount));
-  for (int c = 0; c < channels; ++c) setPtz(c, c == 0 ? 4 : 2, c == 0 ? 2 : 1);
+  for (int c = 0; c < channels; ++c) setPtz(c, c == 0 ? 4 : 2, c == 0 ? 2 : 3);
   // Record schedules: every day 08:00 to 18:00; motion: nights; sensor: empty.
   auto week = [](int fromHour, int toHour) {
     QByteArray record;
