@@ -1,8 +1,7 @@
 #include "configure/ConfigurePageMaker.h"
 
-#include "pages/DetailPage.h"
+#include "configure/ConfigureView.h"
 
-// An empty page stands in until the configuration frame is built.
-DetailPage* ConfigurePageMaker::CreateConfigurePage(const platform::Rect& frame, MainViewInterface& /*mainView*/) {
-  return new DetailPage(frame);
+DetailPage* ConfigurePageMaker::CreateConfigurePage(const platform::Rect& frame, MainViewInterface& mainView) {
+  return new ConfigureView(frame, mainView);
 }

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include "SimConfigStore.h"
+
 #include <cstdint>
 
 namespace sim {
@@ -17,9 +19,14 @@ class SimRov3ConfigureStore {
 
   // False when the command is not one of this part's.
   bool handle(uint32_t command, const QByteArray& data);
+  // The items, filled with a plausible recorder on the first configuration
+  // command (items set before are kept).
+  SimConfigStore& items() { return m_items; }
 
  private:
   SimRov3Recorder& m_recorder;
+  SimConfigStore m_items;
+  bool m_filled = false;
 };
 
 }  // namespace sim

@@ -83,6 +83,7 @@ class SimRov3Recorder : public SimDeviceServer {
   bool start();
   quint16 httpPort() const { return m_http.port(); }
   SimHttpResponder& http() { return m_http; }
+  SimConfigStore& configStore() { return m_configureStore.items(); }
   Config& config() { return m_config; }
   void setClip(const SimClip& clip) { m_clip = clip; }
   const SimClip& clip() const { return m_clip; }

@@ -1,0 +1,73 @@
+#include "configure/ConfigureItemBaseView.h"
+
+#include "configure/ConfigureFrameInterface.h"
+#include "configure/records/ConfigPageTag.h"
+#include "platform/DelayedCall.h"
+#include "platform/Fonts.h"
+#include "platform/ImageView.h"
+#include "platform/ViewFrame.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSLable.h"
+#include "ui/GlobalFunctions.h"
+
+namespace {
+QColor headerTextColor() { return QColor::fromRgbF(0.855f, 0.855f, 0.855f); }
+}  // namespace
+
+ConfigureItemBaseView::ConfigureItemBaseView(const platform::Rect& frame) : BaseView_UI(frame) { buildHeader(); }
+
+ConfigureItemBaseView::~ConfigureItemBaseView() = default;
+
+void ConfigureItemBaseView::buildHeader() {
+  const platform::Rect bounds = platform::ViewFrame::bounds(this);
+  const double w = bounds.width;
+  const double h = bounds.height;
+  AddImageViewToView({30, h - 55, w - 60, 50}, GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_title")), 0,
+                     this);
+  m_tipImage = AddImageViewToView({50, h - 40, 25, 25}, GlobalFunctions::GetImage(QStringLiteral("tip")), 0, this);
+  if (m_tipImage) m_tipImage->hide();
+  m_tipText = AddLableToView({80, h - 50, w - 250, 30}, QString(), 0, this);
+  if (m_tipText) {
+    m_tipText->setTextColor(headerTextColor());
+    m_tipText->setFont(platform::Fonts::boldSystemFont());
+    m_tipText->hide();
+  }
+  auto button = [&](double x, const char* key, void (ConfigureItemBaseView::*action)()) {
+    BaseNSButton* b = AddButtonToView({x, h - 50, 90, 31}, GlobalFunctions::GetLocalString(QString::fromLatin1(key)),
+                                      GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), nullptr,
+                                      0, this);
+    if (!b) return b;
+    b->setTextColor(headerTextColor());
+    b->setFont(platform::Fonts::boldSystemFont());
+    connect(b, &BaseNSButton::clicked, this, [this, action] { (this->*action)(); });
+    return b;
+  };
+  m_defaultButton = button(w - 235, "Configure_Base_Default", &ConfigureItemBaseView::DefaultResponse);
+  m_saveButton = button(w - 135, "Configure_Base_Save", &ConfigureItemBaseView::SaveResponse);
+  m_fTopPosition = kHeaderHeight;
+}
+
+void ConfigureItemBaseView::UpdateInformation(const QString& text) {
+  if (m_tipText) {
+    m_tipText->setStringValue(text);
+    m_tipText->show();
+  }
+  if (m_tipImage) m_tipImage->show();
+  std::erase_if(m_tipTimers, [](const auto& timer) { return !timer->isPending(); });
+  auto timer = std::make_unique<platform::DelayedCall>([this] { HideMessageTip(); });
+  timer->start(kTipMilliseconds);
+  m_tipTimers.push_back(std::move(timer));
+}
+
+void ConfigureItemBaseView::HideMessageTip() {
+  if (m_tipText) m_tipText->hide();
+  if (m_tipImage) m_tipImage->hide();
+}
+
+bool ConfigureItemBaseView::tipShowing() const { return m_tipText && !m_tipText->isHidden(); }
+
+void ConfigureItemBaseView::setSelectedItem(int tag) {
+  if (tag == m_iSelectSubItem) return;
+  const bool nvr = m_parent && m_parent->m_bNVRDevice();
+  m_iSelectSubItem = configure::ConfigPageTag::firstSubPage(tag, nvr);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ui/BaseView_UI.h"
+#include "platform/ImageView.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSLable.h"
+
+class ConfigureFrameInterface;
+namespace device {
+struct tagBITMAPINFOHEADER;
+}
+namespace platform {
+class DelayedCall;
+}  // namespace platform
+
+// The base of every configuration page: the header band (title image, tip
+// line, Default and Save buttons), the tip that hides a second after it is
+// shown, the link to the frame and the hooks the frame drives. Every hook is
+// empty here; a page overrides those it needs.
+class ConfigureItemBaseView : public BaseView_UI {
+  Q_OBJECT
+ public:
+  static constexpr float kHeaderHeight = 55;
+  static constexpr int64_t kTipMilliseconds = 1000;
+
+  explicit ConfigureItemBaseView(const platform::Rect& frame);
+  ~ConfigureItemBaseView() override;
+
+  // The frame; not owned (it owns the page).
+  ConfigureFrameInterface* m_Parent() const { return m_parent; }
+  void setM_Parent(ConfigureFrameInterface* parent) { m_parent = parent; }
+
+  // Shows the tip text and icon; each call hides the tip one second later.
+  void UpdateInformation(const QString& text);
+  void HideMessageTip();
+  // Group tags select the group's first sub-page; others are kept as given.
+  void setSelectedItem(int tag);
+
+  // Hooks.
+  virtual void SetupUI() {}
+  virtual void UpdateUI() {}
+  virtual void DoCloseWork() {}
+  virtual void QueryConfigureItem(bool /*defaults*/) {}
+  virtual void OnConfigureCommand(int /*item*/, const uint8_t* /*data*/, int /*length*/, int /*number*/) {}
+  virtual void DefaultResponse() {}
+  virtual void InitUI() {}
+  virtual void SaveResponse() {}
+  virtual void OnVideoDateFormatHead(int /*channel*/, const device::tagBITMAPINFOHEADER& /*format*/) {}
+  virtual void OnVideoDate(int /*channel*/, const uint8_t* /*data*/, int /*length*/, int64_t /*timeStamp*/,
+                           bool /*iFrame*/, int32_t /*frameIndex*/) {}
+  virtual void OnCheckEmailResult(bool /*result*/) {}
+  virtual void OnRequesetPreviewResult(bool /*result*/) {}
+  virtual void ShowSubItem(int /*tag*/) {}
+
+  float m_fTopPosition = kHeaderHeight;
+  int m_iLastTableIndex = 0;
+  int m_iSelectSubItem = 0;
+
+  BaseNSButton* m_pBaseViewDefaultBtn() const { return m_defaultButton; }
+  BaseNSButton* m_pBaseViewSaveBtn() const { return m_saveButton; }
+  BaseNSLable* m_pTipInformation() const { return m_tipText; }
+  platform::ImageView* m_pTipImage() const { return m_tipImage; }
+  bool tipShowing() const;
+
+ private:
+  void buildHeader();
+
+  ConfigureFrameInterface* m_parent = nullptr;
+  QPointer<BaseNSButton> m_defaultButton;
+  QPointer<BaseNSButton> m_saveButton;
+  QPointer<BaseNSLable> m_tipText;
+  QPointer<platform::ImageView> m_tipImage;
+  std::vector<std::unique_ptr<platform::DelayedCall>> m_tipTimers;
+};

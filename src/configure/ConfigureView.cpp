@@ -1,0 +1,391 @@
+#include "configure/ConfigureView.h"
+
+#include "configure/ConfigureItemBaseView.h"
+#include "configure/ConfigurePageFactory.h"
+#include "configure/records/ConfigDetailChoice.h"
+#include "configure/records/ConfigPageTag.h"
+#include "configure/records/ConfigureLog.h"
+#include "device/ConnectAtom.h"
+#include "devices/DeviceItem.h"
+#include "pages/MainViewInterface.h"
+#include "platform/Screen.h"
+#include "platform/ViewFrame.h"
+#include "ui/BaseNSScrollView.h"
+#include "ui/BaseSkinEdgeView.h"
+#include "ui/GlobalFunctions.h"
+#include "ui/NSActionColorView.h"
+
+#include <algorithm>
+
+using configure::ConfigDetailChoice;
+using configure::ConfigPageTag;
+using configure::ConfigReplyRoute;
+
+namespace {
+std::span<const uint8_t> payloadOf(const uint8_t* data, int length) {
+  if (!data || length <= 0) return {};
+  return {data, static_cast<size_t>(length)};
+}
+}  // namespace
+
+ConfigureView::ConfigureView(const platform::Rect& frame, MainViewInterface& mainView)
+    : DetailPage(frame), m_mainView(&mainView) {}
+
+ConfigureView::~ConfigureView() { qCInfo(lcConfigure) << "Configure dealloc"; }
+
+uint32_t ConfigureView::GetProductType() const { return m_mainView ? m_mainView->GetProductType(m_uuid) : 0; }
+
+bool ConfigureView::deviceKnown() const { return m_mainView && m_mainView->FindDeviceItem(m_uuid); }
+
+bool ConfigureView::overlayShowing() const { return m_bgView && m_bgView->IsProgressShowing(); }
+
+void ConfigureView::alert(const char* key) {
+  GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString(QString::fromLatin1(key)));
+}
+
+// ---- building
+
+void ConfigureView::SetupDeviceUI(const QString& uuid, int channelCount, int serverType) {
+  if (m_built) {
+    if (m_bgView) m_bgView->HideProgressControl();
+    DoLeaveWork();
+    if (m_bgView) platform::ViewFrame::removeFromSuperview(m_bgView);
+    m_bgView = nullptr;
+    m_rows.clear();
+    m_selectedRow = nullptr;
+  }
+  DetailPage::SetupDeviceUI(uuid, channelCount, serverType);
+  m_uuid = uuid;
+  m_serverType = serverType;
+  m_videoChannels = m_mainView->GetVideoChannelCount(uuid);
+  m_audioChannels = m_mainView->GetAudioChannelCount(uuid);
+  m_alarmCount = m_mainView->GetAlarmOutCount(uuid);
+  m_needShowFrameResource = m_mainView->GetNeedShowFrameResouce(uuid);
+  m_nvr = m_mainView->GetIsNVRDevice(uuid);
+  m_hdChip = m_mainView->GetIsHDChipDevice(uuid);
+  m_router.setChannelCount(m_videoChannels);
+  // Another device's limits and lists never carry over.
+  if (uuid != m_capabilitiesUuid) {
+    m_caps.reset();
+    m_ptz.clear();
+    m_capabilitiesUuid = uuid;
+  }
+  buildLayout();
+  SetupConfigureItemUI();
+  m_built = true;
+  if (!uuid.isEmpty()) ShowDetailView();
+}
+
+void ConfigureView::buildLayout() {
+  const platform::Rect bounds = platform::ViewFrame::bounds(this);
+  const double w = bounds.width;
+  const double h = bounds.height;
+  m_bgView = new BaseView_UI({20, 20, w - 20, h - 45});
+  platform::ViewFrame::addSubview(this, m_bgView);
+  auto* edge = new BaseSkinEdgeView({0, 0, w - 20, h - 45});
+  platform::ViewFrame::addSubview(m_bgView, edge);
+  const double detailW = edge->GetViewContentWidth();
+  const double detailH = edge->GetViewContentHeight();
+  m_detailView = new BaseView_UI({edge->GetLeftEdgePosition(), edge->GetBottomEdgeHeight(), detailW, detailH});
+  platform::ViewFrame::addSubview(edge, m_detailView);
+
+  const int screenHeight = platform::Screen::size().height();
+  m_fCfgViewWidth = static_cast<float>(detailW * 10 / 61);
+  if (screenHeight <= 720) m_fCfgViewWidth += 60;
+  else if (screenHeight <= 800) m_fCfgViewWidth += 40;
+  m_fColorViewHeight = static_cast<float>(h * 100 / 1850);
+
+  m_conditionView = new BaseView_UI({0, 0, m_fCfgViewWidth, detailH});
+  platform::ViewFrame::addSubview(m_detailView, m_conditionView);
+  m_scrollView = AddBaseScrollViewToView({0, 5, m_fCfgViewWidth, detailH - 5}, 0, m_conditionView);
+  const double documentH = m_fColorViewHeight * configure::ConfigTree::kMaxRows;
+  m_itemView = new BaseView_UI({0, 0, m_fCfgViewWidth, documentH});
+  m_itemView->AddBackgroundImage(GlobalFunctions::GetImage(QStringLiteral("dialog_bg2.png")));
+  if (m_scrollView) {
+    m_scrollView->setDocumentView(m_itemView);
+    m_scrollView->scrollPoint({0, documentH});
+  }
+}
+
+void ConfigureView::SetupConfigureItemUI() {
+  m_tree.build(m_serverType, m_nvr);
+  CreateConfigItemViews(true);
+}
+
+void ConfigureView::CreateConfigItemViews(bool newTree) {
+  for (auto& [tag, row] : m_rows) {
+    if (row) platform::ViewFrame::removeFromSuperview(row);
+  }
+  m_rows.clear();
+  m_selectedRow = nullptr;
+  if (!m_itemView) return;
+  const double scroller = platform::Screen::size().width() > 1200 ? 15 : 10;
+  const double rowW = m_fCfgViewWidth - scroller;
+  const double top = platform::ViewFrame::bounds(m_itemView).height;
+  const auto rows = m_tree.rows();
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const auto& row = rows[k];
+    auto* view = new NSActionColorView({0, top - (k + 1) * m_fColorViewHeight, rowW, m_fColorViewHeight});
+    view->setTag(row.tag);
+    view->setDelegate(this);
+    view->setGroup(row.group);
+    view->setExpand(row.expanded);
+    const QString title = GlobalFunctions::GetLocalString(ConfigPageTag::titleKey(row.tag));
+    if (row.subEntry) {
+      view->setUpUI(m_fColorViewHeight, nullptr, title);
+    } else {
+      view->setUpUI(0, GlobalFunctions::GetImage(ConfigPageTag::imageName(row.tag)), title);
+    }
+    SetViewColor(view, false);
+    platform::ViewFrame::addSubview(m_itemView, view);
+    m_rows[row.tag] = view;
+  }
+  if (newTree && !rows.empty()) {
+    m_selectedRow = m_rows[rows.front().tag];
+    SetViewColor(m_selectedRow, true);
+  }
+}
+
+void ConfigureView::SetViewColor(NSActionColorView* view, bool selected) {
+  if (!view) return;
+  if (selected) view->setBackgroundColor(0, 0, 1);
+  else view->setBackgroundColor(1, 1, 1);
+  view->update();
+}
+
+NSActionColorView* ConfigureView::rowView(int tag) const {
+  const auto found = m_rows.find(tag);
+  return found == m_rows.end() ? nullptr : found->second.data();
+}
+
+std::vector<NSActionColorView*> ConfigureView::rowViews() const {
+  std::vector<NSActionColorView*> out;
+  for (const auto& row : m_tree.rows()) out.push_back(rowView(row.tag));
+  return out;
+}
+
+// ---- tree clicks and pages
+
+void ConfigureView::ViewDelegate_Click(NSActionColorView* view, int32_t tag) {
+  if (!view) return;
+  if (tag != ConfigPageTag::Local && m_mainView) {
+    DeviceItem* item = m_mainView->FindDeviceItem(m_uuid);
+    if (item && item->m_pDeviceAtom() && item->m_pDeviceAtom()->GetServerType() == kIpCameraServerType) {
+      alert("Device_Not_Support");
+      return;
+    }
+  }
+  if (tag >= 1 && tag <= 28) SetViewColor(m_selectedRow, false);
+  m_selectedOld = m_selected;
+  if (ConfigPageTag::isGroup(tag)) {
+    m_tree.toggle(tag);
+    CreateConfigItemViews(false);
+    m_selectedRow = rowView(tag);
+    SetViewColor(m_selectedRow, true);
+    m_selected = tag;
+    return;
+  }
+  if (tag < ConfigPageTag::kFirst || tag > ConfigPageTag::kLast) return;
+  m_selectedRow = view;
+  SetViewColor(view, true);
+  m_selected = tag;
+  ShowDetailView();
+}
+
+void ConfigureView::ShowDetailView() {
+  ConfigDetailChoice::Conditions c;
+  DeviceItem* item = m_mainView ? m_mainView->FindDeviceItem(m_uuid) : nullptr;
+  c.deviceKnown = item != nullptr;
+  c.connected = item && item->m_bConnected();
+  c.rights = m_mainView ? m_mainView->GetUserAuthority(m_uuid) : 0xFFFF;
+  c.inside = m_mode.inside();
+  c.nvr = m_nvr;
+  const ConfigDetailChoice choice = ConfigDetailChoice::decide(m_selected, m_selectedOld, c);
+  switch (choice.refusal) {
+    case ConfigDetailChoice::Refusal::Offline: alert("Device_State_Offline"); return;
+    case ConfigDetailChoice::Refusal::NoAuthority: alert("Configure_No_Authority"); return;
+    case ConfigDetailChoice::Refusal::None: break;
+  }
+  switch (choice.action) {
+    case ConfigDetailChoice::Action::None: return;
+    case ConfigDetailChoice::Action::ShowLocal: openPage(ConfigPageTag::Local); return;
+    case ConfigDetailChoice::Action::EnterConfigure: EnterConfigure(); return;
+    case ConfigDetailChoice::Action::OpenPage: openPage(choice.page); break;
+    case ConfigDetailChoice::Action::KeepPage:
+      // The entry before may have been refused, leaving another page on show.
+      if (m_pageTag != choice.page) openPage(choice.page);
+      break;
+  }
+  m_selected = choice.selected;
+  if (choice.subItem) ShowSubItemView(choice.subItem);
+}
+
+void ConfigureView::ShowSubItemView(int tag) {
+  if (m_page) m_page->ShowSubItem(tag);
+}
+
+void ConfigureView::closePage() {
+  if (!m_page) return;
+  ConfigureItemBaseView* page = m_page;
+  m_page = nullptr;
+  m_pageTag = 0;
+  page->DoCloseWork();
+  platform::ViewFrame::removeFromSuperview(page);
+}
+
+void ConfigureView::openPage(int pageTag) {
+  closePage();
+  if (pageTag == ConfigPageTag::Local) LeaveConfigure();
+  if (!m_detailView) return;
+  const platform::Rect detail = platform::ViewFrame::bounds(m_detailView);
+  const platform::Rect area{m_fCfgViewWidth, 0, detail.width - m_fCfgViewWidth, detail.height};
+  ConfigureItemBaseView* page = ConfigurePageFactory::CreatePage(pageTag, area);
+  m_page = page;
+  m_pageTag = pageTag;
+  switch (pageTag) {
+    case ConfigPageTag::Local:
+      page->SetupUI();
+      page->setM_Parent(this);
+      break;
+    case ConfigPageTag::Basic:
+    case ConfigPageTag::Live:
+    case ConfigPageTag::User:
+      page->setM_Parent(this);
+      page->QueryConfigureItem(false);
+      break;
+    case ConfigPageTag::Record:
+    case ConfigPageTag::Schedule:
+    case ConfigPageTag::Alarm:
+      page->setM_Parent(this);
+      page->setSelectedItem(m_selected);
+      page->InitUI();
+      break;
+    default:
+      page->setM_Parent(this);
+      page->setSelectedItem(m_selected);
+      break;
+  }
+  // The page may have been replaced by a reply while it was primed.
+  if (m_page == page) platform::ViewFrame::addSubview(m_detailView, page);
+}
+
+// ---- configure mode
+
+void ConfigureView::EnterConfigure() {
+  if (!m_mode.requestEnter()) return;
+  if (m_bgView) m_bgView->ShowProgressControl();
+  m_mainView->RequestEnterConfigure(m_uuid);
+}
+
+void ConfigureView::LeaveConfigure() {
+  if (m_mode.leave()) m_mainView->LeaveConfigure(m_uuid);
+}
+
+void ConfigureView::DoLeaveWork() {
+  LeaveConfigure();
+  closePage();
+  m_selected = ConfigPageTag::Local;
+}
+
+void ConfigureView::OnEnterConfigureResult(bool result) {
+  if (m_bgView) m_bgView->HideProgressControl();
+  using Answer = configure::ConfigureMode::Answer;
+  switch (m_mode.onResult(result)) {
+    case Answer::Entered:
+      qCInfo(lcConfigure) << "Enter succeed";
+      QueryDefaultParams();
+      return;
+    case Answer::EnterRefused: alert("Configure_Enter_Failed"); return;
+    case Answer::SaveSucceeded:
+      if (m_page) m_page->UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Succeed")));
+      return;
+    case Answer::SaveRefused: return;
+    case Answer::Unexpected: qCInfo(lcConfigure) << "acknowledgement with nothing pending, ignored"; return;
+  }
+}
+
+void ConfigureView::QueryDefaultParams() {
+  m_ptz.clear();
+  QuertyConfigureItem(configure::DeviceCapabilities::queryList(m_videoChannels, m_nvr), false);
+  qCInfo(lcConfigure) << "querydefaultparams";
+}
+
+// ---- queries, saves and replies
+
+void ConfigureView::QuertyConfigureItem(const QList<int>& items, bool defaults) {
+  if (items.isEmpty()) return;
+  if (m_bgView) m_bgView->ShowProgressControl();
+  if (!m_mainView) return;
+  m_router.noteQuery(items, defaults);
+  m_mainView->QuertyConfigureItem(m_uuid, items, defaults);
+}
+
+void ConfigureView::SaveConfigureItem(const uint8_t* data, int length) {
+  if (!data || length <= 0) return;
+  if (m_bgView) m_bgView->ShowProgressControl();
+  if (!m_mainView) return;
+  m_mode.noteSave();
+  m_mainView->SaveConfigureItem(m_uuid, data, length);
+}
+
+void ConfigureView::SaveConfigureFailed() {
+  if (m_page) m_page->UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Failed")));
+}
+
+void ConfigureView::pageRefill(ConfigReplyRoute::FollowUp followUp) {
+  if (!m_page) return;
+  if (followUp == ConfigReplyRoute::FollowUp::SetupUI) m_page->SetupUI();
+  else if (followUp == ConfigReplyRoute::FollowUp::UpdateUI) m_page->UpdateUI();
+}
+
+void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length, int number, bool end) {
+  if (m_bgView) m_bgView->HideProgressControl();
+  const auto payload = payloadOf(data, length);
+  const ConfigReplyRoute route = m_router.route(item, end);
+  switch (route.kind) {
+    case ConfigReplyRoute::Kind::Capability: {
+      const auto effect = m_caps.parse(item, payload);
+      if (effect.kind == configure::CapabilityEffect::Kind::RecordEncodeAndMaxbit) {
+        m_mainView->SetRecordHaveEncodeAndMaxbit(effect.value);
+      } else if (effect.kind == configure::CapabilityEffect::Kind::NetEncodeAndMaxbit) {
+        m_mainView->SetNetHaveEnvodeAndMaxbit(effect.value);
+      }
+      if (route.followUp == ConfigReplyRoute::FollowUp::ShowDetail) ShowDetailView();
+      return;
+    }
+    case ConfigReplyRoute::Kind::Preset: m_ptz.readPresets(route.channel, payload); return;
+    case ConfigReplyRoute::Kind::Cruise:
+      m_ptz.readCruises(route.channel, payload, number);
+      pageRefill(route.followUp);
+      return;
+    case ConfigReplyRoute::Kind::Page:
+      if (m_page) m_page->OnConfigureCommand(item, payload.data(), static_cast<int>(payload.size()), number);
+      pageRefill(route.followUp);
+      return;
+  }
+}
+
+void ConfigureView::UpdatePlayerChannel(const QString& uuid, int state) {
+  if (uuid != m_uuid || state != kLinkLostState || !overlayShowing()) return;
+  SetupDeviceUI(m_uuid, 0, m_serverType);
+  alert("Application_UI_Operation_Timeout");
+}
+
+// ---- video and results go to the page on show
+
+void ConfigureView::OnVideoDataFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) {
+  if (m_page) m_page->OnVideoDateFormatHead(channel, format);
+}
+
+void ConfigureView::OnVideoData(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
+                                int32_t frameIndex) {
+  if (m_page) m_page->OnVideoDate(channel, data, length, timeStamp, iFrame, frameIndex);
+}
+
+void ConfigureView::OnCheckEmailResult(bool result) {
+  if (m_page) m_page->OnCheckEmailResult(result);
+}
+
+void ConfigureView::OnRequesetPreviewResult(bool result) {
+  if (m_page) m_page->OnRequesetPreviewResult(result);
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "configure/ConfigureItemBaseView.h"
+#include "ui/BaseNSScrollView.h"
+#include "ui/NSActionColorView.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <map>
+
+#include "configure/ConfigureFrameInterface.h"
+#include "configure/records/ConfigReplyRouter.h"
+#include "configure/records/ConfigTree.h"
+#include "configure/records/ConfigureMode.h"
+#include "configure/records/DeviceCapabilities.h"
+#include "configure/records/PtzLists.h"
+#include "pages/DetailPage.h"
+#include "pages/HubConfigurePage.h"
+#include "ui/ViewClickDelegate.h"
+
+class MainViewInterface;
+
+// The configuration frame: the tree of a device's configuration entries on
+// the left, the chosen entry's page on the right. It checks that the device
+// is connected and that its user may change the setup, enters and leaves the
+// device's configure mode, reads the capabilities and PTZ lists on entering,
+// creates and removes the pages, carries their queries and saves, and routes
+// the replies: capability, preset and cruise items to itself, every other
+// item to the page on show.
+class ConfigureView : public DetailPage,
+                      public HubConfigurePage,
+                      public ConfigureFrameInterface,
+                      public ViewClickDelegate {
+  Q_OBJECT
+ public:
+  static constexpr int kLinkLostState = 3;
+  static constexpr int kIpCameraServerType = 7;
+
+  ConfigureView(const platform::Rect& frame, MainViewInterface& mainView);
+  ~ConfigureView() override;
+
+  // DetailPage.
+  void SetupDeviceUI(const QString& uuid, int channelCount, int serverType) override;
+  void DoLeaveWork() override;
+
+  // HubConfigurePage.
+  void OnVideoDataFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) override;
+  void OnVideoData(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
+                   int32_t frameIndex) override;
+  void OnConfigureCommand(int item, const uint8_t* data, int length, int number, bool end) override;
+  void OnEnterConfigureResult(bool result) override;
+  void OnCheckEmailResult(bool result) override;
+  void OnRequesetPreviewResult(bool result) override;
+  void UpdatePlayerChannel(const QString& uuid, int state) override;
+
+  // ConfigureFrameInterface.
+  void QuertyConfigureItem(const QList<int>& items, bool defaults) override;
+  void SaveConfigureItem(const uint8_t* data, int length) override;
+  void SaveConfigureFailed() override;
+  QString m_strDeviceUUID() const override { return m_uuid; }
+  MainViewInterface* m_Parent() const override { return m_mainView; }
+  long m_lVideoChannelCount() const override { return m_videoChannels; }
+  long m_lAudioChannelCount() const override { return m_audioChannels; }
+  long m_lAlarmCount() const override { return m_alarmCount; }
+  bool m_bNeedShowFrameResource() const override { return m_needShowFrameResource; }
+  bool m_bHDChipDevice() const override { return m_hdChip; }
+  bool m_bNVRDevice() const override { return m_nvr; }
+  uint32_t GetProductType() const override;
+  const configure::DeviceCapabilities& capabilities() const override { return m_caps; }
+  configure::PtzLists& ptzLists() override { return m_ptz; }
+
+  // ViewClickDelegate: a click on a tree row.
+  void ViewDelegate_Click(NSActionColorView* view, int32_t tag) override;
+
+  // Asks the capabilities and PTZ lists (on entering configure mode).
+  void QueryDefaultParams();
+  void ShowDetailView();
+
+  // For tests and the page makers.
+  int m_iSelectedItem() const { return m_selected; }
+  int m_iServerType() const { return m_serverType; }
+  bool m_bEnterConfigure() const { return m_mode.inside(); }
+  int m_iLastCommand() const { return m_router.m_iLastCommand(); }
+  bool m_bLastCommandDefault() const { return m_router.m_bLastCommandDefault(); }
+  BaseView_UI* m_pConfigureBGView() const { return m_bgView; }
+  ConfigureItemBaseView* m_pConfigureBaseView() const { return m_page; }
+  NSActionColorView* m_pSelectConfig() const { return m_selectedRow; }
+  NSActionColorView* rowView(int tag) const;
+  // The rows in tree order, top to bottom.
+  std::vector<NSActionColorView*> rowViews() const;
+  const configure::ConfigTree& tree() const { return m_tree; }
+  bool overlayShowing() const;
+
+ private:
+  void buildLayout();
+  void SetupConfigureItemUI();
+  void CreateConfigItemViews(bool newTree);
+  void SetViewColor(NSActionColorView* view, bool selected);
+  void EnterConfigure();
+  void LeaveConfigure();
+  void closePage();
+  void openPage(int pageTag);
+  void ShowSubItemView(int tag);
+  void pageRefill(configure::ConfigReplyRoute::FollowUp followUp);
+  void alert(const char* key);
+  bool deviceKnown() const;
+
+  MainViewInterface* m_mainView;
+  QString m_uuid;
+  QString m_capabilitiesUuid;
+  int m_serverType = 0;
+  long m_videoChannels = 0;
+  long m_audioChannels = 0;
+  long m_alarmCount = 0;
+  bool m_needShowFrameResource = true;
+  bool m_hdChip = false;
+  bool m_nvr = false;
+  int m_selected = 1;
+  int m_selectedOld = 1;
+  bool m_built = false;
+  float m_fCfgViewWidth = 0;
+  float m_fColorViewHeight = 0;
+
+  configure::ConfigureMode m_mode;
+  configure::ConfigReplyRouter m_router;
+  configure::DeviceCapabilities m_caps;
+  configure::PtzLists m_ptz;
+  configure::ConfigTree m_tree;
+
+  QPointer<BaseView_UI> m_bgView;
+  QPointer<BaseView_UI> m_detailView;
+  QPointer<BaseView_UI> m_conditionView;
+  QPointer<BaseView_UI> m_itemView;
+  QPointer<BaseNSScrollView> m_scrollView;
+  QPointer<ConfigureItemBaseView> m_page;
+  // The entry the page on show was opened for (a group's tag for its page).
+  int m_pageTag = 0;
+  QPointer<NSActionColorView> m_selectedRow;
+  std::map<int, QPointer<NSActionColorView>> m_rows;
+};

@@ -1,0 +1,90 @@
+// The page base: its header band, the tip that hides a second after each
+// message, the sub-page selection, and hooks that answer without doing.
+#include <gtest/gtest.h>
+
+#include "RecordingConfigureFrame.h"
+#include "configure/ConfigureItemBaseView.h"
+#include "platform/ImageView.h"
+#include "platform/ManualScheduler.h"
+#include "platform/ViewFrame.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSLable.h"
+
+namespace {
+class PageBase : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::Scheduler::setCurrent(&clock); }
+  void TearDown() override { platform::Scheduler::setCurrent(nullptr); }
+  platform::ManualScheduler clock;
+  RecordingConfigureFrame frame;
+};
+}  // namespace
+
+TEST_F(PageBase, HeaderBandFrames) {
+  ConfigureItemBaseView page({0, 0, 800, 600});
+  EXPECT_EQ(page.m_fTopPosition, 55);
+  EXPECT_EQ(platform::ViewFrame::frame(page.m_pTipImage()), (platform::Rect{50, 560, 25, 25}));
+  EXPECT_EQ(platform::ViewFrame::frame(page.m_pTipInformation()), (platform::Rect{80, 550, 550, 30}));
+  EXPECT_EQ(platform::ViewFrame::frame(page.m_pBaseViewDefaultBtn()), (platform::Rect{565, 550, 90, 31}));
+  EXPECT_EQ(platform::ViewFrame::frame(page.m_pBaseViewSaveBtn()), (platform::Rect{665, 550, 90, 31}));
+  EXPECT_TRUE(page.m_pTipImage()->isHidden());
+  EXPECT_EQ(page.m_iSelectSubItem, 0);
+  EXPECT_EQ(page.m_iLastTableIndex, 0);
+}
+
+TEST_F(PageBase, EveryTipTimerHidesTheTip) {
+  ConfigureItemBaseView page({0, 0, 800, 600});
+  page.UpdateInformation("first");
+  clock.advance(600);
+  page.UpdateInformation("second");
+  EXPECT_EQ(page.m_pTipInformation()->stringValue(), "second");
+  EXPECT_TRUE(page.tipShowing());
+  clock.advance(399);
+  EXPECT_TRUE(page.tipShowing());
+  clock.advance(1);
+  EXPECT_FALSE(page.tipShowing()) << "the first call's timer hides the second text";
+  EXPECT_TRUE(page.m_pTipImage()->isHidden());
+  page.UpdateInformation("third");
+  EXPECT_TRUE(page.tipShowing());
+  clock.advance(1000);
+  EXPECT_FALSE(page.tipShowing());
+}
+
+TEST_F(PageBase, SelectedItemOfGroupsAndEntries) {
+  const struct {
+    bool nvr;
+    int held, tag, expected;
+  } cases[] = {{true, 0, 4, 11}, {false, 0, 4, 10}, {true, 0, 7, 25}, {false, 0, 7, 24}, {false, 0, 8, 26},
+               {true, 0, 8, 26},  {false, 0, 12, 12}, {false, 0, 5, 13}, {false, 0, 6, 16}, {false, 5, 5, 5}};
+  for (const auto& c : cases) {
+    frame.nvr = c.nvr;
+    ConfigureItemBaseView page({0, 0, 400, 300});
+    page.setM_Parent(&frame);
+    page.m_iSelectSubItem = c.held;
+    page.setSelectedItem(c.tag);
+    EXPECT_EQ(page.m_iSelectSubItem, c.expected) << c.tag << c.nvr;
+  }
+  ConfigureItemBaseView orphan({0, 0, 400, 300});
+  orphan.setSelectedItem(4);
+  EXPECT_EQ(orphan.m_iSelectSubItem, 10) << "without a frame the NVR flag reads NO";
+}
+
+TEST_F(PageBase, HooksAnswerWithoutDoing) {
+  ConfigureItemBaseView page({0, 0, 400, 300});
+  page.setM_Parent(&frame);
+  const uint8_t byte = 1;
+  page.SetupUI();
+  page.UpdateUI();
+  page.DoCloseWork();
+  page.QueryConfigureItem(false);
+  page.OnConfigureCommand(258, &byte, 1, 1);
+  page.InitUI();
+  page.ShowSubItem(13);
+  page.OnCheckEmailResult(true);
+  page.OnRequesetPreviewResult(false);
+  page.OnVideoDate(0, &byte, 1, 0, true, 0);
+  page.m_pBaseViewSaveBtn()->click();
+  page.m_pBaseViewDefaultBtn()->click();
+  EXPECT_TRUE(frame.queries.isEmpty());
+  EXPECT_TRUE(frame.saves.isEmpty());
+}

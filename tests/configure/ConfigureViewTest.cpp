@@ -1,0 +1,277 @@
+// The configuration frame against a recording main view: the tree by
+// device, the checks before a page, configure mode, the capability query and
+// the page it opens, reply routing, the link failure reset.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "../live/FakeMainView.h"
+#include "configure/ConfigureView.h"
+#include "configure/DVRLocalItemView.h"
+#include "configure/ROV3ScheduleItemView.h"
+#include "configure/records/ConfigPageTag.h"
+#include "configure/records/DeviceCapabilities.h"
+#include "configure/records/PtzLists.h"
+#include "devices/DeviceItem.h"
+#include "platform/AlertService.h"
+#include "platform/ManualScheduler.h"
+#include "platform/RecordingAlertPresenter.h"
+#include "ui/BaseNSLable.h"
+#include "ui/GlobalFunctions.h"
+#include "ui/NSActionColorView.h"
+
+namespace {
+
+// The main view's configuration forwarders, recorded in order.
+class ConfigureMainView : public FakeMainView {
+ public:
+  int channels = 4;
+  QList<QList<int>> queries;
+  QList<QByteArray> saves;
+  int recordFlag = -1;
+  int netFlag = -1;
+
+  void RequestEnterConfigure(const QString& uuid) override { calls << "enter " + uuid; }
+  void LeaveConfigure(const QString& uuid) override { calls << "leave " + uuid; }
+  void QuertyConfigureItem(const QString& uuid, const QList<int>& items, bool defaults) override {
+    calls << QStringLiteral("query %1 %2 %3").arg(uuid).arg(items.size()).arg(defaults ? "defaults" : "current");
+    queries << items;
+  }
+  void SaveConfigureItem(const QString& uuid, const uint8_t* data, int length) override {
+    calls << QStringLiteral("save %1 %2").arg(uuid).arg(length);
+    saves << QByteArray(reinterpret_cast<const char*>(data), length);
+  }
+  void SetRecordHaveEncodeAndMaxbit(int v) override { recordFlag = v; }
+  void SetNetHaveEnvodeAndMaxbit(int v) override { netFlag = v; }
+  int GetVideoChannelCount(const QString& uuid) override { return FindDeviceItem(uuid) ? channels : 0; }
+};
+
+QByteArray u32(uint32_t v) {
+  QByteArray b;
+  for (int i = 0; i < 4; ++i) b.append(static_cast<char>(v >> (8 * i)));
+  return b;
+}
+
+class Frame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Scheduler::setCurrent(&clock);
+    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
+    alerts = presenter.get();
+    platform::AlertService::setPresenter(std::move(presenter));
+    item.setM_bConnected(true);
+    main.devices = {&item, &other};
+    other.setM_bConnected(true);
+    frame = std::make_unique<ConfigureView>(platform::Rect{0, 0, 1000, 700}, main);
+  }
+  void TearDown() override {
+    frame.reset();
+    platform::AlertService::setPresenter(nullptr);
+    platform::Scheduler::setCurrent(nullptr);
+  }
+  void Setup(int serverType = 6, const QString& uuid = "dev-1") { frame->SetupDeviceUI(uuid, 0, serverType); }
+  void Click(int tag) {
+    frame->ViewDelegate_Click(frame->rowView(tag), tag);
+    if (alerts->isShowing()) alerts->answer(1);
+  }
+  void Item(int id, const QByteArray& payload, int number = 1, bool end = false) {
+    frame->OnConfigureCommand(id, reinterpret_cast<const uint8_t*>(payload.constData()),
+                              static_cast<int>(payload.size()), number, end);
+  }
+  // Enters configure mode and answers the capability query whole.
+  void Enter(int tag) {
+    if (!frame->rowView(tag)) Click(configure::ConfigPageTag::groupOf(tag));
+    Click(tag);
+    frame->OnEnterConfigureResult(true);
+    const QList<int> ids = main.queries.last();
+    for (int i = 0; i < ids.size(); ++i) Item(ids[i], u32(ids[i] == 0xFC32 ? 1 : 7), 1, i + 1 == ids.size());
+  }
+  QStringList AlertTexts() const {
+    QStringList texts;
+    for (const auto& r : alerts->shown()) texts << r.message;
+    return texts;
+  }
+
+  platform::ManualScheduler clock;
+  platform::RecordingAlertPresenter* alerts = nullptr;
+  DeviceItem item{"dev-1"};
+  DeviceItem other{"dev-2"};
+  ConfigureMainView main;
+  std::unique_ptr<ConfigureView> frame;
+};
+
+std::vector<int> RowTags(const ConfigureView& frame) {
+  std::vector<int> tags;
+  for (auto* row : frame.rowViews()) tags.push_back(row ? row->tag() : -1);
+  return tags;
+}
+
+}  // namespace
+
+TEST_F(Frame, TreeByServerTypeWithTheLocalPageShown) {
+  for (int type : {0, 4, 5, 7}) {
+    Setup(type);
+    EXPECT_EQ(RowTags(*frame), std::vector<int>{1}) << type;
+    EXPECT_TRUE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView())) << type;
+  }
+  Setup(6);
+  for (int group : {4, 5, 6, 7, 8}) Click(group);
+  EXPECT_EQ(RowTags(*frame).size(), 27u);
+  EXPECT_EQ(frame->m_pSelectConfig(), frame->rowView(8));
+  EXPECT_TRUE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView())) << "group clicks keep the page";
+  EXPECT_TRUE(main.calls.isEmpty());
+  frame->SetupDeviceUI("", 0, 0);
+  EXPECT_EQ(frame->m_pConfigureBaseView(), nullptr) << "an empty device list shows no page";
+}
+
+TEST_F(Frame, ChecksBeforeAPage) {
+  Setup(6);
+  main.authority = 0xFF;
+  Click(2);
+  main.authority = 0xFFFF;
+  item.setM_bConnected(false);
+  Click(3);
+  Click(1);
+  EXPECT_EQ(AlertTexts(), QStringList({GlobalFunctions::GetLocalString("Configure_No_Authority"),
+                                       GlobalFunctions::GetLocalString("Device_State_Offline")}));
+  EXPECT_EQ(frame->m_iSelectedItem(), 1);
+  EXPECT_FALSE(main.calls.contains("enter dev-1"));
+  item.setM_bConnected(true);
+  main.authority = 0;
+  Click(9);
+  EXPECT_EQ(main.calls, QStringList{"enter dev-1"}) << "no right test for the user entry";
+}
+
+TEST_F(Frame, EnteringAsksTheCapabilitiesAndThePageFollowsTheLastOne) {
+  Setup(6);
+  Click(5);
+  Click(13);
+  ASSERT_EQ(main.calls, QStringList{"enter dev-1"});
+  EXPECT_TRUE(frame->overlayShowing());
+  // The answer hides the overlay and the capability query shows it again.
+  frame->OnEnterConfigureResult(true);
+  ASSERT_EQ(main.queries.size(), 1);
+  EXPECT_EQ(main.queries[0], configure::DeviceCapabilities::queryList(4, false));
+  EXPECT_TRUE(frame->overlayShowing());
+  const QList<int> ids = main.queries[0];
+  for (int i = 0; i + 1 < ids.size(); ++i) {
+    Item(ids[i], u32(3), 1, false);
+    EXPECT_TRUE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView())) << i;
+  }
+  EXPECT_FALSE(frame->overlayShowing());
+  Item(0xFC32, u32(1), 1, true);
+  auto* schedule = qobject_cast<ROV3ScheduleItemView*>(frame->m_pConfigureBaseView());
+  ASSERT_TRUE(schedule);
+  EXPECT_EQ(main.queries.last(), QList<int>{1281});
+  EXPECT_EQ(main.netFlag, 1);
+  EXPECT_EQ(main.recordFlag, 3);
+  EXPECT_EQ(frame->capabilities().m_lDeviceNameMaxLen(), 3u);
+}
+
+TEST_F(Frame, AReplyWithoutTheLastCapabilityOpensNoPage) {
+  Setup(6);
+  Click(2);
+  frame->OnEnterConfigureResult(true);
+  Item(0xFC01, u32(3), 1, true);
+  EXPECT_TRUE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView()));
+  EXPECT_FALSE(frame->overlayShowing());
+}
+
+TEST_F(Frame, RepliesRouteToThePageAndCapabilitiesStayWithTheFrame) {
+  Setup(6);
+  Enter(2);
+  auto* page = frame->m_pConfigureBaseView();
+  ASSERT_TRUE(page);
+  main.queries.clear();
+  frame->QuertyConfigureItem({}, true);
+  EXPECT_TRUE(main.queries.isEmpty()) << "an empty list sends nothing";
+  EXPECT_EQ(frame->m_iLastCommand(), 0xFC32);
+  // A page asking presets and cruises; the cruise marker refills it.
+  frame->QuertyConfigureItem({0xF800, 0xF840, 0xFC04}, false);
+  QByteArray preset(40, '\0');
+  preset[0] = 2;
+  Item(0xF800, preset, 1, false);
+  Item(0xF840, QByteArray(), 0, false);
+  Item(0xFC04, u32(24), 1, true);
+  EXPECT_EQ(frame->GetChannelPresetArray(0).size(), 1);
+  EXPECT_EQ(frame->GetChannelPresetArray(0)[0]->m_iItemINTValue, 2);
+  EXPECT_TRUE(frame->GetChannelPresetArray(1).isEmpty());
+  EXPECT_EQ(frame->capabilities().m_lChannelNameMaxLen(), 24u);
+}
+
+TEST_F(Frame, SaveAcknowledgementsAndStrayOnes) {
+  Setup(6);
+  frame->OnEnterConfigureResult(true);
+  EXPECT_TRUE(main.queries.isEmpty()) << "an acknowledgement with nothing pending is not an entry";
+  Enter(13);
+  auto* page = frame->m_pConfigureBaseView();
+  ASSERT_TRUE(page);
+  const uint8_t block[20] = {12};
+  frame->SaveConfigureItem(block, 20);
+  EXPECT_TRUE(frame->overlayShowing());
+  frame->OnEnterConfigureResult(false);
+  EXPECT_FALSE(frame->overlayShowing());
+  EXPECT_FALSE(page->tipShowing()) << "a refused save says nothing";
+  frame->SaveConfigureItem(block, 20);
+  frame->OnEnterConfigureResult(true);
+  EXPECT_EQ(page->m_pTipInformation()->stringValue(), GlobalFunctions::GetLocalString("Configure_Save_Succeed"));
+  clock.advance(1000);
+  EXPECT_FALSE(page->tipShowing());
+  EXPECT_EQ(main.saves.size(), 2);
+}
+
+TEST_F(Frame, LocalInsideConfigureModeLeavesFirstAndTheNextEntryEntersAgain) {
+  Setup(6);
+  Enter(2);
+  main.calls.clear();
+  Click(1);
+  EXPECT_EQ(main.calls, QStringList{"leave dev-1"});
+  EXPECT_TRUE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView()));
+  Click(2);
+  EXPECT_EQ(main.calls.last(), "enter dev-1");
+  frame->OnEnterConfigureResult(false);
+  ASSERT_FALSE(alerts->shown().isEmpty());
+  EXPECT_EQ(AlertTexts().last(), GlobalFunctions::GetLocalString("Configure_Enter_Failed"));
+  EXPECT_FALSE(frame->m_bEnterConfigure());
+}
+
+TEST_F(Frame, SubEntriesOfOneGroupKeepThePage) {
+  Setup(6);
+  Click(5);
+  Enter(13);
+  auto* page = frame->m_pConfigureBaseView();
+  Click(14);
+  EXPECT_EQ(frame->m_pConfigureBaseView(), page);
+  EXPECT_EQ(main.queries.last(), QList<int>{1282});
+  Click(4);
+  Click(11);
+  EXPECT_NE(frame->m_pConfigureBaseView(), page);
+}
+
+TEST_F(Frame, ALinkLossResetsOnlyAWaitingFrame) {
+  Setup(6);
+  Enter(2);
+  frame->UpdatePlayerChannel("dev-1", 3);
+  EXPECT_TRUE(alerts->shown().isEmpty()) << "no overlay, nothing changes";
+  EXPECT_FALSE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView()));
+  frame->QuertyConfigureItem({258}, false);
+  frame->UpdatePlayerChannel("dev-2", 3);
+  frame->UpdatePlayerChannel("dev-1", 4);
+  EXPECT_TRUE(alerts->shown().isEmpty());
+  frame->UpdatePlayerChannel("dev-1", 3);
+  EXPECT_EQ(AlertTexts(), QStringList{GlobalFunctions::GetLocalString("Application_UI_Operation_Timeout")});
+  EXPECT_TRUE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView()));
+  EXPECT_FALSE(frame->overlayShowing());
+  EXPECT_FALSE(frame->m_bEnterConfigure());
+}
+
+TEST_F(Frame, CapabilitiesPersistForTheDeviceAndAreClearedForAnother) {
+  Setup(6);
+  Enter(2);
+  EXPECT_EQ(frame->capabilities().m_lDeviceNameMaxLen(), 7u);
+  Setup(6, "dev-1");
+  EXPECT_EQ(frame->capabilities().m_lDeviceNameMaxLen(), 7u);
+  Setup(6, "dev-2");
+  EXPECT_EQ(frame->capabilities().m_lDeviceNameMaxLen(), 0u);
+  EXPECT_TRUE(frame->ptzLists().m_PtzCruiseArray().empty());
+}

@@ -1,0 +1,286 @@
+// The schedule page against a recording frame (draw, store, switch, copy,
+// save, short replies) and the local settings page against the settings
+// store and Configure.plist.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include "RecordingConfigureFrame.h"
+#include "TestEnvironment.h"
+#include "configure/DVRLocalItemView.h"
+#include "configure/ROV3ScheduleItemView.h"
+#include "configure/records/ConfigBlockReader.h"
+#include "configure/records/_week_schedule.h"
+#include "platform/LocalSettings.h"
+#include "platform/ManualScheduler.h"
+#include "platform/Paths.h"
+#include "ui/BaseNSComboBox.h"
+#include "ui/BaseNSLable.h"
+#include "ui/BaseNSLimitText.h"
+#include "ui/BaseNSSchedule.h"
+#include "ui/BaseNSSwitch.h"
+#include "ui/GlobalFunctions.h"
+
+using configure::_week_schedule;
+
+namespace {
+QByteArray weeks(int channels, uint8_t fill) { return QByteArray(channels * 1344, static_cast<char>(fill)); }
+QByteArray withWord(QByteArray records, int channel, int day, int hour, uint64_t word) {
+  for (int i = 0; i < 8; ++i) records[channel * 1344 + day * 192 + hour * 8 + i] = static_cast<char>(word >> (8 * i));
+  return records;
+}
+uint64_t wordAt(const QByteArray& bytes, int at) {
+  uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v |= uint64_t{static_cast<uint8_t>(bytes[at + i])} << (8 * i);
+  return v;
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+class SchedulePage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Scheduler::setCurrent(&clock);
+    page = std::make_unique<ROV3ScheduleItemView>(platform::Rect{0, 0, 900, 700});
+    page->setM_Parent(&frame);
+    page->setSelectedItem(5);
+    page->InitUI();
+  }
+  void TearDown() override {
+    page.reset();
+    platform::Scheduler::setCurrent(nullptr);
+  }
+  void Reply(const QByteArray& payload, int item = 1281) {
+    page->OnConfigureCommand(item, reinterpret_cast<const uint8_t*>(payload.constData()),
+                             static_cast<int>(payload.size()), static_cast<int>(payload.size() / 1344));
+    page->SetupUI();
+  }
+  void PickChannel(int channel) {
+    page->m_pChannelCombo()->SetIntVale(channel);
+    page->ComboBoxNotify(ROV3ScheduleItemView::kChannelComboTag);
+  }
+  QByteArray SavedPayload() {
+    EXPECT_EQ(frame.saves.size(), 1);
+    if (frame.saves.isEmpty()) return {};
+    const QByteArray& block = frame.saves.last();
+    const configure::ConfigBlockReader reader(
+        {reinterpret_cast<const uint8_t*>(block.constData()), static_cast<size_t>(block.size())});
+    EXPECT_EQ(reader.items().size(), 1u);
+    if (reader.items().empty()) return {};
+    const auto& item = reader.items()[0];
+    EXPECT_EQ(item.elementCount, frame.videoChannels);
+    EXPECT_EQ(item.elementLength, 1344);
+    return QByteArray(reinterpret_cast<const char*>(item.payload.data()), static_cast<qsizetype>(item.payload.size()));
+  }
+
+  platform::ManualScheduler clock;
+  RecordingConfigureFrame frame;
+  std::unique_ptr<ROV3ScheduleItemView> page;
+};
+}  // namespace
+
+TEST_F(SchedulePage, EntriesAskTheirItemAndTheGroupAsksNothing) {
+  EXPECT_EQ(page->m_iSelectSubItem, 13);
+  EXPECT_TRUE(frame.queries.isEmpty());
+  EXPECT_EQ(page->m_pTitleLable()->stringValue(), GlobalFunctions::GetLocalString("Configure_Schedule_Title"));
+  page->ShowSubItem(14);
+  page->ShowSubItem(15);
+  page->DefaultResponse();
+  ASSERT_EQ(frame.queries.size(), 3);
+  EXPECT_EQ(frame.queries[0].items, QList<int>{1282});
+  EXPECT_EQ(frame.queries[1].items, QList<int>{1283});
+  EXPECT_EQ(frame.queries[2].items, QList<int>{1283});
+  EXPECT_TRUE(frame.queries[2].defaults);
+  EXPECT_EQ(page->m_pTitleLable()->stringValue(), GlobalFunctions::GetLocalString("Configure_Schedule_UI_Sensor"));
+  EXPECT_EQ(page->m_pChannelCombo()->items().size(), 4);
+  EXPECT_EQ(page->m_pCopyCombo()->items().size(), 5);
+}
+
+TEST_F(SchedulePage, TopBitsAreNotDrawnAndStoredAsZeroWhileOtherChannelsGoBackAsTheyCame) {
+  QByteArray reply = weeks(4, 0xFF);
+  reply = withWord(reply, 0, 1, 10, (uint64_t{0xF} << 60) | 0x3);
+  Reply(reply);
+  EXPECT_TRUE(page->m_pScheduleView(1)->GetSchedule(10 * 3600));
+  EXPECT_TRUE(page->m_pScheduleView(1)->GetSchedule(10 * 3600 + 60));
+  EXPECT_FALSE(page->m_pScheduleView(1)->GetSchedule(10 * 3600 + 120));
+  page->SaveResponse();
+  const QByteArray saved = SavedPayload();
+  ASSERT_EQ(saved.size(), 4 * 1344);
+  EXPECT_EQ(wordAt(saved, 192 + 80), 0x3u);
+  EXPECT_EQ(wordAt(saved, 0), _week_schedule::kMinuteBits) << "stored channel: bits 60-63 cleared";
+  EXPECT_EQ(saved.mid(1344), reply.mid(1344)) << "channels never shown go back byte for byte";
+}
+
+TEST_F(SchedulePage, SwitchKeepsEditsAndCopiesReachOneOrAllChannels) {
+  Reply(weeks(4, 0));
+  page->m_pScheduleView(0)->SetSchedule(0, 3600, true);
+  PickChannel(2);
+  EXPECT_FALSE(page->m_pScheduleView(0)->GetSchedule(0)) << "channel 3 is empty";
+  PickChannel(0);
+  EXPECT_TRUE(page->m_pScheduleView(0)->GetSchedule(0)) << "the edit was stored on the switch";
+  page->m_pCopyCombo()->SetIntVale(3);
+  page->CopyResponse();
+  EXPECT_EQ(page->heldCopy().record(2), page->heldCopy().record(0));
+  EXPECT_TRUE(page->heldCopy().record(1)[0].none());
+  // A notification naming the channel shown drops the bar edits.
+  page->m_pScheduleView(6)->SetSchedule(0, 60, true);
+  PickChannel(0);
+  EXPECT_FALSE(page->m_pScheduleView(6)->GetSchedule(0));
+  page->m_pScheduleView(6)->SetSchedule(0, 60, true);
+  page->m_pCopyCombo()->SetIntVale(0);
+  page->CopyResponse();
+  for (int c = 0; c < 4; ++c) EXPECT_TRUE(page->heldCopy().record(c)[6].test(0)) << c;
+  EXPECT_TRUE(frame.saves.isEmpty()) << "copies are sent with the next Save";
+}
+
+TEST_F(SchedulePage, AFullWeekRepaintsEachBarOnce) {
+  page->show();
+  QCoreApplication::processEvents();
+  PaintCounter counters[7];
+  for (int d = 0; d < 7; ++d) page->m_pScheduleView(d)->schedule()->installEventFilter(&counters[d]);
+  Reply(weeks(4, 0xFF));
+  QCoreApplication::processEvents();
+  for (int d = 0; d < 7; ++d) {
+    EXPECT_EQ(counters[d].paints, 1) << d;
+    EXPECT_TRUE(page->m_pScheduleView(d)->GetSchedule(86399)) << d;
+  }
+}
+
+TEST_F(SchedulePage, ShortAndEmptyRepliesSendNothing) {
+  const struct {
+    const char* name;
+    int bytes;
+    bool saves;
+  } cases[] = {{"one byte", 1, false},          {"1,343 bytes", 1343, false},   {"three of four", 3 * 1344, false},
+               {"exactly four", 4 * 1344, true}, {"five records", 5 * 1344, true}};
+  for (const auto& c : cases) {
+    frame.saves.clear();
+    frame.saveFailures = 0;
+    Reply(QByteArray(c.bytes, '\x01'));
+    page->SaveResponse();
+    EXPECT_EQ(frame.saves.size(), c.saves ? 1 : 0) << c.name;
+    EXPECT_EQ(frame.saveFailures, c.saves ? 0 : 1) << c.name;
+    if (c.saves) {
+      EXPECT_EQ(frame.saves[0].size(), 20 + 4 * 1344) << c.name;
+    }
+  }
+  ROV3ScheduleItemView fresh({0, 0, 900, 700});
+  fresh.setM_Parent(&frame);
+  fresh.InitUI();
+  frame.saves.clear();
+  frame.saveFailures = 0;
+  fresh.SaveResponse();
+  fresh.CopyResponse();
+  EXPECT_TRUE(frame.saves.isEmpty());
+  EXPECT_EQ(frame.saveFailures, 0) << "with no reply held nothing is sent and nothing said";
+}
+
+TEST_F(SchedulePage, MoreThanFortyEightChannelsCannotBeSaved) {
+  frame.videoChannels = 49;
+  ROV3ScheduleItemView big({0, 0, 900, 700});
+  big.setM_Parent(&frame);
+  big.InitUI();
+  const QByteArray reply = weeks(49, 0);
+  big.OnConfigureCommand(1281, reinterpret_cast<const uint8_t*>(reply.constData()), static_cast<int>(reply.size()), 49);
+  big.SetupUI();
+  big.SaveResponse();
+  EXPECT_TRUE(frame.saves.isEmpty());
+  EXPECT_EQ(frame.saveFailures, 1);
+}
+
+namespace {
+class LocalPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = testenv::scratchDir("configure-local");
+    platform::Paths::setRoot(root);
+    platform::LocalSettings::ResetToStartingValues();
+    platform::Scheduler::setCurrent(&clock);
+  }
+  void TearDown() override {
+    platform::Scheduler::setCurrent(nullptr);
+    platform::LocalSettings::ResetToStartingValues();
+    platform::Paths::setRoot(QString());
+  }
+  std::unique_ptr<DVRLocalItemView> Built() {
+    auto page = std::make_unique<DVRLocalItemView>(platform::Rect{0, 0, 900, 700});
+    page->SetupUI();
+    return page;
+  }
+  QString root;
+  platform::ManualScheduler clock;
+};
+}  // namespace
+
+TEST_F(LocalPage, ShowsTheStoreAndDefaultThenSaveWritesThePlist) {
+  GlobalFunctions::SetRecordClipSize(8);
+  GlobalFunctions::SetReserverSize(500);
+  GlobalFunctions::SetDefaultDisplayMode(15);
+  GlobalFunctions::SetAudioAlarm(1);
+  GlobalFunctions::SetRememberDisplayMode(1);
+  GlobalFunctions::SetAutoConnectTime(50);
+  auto page = Built();
+  EXPECT_EQ(page->m_pRecordClipSize()->GetIntValue(), 8);
+  EXPECT_EQ(page->m_pReserveDiskSize()->getText(), "500");
+  EXPECT_EQ(page->m_pDefaultDisplayMode()->GetIntValue(), 15);
+  EXPECT_TRUE(page->m_pAudioAlarm()->isOn());
+  EXPECT_TRUE(page->m_pRememberDisplayMode()->isHidden());
+  EXPECT_TRUE(page->m_pAutoConnect()->isHidden());
+  EXPECT_EQ(page->m_pAutoConnectTime()->GetIntValue(), 50);
+  page->DefaultResponse();
+  page->SaveResponse();
+  EXPECT_EQ(page->m_pTipInformation()->stringValue(), GlobalFunctions::GetLocalString("Configure_Save_Succeed"));
+  // Read back by the store's own reader.
+  platform::LocalSettings::ResetToStartingValues();
+  GlobalFunctions::SetAutoConnectTime(99);
+  GlobalFunctions::ReadLocalConfigure();
+  EXPECT_EQ(GlobalFunctions::GetRecordClipSize(), 2);
+  EXPECT_EQ(GlobalFunctions::GetReserverSize(), 1);
+  EXPECT_EQ(GlobalFunctions::GetDefaultDisplayMode(), 5);
+  EXPECT_EQ(GlobalFunctions::GetRememberDisplayMode(), 0);
+  EXPECT_EQ(GlobalFunctions::GetAudioAlarm(), 0);
+  EXPECT_EQ(GlobalFunctions::GetAutoConnect(), 0);
+  EXPECT_EQ(GlobalFunctions::GetAutoConnectTime(), 30);
+}
+
+TEST_F(LocalPage, UnknownStoredValuesLeaveTheFirstEntryAndTheKeyKeepsItsZeroWidthSpaces) {
+  GlobalFunctions::SetRecordClipSize(3);
+  GlobalFunctions::SetDefaultDisplayMode(7);
+  auto page = Built();
+  EXPECT_EQ(page->m_pRecordClipSize()->GetIntValue(), 2);
+  EXPECT_EQ(page->m_pDefaultDisplayMode()->GetIntValue(), 5);
+  page->m_pReserveDiskSize()->setText(QStringLiteral(""));
+  page->SaveResponse();
+  EXPECT_EQ(GlobalFunctions::GetReserverSize(), 0);
+  const QString key = QString::fromUtf8("Configure_Local_Dis\u200b\u200bplayTitle");
+  EXPECT_NE(GlobalFunctions::GetLocalString(key), key) << "the strings table holds the key with its two spaces";
+  bool shown = false;
+  for (auto* label : page->findChildren<BaseNSLable*>()) shown |= label->stringValue() == GlobalFunctions::GetLocalString(key);
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(LocalPage, AFailedWriteSaysSoAndKeepsTheValuesInMemory) {
+  auto page = Built();
+  page->m_pRecordClipSize()->SetIntVale(12);
+  const QString folder = platform::Paths::preferencesDir();
+  QDir().mkpath(QFileInfo(folder).absolutePath());
+  QDir(folder).removeRecursively();
+  QFile blocker(folder);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)) << "a file where the folder should be";
+  blocker.close();
+  page->SaveResponse();
+  EXPECT_EQ(page->m_pTipInformation()->stringValue(), GlobalFunctions::GetLocalString("Configure_Save_Failed"));
+  EXPECT_EQ(GlobalFunctions::GetRecordClipSize(), 12);
+  QFile::remove(folder);
+}
