@@ -31,3 +31,12 @@ cms_add_test(live_shell_tests
   GUI
   LABELS live)
 target_include_directories(live_shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/device)
+
+# The configuration frame inside the main view, against the simulated recorder.
+cms_add_test(configure_shell_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ConfigureShellTest.cpp
+  LIBS app cms_sim
+  GUI
+  LABELS configure)
+target_include_directories(configure_shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/device)

@@ -12,6 +12,9 @@
 #include "TestEnvironment.h"
 #include "configure/ConfigureView.h"
 #include "configure/DVRLocalItemView.h"
+#include "configure/ROV3BasicItemView.h"
+#include "configure/ROV3LiveItemView.h"
+#include "configure/ROV3UserItemView.h"
 #include "configure/ROV3ScheduleItemView.h"
 #include "device/LinkTimings.h"
 #include "devices/DeviceEditor.h"
@@ -253,4 +256,55 @@ TEST_F(ConfigureEndToEnd, AnotherRecordersRepliesNeverReachTheFrame) {
                        static_cast<qsizetype>(page->heldCopy().bytes().size())),
             before);
   EXPECT_FALSE(page->tipShowing());
+}
+
+namespace {
+// Saves a picture of the frame when a folder for them is given.
+void Shot(QWidget* frame, const char* name) {
+  const QByteArray folder = qgetenv("CMS_CONFIGURE_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) frame->grab().save(QString::fromLocal8Bit(folder) + "/" + QString::fromLatin1(name));
+}
+}  // namespace
+
+TEST_F(ConfigureEndToEnd, TheGeneralPagesAskAndSaveThroughTheRecorder) {
+  DeviceItem* item = Online(sim, "Sim");
+  Open(item);
+  sim.clearPackets();
+  Click(2);
+  auto basic = [&] { return qobject_cast<ROV3BasicItemView*>(frame->m_pConfigureBaseView()); };
+  ASSERT_TRUE(spinUntil([&] { return basic() && basic()->m_pDeviceName(); }));
+  ASSERT_EQ(sim.packetsWith(0x403).size(), 2);
+  EXPECT_EQ(sim.packetsWith(0x403)[1].size(), 144);
+  EXPECT_EQ(basic()->m_pDeviceName()->getText(), "Simulated recorder");
+  Shot(frame.get(), "configure-basic.png");
+  basic()->SaveResponse();
+  ASSERT_TRUE(spinUntil([&] { return !sim.packetsWith(0x404).isEmpty() && basic()->tipShowing(); }));
+  EXPECT_EQ(SimPackets::data(sim.packetsWith(0x404)[0]).size(), 168);
+  basic()->DefaultResponse();
+  ASSERT_TRUE(spinUntil([&] { return !sim.packetsWith(0x405).isEmpty(); }));
+  EXPECT_EQ(sim.packetsWith(0x405)[0].size(), 144);
+  ASSERT_TRUE(spinUntil([&] { return basic()->m_pDeviceName()->getText() == "DVR"; })) << "the factory name";
+
+  Click(3);
+  auto live = [&] { return qobject_cast<ROV3LiveItemView*>(frame->m_pConfigureBaseView()); };
+  ASSERT_TRUE(spinUntil([&] { return live() && live()->m_pNameEdit(0); }));
+  EXPECT_EQ(live()->m_pNameEdit(3)->getText(), "Camera 4");
+  Shot(frame.get(), "configure-live.png");
+  live()->SaveResponse();
+  ASSERT_TRUE(spinUntil([&] { return sim.packetsWith(0x404).size() == 2; }));
+  EXPECT_EQ(SimPackets::data(sim.packetsWith(0x404)[1]).size(), 28 + 40 * 4);
+
+  Click(9);
+  auto users = [&] { return qobject_cast<ROV3UserItemView*>(frame->m_pConfigureBaseView()); };
+  ASSERT_TRUE(spinUntil([&] { return users() && users()->m_pUserTable(); }));
+  ASSERT_EQ(users()->accounts().size(), 2u);
+  EXPECT_EQ(users()->cellText(1, 0), "guest");
+  Shot(frame.get(), "configure-users.png");
+  users()->AddUserResponse();
+  Shot(frame.get(), "configure-user-dialog.png");
+  users()->CancelUserResponse();
+  users()->SaveResponse();
+  ASSERT_TRUE(spinUntil([&] { return sim.packetsWith(0x404).size() == 3; }));
+  EXPECT_EQ(SimPackets::data(sim.packetsWith(0x404)[2]).size(), 8980);
+  EXPECT_EQ(sim.configStore().current(278).size(), 8960);
 }

@@ -183,9 +183,10 @@ TEST_F(Frame, RepliesRouteToThePageAndCapabilitiesStayWithTheFrame) {
   auto* page = frame->m_pConfigureBaseView();
   ASSERT_TRUE(page);
   main.queries.clear();
+  const int marker = frame->m_iLastCommand();
   frame->QuertyConfigureItem({}, true);
   EXPECT_TRUE(main.queries.isEmpty()) << "an empty list sends nothing";
-  EXPECT_EQ(frame->m_iLastCommand(), 0xFC32);
+  EXPECT_EQ(frame->m_iLastCommand(), marker);
   // A page asking presets and cruises; the cruise marker refills it.
   frame->QuertyConfigureItem({0xF800, 0xF840, 0xFC04}, false);
   QByteArray preset(40, '\0');
@@ -251,6 +252,8 @@ TEST_F(Frame, SubEntriesOfOneGroupKeepThePage) {
 TEST_F(Frame, ALinkLossResetsOnlyAWaitingFrame) {
   Setup(6);
   Enter(2);
+  // The page's own query answered: no overlay is left.
+  Item(frame->m_iLastCommand(), u32(0), 1, true);
   frame->UpdatePlayerChannel("dev-1", 3);
   EXPECT_TRUE(alerts->shown().isEmpty()) << "no overlay, nothing changes";
   EXPECT_FALSE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView()));

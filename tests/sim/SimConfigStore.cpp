@@ -59,7 +59,7 @@ void SimConfigStore::fillPlausible(int channels, int sensors, int alarmOutputs) 
   // Name and password limits, video standards, clients, outputs.
   for (auto [id, v] : {std::pair<uint16_t, uint32_t>{0xFC01, 32}, {0xFC02, 64}, {0xFC04, 32}, {0xFC05, 32},
                        {0xFC06, 32}, {0xFC0E, 1}, {0xFC0F, 3}, {0xFC11, 16}, {0xFC12, 0}, {0xFC13, 10},
-                       {0xFC15, 16}, {0xFC16, 16}, {0xFC17, 0x07}, {0xFC1A, 30}, {0xFC23, 0}, {0xFC24, 0},
+                       {0xFC15, 16}, {0xFC16, 16}, {0xFC17, 0x1F}, {0xFC1A, 30}, {0xFC23, 0}, {0xFC24, 0},
                        {0xFC25, 1}, {0xFC27, 16}, {0xFC28, 128}, {0xFC29, 8}, {0xFC2D, 0}, {0xFC34, 0},
                        {0xFC35, 0}, {0xFC31, 1}, {0xFC32, 1}}) {
     setU32(id, v);
@@ -90,7 +90,7 @@ void SimConfigStore::fillPlausible(int channels, int sensors, int alarmOutputs) 
     SimBytes::text(protocols, name, 64);
   }
   setItem(0xFC2A, protocols, static_cast<uint16_t>(protocolCount));
-  for (int c = 0; c < channels; ++c) setPtz(c, c == 0 ? 4 : 2, c == 0 ? 2 : 1);
+  for (int c = 0; c < channels; ++c) setPtz(c, c == 0 ? 4 : 2, c == 0 ? 2 : 3);
   SimRecordItems::fill(*this, channels, channels);
   // Record schedules: every day 08:00 to 18:00; motion: nights; sensor: empty.
   auto week = [](int fromHour, int toHour) {
@@ -106,9 +106,54 @@ void SimConfigStore::fillPlausible(int channels, int sensors, int alarmOutputs) 
     setItem(id, kinds[k].repeated(qMax(channels, 0)), static_cast<uint16_t>(qMax(channels, 0)));
     setFactory(id, week(0, 24).repeated(qMax(channels, 0)));
   }
+  fillGeneral(channels);
   Q_UNUSED(sensors);
   Q_UNUSED(alarmOutputs);
   for (auto it = existing.constBegin(); it != existing.constEnd(); ++it) m_items[it.key()] = it.value();
+}
+
+void SimConfigStore::fillGeneral(int channels) {
+  // Basic settings: ID 1, name, PAL, password check on, Y-M-D, 24 hours,
+  // GMT+1, system time shown, 5 minutes of screen saver, VGA 1024*768, 4 clients.
+  for (auto [id, v] : {std::pair<uint16_t, uint32_t>{258, 1}, {260, 1}, {261, 1}, {266, 1}, {267, 2}, {269, 15},
+                       {270, 0}, {271, 0}, {273, 1}, {274, 300}, {276, 16}, {280, 4}}) {
+    setU32(id, v);
+  }
+  QByteArray name;
+  SimBytes::text(name, "Simulated recorder", 36);
+  QByteArray factoryName;
+  SimBytes::text(factoryName, "DVR", 36);
+  setItem(259, name);
+  setFactory(259, factoryName);
+  setItem(272, u32s({0x12, 1}));
+  setFactory(274, u32s({0}));
+  // Live settings: "Camera n", names shown on every channel but the last.
+  const int shown = qBound(0, channels, 64);
+  QByteArray names;
+  QByteArray factoryNames;
+  QByteArray flags;
+  for (int c = 0; c < shown; ++c) {
+    SimBytes::text(names, "Camera " + QByteArray::number(c + 1), 36);
+    SimBytes::text(factoryNames, "CH" + QByteArray::number(c + 1), 36);
+    SimBytes::u32(flags, c + 1 < shown ? 1 : 0);
+  }
+  setItem(513, names, static_cast<uint16_t>(shown));
+  setFactory(513, factoryNames);
+  setItem(514, flags, static_cast<uint16_t>(shown));
+  // Users: the administrator "admin" in slot 0 and "guest", a normal user, in slot 3.
+  QByteArray users;
+  for (int slot = 0; slot < 64; ++slot) {
+    const bool admin = slot == 0;
+    const bool guest = slot == 3;
+    SimBytes::u32(users, 0);
+    SimBytes::u32(users, admin ? 0x3FFF : guest ? 0x2443 : 0);
+    SimBytes::u32(users, admin ? 1 : guest ? 4 : 0);
+    for (int m = 0; m < 6; ++m) SimBytes::u64(users, admin || guest ? 0xFFFFFFFFFFFFFFFFull : 0);
+    SimBytes::text(users, admin ? "admin" : guest ? "guest" : "", 36);
+    SimBytes::text(users, guest ? "guest" : "", 36);
+    SimBytes::zeros(users, 8);
+  }
+  setItem(278, users, 64);
 }
 
 QByteArray SimConfigStore::block(const QList<uint16_t>& ids, const QMap<uint16_t, Item>& items, bool factory) {

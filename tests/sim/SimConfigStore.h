@@ -62,6 +62,8 @@ class SimConfigStore {
   static QByteArray block(const QList<uint16_t>& ids, const QMap<uint16_t, Item>& items, bool factory);
 
  private:
+  // The basic, live and user items.
+  void fillGeneral(int channels);
   QList<QByteArray> answerQuery(const QByteArray& data, bool factory);
   void takeSave(const QByteArray& data);
 

@@ -62,7 +62,9 @@ TEST(ConfigReplyRouter, PtzRangesCoverAtMostSixtyFourChannels) {
     ConfigReplyRouter router;
     router.setChannelCount(c.count);
     EXPECT_EQ(router.ptzChannels(), c.channels) << c.count;
-    if (c.lastPageBelowCruises) EXPECT_EQ(router.route(c.lastPageBelowCruises, false).kind, Kind::Page) << c.count;
+    if (c.lastPageBelowCruises) {
+      EXPECT_EQ(router.route(c.lastPageBelowCruises, false).kind, Kind::Page) << c.count;
+    }
     EXPECT_EQ(router.route(0xF840 + 63, false).kind, c.channels == 64 ? Kind::Cruise : Kind::Page) << c.count;
     EXPECT_EQ(router.route(0xF880, false).kind, Kind::Page) << c.count;
   }

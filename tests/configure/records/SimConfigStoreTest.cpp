@@ -57,7 +57,7 @@ TEST(SimConfigStore, AnswersTheCapabilityQueryTheClientReads) {
   EXPECT_EQ(caps.m_MajorBitrateRange().size(), 6u);
   EXPECT_EQ(lists.GetChannelPresetAtomArray(0).size(), 4u);
   EXPECT_EQ(lists.GetChannelCruiseAtomArray(0).size(), 2u);
-  ASSERT_EQ(lists.GetChannelCruiseAtomArray(3).size(), 1u);
+  ASSERT_EQ(lists.GetChannelCruiseAtomArray(3).size(), 3u);
   EXPECT_EQ(lists.GetChannelCruiseAtomArray(3)[0]->m_PresetArray().size(), 3u);
   EXPECT_EQ(lists.GetChannelCruiseAtomArray(3)[0]->m_strCrusieName(), "Cruise 1");
 }

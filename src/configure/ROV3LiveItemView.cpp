@@ -1,0 +1,165 @@
+#include "configure/ROV3LiveItemView.h"
+
+#include "configure/ConfigureFrameInterface.h"
+#include "configure/records/ConfigureLog.h"
+#include "configure/records/DeviceCapabilities.h"
+#include "platform/ViewFrame.h"
+#include "ui/BaseNSScrollView.h"
+#include "ui/BaseView_UI.h"
+#include "ui/GlobalFunctions.h"
+#include "ui/TableHeaderItem.h"
+
+#include <algorithm>
+
+using configure::LiveSettings;
+
+namespace {
+constexpr double kLeft = 40;
+constexpr double kRowHeight = 30;
+
+QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+}  // namespace
+
+ROV3LiveItemView::ROV3LiveItemView(const platform::Rect& frame) : ConfigureItemBaseView(frame) {}
+
+ROV3LiveItemView::~ROV3LiveItemView() { qCInfo(lcConfigure) << "Live delloc"; }
+
+int ROV3LiveItemView::channelCount() const {
+  const long count = m_Parent() ? m_Parent()->m_lVideoChannelCount() : 0;
+  return static_cast<int>(std::clamp<long>(count, 0, LiveSettings::kMaxChannels));
+}
+
+BaseNSCheckBox* ROV3LiveItemView::m_pShowNameCheck(int channel) const {
+  return channel >= 0 && channel < LiveSettings::kMaxChannels ? m_showName[static_cast<size_t>(channel)].data()
+                                                               : nullptr;
+}
+
+BaseNSLimitText* ROV3LiveItemView::m_pNameEdit(int channel) const {
+  return channel >= 0 && channel < LiveSettings::kMaxChannels ? m_nameEdit[static_cast<size_t>(channel)].data()
+                                                               : nullptr;
+}
+
+void ROV3LiveItemView::QueryConfigureItem(bool defaults) {
+  if (m_Parent()) m_Parent()->QuertyConfigureItem(LiveSettings::queryList(), defaults);
+}
+
+void ROV3LiveItemView::OnConfigureCommand(int item, const uint8_t* data, int length, int /*number*/) {
+  const size_t size = data && length > 0 ? static_cast<size_t>(length) : 0;
+  m_settings.read(item, {data, size});
+}
+
+void ROV3LiveItemView::SetupUI() { CreateUI(); }
+
+void ROV3LiveItemView::CreateUI() {
+  if (m_content) return;
+  const platform::Rect bounds = platform::ViewFrame::bounds(this);
+  const double w = bounds.width - 2 * kLeft;
+  double y = bounds.height - m_fTopPosition - 10 - kRowHeight;
+  AddTitleLableToView({kLeft, y, w / 2, kRowHeight}, text("Configure_Live_Title"), 1, this);
+  AddSperatorLineToView({kLeft, y - 4, w, 2}, this);
+  y -= kRowHeight + 10;
+  AddTableHeaderToView({kLeft, y, w, kRowHeight},
+                       {TableHeaderItem{text("Configure_Live_Channel"), static_cast<float>(w * 0.2)},
+                        TableHeaderItem{text("Configure_Live_ShowName"), static_cast<float>(w * 0.3)},
+                        TableHeaderItem{text("Configure_Live_CamearName"), static_cast<float>(w * 0.5)}},
+                       this);
+  const int n = channelCount();
+  const double visible = std::max(0.0, y - 20);
+  BaseNSScrollView* scroll = AddBaseScrollViewToView({kLeft, 20, w, visible}, 0, true, this);
+  const double contentHeight = std::max(visible, kRowSpacing * (n + 1) + 10);
+  m_content = new BaseView_UI({0, 0, w - 15, contentHeight});
+  if (scroll) {
+    scroll->setDocumentView(m_content);
+    scroll->scrollPoint({0, contentHeight});
+  }
+  const double cw = w - 15;
+  const uint32_t nameMax = m_Parent() ? m_Parent()->capabilities().m_lChannelNameMaxLen() : 0;
+  auto rowY = [&](int row) { return contentHeight - kRowSpacing * (row + 1); };
+  for (int c = 0; c < n; ++c) {
+    const double ry = rowY(c);
+    AddLableToView({10, ry, cw * 0.2 - 10, kRowHeight}, QString::asprintf("%d", c + 1), 1, m_content);
+    m_showName[static_cast<size_t>(c)] =
+        AddCheckBoxToView({cw * 0.2 + 10, ry, 30, kRowHeight}, QString(), m_settings.m_bShowCameraName[c] != 0,
+                          kChannelBoxTag + c, m_content);
+    if (auto* box = m_showName[static_cast<size_t>(c)].data()) box->setDelegate(this);
+    m_nameEdit[static_cast<size_t>(c)] = AddSpecialEditToView({cw * 0.5, ry + 3, cw * 0.45, kRowHeight - 6},
+                                                              m_settings.m_CameraName[c], QString(), 1, m_content);
+    if (auto* edit = m_nameEdit[static_cast<size_t>(c)].data()) {
+      edit->SetupLengthLimit(0, static_cast<int32_t>(std::min<uint32_t>(nameMax, 0x7FFFFFFF)));
+    }
+    AddSperatorLineToView({0, ry - 4, cw, 1}, m_content);
+  }
+  const double allY = rowY(n);
+  m_chooseAll = AddCheckBoxToView({10, allY, cw * 0.2, kRowHeight}, text("Configure_Live_All"), false, kChooseAllTag,
+                                  m_content);
+  if (m_chooseAll) m_chooseAll->setDelegate(this);
+  m_showNameAll = AddCheckBoxToView({cw * 0.2 + 10, allY, 30, kRowHeight}, QString(), false, kShowNameAllTag, m_content);
+  if (m_showNameAll) {
+    m_showNameAll->SetCheckEnable(false);
+    m_showNameAll->setDelegate(this);
+  }
+}
+
+void ROV3LiveItemView::UpdateUI() {
+  for (int c = 0; c < channelCount(); ++c) {
+    if (auto* box = m_pShowNameCheck(c)) {
+      box->SetCheckEnable(true);
+      box->SetCheckState(m_settings.m_bShowCameraName[c] != 0);
+    }
+    if (auto* edit = m_pNameEdit(c)) {
+      edit->setText(m_settings.m_CameraName[c].isNull() ? QStringLiteral("") : m_settings.m_CameraName[c]);
+    }
+  }
+  if (m_chooseAll) m_chooseAll->SetCheckState(false);
+  if (m_showNameAll) {
+    m_showNameAll->SetCheckState(false);
+    m_showNameAll->SetCheckEnable(false);
+  }
+}
+
+void ROV3LiveItemView::CheckBoxNotify(int32_t tag) {
+  if (tag != kChooseAllTag || !m_chooseAll) return;
+  const bool all = m_chooseAll->GetCheckState();
+  for (int c = 0; c < channelCount(); ++c) {
+    if (auto* box = m_pShowNameCheck(c)) box->SetCheckEnable(!all);
+  }
+  if (!m_showNameAll) return;
+  m_showNameAll->SetCheckEnable(all);
+  if (all) m_showNameAll->SetCheckState(false);
+}
+
+void ROV3LiveItemView::DefaultResponse() { QueryConfigureItem(true); }
+
+void ROV3LiveItemView::SaveResponse() {
+  if (!m_content || !m_Parent()) return;
+  const int n = channelCount();
+  const bool all = m_chooseAll && m_chooseAll->GetCheckState();
+  std::vector<QString> names;
+  std::vector<bool> shown;
+  for (int c = 0; c < n; ++c) {
+    const auto* edit = m_pNameEdit(c);
+    const auto* box = all ? m_showNameAll.data() : m_pShowNameCheck(c);
+    m_settings.m_CameraName[c] = edit ? edit->getText() : QString();
+    m_settings.m_bShowCameraName[c] = box && box->GetCheckState() ? 1 : 0;
+    if (m_settings.m_CameraName[c].isEmpty()) {
+      UpdateInformation(text("Configure_Live_ChannelNameBlank"));
+      return;
+    }
+    names.push_back(m_settings.m_CameraName[c]);
+    shown.push_back(m_settings.m_bShowCameraName[c] != 0);
+  }
+  const auto block = LiveSettings::saveBlock(names, shown);
+  if (!block) {
+    m_Parent()->SaveConfigureFailed();
+    return;
+  }
+  m_Parent()->SaveConfigureItem(block->data(), static_cast<int>(block->size()));
+}
+
+void ROV3LiveItemView::DoCloseWork() {
+  for (auto& box : m_showName) {
+    if (box) box->setDelegate(nullptr);
+  }
+  if (m_chooseAll) m_chooseAll->setDelegate(nullptr);
+  if (m_showNameAll) m_showNameAll->setDelegate(nullptr);
+}
