@@ -3,6 +3,8 @@
 #include "configure/DVRLocalItemView.h"
 #include "configure/ROV3BasicItemView.h"
 #include "configure/ROV3LiveItemView.h"
+#include "configure/ROV3NetworkItemView.h"
+#include "configure/ROV3RecordItemView.h"
 #include "configure/ROV3ScheduleItemView.h"
 #include "configure/ROV3UserItemView.h"
 #include "configure/records/ConfigPageTag.h"
@@ -15,6 +17,8 @@ ConfigureItemBaseView* ConfigurePageFactory::CreatePage(int pageTag, const platf
     case ConfigPageTag::Live: return new ROV3LiveItemView(frame);
     case ConfigPageTag::User: return new ROV3UserItemView(frame);
     case ConfigPageTag::Schedule: return new ROV3ScheduleItemView(frame);
+    case ConfigPageTag::Record: return new ROV3RecordItemView(frame);
+    case ConfigPageTag::Network: return new ROV3NetworkItemView(frame);
     default: return new ConfigureItemBaseView(frame);
   }
 }

@@ -1,0 +1,188 @@
+#include "configure/StreamTableView.h"
+
+#include "platform/Colors.h"
+#include "platform/ViewFrame.h"
+#include "ui/BaseNSCheckBox.h"
+#include "ui/BaseNSComboBox.h"
+#include "ui/BaseNSLable.h"
+#include "ui/BaseNSScrollView.h"
+#include "ui/BaseView_UI.h"
+#include "ui/GlobalFunctions.h"
+
+using configure::ConfigSelector;
+using configure::StreamEncodeTable;
+
+namespace {
+QString text(const QString& key) { return GlobalFunctions::GetLocalString(key); }
+}  // namespace
+
+StreamTableView::~StreamTableView() { detach(); }
+
+ComboItemArray StreamTableView::comboItems(const ConfigSelector::Choices& choices) {
+  ComboItemArray items;
+  for (const auto& c : choices) {
+    items.append(ComboItem::make(c.title, static_cast<int32_t>(c.value), static_cast<int32_t>(c.value), c.value));
+  }
+  return items;
+}
+
+BaseNSComboBox* StreamTableView::combo(int row, int column) const {
+  if (column < 0 || column >= 5) return nullptr;
+  if (row == StreamEncodeTable::kChooseAll) return m_allRow[static_cast<size_t>(column)];
+  if (row < 0 || row >= StreamEncodeTable::kMaxChannels) return nullptr;
+  return m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)];
+}
+
+void StreamTableView::build(QWidget* content) {
+  detach();
+  if (!content) return;
+  const platform::Rect bounds = platform::ViewFrame::bounds(content);
+  const double w = bounds.width;
+  const double h = bounds.height;
+  const bool wide = m_table.setup().showEncodeAndBitrate;
+  // Column starts and widths: channel, resolution, rate, encode, quality, bit rate.
+  std::array<double, 6> widths{};
+  if (wide) {
+    for (size_t i = 0; i < 6; ++i) widths[i] = m_style.wide[i] * w;
+  } else {
+    widths = {m_style.narrow[0] * w, m_style.narrow[1] * w, m_style.narrow[2] * w, 0, m_style.narrow[3] * w, 0};
+  }
+  static const char* const kColumns[6] = {"Channel", "Resolution", "FPS", "Encode", "Quality", "Bitrate"};
+  QList<TableHeaderItem> header;
+  for (size_t i = 0; i < 6; ++i) {
+    if (widths[i] > 0) header.append(TableHeaderItem(text(m_style.keyPrefix + kColumns[i]), static_cast<float>(widths[i])));
+  }
+  BaseView_UI::AddTableHeaderToView({0, h - kHeaderHeight, w, kHeaderHeight}, header, content);
+  BaseNSScrollView* scroll = BaseView_UI::AddBaseScrollViewToView({0, 0, w, h - kHeaderHeight}, 0, true, content);
+  if (!scroll) return;
+  scroll->setBackgroundColor(QColor(0x3c, 0x3c, 0x3c));
+  const int rows = m_table.rowCount();
+  const double visible = h - kHeaderHeight;
+  const double docHeight = std::max(visible, (rows + 1) * kRowHeight);
+  auto* document = new QWidget;
+  platform::ViewFrame::setFrame(document, {0, 0, w, docHeight});
+  scroll->setDocumentView(document);
+  for (int r = 0; r < rows; ++r) buildRow(document, r, docHeight - (r + 1) * kRowHeight, widths);
+  if (m_table.chooseAllShown()) buildRow(document, StreamEncodeTable::kChooseAll, docHeight - (rows + 1) * kRowHeight, widths);
+  scroll->scrollPoint({0, docHeight});
+  refresh();
+}
+
+void StreamTableView::buildRow(QWidget* document, int row, double y, const std::array<double, 6>& widths) {
+  const bool all = row == StreamEncodeTable::kChooseAll;
+  Combos& combos = all ? m_allRow : m_rows[static_cast<size_t>(row)];
+  if (all) {
+    m_chooseAll = BaseView_UI::AddCheckBoxToView({4, y + 3, widths[0] - 4, 30}, text(m_style.chooseAllKey), false,
+                                                 m_style.chooseAllTag, document);
+    if (m_chooseAll) {
+      m_chooseAll->setDelegate(this);
+      m_chooseAll->SetTextColor(BaseView_UI::paleColor());
+    }
+  } else {
+    BaseNSLable* label =
+        BaseView_UI::AddLableToView({0, y + 3, widths[0], 30}, QString::number(row + 1), 1, document);
+    if (label) {
+      label->setAlignment(2);
+      label->setTextColor(BaseView_UI::paleColor());
+    }
+  }
+  const int resolutionTag = all ? kChooseAllResolutionTag : kResolutionBase + row;
+  const int rateTag = all ? kChooseAllRateTag : kRateBase + row;
+  const int encodeTag = all ? m_style.chooseAllEncodeTag : m_style.encodeBase + row;
+  const int tags[5] = {resolutionTag, rateTag, encodeTag, 1, 1};
+  const size_t columnOf[5] = {1, 2, 3, 4, 5};
+  double x = widths[0];
+  for (size_t k = 0; k < 5; ++k) {
+    const double width = widths[columnOf[k]];
+    if (width <= 0) continue;
+    BaseNSComboBox* box = BaseView_UI::AddComboToView({x + 10, y + 3, width - 20, 30}, {}, 0, tags[k], document);
+    if (box) {
+      box->setTag(tags[k]);
+      if (k < 3) box->setDelegate(this);
+    }
+    combos[k] = box;
+    x += width;
+  }
+  BaseView_UI::AddSperatorLineToView({0, y, platform::ViewFrame::bounds(document).width, 1}, document);
+}
+
+void StreamTableView::show(const ConfigSelector& selector, BaseNSComboBox* box) {
+  if (!box) return;
+  const ComboItemArray wanted = comboItems(selector.items());
+  bool same = wanted.size() == box->items().size();
+  for (qsizetype i = 0; same && i < wanted.size(); ++i) {
+    same = wanted[i]->m_iItemLONGLONGValue == box->items()[i]->m_iItemLONGLONGValue &&
+           wanted[i]->m_strItemTitle == box->items()[i]->m_strItemTitle;
+  }
+  if (!same) box->SetItemArray(wanted);
+  if (selector.selectedIndex() >= 0) box->SetLongLongValue(selector.longValue());
+  box->SetEnable(selector.enabled);
+}
+
+void StreamTableView::refresh() {
+  auto showRow = [this](const StreamEncodeTable::Row& row, const Combos& combos) {
+    const ConfigSelector* selectors[5] = {&row.resolution, &row.rate, &row.encode, &row.quality, &row.bitrate};
+    for (size_t k = 0; k < 5; ++k) show(*selectors[k], combos[k]);
+  };
+  for (int r = 0; r < m_table.rowCount(); ++r) showRow(m_table.row(r), m_rows[static_cast<size_t>(r)]);
+  if (m_table.chooseAllShown()) showRow(m_table.row(StreamEncodeTable::kChooseAll), m_allRow);
+}
+
+void StreamTableView::takeUnreported() {
+  auto take = [this](int r, const Combos& combos) {
+    if (combos[3] && !combos[3]->items().isEmpty()) m_table.chooseQuality(r, combos[3]->GetLongLongValue());
+    if (combos[4] && !combos[4]->items().isEmpty()) m_table.chooseBitrate(r, combos[4]->GetLongLongValue());
+  };
+  for (int r = 0; r < m_table.rowCount(); ++r) take(r, m_rows[static_cast<size_t>(r)]);
+  if (m_table.chooseAllShown()) take(StreamEncodeTable::kChooseAll, m_allRow);
+}
+
+void StreamTableView::detach() {
+  auto drop = [](Combos& combos) {
+    for (auto& box : combos) {
+      if (box) box->setDelegate(nullptr);
+      box = nullptr;
+    }
+  };
+  for (auto& combos : m_rows) drop(combos);
+  drop(m_allRow);
+  if (m_chooseAll) m_chooseAll->setDelegate(nullptr);
+  m_chooseAll = nullptr;
+}
+
+void StreamTableView::after() {
+  refresh();
+  if (m_table.takeAutoChangeTip() && onAutoChange) onAutoChange();
+  if (onResourceChanged) onResourceChanged();
+}
+
+void StreamTableView::ComboBoxNotify(int32_t tag) {
+  const int rows = m_table.rowCount();
+  auto value = [this](int row, int column) {
+    BaseNSComboBox* box = combo(row, column);
+    return box ? box->GetLongLongValue() : 0;
+  };
+  if (tag >= kResolutionBase && tag < kResolutionBase + rows) {
+    m_table.chooseResolution(tag - kResolutionBase, value(tag - kResolutionBase, 0));
+  } else if (tag >= kRateBase && tag < kRateBase + rows) {
+    m_table.chooseRate(tag - kRateBase, value(tag - kRateBase, 1));
+  } else if (tag >= m_style.encodeBase && tag < m_style.encodeBase + rows) {
+    m_table.chooseEncode(tag - m_style.encodeBase, value(tag - m_style.encodeBase, 2));
+  } else if (tag == kChooseAllResolutionTag) {
+    m_table.chooseResolution(StreamEncodeTable::kChooseAll, value(StreamEncodeTable::kChooseAll, 0));
+  } else if (tag == kChooseAllRateTag) {
+    m_table.chooseRate(StreamEncodeTable::kChooseAll, value(StreamEncodeTable::kChooseAll, 1));
+  } else if (tag == m_style.chooseAllEncodeTag) {
+    m_table.chooseEncode(StreamEncodeTable::kChooseAll, value(StreamEncodeTable::kChooseAll, 2));
+  } else {
+    return;
+  }
+  after();
+}
+
+void StreamTableView::CheckBoxNotify(int32_t tag) {
+  if (tag != m_style.chooseAllTag || !m_chooseAll) return;
+  takeUnreported();
+  m_table.setChooseAll(m_chooseAll->GetCheckState());
+  after();
+}

@@ -1,0 +1,278 @@
+// The record and network pages end to end: the real hub and link against
+// the simulated recorder; the saved blocks and the test mail are taken at
+// the simulator.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "HubFakes.h"
+#include "LinkTestSupport.h"
+#include "SimPackets.h"
+#include "SimRov3Recorder.h"
+#include "TestEnvironment.h"
+#include "configure/ConfigureView.h"
+#include "configure/ROV3NetworkItemView.h"
+#include "configure/ROV3RecordItemView.h"
+#include "device/LinkTimings.h"
+#include "devices/DeviceEditor.h"
+#include "devices/DeviceHub.h"
+#include "devices/DeviceItem.h"
+#include "devices/DeviceList.h"
+#include "devices/DeviceListFile.h"
+#include "platform/AlertService.h"
+#include "platform/CredentialStore.h"
+#include "platform/LocalSettings.h"
+#include "platform/ManualScheduler.h"
+#include "platform/Paths.h"
+#include "platform/RecordingAlertPresenter.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSCheckBox.h"
+#include "ui/BaseNSComboBox.h"
+#include "ui/BaseNSLable.h"
+#include "ui/BaseNSLimitText.h"
+#include "ui/GlobalFunctions.h"
+
+using configure::StreamEncodeTable;
+using linktest::spinUntil;
+using sim::SimPackets;
+
+namespace {
+
+uint32_t get16(const QByteArray& b, int at) {
+  return static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8);
+}
+uint32_t get32(const QByteArray& b, int at) { return get16(b, at) | (get16(b, at + 2) << 16); }
+QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+
+class StreamPagesEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Paths::setRoot(testenv::scratchDir("stream-pages-e2e"));
+    platform::LocalSettings::ResetToStartingValues();
+    platform::CredentialStore::resetForTests();
+    platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
+    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
+    alerts = presenter.get();
+    platform::AlertService::setPresenter(std::move(presenter));
+    platform::Scheduler::setCurrent(&clock);
+    editor.setDelegate(&hub);
+    hub.setDevicePanel(&panel);
+    hub.setPageShell(&shell);
+  }
+  void TearDown() override {
+    hub.setConfigurePage(nullptr);
+    if (frame) frame->DoLeaveWork();
+    frame.reset();
+    hub.DestroyAllConnect();
+    linktest::flushDeferredDeletes();
+    device::LinkTimings::reset();
+    platform::Scheduler::setCurrent(nullptr);
+    platform::AlertService::setPresenter(nullptr);
+    platform::Paths::setRoot(QString());
+  }
+
+  // Connects to the recorder and opens the frame on it.
+  void Connect() {
+    ASSERT_TRUE(recorder.start());
+    editor.OpenForAdd();
+    const auto r = editor.SaveEditResponse({"Sim", "127.0.0.1", QString::number(recorder.httpPort()), "admin", "secret"});
+    ASSERT_TRUE(r.added && spinUntil([&] { return r.added->m_bConnected(); }));
+    frame = std::make_unique<ConfigureView>(platform::Rect{0, 0, 1100, 760}, hub);
+    hub.setConfigurePage(frame.get());
+    hub.setCurrentItem(r.added);
+    frame->SetupDeviceUI(r.added->m_strDeviceUUID(), recorder.config().videoInputs, 6);
+    frame->show();
+  }
+  void Click(int tag) {
+    frame->ViewDelegate_Click(frame->rowView(tag), tag);
+    if (alerts->isShowing()) alerts->answer(1);
+  }
+  template <typename Page>
+  Page* Enter(int group, int tag, std::function<bool(Page*)> ready) {
+    Click(group);
+    Click(tag);
+    Page* page = nullptr;
+    EXPECT_TRUE(spinUntil([&] {
+      page = qobject_cast<Page*>(frame->m_pConfigureBaseView());
+      return page && ready(page);
+    }));
+    return page;
+  }
+  ROV3RecordItemView* MasterStream(int rows) {
+    return Enter<ROV3RecordItemView>(4, 10, [rows](ROV3RecordItemView* p) {
+      return p->streamTable().rowCount() == rows && p->streamView().rateCombo(0);
+    });
+  }
+  // The data of the next save the recorder takes.
+  QByteArray Saved(ConfigureItemBaseView* page) {
+    const auto before = recorder.packetsWith(0x404).size();
+    page->SaveResponse();
+    EXPECT_TRUE(spinUntil([&] { return recorder.packetsWith(0x404).size() > before; }));
+    return recorder.packetsWith(0x404).isEmpty() ? QByteArray() : SimPackets::data(recorder.packetsWith(0x404).last());
+  }
+  QList<int> LastQuery(uint32_t command) {
+    QList<int> ids;
+    const auto packets = recorder.packetsWith(command);
+    if (packets.isEmpty()) return ids;
+    const QByteArray data = SimPackets::data(packets.last());
+    for (int at = 0; at + 8 <= data.size(); at += 8) ids << static_cast<int>(get16(data, at));
+    return ids;
+  }
+
+  platform::ManualScheduler clock;
+  platform::RecordingAlertPresenter* alerts = nullptr;
+  sim::SimRov3Recorder recorder;
+  DeviceList list;
+  DeviceListFile file;
+  DeviceEditor editor{list, file};
+  DeviceHub hub{list};
+  hubtest::FakePanel panel;
+  hubtest::FakeShell shell;
+  std::unique_ptr<ConfigureView> frame;
+};
+
+}  // namespace
+
+TEST_F(StreamPagesEndToEnd, MasterStreamBlocksAsTheRecorderTakesThem) {
+  recorder.config().videoInputs = 8;
+  recorder.config().productType = 10672;
+  Connect();
+  ROV3RecordItemView* page = MasterStream(8);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(LastQuery(0x403), (QList<int>{260, 1025, 1033}));
+  auto& view = page->streamView();
+  ASSERT_TRUE(view.chooseAllBox());
+  EXPECT_FALSE(page->m_pResourceLable()->isHidden());
+  QByteArray save = Saved(page);
+  ASSERT_EQ(save.size(), 120);
+  EXPECT_EQ(get16(save, 12), 1025u);
+  EXPECT_EQ(get16(save, 14), 8u);
+  EXPECT_EQ(get16(save, 16), 96u);
+  EXPECT_EQ(get16(save, 18), 12u);
+  EXPECT_EQ(get32(save, 116), 0u);
+  EXPECT_EQ(static_cast<uint8_t>(save[20 + 2]), 1);  // the recorder's encode type, shown and saved
+
+  // Choose-all: the row's five values in every record; the rows keep theirs.
+  QTest::mouseClick(view.chooseAllBox(), Qt::LeftButton);
+  save = Saved(page);
+  const QByteArray first = save.mid(20, 12);
+  for (int c = 1; c < 8; ++c) EXPECT_EQ(save.mid(20 + 12 * c, 12), first) << c;
+  EXPECT_EQ(view.resolutionCombo(0)->GetStrValue(), "D1");
+  EXPECT_EQ(static_cast<uint8_t>(first[0]), 0x08);
+
+  // Factory values after an ordinary reply with 1033.
+  page->DefaultResponse();
+  ASSERT_TRUE(spinUntil([&] { return !recorder.packetsWith(0x405).isEmpty(); }));
+  EXPECT_EQ(LastQuery(0x405), (QList<int>{260, 1025, 1033}));
+}
+
+TEST_F(StreamPagesEndToEnd, MasterStreamWithoutColumnsOrSpecRule) {
+  recorder.config().videoInputs = 4;
+  recorder.configStore().setU32(0xFC31, 0);
+  recorder.configStore().omitted = {1033};
+  Connect();
+  ROV3RecordItemView* page = MasterStream(4);
+  ASSERT_TRUE(page);
+  EXPECT_FALSE(page->streamView().encodeCombo(0));
+  const QByteArray save = Saved(page);
+  ASSERT_EQ(save.size(), 72);
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ(static_cast<uint8_t>(save[20 + 12 * c + 2]), 0) << c;
+    EXPECT_EQ(get32(save, 20 + 12 * c + 8), 0u) << c;
+  }
+  page->DefaultResponse();
+  ASSERT_TRUE(spinUntil([&] { return !recorder.packetsWith(0x405).isEmpty(); }));
+  EXPECT_EQ(LastQuery(0x405), (QList<int>{260, 1025}));
+}
+
+TEST_F(StreamPagesEndToEnd, HdChipRecorderListsAndNoFrameResource) {
+  recorder.config().videoInputs = 8;
+  recorder.config().productType = 10600;
+  Connect();
+  ROV3RecordItemView* page = MasterStream(8);
+  ASSERT_TRUE(page);
+  auto& view = page->streamView();
+  for (int c = 0; c < 4; ++c) {
+    ASSERT_EQ(view.resolutionCombo(c)->items().size(), 2) << c;
+    EXPECT_EQ(view.resolutionCombo(c)->items()[0]->m_strItemTitle, "720P");
+    EXPECT_EQ(view.resolutionCombo(c)->items()[1]->m_strItemTitle, "1080P");
+  }
+  for (int c = 4; c < 8; ++c) {
+    ASSERT_EQ(view.resolutionCombo(c)->items().size(), 1) << c;
+    EXPECT_EQ(view.resolutionCombo(c)->GetStrValue(), "D1");
+  }
+  EXPECT_FALSE(view.chooseAllBox());
+  EXPECT_TRUE(page->m_pResourceLable()->isHidden());
+}
+
+TEST_F(StreamPagesEndToEnd, RecordBasicsAndOverlayBlocks) {
+  recorder.config().videoInputs = 8;
+  recorder.config().audioInputs = 4;
+  Connect();
+  auto* page = Enter<ROV3RecordItemView>(4, 11, [](ROV3RecordItemView* p) { return p->m_pRecordEnableCheck(7); });
+  ASSERT_TRUE(page);
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(page->m_pAuidoEnableCheck(c) != nullptr, c < 4) << c;
+  const QByteArray basics = Saved(page);
+  ASSERT_EQ(basics.size(), 208);
+  EXPECT_EQ(get16(basics, 52), 773u);
+  EXPECT_EQ(get16(basics, 54), 4u);
+  EXPECT_EQ(get32(basics, 64 + 4 + 4 * 8), 10u);  // channel 1's pre-record
+
+  Click(12);
+  ASSERT_TRUE(spinUntil([&] { return page->m_pTimestamp(7); }));
+  QTest::mouseClick(page->timestampButton(2), Qt::LeftButton);
+  ASSERT_TRUE(page->m_pTouchPadView());
+  EXPECT_EQ(page->m_pHLable()->stringValue(), "10");
+  EXPECT_EQ(page->m_pVLable()->stringValue(), "90");
+  const QByteArray osd = Saved(page);
+  ASSERT_EQ(osd.size(), 28 + 16 * 8);
+  EXPECT_EQ(get16(osd, 12), 529u);
+  EXPECT_EQ(get16(osd, 20), 530u);
+  EXPECT_EQ(get16(osd, 28 + 8 * 2), 10u);
+  EXPECT_EQ(get16(osd, 28 + 64 + 8 * 1), 70u);
+  EXPECT_EQ(get32(osd, 28 + 64 + 8 * 1 + 4), 0u);
+}
+
+TEST_F(StreamPagesEndToEnd, SixteenChannelOverlays) {
+  recorder.config().videoInputs = 16;
+  Connect();
+  auto* page = Enter<ROV3RecordItemView>(4, 12, [](ROV3RecordItemView* p) { return p->m_pTimestamp(15); });
+  ASSERT_TRUE(page);
+  EXPECT_EQ(Saved(page).size(), 284);
+}
+
+TEST_F(StreamPagesEndToEnd, SubStreamAndMail) {
+  recorder.config().videoInputs = 4;
+  recorder.configStore().setU32(0xFC32, 0);
+  Connect();
+  auto* sub = Enter<ROV3NetworkItemView>(7, 24, [](ROV3NetworkItemView* p) { return p->streamView().rateCombo(3); });
+  ASSERT_TRUE(sub);
+  EXPECT_EQ(LastQuery(0x403), (QList<int>{260, 1026}));
+  const QByteArray stream = Saved(sub);
+  ASSERT_EQ(stream.size(), 72);
+  EXPECT_EQ(get16(stream, 12), 1026u);
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(static_cast<uint8_t>(stream[20 + 12 * c + 2]), 0) << c;
+
+  Click(25);
+  ASSERT_TRUE(spinUntil([&] { return sub->m_pReceiveAddress(2) != nullptr; }));
+  EXPECT_EQ(sub->m_pSmtpServer()->text(), "smtp.example.com");
+  sub->m_pSmtpPort()->setText("65536");
+  const auto saves = recorder.packetsWith(0x404).size();
+  sub->SaveResponse();
+  EXPECT_EQ(sub->m_pTipInformation()->stringValue(), text("Configure_Network_Email_Port_Invalid"));
+  sub->m_pSmtpPort()->setText("65535");
+  const QByteArray mail = Saved(sub);
+  EXPECT_EQ(recorder.packetsWith(0x404).size(), saves + 1);
+  ASSERT_EQ(mail.size(), 424);
+  EXPECT_EQ(get32(mail, 40), 65535u);
+
+  for (bool fails : {false, true}) {
+    recorder.config().emailTestFails = fails;
+    const auto tests = recorder.packetsWith(0xF04).size();
+    QTest::mouseClick(sub->testButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return recorder.packetsWith(0xF04).size() == tests + 1; }));
+    EXPECT_EQ(SimPackets::data(recorder.packetsWith(0xF04).last()).size(), 384);
+    const QString expected = text(fails ? "Configure_Network_Email_Test_Failed" : "Configure_Network_Email_Test_Succeed");
+    EXPECT_TRUE(spinUntil([&] { return sub->tipShowing() && sub->m_pTipInformation()->stringValue() == expected; }));
+  }
+}
