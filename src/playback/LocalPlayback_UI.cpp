@@ -75,6 +75,7 @@ void LocalPlayback_UI::SetupUI(std::shared_ptr<tile::EngineClock> clock) {
   const Rect tileFrame{0, 0, width, bandY};
   m_pPlayer = new Player_UI(tileFrame, m_channel, QStringLiteral("PLAYBACK"), std::move(clock));
   m_pPlayer->setSupportMouse(false);
+  m_pPlayer->setDelegate(this);
   platform::ViewFrame::addSubview(body, m_pPlayer);
   m_pPlayer->setNewFrame(tileFrame);
 
@@ -105,6 +106,7 @@ void LocalPlayback_UI::stopReadTimer() { m_ReadTimer.cancel(); }
 
 void LocalPlayback_UI::handOver(const playback::LocalFrameJoiner::Frame& frame) {
   if (!m_pPlayer) return;
+  if (m_observer) m_observer(frame);
   m_pPlayer->OnVideoDate(m_channel, reinterpret_cast<const uint8_t*>(frame.data.constData()),
                          static_cast<int32_t>(frame.data.size()), frame.timeStampMicros, frame.key, m_ticks);
 }
@@ -138,6 +140,11 @@ void LocalPlayback_UI::onTimer() {
   if (m_reader.ended() && !m_waiting) endPlayback();
 }
 
+void LocalPlayback_UI::PlayBackTimeStampFeedback(int64_t timeStamp) {
+  ++m_shown;
+  m_lastShown = timeStamp;
+}
+
 void LocalPlayback_UI::endPlayback() {
   stopReadTimer();
   m_playedOut = true;
@@ -149,6 +156,7 @@ void LocalPlayback_UI::endPlayback() {
 void LocalPlayback_UI::releasePlayer() {
   if (!m_pPlayer) return;
   m_pPlayer->ReleaseAllResouse();
+  m_pPlayer->setDelegate(nullptr);
   Player_UI* player = m_pPlayer;
   m_pPlayer = nullptr;
   platform::ViewFrame::removeFromSuperview(player);

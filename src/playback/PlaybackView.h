@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QTimeEdit>
 #include <QPointer>
 
 #include <cstdint>
@@ -9,22 +12,19 @@
 #include "pages/DetailPage.h"
 #include "pages/HubPlaybackPage.h"
 #include "playback/FILE_OPRATION.h"
+#include "playback/LocalPlayback_UI.h"
+#include "playback/PlaybackResultTable.h"
+#include "playback/RemotePlayback_UI.h"
 #include "playback/RemotePlaybackHost.h"
 #include "playback/records/RECFileItem.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSCheckBox.h"
+#include "ui/BaseNSSchedule.h"
+#include "ui/BaseNSTabBar.h"
+#include "ui/BaseSkinEdgeView.h"
 #include "ui/BaseUITabBarDelegate.h"
 
-class BaseNSButton;
-class BaseNSCheckBox;
-class BaseNSSchedule;
-class BaseNSTabBar;
-class BaseSkinEdgeView;
-class LocalPlayback_UI;
 class MainViewInterface;
-class PlaybackResultTable;
-class QCalendarWidget;
-class QDateEdit;
-class QTimeEdit;
-class RemotePlayback_UI;
 
 namespace tile {
 class EngineClock;
@@ -55,11 +55,12 @@ class PlaybackView : public DetailPage,
   // The main view.
   void SetupDeviceUI(const QString& uuid, int channelCount, int serverType) override;
   void releaseAllResource() override;
+  QString PageDeviceUUID() const override { return deviceUUID(); }
   void OnVideoFormatHead(const QString& uuid, int channel, const device::tagBITMAPINFOHEADER& format) override;
   void OnVideoData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
                    int32_t frameIndex) override;
   void OnAudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& format) override;
-  void OnAudioData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp);
+  void OnAudioData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp) override;
   void SearchTimeResult(int channel, int64_t start, int64_t end, bool endFlag) override;
   void SearchEventResult(int channel, int64_t start, int64_t end, int eventType, bool endFlag) override;
   void SearchFileResult(int channel, int64_t start, int64_t end, int eventType, bool endFlag) override;

@@ -20,6 +20,7 @@
 #include "ui/TableHeaderItem.h"
 
 using platform::Rect;
+using playback::PlaybackChannelRights;
 using playback::RECFileItem;
 using Table = playback::ResultCellText::Table;
 

@@ -6,14 +6,14 @@
 #include <memory>
 
 #include "playback/records/PlaybackSliderFilter.h"
+#include "tile/Player_UI.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSLable.h"
+#include "ui/BaseNSSlider.h"
 #include "tile/PLAYERMESSAGE.h"
 #include "ui/BaseSkinEdgeView.h"
 #include "ui/SLIDER_NOTIFY.h"
 
-class BaseNSButton;
-class BaseNSLable;
-class BaseNSSlider;
-class Player_UI;
 class RemotePlaybackHost;
 
 namespace device {

@@ -15,6 +15,7 @@
 #include "SimPackets.h"
 #include "SimRov3Playback.h"
 #include "SimRov3Recorder.h"
+#include "ScopedTimeZone.h"
 #include "TestEnvironment.h"
 #include "device/LinkTimings.h"
 #include "devices/DeviceEditor.h"
@@ -69,7 +70,7 @@ class PlaybackEndToEnd : public ::testing::Test {
     ASSERT_FALSE(clipPath.isEmpty()) << "ffmpeg could not make the test clip";
     for (sim::SimRov3Recorder* s : {&sim, &other}) {
       s->setClip(sim::SimClip::load(clipPath));
-      s->playback().config().tickMs = 10;
+      s->playback().config().tickMs = 40;  // as fast as the frames' time stamps run
       ASSERT_TRUE(s->start());
     }
     editor.setDelegate(&hub);
@@ -101,17 +102,20 @@ class PlaybackEndToEnd : public ::testing::Test {
   }
   void Show(DeviceItem* item) {
     page->SetupDeviceUI(item->m_strDeviceUUID(), 4, 6);
-    hub.setPlaybackDevice(item->m_strDeviceUUID());
   }
-  void Tab(int tag) { page->tabBar(page->m_pBottomTabBar(), page->m_pBottomTabBar()->getItem(tag)); }
+  // A click on the tab: the bar selects it and tells the page.
+  void Tab(int tag) { page->m_pBottomTabBar()->didSelectItem(page->m_pBottomTabBar()->getItem(tag)); }
   void Check(const QList<int>& channels) {
     for (int c = 0; c < 4; ++c) page->channelBox(c)->SetCheckState(channels.contains(c));
   }
+  // The alerts shown since the last call, each answered in turn.
   QStringList Alerts() {
     QStringList texts;
-    for (const auto& a : alerts->shown()) texts << a.message;
-    while (alerts->isShowing()) alerts->answer(1);
-    return texts;
+    for (;;) {
+      for (; seenAlerts < alerts->shown().size(); ++seenAlerts) texts << alerts->shown()[seenAlerts].message;
+      if (!alerts->isShowing()) return texts;
+      alerts->answer(1);
+    }
   }
   // The commands of the search and playback family the recorder got, in order.
   QList<uint32_t> PlaybackCommands(sim::SimRov3Recorder& recorder) {
@@ -130,6 +134,15 @@ class PlaybackEndToEnd : public ::testing::Test {
     QDir().mkpath(dir);
     page->grab().save(dir + "/" + name + ".png");
   }
+  // Where the first packet of that command at or after fromPacket is in the
+  // order the recorder read them (-1 when none).
+  int PositionOf(sim::SimRov3Recorder& recorder, uint32_t command, int fromPacket) {
+    for (int i = fromPacket; i < recorder.packets().size(); ++i) {
+      const QByteArray& p = recorder.packets()[i];
+      if (p.size() >= 24 && SimPackets::command(p) == command) return i;
+    }
+    return -1;
+  }
   QList<uint32_t> Indexes(sim::SimRov3Recorder& recorder, int fromPacket = 0) {
     QList<uint32_t> indexes;
     for (int i = fromPacket; i < recorder.packets().size(); ++i) {
@@ -142,6 +155,7 @@ class PlaybackEndToEnd : public ::testing::Test {
   QString root;
   platform::ManualScheduler clock;
   platform::RecordingAlertPresenter* alerts = nullptr;
+  qsizetype seenAlerts = 0;
   sim::SimRov3Recorder sim;
   sim::SimRov3Recorder other;
   DeviceList list;
@@ -260,8 +274,12 @@ TEST_F(PlaybackEndToEnd, AnEventRowPlaysSeeksAndClosesOnTheDevice) {
   ASSERT_GE(afterSeek.size(), 3);
   EXPECT_EQ(afterSeek.mid(0, 3), (QList<uint32_t>{0x507, 0x502, 0x50C}));
   EXPECT_EQ(SimBytes::get32(SimPackets::data(sim.packetsWith(0x502).last()), 24), uint32_t(kTen + 600));
-  ASSERT_TRUE(spinUntil([&] { return !Indexes(sim, atSeek).isEmpty(); }, 8000));
-  EXPECT_EQ(Indexes(sim, atSeek).first(), 0u) << "an index of the old stream followed the stop";
+  // Reports the client sent before the stop may still be read after atSeek;
+  // after the stop, the first report is the new stream's first frame.
+  const int stop = PositionOf(sim, 0x507, atSeek);
+  ASSERT_GE(stop, 0);
+  ASSERT_TRUE(spinUntil([&] { return !Indexes(sim, stop + 1).isEmpty(); }, 8000));
+  EXPECT_EQ(Indexes(sim, stop + 1).first(), 0u) << "an index of the old stream followed the stop";
   ASSERT_TRUE(spinUntil([&] { return remote->slider()->GetSliderValue() >= 600; }));
   spinFor(300);
   Shot("playback-remote-panel");
@@ -271,8 +289,8 @@ TEST_F(PlaybackEndToEnd, AnEventRowPlaysSeeksAndClosesOnTheDevice) {
   EXPECT_EQ(page->m_pRemotePlayer(), nullptr);
   EXPECT_TRUE(page->pane(3)->isVisible());
   ASSERT_TRUE(spinUntil([&] { return sim.packetsWith(0x507).size() == 2; }));
-  spinFor(100);
-  EXPECT_TRUE(Indexes(sim, atClose + 1).isEmpty() || sim.packets().size() > atClose);
+  spinFor(200);
+  EXPECT_TRUE(Indexes(sim, PositionOf(sim, 0x507, atClose) + 1).isEmpty()) << "an index followed the close's stop";
   EXPECT_FALSE(sim.playback().streaming());
 }
 

@@ -1,15 +1,20 @@
 // The remote and local playback panels alone, their page replaced by a
 // recorder of calls.
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "EngineProbe.h"
 #include "MediaFixtures.h"
+#include "ScopedTimeZone.h"
 #include "TestEnvironment.h"
 #include "device/tagBITMAPINFOHEADER.h"
 #include "platform/ImageView.h"
+#include "platform/ManualScheduler.h"
 #include "playback/FILE_OPRATION.h"
 #include "playback/LocalPlayback_UI.h"
 #include "playback/RemotePlaybackHost.h"
@@ -100,14 +105,52 @@ TEST(RemotePanel, OpensOnTheRangeAndFollowsThePictureOnScreen) {
   EXPECT_EQ(host.calls, QStringList{"close"});
 }
 
+// Lets the tile's decode thread go on to the next frame only once the panel
+// has shown the pictures before it, so that no picture is skipped because
+// the screen lags behind a decoder that never waits.
+class LockstepClock : public TestClock {
+ public:
+  std::function<int()> shown;
+  bool WaitUntil(int64_t due, tile::StopSignal& stop) override {
+    ++m_waits;
+    QElapsedTimer guard;
+    guard.start();
+    while (shown && shown() < m_waits && !stop.Stopped() && guard.elapsed() < 10000) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return TestClock::WaitUntil(due, stop);
+  }
+
+ private:
+  int m_waits = 0;
+};
+
 class LocalPanel : public ::testing::Test {
  protected:
-  void SetUp() override { dir = QString::fromStdString(mediatest::ScratchDir("local-panel")); }
+  void SetUp() override {
+    dir = QString::fromStdString(mediatest::ScratchDir("local-panel"));
+    platform::Scheduler::setCurrent(&clock);
+  }
+  void TearDown() override { platform::Scheduler::setCurrent(nullptr); }
+  // Runs the panel's read timer on the test clock, a millisecond a step,
+  // letting the tile's pictures in, until the panel has played out; then
+  // waits for the tile's decode thread to show what it was handed.
+  template <typename Shown>
+  bool PlayOut(LocalPlayback_UI& panel, Shown shown) {
+    QElapsedTimer guard;
+    guard.start();
+    while (!panel.playedOut() && guard.elapsed() < 30000) {
+      clock.advance(1);
+      QCoreApplication::processEvents();
+    }
+    return panel.playedOut() && QTest::qWaitFor(shown, 30000);
+  }
   QString dir;
+  platform::ManualScheduler clock;
   FakeHost host;
 };
 
-TEST_F(LocalPanel, PlaysAClipOutAndShowsTheEndImage) {
+TEST_F(LocalPanel, HandsEveryFrameToTheTileInOrderAndShowsTheEndImage) {
   MEDIA_REQUIRE_TOOL("ffmpeg");
   testenv::ScopedTimeZone zone("UTC0");
   const mediatest::StreamShape& shape = mediatest::Streams().back();
@@ -115,38 +158,62 @@ TEST_F(LocalPanel, PlaysAClipOutAndShowsTheEndImage) {
   const auto info =
       mediatest::WriteClip(mediatest::StreamPath(shape), clip.toStdString(), shape.width, shape.height);
   ASSERT_GT(info.samples, 10);
-  auto clock = EngineRig::MakeClock(0);
-  LocalPlayback_UI panel({0, 0, 800, 600}, clip, 1, clock);
+  auto lockstep = std::make_shared<LockstepClock>();
+  LocalPlayback_UI panel({0, 0, 800, 600}, clip, 1, lockstep);
+  lockstep->shown = [&panel] { return panel.shownPictures(); };
   panel.setDelegate(&host);
+  QByteArray handed;
+  QList<int64_t> stamps;
+  int keys = 0;
+  panel.setFrameObserver([&](const playback::LocalFrameJoiner::Frame& f) {
+    handed += f.data;
+    stamps << f.timeStampMicros;
+    keys += f.key ? 1 : 0;
+  });
   panel.show();
   EXPECT_EQ(panel.titleLabel()->stringValue(), "2023-11-14 22:13:20");
   EXPECT_EQ(panel.m_iTotalFrameCount(), static_cast<uint32_t>(info.samples));
   EXPECT_EQ(panel.timing().ticksPerSecond, 3000u);
   EXPECT_EQ(panel.timing().timerPeriodMs, 1);
   ASSERT_TRUE(panel.isTimerRunning());
-  QElapsedTimer waited;
-  waited.start();
-  while (!panel.playedOut() && waited.elapsed() < 20000) QTest::qWait(5);
-  ASSERT_TRUE(panel.playedOut());
+  ASSERT_TRUE(PlayOut(panel, [&] { return panel.shownPictures() == info.samples; }))
+      << "shown " << panel.shownPictures() << " of " << info.samples << ", handed " << stamps.size();
   EXPECT_FALSE(panel.isTimerRunning());
   ASSERT_NE(panel.endImage(), nullptr);
-  EXPECT_TRUE(panel.player()->imageView()->hasPicture() ||
-              QTest::qWaitFor([&] { return panel.player()->imageView()->hasPicture(); }, 5000));
+  EXPECT_EQ(panel.lastShownTimeStamp(), int64_t{40'000} * (info.samples - 1));
+
+  // Frames stamped with the sample times in microseconds, the first alone a
+  // key frame; joined, they decode to the source's pictures (none lost).
+  ASSERT_EQ(stamps.size(), info.samples);
+  for (int i = 0; i < stamps.size(); ++i) EXPECT_EQ(stamps[i], int64_t{40'000} * i) << i;
+  EXPECT_EQ(keys, 1);
+  const std::string joined = (dir + "/handed.h264").toStdString();
+  mediatest::WriteFile(joined, mediatest::Bytes(handed.begin(), handed.end()));
+  EXPECT_EQ(mediatest::FfmpegMd5(joined), mediatest::FfmpegMd5(mediatest::StreamPath(shape)));
+
   panel.CloseResponse();
   EXPECT_EQ(host.calls, QStringList{"show"});
   EXPECT_EQ(panel.player(), nullptr);
 }
 
-TEST_F(LocalPanel, AClipThatCannotBeReadLeavesAnEmptyPanelWhoseButtonsWork) {
+TEST_F(LocalPanel, AClipThatCannotBeReadLeavesAPanelWhoseButtonsWork) {
   QFile junk(dir + "/1700000000.mp4");
   ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
   junk.write(QByteArray(4096, 'j'));
   junk.close();
-  for (const QString& path : {junk.fileName(), dir + "/missing.mp4", dir}) {
+  // A missing path and a folder do not open; the junk file opens as a clip
+  // without video samples and is played out at the first tick.
+  for (const QString& path : {dir + "/missing.mp4", dir, junk.fileName()}) {
     SCOPED_TRACE(path.toStdString());
     host.calls.clear();
     LocalPlayback_UI panel({0, 0, 800, 600}, path, 0);
     panel.setDelegate(&host);
+    if (path == junk.fileName()) {
+      EXPECT_EQ(panel.m_iTotalFrameCount(), 0u);
+      clock.advance(panel.timing().timerPeriodMs);
+      EXPECT_TRUE(panel.playedOut());
+      EXPECT_NE(panel.endImage(), nullptr);
+    }
     EXPECT_FALSE(panel.isTimerRunning());
     panel.LocalFileResponse(1);  // not the delete button
     EXPECT_TRUE(host.calls.isEmpty());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "PlaybackFakes.h"
+#include "ScopedTimeZone.h"
 #include "TestEnvironment.h"
 #include "devices/DeviceItem.h"
 #include "platform/AlertService.h"
@@ -48,16 +49,20 @@ class PlaybackPage : public ::testing::Test {
   }
 
   void Setup(int channels = 4, int serverType = 6) { page->SetupDeviceUI(kUuid, channels, serverType); }
-  void Tab(int tag) { page->tabBar(page->m_pBottomTabBar(), page->m_pBottomTabBar()->getItem(tag)); }
+  // A click on the tab: the bar selects it and tells the page.
+  void Tab(int tag) { page->m_pBottomTabBar()->didSelectItem(page->m_pBottomTabBar()->getItem(tag)); }
   int SelectedTab() { return page->m_pBottomTabBar()->selectedItem()->tag(); }
   void Check(const QSet<int>& channels) {
     for (int c = 0; c < main.channelCount; ++c) page->channelBox(c)->SetCheckState(channels.contains(c));
   }
+  // The alerts shown since the last call, each answered in turn.
   QStringList Alerts() {
     QStringList texts;
-    for (const auto& a : alerts->shown()) texts << a.message;
-    while (alerts->isShowing()) alerts->answer(1);
-    return texts;
+    for (;;) {
+      for (; seenAlerts < alerts->shown().size(); ++seenAlerts) texts << alerts->shown()[seenAlerts].message;
+      if (!alerts->isShowing()) return texts;
+      alerts->answer(1);
+    }
   }
   static QString Text(const char* key) { return platform::Localizable::text(key); }
   QString LastCall() { return main.calls.isEmpty() ? QString() : main.calls.last(); }
@@ -66,6 +71,7 @@ class PlaybackPage : public ::testing::Test {
   DeviceItem device{kUuid};
   std::unique_ptr<PlaybackView> page;
   platform::RecordingAlertPresenter* alerts = nullptr;
+  qsizetype seenAlerts = 0;
 };
 
 TEST_F(PlaybackPage, OnlyARecorderThatIsNoNvrGetsTheDeviceTabs) {
@@ -146,7 +152,6 @@ TEST_F(PlaybackPage, ADeviceTabOfADeviceOffLineStaysOnTheLocalFiles) {
   EXPECT_EQ(Alerts(), QStringList{Text("Device_State_Offline")});
 
   main.devices.clear();  // a device the main view does not know
-  page->m_pBottomTabBar()->setSelectedItem(page->m_pBottomTabBar()->getItem(PlaybackView::kTabEvent));
   Tab(PlaybackView::kTabEvent);
   EXPECT_TRUE(page->pane(1)->isVisible());
   EXPECT_TRUE(Alerts().isEmpty());
@@ -284,7 +289,8 @@ TEST_F(PlaybackPage, TheLocalSearchListsTheRangesClipsAndADeleteRemovesFileAndRo
   EXPECT_EQ(starts, (QSet<QString>{"1709634600", "1709640000", "1709650000"}));
   EXPECT_TRUE(Alerts().isEmpty());
 
-  // Opening a row: the panel cannot read the file but stays; delete removes it.
+  // Opening a row: the panel finds no video in the file but stays; delete
+  // removes it.
   int row = -1;
   for (int r = 0; r < page->m_pLFileArray().size(); ++r)
     if (page->m_pLFileArray()[r].m_lStartTime() == 1709650000) row = r;
@@ -294,7 +300,6 @@ TEST_F(PlaybackPage, TheLocalSearchListsTheRangesClipsAndADeleteRemovesFileAndRo
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(page->m_viewID(), 1);
   EXPECT_FALSE(page->pane(1)->isVisible());
-  EXPECT_FALSE(panel->isTimerRunning());
   panel->LocalFileResponse(3);
   EXPECT_FALSE(QFile::exists(root + "2/1709650000.mp4"));
   EXPECT_EQ(page->m_pLFileArray().size(), 2);
