@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
   config.autoStream = true;
   recorder.setClip(clip);
   addDemoRecordings(recorder.playback().config());
+  recorder.playback().config().lastStreamError = 0;  // it plays what it finds
   if (!recorder.start()) {
     err << "cannot listen on 127.0.0.1\n";
     return 1;

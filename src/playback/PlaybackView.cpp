@@ -43,10 +43,12 @@ constexpr double kTabBarHeight = 61;
 constexpr double kTabBarBottom = 20;
 constexpr double kGap = 10;
 
-void alert(const char* key) { GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString(QString::fromLatin1(key))); }
-
 bool tallScreen() { return platform::Screen::size().height() > 800; }
 }  // namespace
+
+void PlaybackView::ShowAlert(const char* key) {
+  GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString(QString::fromLatin1(key)));
+}
 
 PlaybackView::PlaybackView(const Rect& frame, MainViewInterface& mainView) : DetailPage(frame), m_mainView(mainView) {}
 
@@ -282,7 +284,7 @@ void PlaybackView::tabBar(BaseNSTabBar* /*bar*/, BaseUITabBarItem* item) {
       showPane(tag - kTabLocalFile + 1);
     } else {
       if (m_tabBar) m_tabBar->setSelectedItem(m_tabBar->getItem(kTabLocalFile));
-      alert("Device_State_Offline");
+      ShowAlert("Device_State_Offline");
     }
   }
   UpdateSearchConditon();
@@ -366,7 +368,7 @@ void PlaybackView::SearchLFile() {
     }
   }
   if (m_localTable) m_localTable->reloadData();
-  if (m_localFiles.isEmpty()) alert("Playback_Search_NoData");
+  if (m_localFiles.isEmpty()) ShowAlert("Playback_Search_NoData");
 }
 
 void PlaybackView::SearchServerData(int searchType) {

@@ -113,6 +113,8 @@ class PlaybackView : public DetailPage,
   double m_fConditionViewWidth() const { return m_conditionWidth; }
 
  private:
+  // A one-button alert with the localised text of key.
+  static void ShowAlert(const char* key);
   void buildFrame();
   void buildTabBar(int serverType);
   void InitLFileSearchView(const platform::Rect& frame);

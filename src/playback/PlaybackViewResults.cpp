@@ -31,8 +31,6 @@ constexpr double kBarLeft = 130;
 constexpr double kRulerHeight = 30;
 constexpr int32_t kLastErrorReported = 1002;
 
-void alert(const char* key) { GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString(QString::fromLatin1(key))); }
-
 QWidget* newPane(const Rect& frame, QWidget* parent) {
   auto* pane = new NSColorView(frame);
   platform::ViewFrame::addSubview(parent, pane);
@@ -140,11 +138,11 @@ void PlaybackView::SearchFileResult(int channel, int64_t start, int64_t end, int
 
 void PlaybackView::SearchNoDataResult() {
   if (m_frameView) m_frameView->HideProgressControl();
-  alert("Playback_Search_NoData");
+  ShowAlert("Playback_Search_NoData");
 }
 
 void PlaybackView::OnQuertyLastError(int32_t errorCode) {
-  if (errorCode == kLastErrorReported) alert("Playback_Device_Ability");
+  if (errorCode == kLastErrorReported) ShowAlert("Playback_Device_Ability");
 }
 
 // ---- media of the remote playback ----

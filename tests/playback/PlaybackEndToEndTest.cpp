@@ -254,10 +254,13 @@ TEST_F(PlaybackEndToEnd, AnEventRowPlaysSeeksAndClosesOnTheDevice) {
   EXPECT_EQ(PlaybackCommands(sim).mid(PlaybackCommands(sim).indexOf(0x502), 2), (QList<uint32_t>{0x502, 0x50C}));
   EXPECT_TRUE(remote->player()->imageView()->hasPicture() ||
               spinUntil([&] { return remote->player()->imageView()->hasPicture(); }));
+  // Multiples of 6 and key frames (the clip has one every 25 frames).
+  ASSERT_TRUE(spinUntil([&] { return Indexes(sim, before).contains(25u); }, 8000));
   const QList<uint32_t> indexes = Indexes(sim, before);
   EXPECT_TRUE(indexes.contains(0u));
   EXPECT_TRUE(indexes.contains(6u));
   EXPECT_FALSE(indexes.contains(7u));
+  for (uint32_t index : indexes) EXPECT_TRUE(index % 6 == 0 || index % 25 == 0) << index;
   ASSERT_TRUE(spinUntil([&] { return remote->slider()->GetSliderValue() > 0 || remote->sliderFilter().lastTime() > kTen; }));
 
   // A seek: stop, play from the target to the range end, last-error query.
@@ -274,6 +277,8 @@ TEST_F(PlaybackEndToEnd, AnEventRowPlaysSeeksAndClosesOnTheDevice) {
   ASSERT_GE(afterSeek.size(), 3);
   EXPECT_EQ(afterSeek.mid(0, 3), (QList<uint32_t>{0x507, 0x502, 0x50C}));
   EXPECT_EQ(SimBytes::get32(SimPackets::data(sim.packetsWith(0x502).last()), 24), uint32_t(kTen + 600));
+  EXPECT_EQ(SimBytes::get32(SimPackets::data(sim.packetsWith(0x502).last()), 28), uint32_t(kTen + 1800));
+  EXPECT_EQ(SimBytes::get64(SimPackets::data(sim.packetsWith(0x502).last()), 8), 0x2u);
   // Reports the client sent before the stop may still be read after atSeek;
   // after the stop, the first report is the new stream's first frame.
   const int stop = PositionOf(sim, 0x507, atSeek);
