@@ -63,6 +63,8 @@ class SimRov3Recorder : public SimDeviceServer {
     uint16_t talkTag = 6;
     bool talkRefused = false;
     bool configureRefused = false;
+    // The e-mail test is answered as failed (0xF0008) instead of sent.
+    bool emailTestFails = false;
     uint32_t channelColour = 0x11223344;
     // Video frames bigger than this go out as pieces (0: never split).
     int pieceSize = 0;
