@@ -105,26 +105,6 @@ TEST(RemotePanel, OpensOnTheRangeAndFollowsThePictureOnScreen) {
   EXPECT_EQ(host.calls, QStringList{"close"});
 }
 
-// Lets the tile's decode thread go on to the next frame only once the panel
-// has shown the pictures before it, so that no picture is skipped because
-// the screen lags behind a decoder that never waits.
-class LockstepClock : public TestClock {
- public:
-  std::function<int()> shown;
-  bool WaitUntil(int64_t due, tile::StopSignal& stop) override {
-    ++m_waits;
-    QElapsedTimer guard;
-    guard.start();
-    while (shown && shown() < m_waits && !stop.Stopped() && guard.elapsed() < 10000) {
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return TestClock::WaitUntil(due, stop);
-  }
-
- private:
-  int m_waits = 0;
-};
-
 class LocalPanel : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -158,9 +138,8 @@ TEST_F(LocalPanel, HandsEveryFrameToTheTileInOrderAndShowsTheEndImage) {
   const auto info =
       mediatest::WriteClip(mediatest::StreamPath(shape), clip.toStdString(), shape.width, shape.height);
   ASSERT_GT(info.samples, 10);
-  auto lockstep = std::make_shared<LockstepClock>();
-  LocalPlayback_UI panel({0, 0, 800, 600}, clip, 1, lockstep);
-  lockstep->shown = [&panel] { return panel.shownPictures(); };
+  // The tile reports the time stamp of every picture it decodes.
+  LocalPlayback_UI panel({0, 0, 800, 600}, clip, 1, EngineRig::MakeClock(0));
   panel.setDelegate(&host);
   QByteArray handed;
   QList<int64_t> stamps;
