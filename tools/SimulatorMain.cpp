@@ -3,13 +3,42 @@
 // and prints its web port, to which the client connects.
 #include "FamilySimulators.h"
 #include "SimClip.h"
+#include "SimRov3Playback.h"
 #include "SimRov3Recorder.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTextStream>
+
+#include <iterator>
+
+namespace {
+
+// A few recordings of yesterday and today for the search page to find: spans
+// on every channel, with events and files over the same times.
+void addDemoRecordings(sim::SimRov3Playback::Config& config) {
+  const QDateTime midnight(QDate::currentDate(), QTime(0, 0));
+  using Record = sim::SimRov3Playback::Record;
+  const uint32_t kinds[] = {0x2, 0x4, 0x1, 0x8};
+  for (int day = -1; day <= 0; ++day) {
+    const auto base = static_cast<uint32_t>(midnight.addDays(day).toSecsSinceEpoch());
+    for (uint32_t channel = 0; channel < 4; ++channel) {
+      const uint32_t spans[][2] = {{1 * 3600, 3 * 3600}, {8 * 3600 + channel * 600, 9 * 3600 + 1800},
+                                   {13 * 3600, 13 * 3600 + 900 * (channel + 1)}, {20 * 3600, 22 * 3600}};
+      for (size_t i = 0; i < std::size(spans); ++i) {
+        const uint32_t start = base + spans[i][0], end = base + spans[i][1];
+        config.records.append(Record{1, channel, start, end, 0});
+        config.records.append(Record{2, channel, start, end, kinds[(i + channel) % 4]});
+        config.records.append(Record{3, channel, start, end, i == 0 ? 0x80000000u : 0x40000000u});
+      }
+    }
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -68,6 +97,8 @@ int main(int argc, char** argv) {
   config.talkTag = config.audioTag;
   config.autoStream = true;
   recorder.setClip(clip);
+  addDemoRecordings(recorder.playback().config());
+  recorder.playback().config().lastStreamError = 0;  // it plays what it finds
   if (!recorder.start()) {
     err << "cannot listen on 127.0.0.1\n";
     return 1;

@@ -2,6 +2,7 @@
 
 #include "pages/DetailPage.h"
 #include "playback/InformationView.h"
+#include "playback/PlaybackView.h"
 #include "playback/SnapshotAlbumView.h"
 
 DetailPage* PlaybackPageMaker::CreatePicturesPage(const platform::Rect& frame, MainViewInterface& /*mainView*/) {
@@ -9,9 +10,8 @@ DetailPage* PlaybackPageMaker::CreatePicturesPage(const platform::Rect& frame, M
   return new SnapshotAlbumView(frame);
 }
 
-// An empty page stands in until the playback page is built.
-DetailPage* PlaybackPageMaker::CreatePlaybackPage(const platform::Rect& frame, MainViewInterface& /*mainView*/) {
-  return new DetailPage(frame);
+DetailPage* PlaybackPageMaker::CreatePlaybackPage(const platform::Rect& frame, MainViewInterface& mainView) {
+  return new PlaybackView(frame, mainView);
 }
 
 DetailPage* PlaybackPageMaker::CreateInformationPage(const platform::Rect& frame, MainViewInterface& mainView) {

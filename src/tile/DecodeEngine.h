@@ -87,6 +87,7 @@ class DecodeEngine {
   int VideoHeight() const { return m_iVideoHeight.load(); }
   int64_t LastFrameTimeStamp() const { return m_lastTimeStamp.load(); }
   size_t QueuedFrames() const { return m_FrameList.Count(); }
+  size_t QueuedBytes() const { return m_FrameList.Bytes(); }
   TileRecorder& Recorder() { return m_recorder; }
 
  private:

@@ -355,6 +355,9 @@ TEST_F(HubLink, EveryForwarderSendsItsExactPacketAndRepliesReachTheirPages) {
     }
     return d;
   };
+  // Two event records, the second of a channel the search leaves out.
+  sim.playback().config().records = {{2, 0, 1000, 1030, 1}, {2, 1, 1060, 1090, 2}};
+  sim.playback().config().matchRequest = false;
   QByteArray search = words({2, 1});
   SimBytes::u64(search, 0x5);
   SimBytes::u64(search, 0);

@@ -24,6 +24,7 @@ SimRov3Recorder::SimRov3Recorder(QObject* parent) : SimDeviceServer(parent) {
   connect(&m_streamTimer, &QTimer::timeout, this, &SimRov3Recorder::streamTick);
   connect(this, &SimDeviceServer::clientGone, this, [this] {
     m_streamTimer.stop();
+    m_playback.reset();
     m_loggedIn = false;
   });
 }

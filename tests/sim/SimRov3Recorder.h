@@ -65,8 +65,6 @@ class SimRov3Recorder : public SimDeviceServer {
     bool configureRefused = false;
     // The e-mail test is answered as failed (0xF0008) instead of sent.
     bool emailTestFails = false;
-    int searchRecords = 2;
-    int32_t lastStreamError = 1002;
     uint32_t channelColour = 0x11223344;
     // Video frames bigger than this go out as pieces (0: never split).
     int pieceSize = 0;
@@ -87,6 +85,8 @@ class SimRov3Recorder : public SimDeviceServer {
   Config& config() { return m_config; }
   void setClip(const SimClip& clip) { m_clip = clip; }
   const SimClip& clip() const { return m_clip; }
+  // The search and playback part: its records, answers and what it was told.
+  SimRov3Playback& playback() { return m_playback; }
 
   // The packets the client has sent, in order (heartbeats included).
   const QList<QByteArray>& packets() const { return m_packets; }

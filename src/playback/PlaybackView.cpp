@@ -1,0 +1,382 @@
+#include "playback/PlaybackView.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QLoggingCategory>
+#include <QTimeEdit>
+
+#include <cmath>
+
+#include "devices/DeviceItem.h"
+#include "pages/MainViewInterface.h"
+#include "platform/Colors.h"
+#include "platform/Fonts.h"
+#include "platform/Paths.h"
+#include "platform/Screen.h"
+#include "platform/ViewFrame.h"
+#include "playback/LocalPlayback_UI.h"
+#include "playback/PlaybackResultTable.h"
+#include "playback/RemotePlayback_UI.h"
+#include "playback/records/LocalClipName.h"
+#include "playback/records/PlaybackChannelRights.h"
+#include "playback/records/PlaybackSearchRange.h"
+#include "playback/records/PlaybackSearchType.h"
+#include "tile/TilePaths.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSCheckBox.h"
+#include "ui/BaseNSLable.h"
+#include "ui/BaseNSSchedule.h"
+#include "ui/BaseNSTabBar.h"
+#include "ui/BaseSkinEdgeView.h"
+#include "ui/BaseUITabBarItem.h"
+#include "ui/GlobalFunctions.h"
+#include "ui/NSColorView.h"
+
+using platform::Rect;
+using playback::PlaybackChannelRights;
+using playback::RECFileItem;
+
+namespace {
+Q_LOGGING_CATEGORY(lcPlaybackPage, "cms.playback.page")
+
+constexpr double kTabBarHeight = 61;
+constexpr double kTabBarBottom = 20;
+constexpr double kGap = 10;
+
+bool tallScreen() { return platform::Screen::size().height() > 800; }
+}  // namespace
+
+void PlaybackView::ShowAlert(const char* key) {
+  GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString(QString::fromLatin1(key)));
+}
+
+PlaybackView::PlaybackView(const Rect& frame, MainViewInterface& mainView) : DetailPage(frame), m_mainView(mainView) {}
+
+PlaybackView::~PlaybackView() {
+  qCInfo(lcPlaybackPage) << "Playback dealloc";
+  // The main view has released the page before it goes; at shut-down the
+  // main view may be gone already, so nothing is sent from here.
+  closeRemotePanel(false);
+  closeLocalPanel();
+}
+
+// ---- life for a device ----
+
+void PlaybackView::SetupDeviceUI(const QString& uuid, int channelCount, int serverType) {
+  m_channelCount = std::max(0, channelCount);
+  // Whatever plays belongs to the device shown until now: it stops there.
+  releaseAllResource();
+  DetailPage::SetupDeviceUI(uuid, channelCount, serverType);
+  if (m_frameView) {
+    m_frameView->HideProgressControl();
+    platform::ViewFrame::removeFromSuperview(m_frameView);
+  }
+  m_content = nullptr;
+  m_tabBar = nullptr;
+  m_localPane = m_timePane = m_eventPane = m_filePane = m_timeView = nullptr;
+  m_localTable = m_eventTable = m_fileTable = nullptr;
+  m_conditionView = m_channelView = nullptr;
+  m_calendar = nullptr;
+  m_dateEdit = nullptr;
+  m_timeEdit = nullptr;
+  m_searchButton = nullptr;
+  m_boxes.clear();
+  m_bars.clear();
+  m_playButtons.clear();
+  m_checked.clear();
+  buildFrame();
+  if (uuid.isEmpty()) return;
+
+  buildTabBar(serverType);
+  const double contentWidth = m_frameView->GetViewContentWidth();
+  const double contentHeight = m_frameView->GetViewContentHeight();
+  const double paneX = m_conditionWidth + kGap;
+  const double paneY = kTabBarBottom + kTabBarHeight + 5;
+  const Rect paneFrame{paneX, paneY, contentWidth - paneX, contentHeight - paneY - 5};
+  InitLFileSearchView(paneFrame);
+  InitTimeSearchView(paneFrame);
+  InitEventSearchView(paneFrame);
+  InitRFileSearchView(paneFrame);
+  for (QWidget* pane : {m_timePane.data(), m_eventPane.data(), m_filePane.data()}) pane->hide();
+  InitConditionView({0, kTabBarBottom, m_conditionWidth, contentHeight - kTabBarBottom - 5});
+  UpdateSearchConditon();
+}
+
+void PlaybackView::buildFrame() {
+  const Rect bounds = platform::ViewFrame::bounds(this);
+  m_frameView = new BaseSkinEdgeView({20, 20, bounds.width - 20, bounds.height - 46});
+  platform::ViewFrame::addSubview(this, m_frameView);
+  auto* content = new NSColorView({10, 10, m_frameView->GetViewContentWidth(), m_frameView->GetViewContentHeight()});
+  platform::ViewFrame::addSubview(m_frameView, content);
+  m_content = content;
+  const QSize screen = platform::Screen::size();
+  m_conditionWidth = m_frameView->GetViewContentWidth() * 100 / 480;
+  if (screen.isEmpty() || screen.width() <= 1200) m_conditionWidth += 30;
+  // A playback panel still open stays on top.
+  if (m_remote) m_remote->raise();
+  if (m_local) m_local->raise();
+}
+
+void PlaybackView::buildTabBar(int serverType) {
+  const double x = m_conditionWidth + kGap;
+  m_tabBar = AddBaseNSTabBarToView({x, kTabBarBottom, m_frameView->GetViewContentWidth() - x, kTabBarHeight}, 1,
+                                   m_content);
+  if (!m_tabBar) return;
+  struct Tab {
+    int32_t tag;
+    const char* title;
+    const char* image;
+  };
+  const Tab tabs[] = {{kTabLocalFile, "Playback_UI_LocalFile", "playback_search_local.png"},
+                      {kTabTime, "Playback_UI_Time", "playback_search_time.png"},
+                      {kTabEvent, "Playback_UI_Event", "playback_search_event.png"},
+                      {kTabRemoteFile, "Playback_UI_RemoteFile", "playback_search_file.png"}};
+  const bool deviceTabs = serverType == 6 && !m_mainView.GetIsNVRDevice(deviceUUID());
+  QList<BaseUITabBarItem*> items;
+  for (const Tab& tab : tabs) {
+    if (!deviceTabs && tab.tag != kTabLocalFile) continue;
+    items.append(new BaseUITabBarItem(GlobalFunctions::GetLocalString(tab.title), GlobalFunctions::GetImage(tab.image),
+                                      tab.tag));
+  }
+  m_tabBar->setItems(items);
+  m_tabBar->setDelegate(this);
+  m_tabBar->setSelectedItem(m_tabBar->getItem(kTabLocalFile));
+}
+
+void PlaybackView::releaseAllResource() {
+  closeRemotePanel(true);
+  closeLocalPanel();
+  m_localFiles.clear();
+  m_events.clear();
+  m_remoteFiles.clear();
+  for (PlaybackResultTable* table : {m_localTable.data(), m_eventTable.data(), m_fileTable.data()}) {
+    if (table) table->reloadData();
+  }
+}
+
+// ---- condition pane ----
+
+void PlaybackView::InitConditionView(const Rect& frame) {
+  auto* pane = new NSColorView(frame);
+  platform::ViewFrame::addSubview(m_content, pane);
+  pane->setStyleSheet(QStringLiteral("NSColorView { border: 1px solid black; }"));
+  m_conditionView = pane;
+  const double width = frame.width - 2 * kGap;
+  double top = frame.height - kGap;
+  const QColor labelColor = platform::Colors::rgb(0.24, 0.2, 0.17);
+  auto label = [&](const char* key) {
+    top -= 26;
+    BaseNSLable* l = AddLableToView({kGap, top, width, 24}, GlobalFunctions::GetLocalString(key), 0, pane);
+    if (!l) return;
+    l->setFont(platform::Fonts::boldSystemFont(1.2));
+    l->setTextColor(labelColor);
+  };
+  const QString pickerStyle = QStringLiteral("color: white; background-color: rgb(82, 69, 64);");
+
+  label("Playback_ChooseDate");
+  if (tallScreen()) {
+    top -= 180;
+    m_calendar = new QCalendarWidget;
+    m_calendar->setSelectedDate(QDate::currentDate());
+    m_calendar->setStyleSheet(pickerStyle);
+    platform::ViewFrame::setFrame(m_calendar, {kGap, top, width, 176});
+    platform::ViewFrame::addSubview(pane, m_calendar);
+  } else {
+    top -= 30;
+    m_dateEdit = new QDateEdit(QDate::currentDate());
+    m_dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_dateEdit->setStyleSheet(pickerStyle);
+    platform::ViewFrame::setFrame(m_dateEdit, {kGap, top, width, 26});
+    platform::ViewFrame::addSubview(pane, m_dateEdit);
+  }
+
+  label("Playback_ChooseTime");
+  top -= 30;
+  m_timeEdit = new QTimeEdit(QTime(0, 0, 0));
+  m_timeEdit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+  m_timeEdit->setStyleSheet(pickerStyle);
+  platform::ViewFrame::setFrame(m_timeEdit, {kGap, top, width, 26});
+  platform::ViewFrame::addSubview(pane, m_timeEdit);
+
+  label("Playback_ChooseChannel");
+  const int rows = (m_channelCount + 3) / 4;
+  const double boxHeight = std::max(150.0, rows * 30.0);
+  top -= boxHeight + 4;
+  auto* boxes = new NSColorView({kGap, top, width, boxHeight});
+  platform::ViewFrame::addSubview(pane, boxes);
+  m_channelView = boxes;
+  const double boxWidth = width / 4;
+  const int pic = tallScreen() ? 1 : 0;
+  for (int c = 0; c < m_channelCount; ++c) {
+    const double y = boxHeight - (c / 4 + 1) * 30.0;
+    m_boxes.append(AddCheckBoxToView({(c % 4) * boxWidth, y, boxWidth, 28}, QString::number(c + 1), true,
+                                     kChannelBoxTag + c, pic, boxes));
+  }
+
+  top -= 46;
+  m_searchButton = AddButtonToView({kGap, top, width, 36}, GlobalFunctions::GetLocalString("Playback_Btn_Search"),
+                                   GlobalFunctions::GetImage("login_btn_bg"), nullptr, 1, pane);
+  if (m_searchButton) connect(m_searchButton, &BaseNSButton::clicked, this, [this] { SearchResponse(); });
+}
+
+void PlaybackView::setPickedDate(int year, int month, int day) {
+  if (m_calendar) m_calendar->setSelectedDate(QDate(year, month, day));
+  if (m_dateEdit) m_dateEdit->setDate(QDate(year, month, day));
+}
+
+void PlaybackView::setPickedTime(int hour, int minute, int second) {
+  if (m_timeEdit) m_timeEdit->setTime(QTime(hour, minute, second));
+}
+
+BaseNSCheckBox* PlaybackView::channelBox(int channel) const {
+  return channel >= 0 && channel < m_boxes.size() ? m_boxes[channel].data() : nullptr;
+}
+
+BaseNSSchedule* PlaybackView::dayBar(int channel) const {
+  return channel >= 0 && channel < m_bars.size() ? m_bars[channel].data() : nullptr;
+}
+
+BaseNSButton* PlaybackView::timePlayButton(int channel) const {
+  return channel >= 0 && channel < m_playButtons.size() ? m_playButtons[channel].data() : nullptr;
+}
+
+int PlaybackView::selectedTab() const {
+  BaseUITabBarItem* item = m_tabBar ? m_tabBar->selectedItem() : nullptr;
+  return item ? item->tag() : kTabLocalFile;
+}
+
+void PlaybackView::UpdateSearchConditon() {
+  const bool deviceTab = selectedTab() != kTabLocalFile;
+  const uint32_t rights = m_mainView.GetUserAuthority(deviceUUID());
+  const uint64_t mask = m_mainView.GetPlaybackAuthority(deviceUUID());
+  const int count = m_mainView.GetVideoChannelCount(deviceUUID());
+  for (int c = 0; c < count; ++c) {
+    BaseNSCheckBox* box = channelBox(c);
+    if (!box) continue;
+    const PlaybackChannelRights::BoxState state = PlaybackChannelRights::Box(deviceTab, c, rights, mask);
+    if (state.forceUnchecked) box->SetCheckState(false);
+    box->SetCheckEnable(state.enabled);
+  }
+}
+
+void PlaybackView::GetSearchCondition() {
+  const QDate date = m_calendar ? m_calendar->selectedDate() : m_dateEdit ? m_dateEdit->date() : QDate::currentDate();
+  const QTime time = m_timeEdit ? m_timeEdit->time() : QTime(0, 0, 0);
+  const auto range = playback::PlaybackSearchRange::FromPicked(date.year(), date.month(), date.day(), time.hour(),
+                                                              time.minute(), time.second());
+  m_begin = range.begin;
+  m_end = range.end;
+  m_checked.clear();
+  for (int c = 0; c < m_channelCount; ++c) {
+    BaseNSCheckBox* box = channelBox(c);
+    if (box && box->GetCheckState()) m_checked.append(c);
+  }
+}
+
+// ---- tabs and searches ----
+
+void PlaybackView::tabBar(BaseNSTabBar* /*bar*/, BaseUITabBarItem* item) {
+  const int tag = item ? item->tag() : kTabLocalFile;
+  if (tag == kTabLocalFile) {
+    showPane(1);
+  } else if (DeviceItem* device = m_mainView.FindDeviceItem(deviceUUID())) {
+    if (device->m_bConnected()) {
+      showPane(tag - kTabLocalFile + 1);
+    } else {
+      if (m_tabBar) m_tabBar->setSelectedItem(m_tabBar->getItem(kTabLocalFile));
+      ShowAlert("Device_State_Offline");
+    }
+  }
+  UpdateSearchConditon();
+}
+
+QWidget* PlaybackView::pane(int viewId) const {
+  switch (viewId) {
+    case 1: return m_localPane;
+    case 2: return m_timePane;
+    case 3: return m_eventPane;
+    case 4: return m_filePane;
+    default: return nullptr;
+  }
+}
+
+void PlaybackView::showPane(int viewId) {
+  for (int id = 1; id <= 4; ++id) {
+    if (QWidget* p = pane(id)) p->setVisible(id == viewId);
+  }
+  switch (viewId) {
+    case 1: ClearLFileUI(); break;
+    case 2: ClearTimeUI(); break;
+    case 3: ClearEventUI(); break;
+    case 4: ClearRFileUI(); break;
+    default: break;
+  }
+}
+
+void PlaybackView::ClearLFileUI() {
+  m_localFiles.clear();
+  if (m_localTable) m_localTable->reloadData();
+}
+
+void PlaybackView::ClearEventUI() {
+  m_events.clear();
+  if (m_eventTable) m_eventTable->reloadData();
+}
+
+void PlaybackView::ClearRFileUI() {
+  m_remoteFiles.clear();
+  if (m_fileTable) m_fileTable->reloadData();
+}
+
+void PlaybackView::ClearTimeUI() {
+  for (int c = 0; c < m_channelCount; ++c) {
+    BaseNSSchedule* bar = dayBar(c);
+    if (!bar) break;
+    bar->SetSchedule(0, 86400, false);
+  }
+}
+
+void PlaybackView::SearchResponse() {
+  switch (selectedTab()) {
+    case kTabTime:
+      ClearTimeUI();
+      SearchServerData(playback::kPlaybackSearchTime);
+      break;
+    case kTabEvent:
+      ClearEventUI();
+      SearchServerData(playback::kPlaybackSearchEvent);
+      break;
+    case kTabRemoteFile:
+      ClearRFileUI();
+      SearchServerData(playback::kPlaybackSearchFile);
+      break;
+    default:
+      ClearLFileUI();
+      SearchLFile();
+      break;
+  }
+}
+
+void PlaybackView::SearchLFile() {
+  ClearLFileUI();
+  GetSearchCondition();
+  // The UUID becomes part of a path: only the digits the device list makes.
+  if (tile::TilePaths::IsSafeDeviceUuid(deviceUUID())) {
+    const QString root = platform::Paths::documentsDir() + "/RECORD/" + deviceUUID() + "/";
+    for (int c : m_checked) {
+      m_localFiles += playback::LocalClipName::List(root + QString::number(c) + "/", c, m_begin, m_end);
+    }
+  }
+  if (m_localTable) m_localTable->reloadData();
+  if (m_localFiles.isEmpty()) ShowAlert("Playback_Search_NoData");
+}
+
+void PlaybackView::SearchServerData(int searchType) {
+  if (searchType == playback::kPlaybackSearchEvent) ClearEventUI();
+  if (searchType == playback::kPlaybackSearchFile) ClearRFileUI();
+  GetSearchCondition();
+  const uint64_t mask = PlaybackChannelRights::SearchMask(m_checked, m_mainView.GetUserAuthority(deviceUUID()),
+                                                          m_mainView.GetPlaybackAuthority(deviceUUID()));
+  if (m_frameView) m_frameView->ShowProgressControl();
+  m_mainView.SearchPlaybackData(deviceUUID(), mask, m_begin, m_end, searchType, playback::kPlaybackSearchAllEvents);
+}

@@ -1,0 +1,329 @@
+// The playback page on the offscreen platform, against a main view that
+// records what the page asks of the devices.
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <gtest/gtest.h>
+
+#include "PlaybackFakes.h"
+#include "ScopedTimeZone.h"
+#include "TestEnvironment.h"
+#include "devices/DeviceItem.h"
+#include "platform/AlertService.h"
+#include "platform/Localizable.h"
+#include "platform/Paths.h"
+#include "platform/RecordingAlertPresenter.h"
+#include "playback/LocalPlayback_UI.h"
+#include "playback/PlaybackResultTable.h"
+#include "playback/PlaybackView.h"
+#include "playback/RemotePlayback_UI.h"
+#include "ui/BaseNSCheckBox.h"
+#include "ui/BaseNSSchedule.h"
+#include "ui/BaseNSSlider.h"
+#include "ui/BaseNSTabBar.h"
+#include "ui/BaseSkinEdgeView.h"
+#include "ui/BaseUITabBarItem.h"
+
+namespace {
+
+constexpr int64_t kDay = 1709596800;  // 2024-03-05 00:00 UTC
+const QString kUuid = QStringLiteral("12345");
+
+class PlaybackPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Paths::setRoot(testenv::scratchDir("playback-page"));
+    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
+    alerts = presenter.get();
+    platform::AlertService::setPresenter(std::move(presenter));
+    device.setM_bConnected(true);
+    main.devices = {&device};
+    page = std::make_unique<PlaybackView>(platform::Rect{0, 0, 1200, 800}, main);
+    page->show();
+  }
+  void TearDown() override {
+    page->releaseAllResource();
+    page.reset();
+    platform::AlertService::setPresenter(nullptr);
+    platform::Paths::setRoot(QString());
+  }
+
+  void Setup(int channels = 4, int serverType = 6) { page->SetupDeviceUI(kUuid, channels, serverType); }
+  // A click on the tab: the bar selects it and tells the page.
+  void Tab(int tag) { page->m_pBottomTabBar()->didSelectItem(page->m_pBottomTabBar()->getItem(tag)); }
+  int SelectedTab() { return page->m_pBottomTabBar()->selectedItem()->tag(); }
+  void Check(const QSet<int>& channels) {
+    for (int c = 0; c < main.channelCount; ++c) page->channelBox(c)->SetCheckState(channels.contains(c));
+  }
+  // The alerts shown since the last call, each answered in turn.
+  QStringList Alerts() {
+    QStringList texts;
+    for (;;) {
+      for (; seenAlerts < alerts->shown().size(); ++seenAlerts) texts << alerts->shown()[seenAlerts].message;
+      if (!alerts->isShowing()) return texts;
+      alerts->answer(1);
+    }
+  }
+  static QString Text(const char* key) { return platform::Localizable::text(key); }
+  QString LastCall() { return main.calls.isEmpty() ? QString() : main.calls.last(); }
+
+  PlaybackMainView main;
+  DeviceItem device{kUuid};
+  std::unique_ptr<PlaybackView> page;
+  platform::RecordingAlertPresenter* alerts = nullptr;
+  qsizetype seenAlerts = 0;
+};
+
+TEST_F(PlaybackPage, OnlyARecorderThatIsNoNvrGetsTheDeviceTabs) {
+  struct Case {
+    int serverType;
+    bool nvr;
+    int tabs;
+  };
+  for (const Case& c : {Case{6, false, 4}, Case{6, true, 1}, Case{5, false, 1}, Case{7, false, 1}, Case{4, false, 1}}) {
+    SCOPED_TRACE(c.serverType);
+    main.nvr = c.nvr;
+    Setup(4, c.serverType);
+    EXPECT_EQ(page->m_pBottomTabBar()->items().size(), c.tabs);
+    EXPECT_EQ(SelectedTab(), PlaybackView::kTabLocalFile);
+  }
+  page->SetupDeviceUI(QString(), 0, 0);
+  EXPECT_EQ(page->m_pBottomTabBar(), nullptr);
+  EXPECT_EQ(page->conditionView(), nullptr);
+  EXPECT_NE(page->m_pDeviceUIBGView(), nullptr);
+}
+
+TEST_F(PlaybackPage, ADeviceSearchCarriesTheRangeTheAllowedChannelsAndTheType) {
+  testenv::ScopedTimeZone zone("UTC0");
+  Setup();
+  Tab(PlaybackView::kTabEvent);
+  page->setPickedDate(2024, 3, 5);
+  page->setPickedTime(10, 30, 0);
+  Check({0, 2});
+  page->SearchResponse();
+  EXPECT_EQ(LastCall(), QStringLiteral("search 12345 5 %1 %2 2 15").arg(kDay + 37800).arg(kDay + 86399));
+  EXPECT_TRUE(page->m_pDeviceUIBGView()->IsProgressShowing());
+
+  Check({});
+  Tab(PlaybackView::kTabRemoteFile);
+  page->SearchResponse();
+  EXPECT_EQ(LastCall(), QStringLiteral("search 12345 0 %1 %2 3 15").arg(kDay + 37800).arg(kDay + 86399));
+
+  main.channelCount = 48;
+  Setup(48);
+  Tab(PlaybackView::kTabTime);
+  Check({39});
+  page->SearchResponse();
+  EXPECT_TRUE(LastCall().startsWith("search 12345 8000000000 ")) << LastCall().toStdString();
+}
+
+TEST_F(PlaybackPage, WithoutThePlaybackRightTheDeviceTabsDisableEveryChannel) {
+  main.authority = 0xFFF7;
+  Setup();
+  Tab(PlaybackView::kTabEvent);
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_FALSE(page->channelBox(c)->GetCheckState());
+    EXPECT_FALSE(page->channelBox(c)->isCheckEnabled());
+  }
+  page->channelBox(1)->SetCheckState(true);  // whatever the box shows, the search leaves it out
+  page->SearchResponse();
+  EXPECT_TRUE(LastCall().startsWith("search 12345 0 "));
+  Tab(PlaybackView::kTabLocalFile);
+  for (int c = 0; c < 4; ++c) EXPECT_TRUE(page->channelBox(c)->isCheckEnabled());
+
+  main.authority = 0xFFFF;
+  main.playbackMask = 0x2;
+  Setup();
+  Tab(PlaybackView::kTabTime);
+  EXPECT_TRUE(page->channelBox(1)->isCheckEnabled());
+  EXPECT_TRUE(page->channelBox(1)->GetCheckState());
+  EXPECT_FALSE(page->channelBox(0)->isCheckEnabled());
+  page->SearchResponse();
+  EXPECT_TRUE(LastCall().startsWith("search 12345 2 "));
+}
+
+TEST_F(PlaybackPage, ADeviceTabOfADeviceOffLineStaysOnTheLocalFiles) {
+  Setup();
+  device.setM_bConnected(false);
+  Tab(PlaybackView::kTabTime);
+  EXPECT_EQ(SelectedTab(), PlaybackView::kTabLocalFile);
+  EXPECT_TRUE(page->pane(1)->isVisible());
+  EXPECT_FALSE(page->pane(2)->isVisible());
+  EXPECT_EQ(Alerts(), QStringList{Text("Device_State_Offline")});
+
+  main.devices.clear();  // a device the main view does not know
+  Tab(PlaybackView::kTabEvent);
+  EXPECT_TRUE(page->pane(1)->isVisible());
+  EXPECT_TRUE(Alerts().isEmpty());
+}
+
+TEST_F(PlaybackPage, TimeRecordsMarkTheirCutSpansOnTheChannelsBar) {
+  testenv::ScopedTimeZone zone("UTC0");
+  Setup();
+  Tab(PlaybackView::kTabTime);
+  page->setPickedDate(2024, 3, 5);
+  page->setPickedTime(9, 0, 0);
+  page->SearchResponse();
+  ASSERT_TRUE(page->m_pDeviceUIBGView()->IsProgressShowing());
+  page->SearchTimeResult(0, kDay + 8 * 3600, kDay + 9 * 3600 + 1800, false);
+  EXPECT_FALSE(page->m_pDeviceUIBGView()->IsProgressShowing());
+  BaseNSSchedule* bar = page->dayBar(0);
+  EXPECT_FALSE(bar->GetSchedule(539 * 60));
+  EXPECT_TRUE(bar->GetSchedule(540 * 60));
+  EXPECT_TRUE(bar->GetSchedule(569 * 60));
+  EXPECT_FALSE(bar->GetSchedule(570 * 60));
+
+  page->SearchTimeResult(1, kDay + 23 * 3600, kDay + 86400 + 7200, true);
+  EXPECT_TRUE(page->dayBar(1)->GetSchedule(1438 * 60));
+  EXPECT_FALSE(page->dayBar(1)->GetSchedule(1439 * 60));
+  // Bad records: a channel without a bar, end before start, 0 and all ones.
+  page->SearchTimeResult(9, kDay + 36000, kDay + 37000, false);
+  page->SearchTimeResult(-1, kDay + 36000, kDay + 37000, false);
+  page->SearchTimeResult(2, kDay + 40000, kDay + 39000, false);
+  page->SearchTimeResult(3, 0, 0xFFFFFFFF, true);
+  EXPECT_FALSE(page->dayBar(2)->GetSchedule(39500));
+  EXPECT_TRUE(page->dayBar(3)->GetSchedule(9 * 3600));
+  EXPECT_TRUE(page->dayBar(3)->GetSchedule(1438 * 60));
+
+  Tab(PlaybackView::kTabTime);  // showing the tab again clears the bars
+  EXPECT_FALSE(page->dayBar(0)->GetSchedule(540 * 60));
+}
+
+TEST_F(PlaybackPage, EventAndFileResultsFillTheirTablesOncePerReply) {
+  testenv::ScopedTimeZone zone("UTC0");
+  Setup();
+  Tab(PlaybackView::kTabEvent);
+  page->SearchResponse();
+  const int reloads = page->eventTable()->reloadCount();
+  page->SearchEventResult(0, kDay + 100, kDay + 200, 0x6, false);
+  page->SearchEventResult(1, kDay + 300, kDay + 400, 0x8, false);
+  EXPECT_EQ(page->eventTable()->reloadCount(), reloads);
+  page->SearchEventResult(7, kDay + 500, kDay + 400, 0, true);
+  EXPECT_EQ(page->eventTable()->reloadCount(), reloads + 1);
+  EXPECT_FALSE(page->m_pDeviceUIBGView()->IsProgressShowing());
+  ASSERT_EQ(page->eventTable()->model()->rowCount(), 3);
+  EXPECT_EQ(page->eventTable()->cellText(0, 0), "1");
+  EXPECT_EQ(page->eventTable()->cellText(0, 1), "2024-03-05 00:01:40");
+  EXPECT_EQ(page->eventTable()->cellText(0, 3), Text("Playback_Event_Type_Schedule"));
+  EXPECT_EQ(page->eventTable()->cellText(2, 3), "");
+
+  Tab(PlaybackView::kTabRemoteFile);
+  page->SearchFileResult(2, kDay, kDay + 60, static_cast<int>(0xC0000000u), true);
+  EXPECT_EQ(page->remoteFileTable()->cellText(0, 0), "3");
+  EXPECT_EQ(page->remoteFileTable()->cellText(0, 3), Text("Playback_RF_Type_Lock"));
+
+  page->SearchNoDataResult();
+  page->OnQuertyLastError(1003);
+  page->OnQuertyLastError(1002);
+  EXPECT_EQ(Alerts(), (QStringList{Text("Playback_Search_NoData"), Text("Playback_Device_Ability")}));
+}
+
+TEST_F(PlaybackPage, AnEventRowOpensTheRemotePanelAndItsCloseBringsThePaneBack) {
+  Setup();
+  Tab(PlaybackView::kTabEvent);
+  page->SearchEventResult(2, 1709632800, 1709634600, 1, true);
+  main.calls.clear();
+  page->eventTable()->selectRow(0);
+  RemotePlayback_UI* panel = page->m_pRemotePlayer();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(main.calls, (QStringList{"play 12345 4 1709632800 1709634600", "lasterror 12345"}));
+  EXPECT_EQ(page->m_viewID(), 3);
+  EXPECT_FALSE(page->pane(3)->isVisible());
+  EXPECT_EQ(page->eventTable()->selectedRow(), -1);
+  EXPECT_EQ(panel->slider()->slider()->maximum(), 1800);
+
+  main.calls.clear();
+  panel->CloseResponse_PlayBack();
+  EXPECT_EQ(main.calls, QStringList{"stopplay 12345"});
+  EXPECT_EQ(page->m_pRemotePlayer(), nullptr);
+  EXPECT_TRUE(page->pane(3)->isVisible());
+
+  page->eventTable()->selectRow(0);  // the same row opens it again
+  EXPECT_NE(page->m_pRemotePlayer(), nullptr);
+}
+
+TEST_F(PlaybackPage, ATimeRowPlaysTheSearchRangeAndADevicePickStopsItOnItsDevice) {
+  testenv::ScopedTimeZone zone("UTC0");
+  Setup();
+  Tab(PlaybackView::kTabTime);
+  page->setPickedDate(2024, 3, 5);
+  page->setPickedTime(10, 30, 0);
+  main.calls.clear();
+  page->PlayRemoteTime(3);
+  EXPECT_EQ(main.calls, (QStringList{QStringLiteral("play 12345 8 %1 %2").arg(kDay + 37800).arg(kDay + 86399),
+                                     "lasterror 12345"}));
+  EXPECT_EQ(page->m_viewID(), 2);
+  page->PlayBackIndexFeedback(6);
+  EXPECT_EQ(LastCall(), "index 12345 6");
+
+  DeviceItem other{"777"};
+  main.devices.push_back(&other);
+  main.calls.clear();
+  page->SetupDeviceUI("777", 4, 6);
+  EXPECT_EQ(main.calls, QStringList{"stopplay 12345"});
+  EXPECT_EQ(page->m_pRemotePlayer(), nullptr);
+  main.devices.pop_back();
+}
+
+void touch(const QString& path) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not a clip");
+}
+
+TEST_F(PlaybackPage, TheLocalSearchListsTheRangesClipsAndADeleteRemovesFileAndRow) {
+  testenv::ScopedTimeZone zone("UTC0");
+  const QString root = platform::Paths::documentsDir() + "/RECORD/12345/";
+  for (const QString& name : {"0/1709634600.mp4", "0/1709640000.mp4.txt", "0/1709634599.mp4", "0/abc.mp4",
+                              "0/12.mp4.txt", "2/1709650000.mp4", "1/1709650001.mp4"}) {
+    touch(root + name);
+  }
+  Setup();
+  page->setPickedDate(2024, 3, 5);
+  page->setPickedTime(10, 30, 0);
+  Check({0, 2});
+  page->SearchResponse();
+  QSet<QString> starts;
+  for (const auto& item : page->m_pLFileArray()) starts << QString::number(item.m_lStartTime());
+  EXPECT_EQ(starts, (QSet<QString>{"1709634600", "1709640000", "1709650000"}));
+  EXPECT_TRUE(Alerts().isEmpty());
+
+  // Opening a row: the panel finds no video in the file but stays; delete
+  // removes it.
+  int row = -1;
+  for (int r = 0; r < page->m_pLFileArray().size(); ++r)
+    if (page->m_pLFileArray()[r].m_lStartTime() == 1709650000) row = r;
+  ASSERT_GE(row, 0);
+  page->localTable()->selectRow(row);
+  LocalPlayback_UI* panel = page->localPlayer();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(page->m_viewID(), 1);
+  EXPECT_FALSE(page->pane(1)->isVisible());
+  panel->LocalFileResponse(3);
+  EXPECT_FALSE(QFile::exists(root + "2/1709650000.mp4"));
+  EXPECT_EQ(page->m_pLFileArray().size(), 2);
+  EXPECT_EQ(page->localPlayer(), nullptr);
+  EXPECT_TRUE(page->pane(1)->isVisible());
+  EXPECT_EQ(page->localTable()->selectedRow(), -1);
+
+  Check({});
+  page->SearchResponse();
+  EXPECT_EQ(Alerts(), QStringList{Text("Playback_Search_NoData")});
+}
+
+TEST_F(PlaybackPage, TheReleaseClosesAnOpenLocalPanel) {
+  touch(platform::Paths::documentsDir() + "/RECORD/12345/0/1709634600.mp4");
+  Setup();
+  page->setPickedDate(2024, 3, 5);
+  page->setPickedTime(0, 0, 0);
+  page->SearchResponse();
+  ASSERT_EQ(page->m_pLFileArray().size(), 1);
+  page->localTable()->selectRow(0);
+  ASSERT_NE(page->localPlayer(), nullptr);
+  page->releaseAllResource();
+  EXPECT_EQ(page->localPlayer(), nullptr);
+  EXPECT_TRUE(page->m_pLFileArray().isEmpty());
+}
+
+}  // namespace
