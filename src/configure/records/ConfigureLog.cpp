@@ -1,0 +1,3 @@
+#include "configure/records/ConfigureLog.h"
+
+Q_LOGGING_CATEGORY(lcConfigure, "cms.configure")

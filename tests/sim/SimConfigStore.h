@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QSet>
+
+#include <cstdint>
+
+namespace sim {
+
+// The configuration side of a simulated ROV3 recorder: a payload per item id
+// (current and factory values), the answer to the request to enter configure
+// mode, queries (0x403, 0x405) answered with the stored items as blocks
+// {12, n, 3}, saves (0x404) taken into the store and acknowledged, and the
+// requests to leave (0x402). Its packets are built with the simulators' own
+// byte code. Ids it does not hold are answered with a zero u32.
+class SimConfigStore {
+ public:
+  struct Item {
+    QByteArray current;
+    QByteArray factory;
+    uint16_t elementCount = 1;
+  };
+
+  // A payload of elementCount records (the element length is the payload
+  // length over the count); the factory value is the current one unless given.
+  void setItem(uint16_t id, const QByteArray& current, uint16_t elementCount = 1);
+  void setFactory(uint16_t id, const QByteArray& factory);
+  void setU32(uint16_t id, uint32_t value);
+  void removeItem(uint16_t id) { m_items.remove(id); }
+  bool hasItem(uint16_t id) const { return m_items.contains(id); }
+  bool isEmpty() const { return m_items.isEmpty(); }
+  QByteArray current(uint16_t id) const { return m_items.value(id).current; }
+  Item item(uint16_t id) const { return m_items.value(id); }
+
+  // A recorder of this many channels, sensors and alarm outputs with the
+  // capabilities, PTZ lists and schedules a real one reports; items already
+  // set are kept.
+  void fillPlausible(int channels, int sensors, int alarmOutputs);
+  // The PTZ items of one channel: presets 1..presetCount and cruiseCount
+  // cruises of three points each.
+  void setPtz(int channel, int presetCount, int cruiseCount);
+
+  // Behaviour on request.
+  bool enterRefused = false;
+  bool saveRefused = false;
+  // Replies of two or more items come as two blocks.
+  bool splitReplies = false;
+  QSet<uint16_t> omitted;
+  QSet<uint16_t> repeated;
+
+  // The packets to send for a configuration command (empty for others and
+  // for a leave); true when the command was one of the store's.
+  bool handle(uint32_t command, const QByteArray& data, QList<QByteArray>* answers);
+
+  const QList<QByteArray>& saves() const { return m_saves; }
+  const QList<QList<uint16_t>>& queries() const { return m_queries; }
+  int enterCount() const { return m_enters; }
+  int leaveCount() const { return m_leaves; }
+
+  static QByteArray block(const QList<uint16_t>& ids, const QMap<uint16_t, Item>& items, bool factory);
+
+ private:
+  QList<QByteArray> answerQuery(const QByteArray& data, bool factory);
+  void takeSave(const QByteArray& data);
+
+  QMap<uint16_t, Item> m_items;
+  QList<QByteArray> m_saves;
+  QList<QList<uint16_t>> m_queries;
+  int m_enters = 0;
+  int m_leaves = 0;
+};
+
+}  // namespace sim
