@@ -8,14 +8,27 @@ namespace platform {
 
 // Secrets (device passwords, the remembered login) in the desktop keyring,
 // through its synchronous calls, under a schema of ours; no Qt event loop
-// runs inside. With no keyring service a value is kept in memory for the run
-// only, the operator is told once, and store() answers false. Never call it
-// from inside a device callback.
+// runs inside. With no keyring service, or with its collection locked, a
+// value is kept in memory for the run only, the operator is told once, and
+// store() answers false; nothing in the keyring is changed or removed while
+// it is locked. Never call it from inside a device callback.
 class CredentialStore {
  public:
+  enum class LookupResult {
+    Found,
+    Absent,       // the keyring answered and holds nothing under the key
+    Unreachable,  // no keyring, or a locked one: the key may hold a secret
+  };
+  struct Lookup {
+    LookupResult result = LookupResult::Absent;
+    QString secret;
+  };
+
   // Stores the secret under key; true when the keyring holds it.
   static bool store(const QString& key, const QString& secret);
-  // The secret under key, or nothing.
+  // The secret under key: a value kept for this run, else the keyring's.
+  static Lookup lookup(const QString& key);
+  // The secret under key, or nothing (absent or out of reach).
   static std::optional<QString> read(const QString& key);
   // Removes the entry; true when nothing is left under key.
   static bool remove(const QString& key);
