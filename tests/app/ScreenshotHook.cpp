@@ -1,4 +1,4 @@
-#include "app/ScreenshotHook.h"
+#include "ScreenshotHook.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
-Q_LOGGING_CATEGORY(lcScreenshot, "cms.app.screenshot")
+Q_LOGGING_CATEGORY(lcScreenshot, "cms.test.screenshot")
 
 namespace {
 
@@ -30,12 +30,10 @@ QString ScreenshotHook::acceptedName(const QString& value) {
   return plainPng.match(value).hasMatch() ? value : QString();
 }
 
-bool ScreenshotHook::arm(QWidget* window) {
-  const QString value = qEnvironmentVariable("CMS_SCREENSHOT");
-  if (value.isEmpty()) return false;
+bool ScreenshotHook::arm(QWidget* window, const QString& value) {
   const QString name = acceptedName(value);
   if (name.isEmpty()) {
-    qCWarning(lcScreenshot) << "screenshot name ignored: only a plain .png file name is taken";
+    qCWarning(lcScreenshot) << "screenshot name refused: only a plain .png file name is taken";
     return false;
   }
   QTimer::singleShot(kDelayMilliseconds, window, [window, name] {
