@@ -29,6 +29,7 @@ struct State {
   // Set once a keyring call ran into its time limit: the keyring is then
   // treated as out of reach for the rest of the run.
   bool timedOut = false;
+  int stores = 0;
   std::function<void()> unavailableHandler;
 };
 
@@ -219,6 +220,11 @@ bool keyringClear(const QString& key, QString* reason) {
 }  // namespace
 
 bool CredentialStore::store(const QString& key, const QString& secret) {
+  {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    ++s.stores;
+  }
   QString reason = QStringLiteral("no keyring service");
   switch (backend()) {
     case Backend::MemoryKeyring:
@@ -243,12 +249,16 @@ CredentialStore::Lookup CredentialStore::lookup(const QString& key) {
   const Backend which = backend();
   if (which == Backend::MemoryKeyring) return {LookupResult::Absent, QString()};
   QString reason = QStringLiteral("no keyring service");
-  if (which == Backend::System && keyringUsable(&reason)) {
-    std::optional<QString> found = keyringLookup(key, &reason);
-    if (reason.isEmpty()) return found ? Lookup{LookupResult::Found, *found} : Lookup{LookupResult::Absent, QString()};
+  bool locked = false;
+  if (which == Backend::System) {
+    locked = keyringLocked(&reason);
+    if (!locked && reason.isEmpty()) {
+      std::optional<QString> found = keyringLookup(key, &reason);
+      if (reason.isEmpty()) return found ? Lookup{LookupResult::Found, *found} : Lookup{LookupResult::Absent, QString()};
+    }
   }
   noteUnavailable(reason);
-  return {LookupResult::Unreachable, QString()};
+  return {locked ? LookupResult::Locked : LookupResult::Unreachable, QString()};
 }
 
 std::optional<QString> CredentialStore::read(const QString& key) {
@@ -289,6 +299,13 @@ void CredentialStore::resetForTests() {
   s.memory.clear();
   s.noticeGiven = false;
   s.timedOut = false;
+  s.stores = 0;
+}
+
+int CredentialStore::storeCount() {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.stores;
 }
 
 }  // namespace platform

@@ -17,7 +17,8 @@ class CredentialStore {
   enum class LookupResult {
     Found,
     Absent,       // the keyring answered and holds nothing under the key
-    Unreachable,  // no keyring, or a locked one: the key may hold a secret
+    Locked,       // the keyring is locked: the key may hold a secret
+    Unreachable,  // no keyring answered (none, or out of time)
   };
   struct Lookup {
     LookupResult result = LookupResult::Absent;
@@ -45,8 +46,12 @@ class CredentialStore {
   // never touch the desktop keyring.
   enum class Backend { System, MemoryKeyring, Unavailable };
   static void setBackend(Backend backend);
-  // Forgets every secret held in memory and the notice given.
+  // Forgets every secret held in memory, the notice given and the count of
+  // stores.
   static void resetForTests();
+  // How many stores were asked for since the last reset (each is a
+  // synchronous keyring call on the caller's thread).
+  static int storeCount();
 };
 
 }  // namespace platform
