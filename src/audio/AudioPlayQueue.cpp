@@ -53,11 +53,13 @@ bool AudioPlayQueue::StartAudioPlay() {
 
 void AudioPlayQueue::StopAudioPlay() {
   // The sink must be stopped before it is destroyed.
-  if (m_sink) {
-    m_sink->stop();
-    m_sink.reset();
-  }
+  StopOutput();
+  m_sink.reset();
   m_device.reset();
+}
+
+void AudioPlayQueue::StopOutput() {
+  if (m_sink) m_sink->stop();
   m_started = false;
 }
 

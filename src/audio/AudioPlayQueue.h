@@ -34,7 +34,11 @@ class AudioPlayQueue {
   // Fills the three buffers and starts the output; false if it does not start.
   bool StartAudioPlay();
   // Stops the output at once and frees it; safe to call more than once.
+  // Freeing a sink runs a nested event loop: call it only where no lock is
+  // held and no device callback is running (see AudioTeardown).
   void StopAudioPlay();
+  // Stops the output at once without freeing it (no event loop runs).
+  void StopOutput();
 
   // The contents of one used-up output buffer.
   QByteArray AudioPlayOutputCallback();

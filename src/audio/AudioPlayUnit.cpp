@@ -15,7 +15,7 @@ void AudioPlayUnit::ClearAudioFrames() {
 void AudioPlayUnit::PushAudioFrame(QByteArray frame) {
   if (frame.isEmpty()) return;
   std::lock_guard<std::mutex> guard(m_lock);
-  while (!m_frames.empty() && m_bytes + frame.size() > m_maxBytes) {
+  while (m_frames.size() > 1 && m_bytes + frame.size() > m_maxBytes) {
     m_bytes -= m_frames.front().size();
     m_frames.pop_front();
   }
@@ -31,6 +31,11 @@ int AudioPlayUnit::GetAudioFrameCount() const {
 qsizetype AudioPlayUnit::QueuedBytes() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_bytes;
+}
+
+bool AudioPlayUnit::HoldsAtLeast(qsizetype bytes) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_frames.size() >= 2 && m_bytes >= bytes;
 }
 
 bool AudioPlayUnit::TakeFront(qsizetype maxBytes, QByteArray& out) {

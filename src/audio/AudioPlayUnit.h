@@ -8,7 +8,9 @@
 namespace audio {
 
 // The jitter queue of one listening tile: blocks of PCM in arrival order.
-// Bounded by bytes (about one second of audio); the oldest blocks make room.
+// Bounded by bytes (about one second of audio); the oldest blocks make room,
+// but the block before the newest always stays, so that two blocks of any
+// size fit and output can start whatever the block size.
 class AudioPlayUnit {
  public:
   static constexpr qsizetype kDefaultMaxBytes = 16000;
@@ -19,6 +21,9 @@ class AudioPlayUnit {
   void PushAudioFrame(QByteArray frame);
   int GetAudioFrameCount() const;
   qsizetype QueuedBytes() const;
+  // Whether at least bytes are queued in two blocks or more: since one
+  // block always stays behind, output starts only then.
+  bool HoldsAtLeast(qsizetype bytes) const;
   // Hands out up to maxBytes of the front block while more than one block is
   // queued (one always stays behind); false when it is not so. A block longer
   // than maxBytes is handed out over several calls.

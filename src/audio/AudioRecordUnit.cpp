@@ -1,6 +1,7 @@
 #include "audio/AudioRecordUnit.h"
 
 #include "audio/AudioLog.h"
+#include "audio/AudioTeardown.h"
 
 #include <QAudioDevice>
 #include <QAudioSource>
@@ -53,9 +54,9 @@ void AudioRecordUnit::ReleaseAudioRecordUnit() {
   if (m_input) disconnect(m_input, nullptr, this, nullptr);
   if (m_source) {
     // Stopped now; freed once control is back in the event loop, since this
-    // may run inside the input's own notification.
+    // may run inside the input's own notification, a lock or a device callback.
     m_source->stop();
-    m_source.release()->deleteLater();
+    AudioTeardown::Later(std::move(m_source));
   }
   m_input = nullptr;
   m_accumulator.Clear();

@@ -4,6 +4,7 @@
 #include "audio/AudioPlayQueue.h"
 #include "audio/AudioPlayUnit.h"
 #include "audio/AudioRecordUnit.h"
+#include "audio/AudioTeardown.h"
 
 namespace audio {
 
@@ -20,50 +21,66 @@ void TileAudio::OnAudioDateFormatHead(int64_t averageBytesPerSecond) {
   InitAudioPlay(SixteenBitsForByteRate(averageBytesPerSecond));
 }
 
+int TileAudio::BytesForDuration(int bits, int ms) { return 8000 * (bits / 8) * ms / 1000; }
+
 void TileAudio::InitAudioPlay(bool sixteenBits) {
-  std::lock_guard<std::mutex> guard(m_AudioPlayLock);
-  qCInfo(lcAudio) << "InitAudioPlay" << (sixteenBits ? 16 : 8) << "bit";
-  ReleaseAudioPlayLocked();
-  m_bAudioStart = true;
   const int bits = sixteenBits ? 16 : 8;
-  // About one second of audio at most waits in the queue.
-  auto unit = std::make_unique<AudioPlayUnit>(8000 * bits / 8);
+  qCDebug(lcAudio) << "InitAudioPlay" << bits << "bit";
+  // Made outside the lock; making a sink runs no event loop.
+  auto unit = std::make_unique<AudioPlayUnit>(BytesForDuration(bits, kQueueMs));
   auto player = std::make_unique<AudioPlayQueue>();
-  if (!player->SetAudioPlayParams(unit.get(), 8000, bits, 1)) {
-    qCInfo(lcAudio) << "Set Audio Play para failed";
-    player->StopAudioPlay();
-    return;  // no output: the tile stays silent
+  const bool ready = player->SetAudioPlayParams(unit.get(), 8000, bits, 1);
+  if (!ready) qCInfo(lcAudio) << "Set Audio Play para failed";  // the tile stays silent
+  Output old;
+  {
+    std::lock_guard<std::mutex> guard(m_AudioPlayLock);
+    old = DetachOutputLocked();
+    m_bAudioStart = true;
+    if (ready) {
+      m_AudioPlay = std::move(unit);
+      m_AudioUnitHandle = std::move(player);
+      m_startBytes = BytesForDuration(bits, kStartMs);
+    }
   }
-  m_AudioPlay = std::move(unit);
-  m_AudioUnitHandle = std::move(player);
+  Retire(std::move(old));
 }
 
 void TileAudio::OnAudioDate(const uint8_t* data, int length, int64_t) {
   if (!data || length <= 0) return;
   qCDebug(lcAudio) << "Audio Frame" << length;
-  std::lock_guard<std::mutex> guard(m_AudioPlayLock);
-  if (!m_AudioPlay || !m_AudioUnitHandle) return;
-  m_AudioPlay->PushAudioFrame(QByteArray(reinterpret_cast<const char*>(data), length));
-  if (m_AudioPlay->GetAudioFrameCount() >= kStartFrames && !m_bAudioPlaying) {
-    if (m_AudioUnitHandle->StartAudioPlay()) {
-      m_bAudioPlaying = true;
-    } else {
-      ReleaseAudioPlayLocked();
+  Output failed;
+  {
+    std::lock_guard<std::mutex> guard(m_AudioPlayLock);
+    if (!m_AudioPlay || !m_AudioUnitHandle) return;
+    m_AudioPlay->PushAudioFrame(QByteArray(reinterpret_cast<const char*>(data), length));
+    if (!m_bAudioPlaying && m_AudioPlay->HoldsAtLeast(m_startBytes)) {
+      if (m_AudioUnitHandle->StartAudioPlay()) {
+        m_bAudioPlaying = true;
+      } else {
+        failed = DetachOutputLocked();
+      }
     }
   }
+  Retire(std::move(failed));
 }
 
 void TileAudio::ReleaseAudioPlay() {
-  std::lock_guard<std::mutex> guard(m_AudioPlayLock);
-  ReleaseAudioPlayLocked();
+  Output old;
+  {
+    std::lock_guard<std::mutex> guard(m_AudioPlayLock);
+    old = DetachOutputLocked();
+  }
+  Retire(std::move(old));
 }
 
-void TileAudio::ReleaseAudioPlayLocked() {
+TileAudio::Output TileAudio::DetachOutputLocked() {
   m_bAudioPlaying = false;
-  if (m_AudioUnitHandle) m_AudioUnitHandle->StopAudioPlay();
-  if (m_AudioPlay) m_AudioPlay->ClearAudioFrames();
-  m_AudioUnitHandle.reset();
-  m_AudioPlay.reset();
+  return Output{std::move(m_AudioUnitHandle), std::move(m_AudioPlay)};
+}
+
+void TileAudio::Retire(Output output) {
+  if (output.player) output.player->StopOutput();
+  AudioTeardown::Later(std::move(output.player), std::move(output.unit));
 }
 
 bool TileAudio::HasAudioOutput() const { return m_AudioUnitHandle != nullptr; }

@@ -13,12 +13,18 @@ class AudioPlayUnit;
 class AudioRecordUnit;
 
 // The audio side of one video tile: listening to the channel (an output
-// opened by the audio format header, started once six blocks are queued)
-// and talk capture. Without a sound device both report failure and the
-// tile simply stays silent. Main thread.
+// opened by the audio format header, started once about 200 ms of audio is
+// queued, at most about one second kept) and talk capture. Without a sound
+// device both report failure and the tile simply stays silent. Main thread.
+//
+// Outputs and inputs are detached under the lock, stopped after it and freed
+// from the event loop (AudioTeardown), never inside the lock or the device
+// callback that delivered the audio: freeing one runs a nested event loop.
 class TileAudio {
  public:
-  static constexpr int kStartFrames = 6;
+  // Queued audio before the output starts, and the most kept.
+  static constexpr int kStartMs = 200;
+  static constexpr int kQueueMs = 1000;
 
   explicit TileAudio(AudioBlockAccumulator::Deliver talkReceiver);
   ~TileAudio();
@@ -27,6 +33,8 @@ class TileAudio {
 
   // 16-bit output when the average byte rate is 4000 or 16000, else 8-bit.
   static bool SixteenBitsForByteRate(int64_t averageBytesPerSecond);
+  // Bytes of 8 kHz mono PCM of the given sample width that last ms.
+  static int BytesForDuration(int bits, int ms);
   void OnAudioDateFormatHead(int64_t averageBytesPerSecond);
   void InitAudioPlay(bool sixteenBits);
   void OnAudioDate(const uint8_t* data, int length, int64_t timeStamp);
@@ -52,13 +60,19 @@ class TileAudio {
   AudioRecordUnit* Recorder() const { return m_RecordUnitHandle.get(); }
 
  private:
+  struct Output {
+    std::unique_ptr<AudioPlayQueue> player;
+    std::unique_ptr<AudioPlayUnit> unit;
+  };
+  Output DetachOutputLocked();
+  static void Retire(Output output);
   void DiscardRecorder();
-  void ReleaseAudioPlayLocked();
 
   AudioBlockAccumulator::Deliver m_talkReceiver;
   bool m_bAudioStart = false;
   bool m_bAudioPlaying = false;
   bool m_bTalkPlaying = false;
+  int m_startBytes = 0;
   std::mutex m_AudioPlayLock;
   std::unique_ptr<AudioPlayUnit> m_AudioPlay;
   std::unique_ptr<AudioPlayQueue> m_AudioUnitHandle;

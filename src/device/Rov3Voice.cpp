@@ -10,19 +10,19 @@ namespace device {
 
 std::optional<tWAVEFORMATEX> Rov3Voice::setFormat(const tWAVEFORMATEX& format, bool talk) {
   audioFormat = format;
-  if (format.wFormatTag == tWAVEFORMATEX::kTagALaw) {
-    audioFormat.nChannels = 1;
-    audioFormat.nSamplesPerSec = 8000;
-    audioFormat.nAvgBytesPerSec = 16000;
-    audioFormat.wBitsPerSample = 16;
-    return audioFormat;
-  }
+  if (format.wFormatTag != tWAVEFORMATEX::kTagALaw && format.wFormatTag != tWAVEFORMATEX::kTagImaAdpcm)
+    return std::nullopt;
   if (format.wFormatTag == tWAVEFORMATEX::kTagImaAdpcm) {
     ImaAdpcmCodec::AdpcmReset(m_AdpcmDecodeState);
     if (talk) ImaAdpcmCodec::AdpcmReset(m_AdpcmEncodeState);
-    return audioFormat;
   }
-  return std::nullopt;
+  // Both decode to 16-bit PCM: that is what the tile plays (an ADPCM rate as
+  // announced, 4,055 bytes a second say, would open 8-bit output).
+  audioFormat.nChannels = 1;
+  audioFormat.nSamplesPerSec = 8000;
+  audioFormat.nAvgBytesPerSec = 16000;
+  audioFormat.wBitsPerSample = 16;
+  return audioFormat;
 }
 
 void Rov3Voice::resetEncoder() { ImaAdpcmCodec::AdpcmReset(m_AdpcmEncodeState); }

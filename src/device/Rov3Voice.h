@@ -26,8 +26,8 @@ class Rov3Voice {
   static constexpr size_t kBareFirstFrameBytes = 320;
 
   // Keeps the announced format; the format to report to the owner, or
-  // nothing when the format is not reported (an unknown tag). A-law is
-  // reported as the 16-bit PCM it decodes to.
+  // nothing when the format is not reported (an unknown tag). A-law and
+  // IMA ADPCM are reported as the 16-bit PCM they decode to.
   std::optional<tWAVEFORMATEX> setFormat(const tWAVEFORMATEX& format, bool talk);
   const tWAVEFORMATEX& format() const { return audioFormat; }
 

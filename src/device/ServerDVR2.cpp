@@ -227,9 +227,11 @@ void ServerDVR2::RequestLive(uint32_t channelMask) {
 }
 
 void ServerDVR2::CancelLive(uint32_t keepMask) {
+  const uint32_t stopped = m_lCurVideoChannel & ~keepMask;
   m_lCurVideoChannel &= keepMask;
   if (m_lCurVideoChannel == 0) {
-    sendLive(Dvr2Packets::kLiveStop, 0, audioMask());
+    // The stop names the channels it ends: a recorder stops only those.
+    sendLive(Dvr2Packets::kLiveStop, stopped, audioMask());
     return;
   }
   SendIFrameRequest(keepMask);

@@ -11,27 +11,46 @@
 
 using namespace audio;
 
-TEST(AudioDevice, OutputStartsAtTheSixthBlockAndPlays) {
+// By duration: about 200 ms queued (and two blocks, since one always stays
+// behind) start the output, whatever the block size; about one second is kept.
+TEST(AudioDevice, OutputStartsAfterTwoHundredMillisecondsOfAnyBlockSize) {
+  REQUIRE_SOUND_SERVER();
+  struct Case { int byteRate; int block; int startsAt; };
+  // 16-bit: 640 (A-law, PCM), 1280 (IP camera A-law), 3200 (IMA ADPCM);
+  // 8-bit: 320 and 1024 bytes of PCM; blocks longer than the start amount.
+  for (const Case c : {Case{16000, 640, 5}, Case{16000, 1280, 3}, Case{16000, 3200, 2}, Case{16000, 4000, 2},
+                       Case{8000, 320, 5}, Case{8000, 1024, 2}, Case{16000, 12000, 2}}) {
+    TileAudio tile(nullptr);
+    tile.OnAudioDateFormatHead(c.byteRate);
+    ASSERT_TRUE(tile.HasAudioOutput()) << "no output device although the server runs";
+    EXPECT_TRUE(tile.GetAudioState());
+    const QByteArray block(c.block, 0);
+    const auto* data = reinterpret_cast<const uint8_t*>(block.constData());
+    for (int i = 1; i < c.startsAt; ++i) tile.OnAudioDate(data, block.size(), i * 40000);
+    EXPECT_FALSE(tile.IsAudioPlaying()) << c.block;
+    EXPECT_EQ(tile.QueuedFrames(), c.startsAt - 1) << c.block;
+    tile.OnAudioDate(data, block.size(), 0);
+    ASSERT_TRUE(tile.IsAudioPlaying()) << c.block;
+    EXPECT_EQ(tile.Player()->FilledBuffers(), AudioPlayQueue::kBufferCount);
+    EXPECT_GE(tile.QueuedFrames(), 1) << "one block always stays behind";
+    tile.StopAudio();
+    EXPECT_FALSE(tile.HasAudioOutput());
+    EXPECT_FALSE(tile.GetAudioState());
+  }
+}
+
+TEST(AudioDevice, OutputPlaysTheQueueDown) {
   REQUIRE_SOUND_SERVER();
   TileAudio tile(nullptr);
   tile.OnAudioDateFormatHead(16000);
-  ASSERT_TRUE(tile.HasAudioOutput()) << "no output device although the server runs";
-  EXPECT_TRUE(tile.GetAudioState());
-  const QByteArray block(640, 0);
+  const QByteArray block(3200, 0);
   const auto* data = reinterpret_cast<const uint8_t*>(block.constData());
-  for (int i = 0; i < 5; ++i) tile.OnAudioDate(data, block.size(), i * 40000);
-  EXPECT_FALSE(tile.IsAudioPlaying());
-  EXPECT_EQ(tile.QueuedFrames(), 5);
-  tile.OnAudioDate(data, block.size(), 5 * 40000);
+  for (int i = 0; i < 5; ++i) tile.OnAudioDate(data, block.size(), i * 200000);
   ASSERT_TRUE(tile.IsAudioPlaying());
-  EXPECT_EQ(tile.QueuedFrames(), 3) << "three blocks went into the output buffers";
-  EXPECT_EQ(tile.Player()->FilledBuffers(), AudioPlayQueue::kBufferCount);
   // The output pulls: the queue runs down to the one block that always stays.
   EXPECT_TRUE(QTest::qWaitFor([&] { return tile.QueuedFrames() == 1; }, 10000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return tile.Player()->BytesPlayed() > 6 * 640; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tile.Player()->BytesPlayed() > 4 * 3200; }, 10000));
   tile.StopAudio();
-  EXPECT_FALSE(tile.HasAudioOutput());
-  EXPECT_FALSE(tile.GetAudioState());
 }
 
 TEST(AudioDevice, EightBitOutputForOtherByteRates) {

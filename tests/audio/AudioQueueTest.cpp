@@ -3,9 +3,11 @@
 #include "audio/AudioPlayQueue.h"
 #include "audio/AudioPlayUnit.h"
 #include "audio/AudioPullDevice.h"
+#include "audio/TileAudio.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace audio;
@@ -52,6 +54,40 @@ TEST(AudioPlayUnit, BoundDropsTheOldestBlocks) {
   QByteArray out;
   ASSERT_TRUE(unit.TakeFront(8192, out));
   EXPECT_EQ(out, Block(300, 7));  // the newest three survive
+}
+
+TEST(AudioPlayUnit, TheBlockBeforeTheNewestAlwaysStays) {
+  AudioPlayUnit unit(1000);
+  unit.PushAudioFrame(Block(800, 1));
+  unit.PushAudioFrame(Block(900, 2));
+  EXPECT_EQ(unit.GetAudioFrameCount(), 2) << "two blocks longer than the bound still fit";
+  unit.PushAudioFrame(Block(700, 3));
+  EXPECT_EQ(unit.GetAudioFrameCount(), 2);
+  QByteArray out;
+  ASSERT_TRUE(unit.TakeFront(8192, out));
+  EXPECT_EQ(out, Block(900, 2));
+}
+
+// The start amount of queued audio is reached inside the bound for every
+// block size, in both sample widths.
+TEST(AudioPlayUnit, StartAmountFitsTheBoundForEveryBlockSize) {
+  for (int bits : {8, 16}) {
+    const int bound = TileAudio::BytesForDuration(bits, TileAudio::kQueueMs);
+    const int start = TileAudio::BytesForDuration(bits, TileAudio::kStartMs);
+    EXPECT_EQ(bound, 8000 * bits / 8);
+    EXPECT_EQ(start, bound / 5);
+    for (int block : {2, 240, 320, 640, 1024, 1280, 2048, 3200, 4000, 5000, 8192, 20000}) {
+      AudioPlayUnit unit(bound);
+      int pushed = 0;
+      while (!unit.HoldsAtLeast(start) && pushed < 100000) {
+        unit.PushAudioFrame(Block(block, 0));
+        ++pushed;
+      }
+      EXPECT_TRUE(unit.HoldsAtLeast(start)) << bits << " bit, blocks of " << block;
+      EXPECT_EQ(pushed, std::max(2, (start + block - 1) / block)) << bits << " bit, blocks of " << block;
+      EXPECT_LE(unit.QueuedBytes(), std::max(bound, 2 * block));
+    }
+  }
 }
 
 TEST(AudioPlayQueue, UnderrunPlaysSilenceOfTheFormat) {

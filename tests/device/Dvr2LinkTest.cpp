@@ -123,7 +123,7 @@ TEST_F(Dvr2Link, LiveAndAudioMasks) {
       liveBytes(0x202, 0x5, 0x4),        liveBytes(0x204, 0xFFFFFFFE, 0),
       liveBytes(0x202, 0x4, 0x4),        liveBytes(0x202, 0, 0),
       liveBytes(0x201, 0x2, 0),          liveBytes(0x203, 0x2, 0),
-      liveBytes(0x201, 0x8, 0),          liveBytes(0x203, 0, 0),
+      liveBytes(0x201, 0x8, 0),          liveBytes(0x203, 0x8, 0),
   };
   EXPECT_EQ(requests(), expected);
   EXPECT_EQ(expected.first(), hex("31313131 2c000000 01020000 00000000 00000000 1c000000 000000000000000000000000"

@@ -6,6 +6,7 @@
 #include "SimDvr2Recorder.h"
 #include "SimIpCamera.h"
 #include "SimPcDvr.h"
+#include "SimRov3Recorder.h"
 #include "TestEnvironment.h"
 #include "device/ConnectAtom.h"
 #include "device/ServerBase.h"
@@ -81,7 +82,41 @@ TEST_F(FamilyStreams, IpCameraWithMaskedLogin) {
   sim.config().encryptParam = 0xA1B2C3D4;
   ASSERT_TRUE(sim.start());
   streamFrom(sim.httpPort(), events, atom);
-  EXPECT_TRUE(events.media.contains("video format 0 352x288"));
+  EXPECT_TRUE(events.media.contains("video format 0 160x96")) << events.media.mid(0, 3).join(", ").toStdString();
+}
+
+TEST_F(FamilyStreams, IpCameraAnnouncesTheSizeOfItsClip) {
+  ASSERT_EQ(croppedClip().width(), 200);
+  ASSERT_EQ(croppedClip().height(), 120);
+  sim::SimIpCamera sim;
+  sim.setClip(croppedClip());
+  sim.config().autoStream = true;
+  ASSERT_TRUE(sim.start());
+  streamFrom(sim.httpPort(), events, atom);
+  EXPECT_EQ(events.media.filter("video format"), QStringList{"video format 0 200x120"});
+}
+
+TEST_F(FamilyStreams, Rov3RecorderAnnouncesItsClipForEveryChannelItStarts) {
+  sim::SimRov3Recorder sim;
+  sim.setClip(croppedClip());
+  sim.config().autoStream = true;
+  ASSERT_TRUE(sim.start());
+  atom.setM_pDelegate(&events);
+  ASSERT_TRUE(atom.ConnectServer("127.0.0.1", sim.httpPort(), "admin", "secret"));
+  ASSERT_TRUE(spinUntil([&] { return events.codes.contains(2); }));
+  const auto framesOn = [&](int channel) {
+    return events.media.filter(QRegularExpression(QString("^video %1 len").arg(channel))).size();
+  };
+  atom.m_Camera()->RequestLive(0x1);
+  ASSERT_TRUE(spinUntil([&] { return framesOn(0) >= 3; }));
+  // A channel added to the running stream starts with its format too.
+  atom.m_Camera()->RequestLive(0x4);
+  ASSERT_TRUE(spinUntil([&] { return framesOn(2) >= 3; }));
+  EXPECT_EQ(events.media.filter("video format"), (QStringList{"video format 0 200x120", "video format 2 200x120"}));
+  EXPECT_LT(events.media.indexOf("video format 2 200x120"), events.media.indexOf(QRegularExpression("^video 2 len.*")));
+  atom.m_Camera()->RequestLive(0);
+  atom.DisConnectServer();
+  linktest::flushDeferredDeletes();
 }
 
 TEST_F(FamilyStreams, PcDvrOverItsDataLink) {
@@ -144,7 +179,13 @@ TEST_F(FamilyStreams, Dvr2RecorderStreamsEachChannelAsItIsAsked) {
   const int channel3 = framesOn(3);
   ASSERT_TRUE(spinUntil([&] { return framesOn(3) >= channel3 + 3; }));
   EXPECT_EQ(framesOn(0), channel0);
-  session->RequestLive(0);
+  // The last channel cancelled: the recorder stops it too.
+  session->CancelLive(0);
+  ASSERT_TRUE(spinUntil([&] { return !sim.packetsWith(0x203).isEmpty(); }));
+  ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 0; }));
+  const auto sent = sim.sentFrames().size();
+  linktest::spinFor(200);
+  EXPECT_EQ(sim.sentFrames().size(), sent) << "channel 3 still streams";
   atom.DisConnectServer();
   linktest::flushDeferredDeletes();
 }

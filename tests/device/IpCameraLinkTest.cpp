@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QTcpSocket>
+
 #include <cstdlib>
 
 using familytest::hex;
@@ -143,6 +146,7 @@ TEST_F(IpCameraLink, CameraAudioIsALawDecodedAfterOneFormat) {
 }
 
 TEST_F(IpCameraLink, TalkRequestAudioAndTheTalkAudioBytes) {
+  sim.config().streamTalk = false;
   login();
   session()->RequestTalk(true, device::TalkChannel);
   ASSERT_TRUE(spinUntil([&] { return !events.media.isEmpty(); }));
@@ -166,6 +170,35 @@ TEST_F(IpCameraLink, TalkRequestAudioAndTheTalkAudioBytes) {
   EXPECT_EQ(requests().at(1), talk);
   EXPECT_EQ(talk.size(), 388);
   EXPECT_EQ(requests().at(2), SimPackets::packet(0x703));
+  EXPECT_EQ(sim.talkPacketsReceived(), 1);
+  EXPECT_EQ(sim.talkALaw(), QByteArray(320, '\xD5'));
+  EXPECT_TRUE(sim.layoutFaults().isEmpty()) << sim.layoutFaults().join("; ").toStdString();
+}
+
+TEST_F(IpCameraLink, AcceptedTalkStreamsTheCameraTalkAudioUntilStopped) {
+  login();
+  session()->RequestTalk(true, device::TalkChannel);
+  ASSERT_TRUE(spinUntil([&] { return events.audioChannels.count(device::TalkChannel) >= 4; }));
+  EXPECT_EQ(events.media.mid(0, 2), (QStringList{"audio format 0 tag 0 avg 16000 bits 16",
+                                                 "audio format 1234567 tag 0 avg 16000 bits 16"}));
+  EXPECT_EQ(events.media.filter("audio format").size(), 2) << "the talk format comes once";
+  // The talk tone of the camera, block after block without a gap.
+  const auto tone = sim::SimAudio::tone(4 * 320, sim.config().talkToneHz, 8000);
+  const auto* samples = reinterpret_cast<const int16_t*>(events.pcm.constData());
+  ASSERT_GE(events.pcm.size(), 4 * 640);
+  for (size_t i = 0; i < tone.size(); ++i) {
+    ASSERT_LE(std::abs(samples[i] - tone[i]), 16 + std::abs(tone[i]) / 16) << i;
+  }
+  EXPECT_EQ(events.media.filter(QRegularExpression("^audio 1234567 len 640 ts ")).size(),
+            events.audioChannels.size());
+  session()->RequestTalk(false, device::TalkChannel);
+  ASSERT_TRUE(spinUntil([&] { return !sim.talkStreaming(); }));
+  const int sent = sim.talkPacketsSent();
+  // What was in flight arrives; then nothing more.
+  ASSERT_TRUE(spinUntil([&] { return events.audioChannels.size() == sent; }));
+  spinFor(150);
+  EXPECT_EQ(events.audioChannels.size(), sent);
+  EXPECT_EQ(sim.talkPacketsSent(), sent);
 }
 
 TEST_F(IpCameraLink, PtzCommandsAndTheCruiseCount) {
@@ -184,6 +217,51 @@ TEST_F(IpCameraLink, PtzCommandsAndTheCruiseCount) {
                                            SimPackets::packet(0x603, words({4, 5, 2})),
                                            SimPackets::packet(0x407, hex("5208 000000000000"))}));
   EXPECT_EQ(events.events, QStringList{"ptz 2 2"});
+  using Ptz = SimIpCamera::PtzRecord;
+  EXPECT_EQ(sim.ptzCommands(), (QList<Ptz>{{0x603, 4, 2, 3}, {0x602, 4, 0, 1}, {0x602, 4, 0, 15}, {0x603, 4, 5, 2}}));
+  EXPECT_TRUE(sim.layoutFaults().isEmpty()) << sim.layoutFaults().join("; ").toStdString();
+}
+
+// The camera's own checks catch a PTZ or talk packet that breaks its layout.
+TEST_F(IpCameraLink, CameraReportsPtzAndTalkPacketsOffTheirLayout) {
+  QTcpSocket raw;
+  raw.connectToHost(QHostAddress::LocalHost, sim.port());
+  ASSERT_TRUE(spinUntil([&] { return sim.hasClient(); }));
+  QByteArray talkHead;
+  SimBytes::u8(talkHead, 1);
+  SimBytes::zeros(talkHead, 2);
+  SimBytes::u8(talkHead, 1);
+  SimBytes::zeros(talkHead, 28);
+  const auto talk = [&](uint32_t audioLength, const QByteArray& frame) {
+    QByteArray head = talkHead;
+    SimBytes::u32(head, audioLength);
+    SimBytes::zeros(head, 4);
+    return SimPackets::packet(0x702, head + frame);
+  };
+  const QByteArray frame = hex("0001 0200") + QByteArray(4, '\xD5');
+  const struct {
+    QByteArray packet;
+    bool fault;
+  } cases[] = {
+      {SimPackets::packet(0x602, words({3, 0, 9})), false},
+      {SimPackets::packet(0x603, words({3, 4, 1})), false},
+      {SimPackets::packet(0x602, words({3, 2, 1})), true},         // a preset as a plain command
+      {SimPackets::packet(0x603, words({3, 0, 1})), true},         // a plain command as a preset
+      {SimPackets::packet(0x603, words({3, 7, 1})), true},         // no such type
+      {SimPackets::packet(0x602, words({3, 0})), true},            // short
+      {talk(8, frame), false},
+      {talk(9, frame), true},                                      // audio length off
+      {talk(8, hex("0001 0300") + QByteArray(4, '\xD5')), true},  // frame size off
+  };
+  int faults = 0, good = 0;
+  for (const auto& c : cases) {
+    raw.write(c.packet);
+    (c.fault ? faults : good)++;
+    ASSERT_TRUE(spinUntil([&] {
+      return sim.layoutFaults().size() == faults && sim.ptzCommands().size() + sim.talkPacketsReceived() == good;
+    })) << c.packet.toHex().toStdString();
+  }
+  EXPECT_EQ(sim.talkALaw(), QByteArray(4, '\xD5'));
 }
 
 TEST_F(IpCameraLink, MotionAndSensorMessagesRaiseAlarms) {

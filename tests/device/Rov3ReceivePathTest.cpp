@@ -448,7 +448,7 @@ QList<Malformed> malformedCases() {
                 {"audio format 0 tag 6 avg 16000 bits 16", "audio 0 len 640 ts 0"}});
   cases.append({"ADPCM frames running past the payload",
                 audioFormat(0x11) + framePacket(2, adpcm.left(168 + 50)),
-                {"audio format 0 tag 17 avg 8000 bits 8", "audio 0 len 640 ts 0"}});
+                {"audio format 0 tag 17 avg 16000 bits 16", "audio 0 len 640 ts 0"}});
   cases.append({"4-byte state message", SimPackets::packet(0x9000002, QByteArray(4, '\xff')), {}});
   cases.append({"short record-state message", SimPackets::packet(0x9000004, QByteArray(20, '\xff')), {}});
   cases.append({"video format shorter than its record", framePacket(3, QByteArray(39, 'b')), {}});

@@ -3,35 +3,16 @@
 // mask, snapshots and clips come from the live stream, the panels put their
 // packets on the wire, the dwell tour runs on a short period and state
 // messages become alarm lines.
-#include "HubFakes.h"
-#include "LinkTestSupport.h"
+#include "LivePageFixture.h"
 #include "MediaTools.h"
 #include "SimPackets.h"
 #include "SimRov3Recorder.h"
-#include "TestEnvironment.h"
-#include "devices/DeviceEditor.h"
-#include "devices/DeviceHub.h"
-#include "devices/DeviceItem.h"
-#include "devices/DeviceList.h"
-#include "devices/DeviceListFile.h"
 #include "live/LiveChannelChooser.h"
 #include "live/LiveColorPanel.h"
 #include "live/LivePtzPanel.h"
 #include "live/LiveTalkPanel.h"
-#include "live/LiveView.h"
-#include "live/VideoViewManager.h"
-#include "device/LinkTimings.h"
-#include "platform/AlertService.h"
-#include "platform/CredentialStore.h"
-#include "platform/LocalSettings.h"
-#include "platform/ManualScheduler.h"
-#include "platform/Paths.h"
-#include "platform/RecordingAlertPresenter.h"
 #include "tile/DecodeEngine.h"
-#include "tile/Player_UI.h"
-#include "tile/PictureView.h"
 #include "ui/BaseNSSlider.h"
-#include "ui/GlobalFunctions.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -55,76 +36,9 @@ QStringList FilesUnder(const QString& dir, const QString& suffix) {
   return files;
 }
 
-class LiveEndToEnd : public ::testing::Test {
+class LiveEndToEnd : public livetest::LivePageAgainst<sim::SimRov3Recorder> {
  protected:
-  void SetUp() override {
-    root = testenv::scratchDir("live-e2e");
-    platform::Paths::setRoot(root);
-    platform::LocalSettings::ResetToStartingValues();
-    platform::CredentialStore::resetForTests();
-    platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
-    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
-    alerts = presenter.get();
-    platform::AlertService::setPresenter(std::move(presenter));
-    platform::Scheduler::setCurrent(&clock);
-    const QString clipPath = sim::SimClip::generate(testenv::scratchDir("live-e2e-clip"), 50, 160, 96);
-    ASSERT_FALSE(clipPath.isEmpty()) << "ffmpeg could not make the test clip";
-    sim.setClip(sim::SimClip::load(clipPath));
-    sim.config().autoStream = true;
-    sim.config().ptzMask = 0x0F;
-    ASSERT_TRUE(sim.start());
-    editor.setDelegate(&hub);
-    hub.setDevicePanel(&panel);
-    hub.setPageShell(&shell);
-    live = std::make_unique<LiveView>(platform::Rect{0, 0, 1200, 800});
-    live->setM_pParent(&hub);
-    hub.setLivePage(live.get());
-    live->show();
-  }
-  void TearDown() override {
-    hub.setLivePage(nullptr);
-    if (live) live->ReleaseAllResource();
-    live.reset();
-    hub.DestroyAllConnect();
-    linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
-    platform::Scheduler::setCurrent(nullptr);
-    platform::AlertService::setPresenter(nullptr);
-    GlobalFunctions::ClearAlarmInfo();
-    platform::Paths::setRoot(QString());
-  }
-
-  DeviceItem* Online() {
-    editor.OpenForAdd();
-    const auto r = editor.SaveEditResponse({"Sim", "127.0.0.1", QString::number(sim.httpPort()), "admin", "secret"});
-    EXPECT_EQ(r.outcome, DeviceEditor::Outcome::Saved);
-    EXPECT_TRUE(r.added && spinUntil([&] { return r.added->m_bConnected(); }));
-    return r.added;
-  }
-  Player_UI* Tile(int32_t page, int32_t place) { return live->videoManager(page)->player(place); }
-  // The channel in the selected tile of the visible page, as a click in the device tree does.
-  void Play(DeviceItem* item, int channel) { hub.ServerListView_Delegate_PlayChannel(item, channel); }
-  bool Shows(Player_UI* tile) {
-    return spinUntil([&] { return tile->imageView() && tile->imageView()->hasPicture(); }, 8000);
-  }
-  QList<QByteArray> Sent(uint32_t command) { return sim.packetsWith(command); }
-  void Select(int32_t place) {
-    TileGrid& grid = live->visibleGrid()->grid();
-    for (int32_t p = 0; p < TileGrid::kPlaces; ++p)
-      if (GridTile* t = grid.tile(p)) t->SetSeleted(p == place);
-  }
-
-  QString root;
-  platform::ManualScheduler clock;
-  platform::RecordingAlertPresenter* alerts = nullptr;
-  sim::SimRov3Recorder sim;
-  DeviceList list;
-  DeviceListFile file;
-  DeviceEditor editor{list, file};
-  DeviceHub hub{list};
-  hubtest::FakePanel panel;
-  hubtest::FakeShell shell;
-  std::unique_ptr<LiveView> live;
+  void ConfigureDevice() override { sim.config().ptzMask = 0x0F; }
 };
 
 TEST_F(LiveEndToEnd, TilesDecodeTheLiveStreamAndAPageSwitchMovesTheLiveMask) {
@@ -199,6 +113,42 @@ TEST_F(LiveEndToEnd, PtzColourAndTalkPutTheirPacketsOnTheWire) {
   live->talkPanel()->RowClicked(0);
   ASSERT_TRUE(spinUntil([&] { return Sent(0xB03).size() == 1; }));
   EXPECT_FALSE(item->m_bTalkStart());
+}
+
+// The PTZ pad against the recorder: it opens on the recorder's answer to the
+// query for the channel's cruises, and its keys, pressed and released with
+// the mouse, put their commands on the wire.
+TEST_F(LiveEndToEnd, ThePtzPadOpensOnTheRecordersAnswerAndItsKeysSendTheirCommands) {
+  DeviceItem* item = Online();
+  Play(item, 1);
+  ASSERT_TRUE(Shows(Tile(0, 0)));
+  sim.clearPackets();
+  live->BtnAction(105);
+  ASSERT_TRUE(spinUntil([&] { return live->popover() && live->popover()->contentView() == live->ptzPanel(); }));
+  ASSERT_EQ(Sent(0x403).size(), 1);
+  EXPECT_EQ(SimPackets::data(Sent(0x403)[0]).toHex(), "41f8000000000000") << "the cruises of channel 2 are asked for";
+  LivePtzPanel* pad = live->ptzPanel();
+  for (int32_t diagonal : {1601, 1602, 1606, 1607}) EXPECT_FALSE(pad->key(diagonal)->isHidden()) << diagonal;
+  sim.clearPackets();
+  const QByteArray speed = QByteArray::number(platform::LocalSettings::GetPtzSpeed()).rightJustified(2, '0') + "000000";
+  const auto command = [&](const char* type, const char* index) {
+    return QString::fromLatin1("01000000" + speed + type + index);
+  };
+  // Held keys send their command on press and a stop on release; click keys
+  // send their command alone.
+  QTest::mousePress(pad->key(1605), Qt::LeftButton);
+  ASSERT_TRUE(spinUntil([&] { return Sent(0x702).size() == 1; }));
+  QTest::mouseRelease(pad->key(1605), Qt::LeftButton);
+  ASSERT_TRUE(spinUntil([&] { return Sent(0x702).size() == 2; }));
+  QTest::mouseClick(pad->key(1604), Qt::LeftButton);
+  pad->presetSlider()->SetSliderValue(5);
+  QTest::mouseClick(pad->key(1615), Qt::LeftButton);
+  ASSERT_TRUE(spinUntil([&] { return Sent(0x702).size() == 4; }));
+  spinFor(50);
+  QStringList sent;
+  for (const QByteArray& p : Sent(0x702)) sent << QString::fromLatin1(SimPackets::data(p).toHex());
+  EXPECT_EQ(sent, (QStringList{command("02000000", "ffffffff"), command("00000000", "00000000"),
+                               command("00000000", "ffffffff"), command("10000000", "04000000")}));
 }
 
 TEST_F(LiveEndToEnd, TheDwellTourWalksThePagesWithAShortPeriod) {

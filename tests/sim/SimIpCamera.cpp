@@ -10,11 +10,16 @@ namespace sim {
 namespace {
 constexpr int kTickMs = 40;
 constexpr uint64_t kFrameMicros = 40000;
+constexpr int kTalkSamples = 320;  // one voice frame of 40 ms per packet
+constexpr int kFrameHead = 40;
+constexpr int kPtzData = 12;
 }  // namespace
 
 SimIpCamera::SimIpCamera(QObject* parent) : SimDeviceServer(parent) {
   connect(&m_streamTimer, &QTimer::timeout, this, &SimIpCamera::streamTick);
+  connect(&m_talkTimer, &QTimer::timeout, this, &SimIpCamera::talkTick);
   connect(this, &SimDeviceServer::clientGone, &m_streamTimer, &QTimer::stop);
+  connect(this, &SimDeviceServer::clientGone, &m_talkTimer, &QTimer::stop);
 }
 
 bool SimIpCamera::start() {
@@ -128,6 +133,7 @@ QByteArray SimIpCamera::unmask(const QByteArray& field) const {
 void SimIpCamera::onClientConnected() {
   m_packets.clear();
   m_videoOn = m_audioOn = false;
+  m_talkTimer.stop();
   if (m_config.sendGreeting) send(greeting());
 }
 
@@ -153,7 +159,11 @@ void SimIpCamera::handle(const QByteArray& packet) {
       if (m_config.autoStream && m_videoOn && !m_clip.isEmpty() && !m_streamTimer.isActive()) m_streamTimer.start(kTickMs);
       break;
     }
-    case 0x701: send(SimPackets::packet(0x1000701)); break;
+    case 0x701: startTalk(); break;
+    case 0x703: stopTalk(); break;
+    case 0x702: checkTalkAudio(packet); break;
+    case 0x602:
+    case 0x603: checkPtz(packet); break;
     case 0x407: send(cruiseReply(SimBytes::get16(data, 0))); break;
     default: break;
   }
@@ -169,15 +179,69 @@ void SimIpCamera::answerLogin(const QByteArray& data) {
   send(SimPackets::packet(0x1000101, loginReplyData()));
 }
 
+void SimIpCamera::startTalk() {
+  send(SimPackets::packet(0x1000701));
+  if (m_config.streamTalk && !m_talkTimer.isActive()) m_talkTimer.start(m_config.talkPeriodMs);
+}
+
+void SimIpCamera::stopTalk() { m_talkTimer.stop(); }
+
+void SimIpCamera::talkTick() {
+  if (!hasClient()) return;
+  const auto pcm = SimAudio::tone(kTalkSamples, m_config.talkToneHz, 8000, m_talkSample);
+  send(audio(SimAudio::aLawFrames(pcm, kTalkSamples), static_cast<uint64_t>(m_talkSample) * 125, true));
+  m_talkSample += kTalkSamples;
+  ++m_talkSent;
+}
+
+void SimIpCamera::fault(const QByteArray& packet, const QString& why) {
+  m_faults << QStringLiteral("command 0x%1, %2 bytes: %3")
+                  .arg(SimPackets::command(packet), 0, 16)
+                  .arg(packet.size())
+                  .arg(why);
+}
+
+// Head with both parameters 0, 12 bytes of data: speed, type, value. A plain
+// command (type 0) goes as 0x602, a preset or cruise action as 0x603.
+void SimIpCamera::checkPtz(const QByteArray& packet) {
+  const uint32_t command = SimPackets::command(packet);
+  if (SimBytes::get32(packet, 12) != 0 || SimBytes::get32(packet, 16) != 0) return fault(packet, "parameters not 0");
+  if (SimBytes::get32(packet, 20) != kPtzData || packet.size() != 24 + kPtzData) return fault(packet, "data not 12 bytes");
+  PtzRecord r{command, SimBytes::get32(packet, 24), SimBytes::get32(packet, 28), SimBytes::get32(packet, 32)};
+  const bool typeKnown = r.type == 0 || r.type == 2 || r.type == 4 || r.type == 5;
+  if (!typeKnown) return fault(packet, QStringLiteral("unknown type %1").arg(r.type));
+  if ((r.type == 0) != (command == 0x602)) return fault(packet, QStringLiteral("type %1 on this command").arg(r.type));
+  m_ptz.append(r);
+}
+
+// A 40-byte frame head (media 1, key flag 1, the audio length) and one
+// A-law voice frame: bytes 0, 1, n words, 0 and then 2n codes.
+void SimIpCamera::checkTalkAudio(const QByteArray& packet) {
+  if (SimBytes::get32(packet, 12) != 0 || SimBytes::get32(packet, 16) != 0) return fault(packet, "parameters not 0");
+  const QByteArray data = packet.mid(24);
+  if (SimBytes::get32(packet, 20) != static_cast<uint32_t>(data.size()) || data.size() < kFrameHead + 4)
+    return fault(packet, "data length does not match");
+  const QByteArray frame = data.mid(kFrameHead);
+  if (static_cast<uint8_t>(data[0]) != 1 || static_cast<uint8_t>(data[3]) != 1) return fault(packet, "not a key audio head");
+  if (SimBytes::get32(data, 32) != static_cast<uint32_t>(frame.size())) return fault(packet, "audio length does not match");
+  const int words = static_cast<uint8_t>(frame[2]);
+  if (frame[0] != 0 || frame[1] != 1 || frame[3] != 0 || frame.size() != 4 + 2 * words)
+    return fault(packet, "voice frame head does not match its size");
+  ++m_talkPackets;
+  m_talkALaw += frame.mid(4);
+}
+
 void SimIpCamera::streamTick() {
   if (m_clip.isEmpty() || !hasClient() || !m_videoOn) return;
   const SimClip::Frame& f = m_clip.frames().at(m_streamFrame % static_cast<int>(m_clip.frames().size()));
   const auto index = static_cast<uint32_t>(m_streamFrame);
-  const QByteArray packet = video(f.bytes, f.key, index, 352, 288, index * kFrameMicros);
+  const QByteArray packet = video(f.bytes, f.key, index, static_cast<uint32_t>(m_clip.width()),
+                                  static_cast<uint32_t>(m_clip.height()), index * kFrameMicros);
   send(m_config.pieceSize > 0 && packet.size() > m_config.pieceSize ? SimPieces::split(packet, m_config.pieceSize)
                                                                    : packet);
   if (m_audioOn && m_streamFrame % 2 == 0) {
-    send(audio(SimAudio::aLawFrames(SimAudio::tone(640, 440, 8000, m_streamFrame * 320)), index * kFrameMicros));
+    send(audio(SimAudio::aLawFrames(SimAudio::tone(640, m_config.audioToneHz, 8000, m_streamFrame * 320)),
+               index * kFrameMicros));
   }
   ++m_streamFrame;
 }

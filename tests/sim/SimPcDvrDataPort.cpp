@@ -74,7 +74,7 @@ void SimPcDvrDataPort::handle(Link* link, const QByteArray& packet) {
     case 39:
       link->channel = payload.isEmpty() ? -1 : static_cast<uint8_t>(payload[0]);
       if (m_autoStream && !m_clip.isEmpty()) {
-        send(link->channel, videoFormat(static_cast<uint32_t>(m_clip.width()), static_cast<uint32_t>(m_clip.height())) + audioFormat());
+        send(link->channel, videoFormat(static_cast<uint32_t>(m_clip.width()), static_cast<uint32_t>(m_clip.height())) + audioFormat(m_audioBits));
         if (!m_streamTimer.isActive()) m_streamTimer.start(kTickMs);
       }
       emit linkStarted(link->channel);
@@ -114,7 +114,10 @@ QByteArray SimPcDvrDataPort::audio(const QByteArray& pcm) {
   return SimKwzb::packet(4, payload);
 }
 
-QByteArray SimPcDvrDataPort::audioFormat() { return SimKwzb::packet(5, SimFormats::waveFormat(1, 16000, 2, 16)); }
+QByteArray SimPcDvrDataPort::audioFormat(int bits) {
+  const auto bytes = static_cast<uint16_t>(bits / 8);
+  return SimKwzb::packet(5, SimFormats::waveFormat(1, 8000u * bytes, bytes, static_cast<uint16_t>(bits)));
+}
 
 void SimPcDvrDataPort::streamTick() {
   if (m_clip.isEmpty()) return;
@@ -125,7 +128,13 @@ void SimPcDvrDataPort::streamTick() {
     QByteArray bytes = video(f.key, f.bytes, ts);
     if (l->audioOn == 1) {
       QByteArray pcm;
-      for (int16_t s : SimAudio::tone(320, 440, 8000, m_streamFrame * 320)) SimBytes::u16(pcm, static_cast<uint16_t>(s));
+      for (int16_t s : SimAudio::tone(320, 440, 8000, m_streamFrame * 320)) {
+        if (m_audioBits == 8) {
+          SimBytes::u8(pcm, static_cast<uint32_t>((s >> 8) + 128));
+        } else {
+          SimBytes::u16(pcm, static_cast<uint16_t>(s));
+        }
+      }
       bytes += audio(pcm);
     }
     send(l->channel, bytes);

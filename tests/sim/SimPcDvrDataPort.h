@@ -56,11 +56,14 @@ class SimPcDvrDataPort : public QObject {
   static QByteArray video(bool key, const QByteArray& accessUnit, uint64_t timeStamp);
   static QByteArray videoFormat(uint32_t width, uint32_t height);
   static QByteArray audio(const QByteArray& pcm);
-  static QByteArray audioFormat();
+  // PCM of 16-bit signed or 8-bit unsigned samples.
+  static QByteArray audioFormat(int bits = 16);
 
   // Streams the clip on every started link (the program under tools/).
   void setClip(const SimClip& clip) { m_clip = clip; }
   void setAutoStream(bool on) { m_autoStream = on; }
+  // The sample width of the streamed audio, 16 or 8 bits.
+  void setAudioBits(int bits) { m_audioBits = bits == 8 ? 8 : 16; }
 
  signals:
   void linkStarted(int channel);
@@ -75,6 +78,7 @@ class SimPcDvrDataPort : public QObject {
   std::vector<std::unique_ptr<Link>> m_links;
   SimClip m_clip;
   bool m_autoStream = false;
+  int m_audioBits = 16;
   QTimer m_streamTimer;
   int m_streamFrame = 0;
 };

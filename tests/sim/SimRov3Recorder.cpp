@@ -2,6 +2,7 @@
 
 #include "SimAudio.h"
 #include "SimBytes.h"
+#include "SimFormats.h"
 #include "SimPackets.h"
 
 namespace sim {
@@ -85,14 +86,8 @@ QByteArray SimRov3Recorder::loginReplyData() const {
 }
 
 QByteArray SimRov3Recorder::videoFormatPacket(uint32_t channel) const {
-  QByteArray header;
-  SimBytes::u32(header, 40);
-  SimBytes::u32(header, 160);
-  SimBytes::u32(header, 96);
-  SimBytes::u16(header, 1);
-  SimBytes::u16(header, 24);
-  header += "H264";
-  SimBytes::zeros(header, 40 - 20);
+  const QByteArray header =
+      SimFormats::bitmapHeader(static_cast<uint32_t>(m_clip.width()), static_cast<uint32_t>(m_clip.height()));
   return SimPackets::media(SimPackets::frame(3, header, channel));
 }
 
@@ -201,12 +196,16 @@ void SimRov3Recorder::handle(const QByteArray& packet) {
 }
 
 void SimRov3Recorder::answerLive(const QByteArray& data) {
-  m_liveMask = SimBytes::get32(data, 12);
+  const uint32_t video = SimBytes::get32(data, 12);
+  const uint32_t started = video & ~m_liveMask;
+  m_liveMask = video;
   m_audioMask = SimBytes::get32(data, 28);
-  if (m_config.autoStream && !m_clip.isEmpty() && m_liveMask && !m_streamTimer.isActive()) {
-    for (uint32_t ch = 0; ch < 32; ++ch) {
-      if (m_liveMask & (1u << ch)) answer(videoFormatPacket(ch));
-    }
+  if (!m_config.autoStream || m_clip.isEmpty()) return;
+  // Every channel's stream begins with its format, also one added later.
+  for (uint32_t ch = 0; ch < 32; ++ch) {
+    if (started & (1u << ch)) answer(videoFormatPacket(ch));
+  }
+  if (m_liveMask && !m_streamTimer.isActive()) {
     answer(audioFormatPacket(0, m_config.audioTag, false));
     m_streamTimer.start(kTickMs);
   }
