@@ -4,6 +4,7 @@
 #include "PrivateKeyring.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QThread>
@@ -54,7 +55,10 @@ bool PrivateKeyring::startKeyring() {
   m_keyring->setStandardInputFile(passwordFile);
   m_keyring->start("gnome-keyring-daemon", {"--foreground", "--unlock", "--components=secrets"});
   if (!m_keyring->waitForStarted(5000)) return false;
-  for (int i = 0; i < 200; ++i) {
+  // A loaded machine can take many seconds to bring the daemon up.
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 30000) {
     if (lockedState() == "false") return true;
     QThread::msleep(25);
   }
