@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -30,16 +31,24 @@ QString ScreenshotHook::acceptedName(const QString& value) {
   return plainPng.match(value).hasMatch() ? value : QString();
 }
 
-bool ScreenshotHook::arm(QWidget* window, const QString& value) {
+bool ScreenshotHook::arm(QWidget* window, const QString& value, std::function<bool()> ready) {
   const QString name = acceptedName(value);
   if (name.isEmpty()) {
     qCWarning(lcScreenshot) << "screenshot name refused: only a plain .png file name is taken";
     return false;
   }
-  QTimer::singleShot(kDelayMilliseconds, window, [window, name] {
+  auto* poll = new QTimer(window);
+  auto* waited = new QElapsedTimer;
+  waited->start();
+  QObject::connect(poll, &QTimer::timeout, window, [window, name, ready, poll, waited] {
+    if (waited->elapsed() < kDelayMilliseconds) return;
+    if (ready && !ready() && waited->elapsed() < kLongestWaitMilliseconds) return;
+    poll->stop();
+    delete waited;
     const bool ok = save(window, name);
     if (!ok) qCWarning(lcScreenshot) << "screenshot could not be written";
     QCoreApplication::exit(ok ? 0 : 1);
   });
+  poll->start(100);
   return true;
 }
