@@ -11,6 +11,8 @@
 #include "device/tagBITMAPINFOHEADER.h"
 
 #include <QCoreApplication>
+#include "MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -136,35 +138,23 @@ void DirectToPages(benchmark::State& state) {
 BENCHMARK(HubRouting);
 BENCHMARK(DirectToPages);
 
-// Keeps the last run's time per iteration of each benchmark.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> nsPerIteration;
-  double allocsPerFrame = -1;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      nsPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-      auto it = run.counters.find("allocs_per_frame");
-      if (it != run.counters.end()) allocsPerFrame = it->second;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  std::vector<char*> args = benchsupport::WithRepetitions(argc, argv, 5);
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  benchsupport::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double hub = reporter.nsPerIteration["HubRouting"];
-  const double direct = reporter.nsPerIteration["DirectToPages"];
+  // Median times of the repetitions.
+  const double hub = reporter.RealTime("HubRouting");
+  const double direct = reporter.RealTime("DirectToPages");
   constexpr double kFrames = kChannels * kFramesPerSecond;
   if (hub > 0 && direct > 0) {
     std::cout << "hub routing: " << hub / kFrames << " ns per frame, direct: " << direct / kFrames
               << " ns per frame, ratio hub/direct " << hub / direct << ", allocations per frame "
-              << reporter.allocsPerFrame << "\n";
+              << reporter.Counter("HubRouting", "allocs_per_frame") << "\n";
   }
   benchmark::Shutdown();
   return 0;

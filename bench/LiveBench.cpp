@@ -1,8 +1,11 @@
-// The live page with 16 tiles of D1 at 25 fps, live from two simulated
-// recorders (separate processes, eight channels each) over loopback, on the
-// offscreen platform. Measured beside libavcodec decoding the same 16
-// streams alone in the same run: the client's CPU per stream and second of
-// video against the decoder's (target at most 1.3 times), and the time of a
+// The live page with 1, 4 and 16 tiles of D1 at 25 fps, live from two
+// simulated recorders (separate processes, eight channels each) over
+// loopback, on the offscreen platform, for a stream of the encoder's fastest
+// setting and for one as a camera sends it (main profile, CABAC, about
+// 2 Mbit/s, noise). Measured beside libavcodec decoding the same streams
+// alone, paced at 25 fps on one thread per stream, in the same run: the
+// process's CPU per stream and second of video against the decoders'
+// (target at most 1.3 times, from medians of repetitions), and the time of a
 // page switch away from 16 decoding tiles (stop, release, request).
 #include "SimClip.h"
 #include "devices/DeviceEditor.h"
@@ -33,10 +36,14 @@ extern "C" {
 #include <QRegularExpression>
 #include <QThread>
 #include <benchmark/benchmark.h>
+#include "MedianReporter.h"
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -45,6 +52,7 @@ constexpr int kStreams = 16;
 constexpr int kChannelsPerDevice = 8;
 constexpr double kFramesPerSecond = 25;
 constexpr int kClipFrames = 100;
+constexpr int kMeasureMs = 2000;
 
 double ProcessCpuSeconds() {
   rusage usage{};
@@ -99,7 +107,10 @@ struct Rig {
   std::vector<DeviceItem*> devices;
   bool ready = false;
 
-  bool Start();
+  int mode = 0;
+  bool Start(const QString& clip);
+  // The page in the mode with a channel in each of its tiles, all decoding.
+  bool ShowMode(int tiles);
   bool AllDecoding() const;
   ~Rig();
 };
@@ -114,11 +125,11 @@ int StartSimulator(std::vector<std::unique_ptr<QProcess>>& out, const QString& c
   return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-bool Rig::Start() {
+bool Rig::Start(const QString& clipFile) {
   const QString home = QDir::tempPath() + "/cms-live-bench";
   platform::Paths::setRoot(home);
   platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
-  clipPath = sim::SimClip::generate(home + "/clip", kClipFrames, 720, 576);
+  clipPath = clipFile;
   clip = sim::SimClip::load(clipPath);
   if (clip.isEmpty()) return false;
   editor.setDelegate(&hub);
@@ -128,7 +139,6 @@ bool Rig::Start() {
   live->setM_pParent(&hub);
   hub.setLivePage(live.get());
   live->show();
-  live->BtnAction(16);
   for (int d = 0; d < kStreams / kChannelsPerDevice; ++d) {
     const int port = StartSimulator(simulators, clipPath);
     if (!port) return false;
@@ -138,18 +148,30 @@ bool Rig::Start() {
     if (!item || !SpinUntil([&] { return item->m_bConnected(); }, 10000)) return false;
     devices.push_back(item);
   }
+  ready = true;
+  return ready;
+}
+
+bool Rig::ShowMode(int tiles) {
+  if (mode == tiles) return true;
+  // Tiles kept busy across a mode change keep their channels; the new ones get theirs.
+  live->BtnAction(tiles);
+  mode = tiles;
   VideoViewManager* grid = live->visibleGrid();
-  for (int place = 0; place < kStreams; ++place) {
-    for (int p = 0; p < kStreams; ++p) grid->grid().tile(p)->SetSeleted(p == place);
+  for (int place = 0; place < tiles; ++place) {
+    Player_UI* tile = grid->player(place);
+    if (tile && tile->GetPlayerChannel() != -1) continue;
+    for (int p = 0; p < tiles; ++p) grid->grid().tile(p)->SetSeleted(p == place);
     hub.ServerListView_Delegate_PlayChannel(devices[place / kChannelsPerDevice], place % kChannelsPerDevice);
   }
   ready = SpinUntil([&] { return AllDecoding(); }, 20000);
+  Spin(300);  // past the first pictures
   return ready;
 }
 
 bool Rig::AllDecoding() const {
   VideoViewManager* grid = live->visibleGrid();
-  for (int place = 0; place < kStreams; ++place) {
+  for (int place = 0; place < mode; ++place) {
     Player_UI* tile = grid->player(place);
     if (!tile || !tile->engine().IsDecoding() || !tile->imageView()->hasPicture()) return false;
   }
@@ -166,69 +188,107 @@ Rig::~Rig() {
   }
 }
 
-Rig* g_rig = nullptr;
-double g_liveCpuPerStreamSecond = 0;
-double g_decoderCpuPerStreamSecond = 0;
-double g_switchMs = 0;
+struct Fixture {
+  const char* name;
+  QString clip;
+};
 
-void BM_Live16Tiles(benchmark::State& state) {
-  if (!g_rig || !g_rig->ready) {
+std::vector<Fixture>& Fixtures() {
+  static std::vector<Fixture> fixtures;
+  return fixtures;
+}
+
+// One rig at a time, for the fixture the benchmark asks for.
+std::unique_ptr<Rig> g_rig;
+std::string g_rigFixture;
+
+Rig* RigFor(const Fixture& fixture) {
+  if (g_rigFixture != fixture.name) {
+    g_rig.reset();
+    g_rigFixture = fixture.name;
+    g_rig = std::make_unique<Rig>();
+    if (!g_rig->Start(fixture.clip))
+      std::printf("live rig for %s not ready: simulators or clip missing\n", fixture.name);
+  }
+  return g_rig.get();
+}
+
+void LiveTiles(benchmark::State& state, Fixture fixture, int tiles) {
+  Rig* rig = RigFor(fixture);
+  if (!rig->ready || !rig->ShowMode(tiles)) {
     state.SkipWithError("the simulated recorders did not stream");
     return;
   }
+  double perStreamSecond = 0;
   for (auto _ : state) {
     const double cpu0 = ProcessCpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    Spin(2000);
+    Spin(kMeasureMs);
     const double seconds = wall.elapsed() / 1000.0;
-    g_liveCpuPerStreamSecond = (ProcessCpuSeconds() - cpu0) / (kStreams * seconds);
+    perStreamSecond = (ProcessCpuSeconds() - cpu0) / (tiles * seconds);
   }
-  state.counters["cpu_ms_per_stream_second"] = g_liveCpuPerStreamSecond * 1000;
+  state.counters["cpu_ms_per_stream_second"] = perStreamSecond * 1000;
 }
 
-void BM_Libavcodec16Streams(benchmark::State& state) {
-  if (!g_rig || g_rig->clip.isEmpty()) {
+// The peer: the same clip decoded by libavcodec alone, one thread per
+// stream, each frame due 40 ms after the one before.
+void PacedDecoders(benchmark::State& state, Fixture fixture, int streams) {
+  const sim::SimClip clip = sim::SimClip::load(fixture.clip);
+  if (clip.isEmpty()) {
     state.SkipWithError("no clip");
     return;
   }
-  const auto& frames = g_rig->clip.frames();
+  const size_t frames = std::min<size_t>(clip.frames().size(), size_t(kMeasureMs / 40));
   std::vector<std::vector<uint8_t>> packets;
-  for (const auto& f : frames) {
-    std::vector<uint8_t> bytes(f.bytes.begin(), f.bytes.end());
+  for (size_t f = 0; f < frames; ++f) {
+    std::vector<uint8_t> bytes(clip.frames()[f].bytes.begin(), clip.frames()[f].bytes.end());
     bytes.resize(bytes.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
     packets.push_back(std::move(bytes));
   }
   const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* picture = av_frame_alloc();
+  double perStreamSecond = 0;
   for (auto _ : state) {
-    const double cpu0 = ProcessCpuSeconds();
-    for (int s = 0; s < kStreams; ++s) {
+    std::vector<AVCodecContext*> contexts;
+    for (int s = 0; s < streams; ++s) {
       AVCodecContext* context = avcodec_alloc_context3(codec);
       context->flags |= AV_CODEC_FLAG_LOW_DELAY;
       context->thread_count = 1;
       avcodec_open2(context, codec, nullptr);
-      for (auto& bytes : packets) {
-        packet->data = bytes.data();
-        packet->size = int(bytes.size() - AV_INPUT_BUFFER_PADDING_SIZE);
-        if (avcodec_send_packet(context, packet) == 0)
-          while (avcodec_receive_frame(context, picture) == 0) benchmark::DoNotOptimize(picture->data[0]);
-      }
-      avcodec_free_context(&context);
+      contexts.push_back(context);
     }
-    const double videoSeconds = double(packets.size()) / kFramesPerSecond;
-    g_decoderCpuPerStreamSecond = (ProcessCpuSeconds() - cpu0) / (kStreams * videoSeconds);
+    const double cpu0 = ProcessCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    std::vector<std::thread> threads;
+    for (int s = 0; s < streams; ++s)
+      threads.emplace_back([&, s] {
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* picture = av_frame_alloc();
+        for (size_t f = 0; f < packets.size(); ++f) {
+          std::this_thread::sleep_until(t0 + std::chrono::milliseconds(40 * f));
+          packet->data = packets[f].data();
+          packet->size = int(packets[f].size() - AV_INPUT_BUFFER_PADDING_SIZE);
+          if (avcodec_send_packet(contexts[s], packet) == 0)
+            while (avcodec_receive_frame(contexts[s], picture) == 0) benchmark::DoNotOptimize(picture->data[0]);
+        }
+        av_frame_free(&picture);
+        av_packet_free(&packet);
+      });
+    for (auto& t : threads) t.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    perStreamSecond = (ProcessCpuSeconds() - cpu0) / (streams * seconds);
+    for (AVCodecContext* context : contexts) avcodec_free_context(&context);
   }
-  av_frame_free(&picture);
-  av_packet_free(&packet);
-  state.counters["cpu_ms_per_stream_second"] = g_decoderCpuPerStreamSecond * 1000;
+  state.counters["cpu_ms_per_stream_second"] = perStreamSecond * 1000;
 }
+
+double g_switchMs = 0;
 
 // Away from the page of 16 decoding tiles and back; only the way out is
 // timed, then the tiles are let decode again.
 void BM_PageSwitch16Tiles(benchmark::State& state) {
-  if (!g_rig || !g_rig->ready) {
+  Rig* rig = g_rig ? g_rig.get() : RigFor(Fixtures().front());
+  if (!rig->ready || !rig->ShowMode(kStreams)) {
     state.SkipWithError("the simulated recorders did not stream");
     return;
   }
@@ -245,26 +305,54 @@ void BM_PageSwitch16Tiles(benchmark::State& state) {
   state.counters["switch_ms"] = g_switchMs;
 }
 
-}  // namespace
+constexpr int kModes[] = {1, 4, 16};
 
-BENCHMARK(BM_Live16Tiles)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Libavcodec16Streams)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PageSwitch16Tiles)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+void Report(const benchsupport::MedianReporter& r) {
+  std::printf("code path: tiles (queue, pacing, libavcodec, shown-size 32-bit conversion, screen) fed by the hub "
+              "from 2 recorders over loopback; ratios from medians of the repetitions\n");
+  for (const Fixture& f : Fixtures()) {
+    for (int tiles : kModes) {
+      const std::string suffix = std::string(f.name) + "/" + std::to_string(tiles);
+      const double live = r.Counter("live_tiles/" + suffix, "cpu_ms_per_stream_second");
+      const double peer = r.Counter("paced_decoders/" + suffix, "cpu_ms_per_stream_second");
+      if (live > 0 && peer > 0)
+        std::printf("%s, %2d tiles: %.1f ms CPU per stream-second, %.2f x %d paced decoders (target <= 1.3%s)\n",
+                    f.name, tiles, live, live / peer, tiles, tiles == 16 ? ", aim 1.15" : "");
+    }
+  }
+  std::printf("page switch from 16 decoding tiles: %.1f ms\n", g_switchMs);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Rig rig;
-  if (!rig.Start()) std::printf("live rig not ready: simulators, clip or decoding missing\n");
-  g_rig = &rig;
-  benchmark::RunSpecifiedBenchmarks();
+  const QString home = QDir::tempPath() + "/cms-live-bench";
+  Fixtures() = {{"ultrafast", sim::SimClip::generate(home + "/clip", kClipFrames, 720, 576)},
+                {"camera", QStringLiteral(CMS_LIVE_CAMERA_CLIP)}};
+  for (const Fixture& f : Fixtures()) {
+    for (int tiles : kModes) {
+      const std::string suffix = std::string(f.name) + "/" + std::to_string(tiles);
+      benchmark::RegisterBenchmark(("live_tiles/" + suffix).c_str(), LiveTiles, f, tiles)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+      benchmark::RegisterBenchmark(("paced_decoders/" + suffix).c_str(), PacedDecoders, f, tiles)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+    }
+  }
+  benchmark::RegisterBenchmark("page_switch_16_tiles", BM_PageSwitch16Tiles)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
+      ->Iterations(3);
+  std::vector<char*> args = benchsupport::WithRepetitions(argc, argv, 5);
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  benchsupport::MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("code path: 16 tiles (queue, pacing, libavcodec, RGB, screen) fed by the hub from 2 recorders over loopback\n");
-  if (g_decoderCpuPerStreamSecond > 0)
-    std::printf("live tiles: %.2f x libavcodec alone per stream (target <= 1.3)\n",
-                g_liveCpuPerStreamSecond / g_decoderCpuPerStreamSecond);
-  std::printf("page switch from 16 decoding tiles: %.1f ms\n", g_switchMs);
-  g_rig = nullptr;
+  Report(reporter);
+  g_rig.reset();
   return 0;
 }

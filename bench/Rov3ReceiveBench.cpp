@@ -5,13 +5,14 @@
 #include "device/ServerBaseProtocol.h"
 #include "device/ServerROV3.h"
 
+#include "MedianReporter.h"
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <iostream>
-#include <map>
 #include <vector>
 
 namespace {
@@ -82,32 +83,22 @@ void MemcpySameReads(benchmark::State& state) {
 BENCHMARK(Rov3ReceivePath)->Unit(benchmark::kMillisecond);
 BENCHMARK(MemcpySameReads)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's rate, to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> rates;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const auto it = run.counters.find("bytes_per_second");
-      if (it != run.counters.end()) rates[run.benchmark_name()] = it->second;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QLoggingCategory::setFilterRules(QStringLiteral("cms.*=false"));
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  std::vector<char*> args = benchsupport::WithRepetitions(argc, argv, 5);
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  benchsupport::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double path = reporter.rates["Rov3ReceivePath"];
-  const double copy = reporter.rates["MemcpySameReads"];
+  // Median rates of the repetitions.
+  const double path = reporter.Counter("Rov3ReceivePath", "bytes_per_second");
+  const double copy = reporter.Counter("MemcpySameReads", "bytes_per_second");
   if (path > 0 && copy > 0) {
     std::cout << "ROV3 receive path: " << path / 1e6 << " MB/s, memcpy: " << copy / 1e6
-              << " MB/s, ratio " << path / copy << " (target at least 0.2)" << std::endl;
+              << " MB/s, ratio " << path / copy << " (target at least 0.5 of memcpy)" << std::endl;
   }
   benchmark::Shutdown();
   return 0;

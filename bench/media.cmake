@@ -3,7 +3,7 @@
 pkg_check_modules(MEDIA_BENCH_AV REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale)
 
 add_library(media_bench_support STATIC ${CMAKE_CURRENT_LIST_DIR}/media/BenchSupport.cpp)
-target_link_libraries(media_bench_support PUBLIC benchmark::benchmark)
+target_link_libraries(media_bench_support PUBLIC bench_support benchmark::benchmark)
 
 cms_add_bench(media_convert_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/media/ConvertBench.cpp

@@ -17,6 +17,14 @@ foreach(stream "d1:704x576" "hd:1920x1080")
     COMMENT "H.264 benchmark stream ${name}" VERBATIM)
   list(APPEND tile_bench_streams ${out})
 endforeach()
+# As a camera sends it: main profile with CABAC, about 2 Mbit/s, a noisy picture.
+set(camera ${CMS_BENCH_FIXTURE_DIR}/camera.h264)
+add_custom_command(OUTPUT ${camera}
+  COMMAND ${FFMPEG_PROGRAM} -nostdin -loglevel error -y -f lavfi -i testsrc2=size=704x576:rate=25,noise=alls=12:allf=t
+          -frames:v 50 -c:v libx264 -profile:v main -preset veryfast -coder cabac -b:v 2M -maxrate 2M -bufsize 1M
+          -g 25 -bf 0 -pix_fmt yuv420p -f h264 ${camera}
+  COMMENT "H.264 benchmark stream camera" VERBATIM)
+list(APPEND tile_bench_streams ${camera})
 add_custom_target(tile_bench_streams DEPENDS ${tile_bench_streams})
 
 cms_add_bench(tile_bench

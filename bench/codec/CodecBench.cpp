@@ -1,5 +1,7 @@
 // Samples per second of each voice decoder and of its peer in spandsp; the
 // ratio ours / peer is printed at the end of the run.
+#include "MedianReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -134,38 +136,27 @@ BENCHMARK(ImaAdpcm_Peer);
 BENCHMARK(G726_Ours);
 BENCHMARK(G726_Peer);
 
-// Console output as usual, and the samples per second of every run kept for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const auto it = run.counters.find("items_per_second");
-      if (it != run.counters.end()) m_rate[run.benchmark_name()] = it->second.value;
-    }
+// The ratios from the median rates of the repetitions.
+void PrintRatios(const benchsupport::MedianReporter& reporter) {
+  for (const char* codec : {"G711_ALaw", "ImaAdpcm", "G726"}) {
+    const double ours = reporter.Counter(std::string(codec) + "_Ours", "items_per_second");
+    const double peer = reporter.Counter(std::string(codec) + "_Peer", "items_per_second");
+    if (ours <= 0 || peer <= 0) continue;
+    std::printf("%-10s decode: %.3g samples/s, spandsp %.3g samples/s, ratio ours/peer %.2f (portable C++ path)\n",
+                codec, ours, peer, ours / peer);
   }
-  void printRatios() const {
-    for (const char* codec : {"G711_ALaw", "ImaAdpcm", "G726"}) {
-      const auto ours = m_rate.find(std::string(codec) + "_Ours");
-      const auto peer = m_rate.find(std::string(codec) + "_Peer");
-      if (ours == m_rate.end() || peer == m_rate.end() || peer->second <= 0) continue;
-      std::printf("%-10s decode: %.3g samples/s, spandsp %.3g samples/s, ratio ours/peer %.2f (portable C++ path)\n",
-                  codec, ours->second, peer->second, ours->second / peer->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> m_rate;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  std::vector<char*> args = benchsupport::WithRepetitions(argc, argv, 5);
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  benchsupport::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios();
+  PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }

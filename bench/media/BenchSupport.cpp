@@ -1,34 +1,16 @@
 #include "BenchSupport.h"
 
+#include "MedianReporter.h"
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <unistd.h>
 
 namespace mediabench {
 namespace {
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    RatioReporter() : ConsoleReporter(OO_None) {}
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            // The median of repetitions, or the single run when there is one.
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration && !medians.count(name))
-                medians[name] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> medians;
-};
 
 }  // namespace
 
@@ -56,23 +38,16 @@ std::vector<uint8_t> FfmpegOutput(const std::string& name, const std::string& ar
 
 int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios)
 {
-    std::vector<char*> args(argv, argv + argc);
-    bool repetitions = false;
-    for (int i = 1; i < argc; ++i)
-        repetitions = repetitions || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
-    static char defaultRepetitions[] = "--benchmark_repetitions=7";
-    if (!repetitions)
-        args.push_back(defaultRepetitions);
+    std::vector<char*> args = benchsupport::WithRepetitions(argc, argv, 7);
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
+    benchsupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Ratio& r : ratios) {
-        const auto a = reporter.medians.find(r.ours), b = reporter.medians.find(r.peer);
-        if (a == reporter.medians.end() || b == reporter.medians.end() || b->second <= 0)
+        const double a = reporter.RealTime(r.ours), b = reporter.RealTime(r.peer);
+        if (a <= 0 || b <= 0)
             continue;
-        std::printf("ratio %s / %s = %.2f (%s)\n", r.ours.c_str(), r.peer.c_str(), a->second / b->second,
-                    r.note.c_str());
+        std::printf("ratio %s / %s = %.2f (%s)\n", r.ours.c_str(), r.peer.c_str(), a / b, r.note.c_str());
     }
     benchmark::Shutdown();
     return 0;

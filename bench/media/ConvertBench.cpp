@@ -1,5 +1,7 @@
 // The colour conversion of decoded pictures against swscale's conversion to
-// bottom-up BGR24 (a negative destination stride).
+// bottom-up BGR24 (a negative destination stride); and the conversion for
+// the screen (upright 32-bit at the size a tile shows, scaled by the nearest
+// pixel in the same pass) against swscale scaling and converting in one pass.
 #include "BenchSupport.h"
 #include "media/CVideoFormatConvert.h"
 
@@ -78,6 +80,64 @@ void Swscale(benchmark::State& state, Size size)
     sws_freeContext(sws);
 }
 
+// A tile of the 16-tile grid on a 1280 x 800 live page, and the picture's own size.
+struct Shown
+{
+    const char* name;
+    int width, height;
+};
+
+void OursShown(benchmark::State& state, Size size, Shown shown, media::CVideoFormatConvert::Path path)
+{
+    const auto frame = Picture(size);
+    media::CVideoFormatConvert convert;
+    convert.InitTables();
+    convert.SetPath(path);
+    std::vector<uint32_t> out(size_t(shown.width) * shown.height);
+    for (auto _ : state) {
+        convert.Yuv420ToArgb32(frame->data[0], frame->linesize[0], frame->data[1], frame->linesize[1],
+                               frame->data[2], frame->linesize[2], size.width, size.height, out.data(), shown.width,
+                               shown.width, shown.height);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+void SwscaleShown(benchmark::State& state, Size size, Shown shown, int flags)
+{
+    const auto frame = Picture(size);
+    SwsContext* sws = sws_getContext(size.width, size.height, AV_PIX_FMT_YUV420P, shown.width, shown.height,
+                                     AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr);
+    std::vector<uint32_t> out(size_t(shown.width) * shown.height);
+    uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(out.data()), nullptr, nullptr, nullptr};
+    const int dstStride[4] = {shown.width * 4, 0, 0, 0};
+    for (auto _ : state) {
+        sws_scale(sws, frame->data, frame->linesize, 0, size.height, dst, dstStride);
+        benchmark::DoNotOptimize(out.data());
+    }
+    sws_freeContext(sws);
+}
+
+void RegisterShown(std::vector<mediabench::Ratio>& ratios, media::CVideoFormatConvert::Path best)
+{
+    using Path = media::CVideoFormatConvert::Path;
+    const Size d1 = kSizes[1];
+    for (const Shown& shown : {Shown{"tile16", 316, 196}, Shown{"own-size", d1.width, d1.height}}) {
+        const std::string tag = std::string("d1-to-") + shown.name;
+        const std::string ours = "shown/ours/" + tag, scalar = "shown/scalar/" + tag;
+        const std::string point = "shown/swscale-point/" + tag, bilinear = "shown/swscale-fast-bilinear/" + tag;
+        benchmark::RegisterBenchmark(ours.c_str(), OursShown, d1, shown, best)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(scalar.c_str(), OursShown, d1, shown, Path::Scalar)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(point.c_str(), SwscaleShown, d1, shown, SWS_POINT)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(bilinear.c_str(), SwscaleShown, d1, shown, SWS_FAST_BILINEAR)
+            ->Unit(benchmark::kMicrosecond);
+        const std::string path = std::string("path ") + media::CVideoFormatConvert::PathName(best);
+        ratios.push_back({ours, point, path});
+        ratios.push_back({ours, bilinear, path});
+        ratios.push_back({scalar, point, "path scalar"});
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -101,5 +161,6 @@ int main(int argc, char** argv)
             ratios.push_back({avx2, peer, "path avx2"});
         }
     }
+    RegisterShown(ratios, best);
     return mediabench::RunWithRatios(argc, argv, ratios);
 }

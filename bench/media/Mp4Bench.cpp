@@ -124,6 +124,8 @@ void WriteLibavformat(const std::string& path)
         packet->duration = 40;
         packet->flags = au.key ? AV_PKT_FLAG_KEY : 0;
         packet->stream_index = 0;
+        // Milliseconds, as our writer is given them, in the time base the muxer chose.
+        av_packet_rescale_ts(packet, AVRational{1, 1000}, st->time_base);
         av_write_frame(out, packet);
     }
     av_write_trailer(out);

@@ -8,6 +8,7 @@
 #include "pages/HubPlaybackPage.h"
 #include "platform/Fonts.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ImageRegistry.h"
 #include "platform/ViewFrame.h"
 #include "ui/BaseNSButton.h"
 #include "ui/GlobalFunctions.h"
@@ -86,9 +87,12 @@ void CMSMainView::SetupOperationView() {
 
   const double menuWidth = kMenuSpacing * int(kMenuCount);
   m_pBtnBackView = new BaseView_UI({(width - menuWidth) / 2, 0, menuWidth, kOperationHeight});
-  // The menu lies over the bar and shows the bar's image through: a second
-  // view of that shared image would resize it for the bar as well.
   platform::ViewFrame::addSubview(m_pOperationView, m_pBtnBackView);
+  // The open menu covers the title beneath it with the bar's own image. It
+  // draws a copy: the shared image draws at the size last given to it, and
+  // the bar's is the bar's width.
+  if (const auto barImage = GlobalFunctions::GetImage(QStringLiteral("op_header_bg")))
+    m_pBtnBackView->AddBackgroundImage(platform::ImageRegistry::fresh(barImage->path()));
   for (int tag = 0; tag < kMenuCount; ++tag) {
     auto image = GlobalFunctions::GetImage(key(kMenu[tag].image));
     auto* button = AddButtonToView({tag * kMenuSpacing + 5, 5, kMenuSpacing - 10, kOperationHeight - 10}, QString(),

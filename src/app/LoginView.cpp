@@ -1,9 +1,13 @@
 #include "app/LoginView.h"
 
+#include <QFontMetricsF>
+#include <cmath>
+
 #include "app/AccountPassword.h"
 #include "app/AccountReset.h"
 #include "app/ShellLog.h"
 #include "platform/AlertService.h"
+#include "platform/Fonts.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ViewFrame.h"
 #include "ui/BaseNSButton.h"
@@ -20,6 +24,12 @@ const QColor kTextColor = QColor::fromRgbF(0.24f, 0.20f, 0.17f);
 const QColor kButtonTextColor = QColor::fromRgbF(0.80f, 0.78f, 0.75f);
 
 QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+
+// A check box wide enough for its whole text beside the box.
+double checkBoxWidth(const QString& title) {
+  constexpr double kBoxAndMargins = 2 + 25 + 4;
+  return kBoxAndMargins + std::ceil(QFontMetricsF(platform::Fonts::systemFont(1.2)).horizontalAdvance(title)) + 4;
+}
 
 }  // namespace
 
@@ -80,10 +90,11 @@ void LoginView::SetupUI() {
                          QStringLiteral("Login_Text_UserName"), false);
   m_pUserPassword = addField(m_pLoginBGView, 150, QStringLiteral("Login_Lable_Password"),
                              QStringLiteral("Login_Text_Password"), true);
-  m_pRememberCheck =
-      AddCheckBoxToView({175, 105, 130, 24}, text("Login_CheckBox_Remember"), false, kRememberTag, m_pLoginBGView);
-  m_pAutoLoginCheck =
-      AddCheckBoxToView({315, 105, 140, 24}, text("Login_CheckBox_AutoLogin"), false, kAutoLoginTag, m_pLoginBGView);
+  const QString remember = text("Login_CheckBox_Remember"), autoLogin = text("Login_CheckBox_AutoLogin");
+  const double rememberWidth = checkBoxWidth(remember);
+  m_pRememberCheck = AddCheckBoxToView({175, 101, rememberWidth, 30}, remember, false, kRememberTag, m_pLoginBGView);
+  m_pAutoLoginCheck = AddCheckBoxToView({175 + rememberWidth + 15, 101, checkBoxWidth(autoLogin), 30}, autoLogin, false,
+                                        kAutoLoginTag, m_pLoginBGView);
   for (BaseNSCheckBox* box : {m_pRememberCheck.data(), m_pAutoLoginCheck.data()}) {
     if (!box) continue;
     box->setDelegate(this);
@@ -182,8 +193,9 @@ void LoginView::offerReset() {
 
 void LoginView::handleResult(int result) {
   if (result == platform::kAlertDefault) {
-    qCInfo(lcShell) << "result: reset";
+    qCDebug(lcShell) << "result: reset";
     AccountReset::run();
+    qCInfo(lcShell) << "The local account, the device list and the live layout were deleted at the operator's request";
     m_account.clear();
     m_bNeedAutoLogin = false;
     platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kResetAccount));
@@ -196,9 +208,9 @@ void LoginView::handleResult(int result) {
       SetupRegisterUI();
     }
   } else if (result == platform::kAlertAlternate) {
-    qCInfo(lcShell) << "result: cancel";
+    qCDebug(lcShell) << "result: cancel";
   } else {
-    qCInfo(lcShell) << "result: other";
+    qCDebug(lcShell) << "result: other";
   }
 }
 

@@ -33,7 +33,7 @@ bool AudioRecordUnit::SetAudioRecoderParams(int, int, int) {
   m_source = std::make_unique<QAudioSource>(device, m_format);
   // Ask for buffers of about one block, so blocks come out evenly.
   m_source->setBufferSize(m_accumulator.BlockBytes());
-  qCInfo(lcAudio) << "SetAudioRecoderParams";
+  qCDebug(lcAudio) << "SetAudioRecoderParams";
   return true;
 }
 

@@ -17,7 +17,7 @@ bool TileAudio::SixteenBitsForByteRate(int64_t averageBytesPerSecond) {
 }
 
 void TileAudio::OnAudioDateFormatHead(int64_t averageBytesPerSecond) {
-  qCInfo(lcAudio) << "Talk header init";
+  qCDebug(lcAudio) << "Talk header init";
   InitAudioPlay(SixteenBitsForByteRate(averageBytesPerSecond));
 }
 

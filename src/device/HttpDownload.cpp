@@ -52,7 +52,7 @@ void HttpDownload::onFinished(QNetworkReply* reply) {
 
 void HttpDownload::ParseReturnString(const QByteArray& body) {
   const QString text = QString::fromUtf8(body);
-  qCInfo(lcDeviceLink).noquote() << "port discovery reply:" << text.left(200).simplified();
+  qCDebug(lcDeviceLink).noquote() << "port discovery reply:" << text.left(200).simplified();
   const DiscoveryReply parsed = DiscoveryReply::parse(text);
   if (m_pDelegate) m_pDelegate->Download_Succeed(parsed.dataPort, parsed.cmdPort, parsed.serverType);
 }

@@ -84,7 +84,8 @@ void DeviceHub::ConnectAtom_MessageCode(const QString& uuid, int code) {
 void DeviceHub::HandleMessageCode(DeviceItem* item, int code) {
   switch (code) {
     case kDiscoveryFailed:
-      failed(item, kTileOffline, "SERVER_CODE_HTTP_ERROR ip=%1 name=%2");
+      failed(item, kTileOffline, "SERVER_CODE_HTTP_ERROR ip=%1 name=%2",
+             "%1 (%2) could not be reached at its web port; trying again in %3 s");
       break;
     case kLoginSucceeded:
       cancelRetry(item);
@@ -94,7 +95,9 @@ void DeviceHub::HandleMessageCode(DeviceItem* item, int code) {
       break;
     case kLoginFailed:
       item->setM_bConnected(false);
-      qCInfo(lcDevices).noquote() << QStringLiteral("Connect failed Address:%1").arg(item->m_strDeviceAddress());
+      qCDebug(lcDevices).noquote() << QStringLiteral("Connect failed Address:%1").arg(item->m_strDeviceAddress());
+      qCInfo(lcDevices).noquote() << QStringLiteral("%1 (%2) did not accept the user name or password")
+                                         .arg(item->m_strDeviceName(), item->m_strDeviceAddress());
       RefreshServerListTable();
       break;
     case kLoginNoRight:
@@ -102,21 +105,25 @@ void DeviceHub::HandleMessageCode(DeviceItem* item, int code) {
       RefreshServerListTable();
       break;
     case kNetworkError:
-      failed(item, kTileNetworkError, "SERVER_CODE_NETWORK_ERROE ip=%1 name=%2");
+      failed(item, kTileNetworkError, "SERVER_CODE_NETWORK_ERROE ip=%1 name=%2",
+             "%1 (%2): the connection failed or was lost; trying again in %3 s");
       break;
     default:
       break;
   }
 }
 
-void DeviceHub::failed(DeviceItem* item, int liveState, const char* logFormat) {
+void DeviceHub::failed(DeviceItem* item, int liveState, const char* logFormat, const char* sentence) {
   const bool wasConnected = item->m_bConnected();
   item->setM_bConnected(false);
   if (wasConnected) RefreshServerListTable();
   startRetry(item);
   if (m_live) m_live->UpdatePlayerChannel(item->m_strDeviceUUID(), 0, liveState);
   if (m_configure) m_configure->UpdatePlayerChannel(item->m_strDeviceUUID(), kTileNetworkError);
-  qCInfo(lcDevices).noquote() << QString::fromLatin1(logFormat).arg(item->m_strDeviceAddress(), item->m_strDeviceName());
+  qCDebug(lcDevices).noquote() << QString::fromLatin1(logFormat).arg(item->m_strDeviceAddress(), item->m_strDeviceName());
+  qCInfo(lcDevices).noquote() << QString::fromLatin1(sentence)
+                                     .arg(item->m_strDeviceName(), item->m_strDeviceAddress())
+                                     .arg(HubTimings::retryMs() / 1000.0);
 }
 
 void DeviceHub::startRetry(DeviceItem* item) {
@@ -161,7 +168,7 @@ void DeviceHub::ResetAccount() {
   m_currentUUID.clear();
   m_list.clear();
   if (m_panel) m_panel->ReloadData();
-  qCInfo(lcDevices).noquote() << "-----ResetAccount";
+  qCDebug(lcDevices).noquote() << "-----ResetAccount";
 }
 
 void DeviceHub::RefreshServerListTable() {

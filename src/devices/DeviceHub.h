@@ -187,7 +187,7 @@ class DeviceHub : public QObject,
   HubConfigurePage* configurePageOf(const QString& uuid) const;
   void sendPlaybackIndex(const QString& uuid, int32_t frameIndex);
 
-  void failed(DeviceItem* item, int liveState, const char* logFormat);
+  void failed(DeviceItem* item, int liveState, const char* logFormat, const char* sentence);
   void startRetry(DeviceItem* item);
   bool holdsBack(DeviceItem* item);
   static void cancelRetry(DeviceItem* item);

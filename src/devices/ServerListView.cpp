@@ -42,7 +42,15 @@ Rect listFrameOf(const Rect& inner) { return {8, kBand, inner.width - 16, inner.
 
 platform::Size imageSize(const QString& name) {
   const auto image = GlobalFunctions::GetImage(name);
-  return image ? platform::Size{image->size().width(), image->size().height()} : platform::Size{};
+  return image ? platform::Size{image->naturalSize().width(), image->naturalSize().height()} : platform::Size{};
+}
+
+// Places a skin image view and draws its image over the whole frame.
+void placeImage(platform::ImageView* view, const Rect& frame) {
+  if (!view) return;
+  ViewFrame::setFrame(view, frame);
+  if (const auto image = view->image()) image->setSize(QSizeF(frame.width, frame.height));
+  view->update();
 }
 
 void brownList(QWidget* view) {
@@ -93,7 +101,7 @@ void ServerListView::buildPanel() {
   m_title = plainLabel({}, text("ServerList_Title"), m_inner);
   if (m_title) {
     m_title->setFont(platform::Fonts::boldSystemFont(1.4));
-    m_title->setAlignment(Qt::AlignCenter);
+    m_title->QLabel::setAlignment(Qt::AlignCenter);
     m_title->setTextColor(QColor::fromRgbF(0.92f, 0.91f, 0.90f));
   }
   layOutTop();
@@ -129,9 +137,9 @@ void ServerListView::layOutTop() {
   const Rect in = ViewFrame::bounds(m_inner);
   const double w = in.width, h = in.height;
   const platform::Size left = imageSize("serverlist_left_line"), right = imageSize("serverlist_right_line");
-  ViewFrame::setFrame(m_leftLine, {0, 14, left.width, h - 28});
-  ViewFrame::setFrame(m_rightLine, {w - 0.52 - right.width, 14, right.width, h - 28});
-  ViewFrame::setFrame(m_topBand, {0, h - kBand, w, kBand});
+  placeImage(m_leftLine, {0, 14, left.width, h - 28});
+  placeImage(m_rightLine, {w - 0.52 - right.width, 14, right.width, h - 28});
+  placeImage(m_topBand, {0, h - kBand, w, kBand});
   if (m_title) ViewFrame::setFrame(m_title, {0, h - 61, w, kBand});
 }
 
@@ -167,7 +175,7 @@ void ServerListView::SetupEditUI() {
   if (BaseNSLable* title = AddLableToView({0, kEditHeight - 51, kEditWidth, 25.5}, text("ServerList_Edit_Edit_Title"),
                                           0, m_editView.get())) {
     title->setFont(platform::Fonts::boldSystemFont(1.4));
-    title->setAlignment(Qt::AlignCenter);
+    title->QLabel::setAlignment(Qt::AlignCenter);
   }
   const auto back = GlobalFunctions::GetImage("serverlist_edit_btn_back");
   BaseNSButton* save =
@@ -190,6 +198,8 @@ void ServerListView::addEditRow(double y, const char* key, QWidget* field) {
   if (BaseNSLable* label = plainLabel({30, y, 120, 31}, text(key), m_editView.get())) {
     label->setFont(platform::Fonts::boldSystemFont(1.4));
     label->setTextColor(Qt::black);
+    // On the line of the field's text, which a field centres in its height.
+    label->QLabel::setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   }
   if (!field) return;
   QPalette p = field->palette();
@@ -277,7 +287,10 @@ QWidget* ServerListView::myOutlineView(NSMyOutLineView*, const void*, const QStr
 QWidget* ServerListView::deviceRowView(const QString& name) {
   const double w = ViewFrame::frame(m_tree).width, h = kRowHeight;
   auto* cell = new BaseView_UI({0, 0, w, h});
-  const char* arrowName = m_tree->isExtended(name) ? "serverlist_arrow_bottom" : "serverlist_arrow";
+  // A device opened before it went off line keeps its opening for when it
+  // is back, but shows no channels now and so is drawn closed.
+  const bool open = m_tree->isExtended(name) && myOutlineView(m_tree, name) > 0;
+  const char* arrowName = open ? "serverlist_arrow_bottom" : "serverlist_arrow";
   const platform::Size arrow = imageSize(arrowName);
   AddImageViewToView({5, (h - arrow.height) / 2, arrow.width, arrow.height}, GlobalFunctions::GetImage(arrowName), 0, cell);
   const DeviceItem* item = m_list.findByName(name);
@@ -312,7 +325,7 @@ bool ServerListView::channelOfRow(int row, DeviceItem** device, int* channel) {
 void ServerListView::myOutlineViewSelectionDidChange() {
   m_selectedRowCommon = m_tree->selectedRow();
   if (m_selectedRowCommon == -1) {
-    qCInfo(lcDevices) << "name = (null)";
+    qCDebug(lcDevices) << "name = (null)";
     return;
   }
   DeviceItem* device = nullptr;

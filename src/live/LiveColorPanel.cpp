@@ -32,6 +32,7 @@ BaseNSSlider* LiveColorPanel::AddColorRow(const char* title, double x, double y)
   BaseNSSlider* slider = AddSliderToView({x + 100, y, 250, 20}, 0, 255, 0, true, false, this);
   slider->setSliderContinues(false);
   slider->setDelegate(this);
+  slider->ShowValue();
   return slider;
 }
 
@@ -60,6 +61,7 @@ void LiveColorPanel::OnChannelColor(const QString&, int32_t, uint32_t color) {
   m_pContrastSlider->SetSliderValue(c.contrast());
   m_pSaturationSlider->SetSliderValue(c.saturation());
   m_pHueSlider->SetSliderValue(c.hue());
+  for (BaseNSSlider* slider : {m_pBrightSlider, m_pContrastSlider, m_pSaturationSlider, m_pHueSlider}) slider->ShowValue();
 }
 
 Player_UI* LiveColorPanel::ColorTile() const {

@@ -14,7 +14,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcPtz, "cms.live.ptz")
+Q_LOGGING_CATEGORY(lcPtz, "cms.live.ptz", QtInfoMsg)
 
 using platform::Rect;
 
@@ -75,13 +75,16 @@ void LivePtzPanel::BuildRows() {
   AddKey(1615, {kSliderX + 360, kRowY[1] - 8, kKey, kKey});
   m_pSpeedSlider = AddSliderRow("LiveView_Ptz_PtzSpeed", kRowY[2], 1, 8);
   m_pSpeedSlider->SetSliderValue(platform::LocalSettings::GetPtzSpeed());
+  m_pSpeedSlider->ShowValue();
   m_pSpeedSlider->setSliderContinues(false);
   m_pSpeedSlider->setDelegate(this);
 }
 
 BaseNSSlider* LivePtzPanel::AddSliderRow(const char* title, double y, float min, float max) {
   LivePanelLook::AddPanelLabel({kSliderX, y, 100, 20}, title, this);
-  return AddSliderToView({kSliderX + 100, y, 250, 20}, min, max, 0, true, false, this);
+  BaseNSSlider* slider = AddSliderToView({kSliderX + 100, y, 250, 20}, min, max, 0, true, false, this);
+  slider->ShowValue();
+  return slider;
 }
 
 BaseActionButton* LivePtzPanel::key(int32_t tag) const {
@@ -118,7 +121,7 @@ void LivePtzPanel::QueryPtzConfigure() {
 void LivePtzPanel::showPtzView(int32_t channel, int32_t cruiseCount) {
   Player_UI* tile = m_host.selectedTile();
   if (!tile || tile->GetPlayerChannel() != channel) {
-    qCInfo(lcPtz) << "PTZ answer for channel" << channel << "ignored: not the selected tile's";
+    qCDebug(lcPtz) << "PTZ answer for channel" << channel << "ignored: not the selected tile's";
     return;
   }
   m_pGroupSlider->setMaxValue(cruiseCount);
@@ -149,7 +152,7 @@ void LivePtzPanel::Send(int32_t command, int32_t index, int32_t sliderValue) {
   Player_UI* tile = m_host.selectedTile();
   MainViewInterface* mainView = m_host.mainView();
   if (!tile || !mainView) return;
-  qCInfo(lcPtz, "PTZ:Go to preset->%d,speed->%d", sliderValue, platform::LocalSettings::GetPtzSpeed());
+  qCDebug(lcPtz, "PTZ:Go to preset->%d,speed->%d", sliderValue, platform::LocalSettings::GetPtzSpeed());
   mainView->RequestPTZ(tile->GetPlayerUUID(), tile->GetPlayerChannel(), command, index);
 }
 

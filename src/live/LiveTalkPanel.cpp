@@ -16,7 +16,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcTalk, "cms.live.talk")
+Q_LOGGING_CATEGORY(lcTalk, "cms.live.talk", QtInfoMsg)
 
 namespace {
 
@@ -128,7 +128,7 @@ void LiveTalkPanel::ReleaseTalk() {
     if (!item || !item->m_bTalkStart()) continue;
     mainView->RequestTalk(uuid, false, device::TalkChannel);
     item->setM_bTalkStart(false);
-    qCInfo(lcTalk) << "RequestTalk deviceAddress:" << item->m_strDeviceAddress();
+    qCDebug(lcTalk) << "RequestTalk deviceAddress:" << item->m_strDeviceAddress();
   }
   m_strTableDeviceUUID.clear();
 }

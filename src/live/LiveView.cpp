@@ -28,7 +28,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcLive, "cms.live")
+Q_LOGGING_CATEGORY(lcLive, "cms.live", QtInfoMsg)
 
 using platform::Rect;
 using platform::ViewFrame;
@@ -410,7 +410,7 @@ void LiveView::OnAudioFormatHead(const QString& uuid, int channel, const device:
     if (m_pTalkPlayer->GetTalkState()) {
       m_pTalkPlayer->OnAudioDateFormatHead(channel, format);
     } else {
-      qCInfo(lcLive) << "OnAudioFormatHead exit 1111";
+      qCDebug(lcLive) << "OnAudioFormatHead exit 1111";
     }
     return;
   }
@@ -418,7 +418,7 @@ void LiveView::OnAudioFormatHead(const QString& uuid, int channel, const device:
   if (grid.GetAudioInPlay()) {
     grid.OnAudioFormatHead(uuid, channel, format);
   } else {
-    qCInfo(lcLive) << "OnAudioFormatHead exit 222";
+    qCDebug(lcLive) << "OnAudioFormatHead exit 222";
   }
 }
 
@@ -427,7 +427,7 @@ void LiveView::OnAudioData(const QString& uuid, int channel, const uint8_t* data
     if (m_pTalkPlayer->GetTalkState()) {
       m_pTalkPlayer->OnAudioDate(channel, data, length, timeStamp);
     } else {
-      qCInfo(lcLive) << "OnAudioData exit 111";
+      qCDebug(lcLive) << "OnAudioData exit 111";
     }
     return;
   }
@@ -435,7 +435,7 @@ void LiveView::OnAudioData(const QString& uuid, int channel, const uint8_t* data
   if (grid.GetAudioInPlay()) {
     grid.OnAudioData(uuid, channel, data, length, timeStamp);
   } else {
-    qCInfo(lcLive) << "OnAudioData exit 33";
+    qCDebug(lcLive) << "OnAudioData exit 33";
   }
 }
 

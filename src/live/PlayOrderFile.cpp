@@ -7,7 +7,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcPlayOrder, "cms.live.playorder")
+Q_LOGGING_CATEGORY(lcPlayOrder, "cms.live.playorder", QtInfoMsg)
 
 using platform::PlistValue;
 

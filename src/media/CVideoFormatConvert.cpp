@@ -2,6 +2,7 @@
 
 #include "ConvertKernels.h"
 
+#include <cstddef>
 #include <initializer_list>
 
 namespace media {
@@ -103,6 +104,74 @@ void CVideoFormatConvert::Yuv420ToRgb24(const uint8_t* y, int32_t yStride, const
         r.d0 = dst + (h - 1 - row) * rowBytes;
         r.d1 = pair ? r.d0 - rowBytes : nullptr;
         convert::ScalarRows(tables, r, VectorRows(r, w), w);
+    }
+}
+
+}  // namespace media
+
+namespace media {
+
+void CVideoFormatConvert::ArgbRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d,
+                                  int32_t w) const
+{
+    switch (m_path) {
+    case Path::Avx512:
+        convert::Avx512ArgbRow(y, u, v, d, w);
+        return;
+    case Path::Avx2:
+        convert::Avx2ArgbRow(y, u, v, d, w);
+        return;
+    case Path::Scalar:
+        break;
+    }
+    const convert::Tables tables{clp, crv_tab, cbu_tab, cgu_tab, cgv_tab, tab_76309};
+    convert::ScalarArgbRow(tables, y, u, v, d, w);
+}
+
+void CVideoFormatConvert::MapColumns(int32_t w, int32_t outWidth)
+{
+    if (m_columnsFrom == w && int32_t(m_columns.size()) == outWidth)
+        return;
+    m_columns.resize(std::size_t(outWidth));
+    for (int32_t x = 0; x < outWidth; ++x)
+        m_columns[std::size_t(x)] = int32_t((2 * int64_t(x) + 1) * w / (2 * int64_t(outWidth)));
+    m_columnsFrom = w;
+}
+
+void CVideoFormatConvert::Yuv420ToArgb32(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
+                                         const uint8_t* v, int32_t vStride, int32_t w, int32_t h, uint32_t* dst,
+                                         int32_t dstStride, int32_t outWidth, int32_t outHeight)
+{
+    if (!y || !u || !v || !dst || w < 1 || h < 1 || outWidth < 1 || outHeight < 1 || dstStride < outWidth)
+        return;
+    MapColumns(w, outWidth);
+    m_rows.resize(3 * std::size_t(outWidth));
+    uint8_t* rowY = m_rows.data();
+    uint8_t* rowU = rowY + outWidth;
+    uint8_t* rowV = rowU + outWidth;
+    const int32_t* columns = m_columns.data();
+    const bool sameWidth = outWidth == w;
+    int32_t chromaRow = -1;
+    for (int32_t oy = 0; oy < outHeight; ++oy) {
+        const int32_t sy = int32_t((2 * int64_t(oy) + 1) * h / (2 * int64_t(outHeight)));
+        const uint8_t* source = y + int64_t(sy) * yStride;
+        const uint8_t* luma = source;
+        if (!sameWidth) {
+            for (int32_t x = 0; x < outWidth; ++x)
+                rowY[x] = source[columns[x]];
+            luma = rowY;
+        }
+        if (sy / 2 != chromaRow) {  // rows of one chroma row share their samples
+            chromaRow = sy / 2;
+            const uint8_t* us = u + int64_t(chromaRow) * uStride;
+            const uint8_t* vs = v + int64_t(chromaRow) * vStride;
+            for (int32_t x = 0; x < outWidth; ++x) {
+                const int32_t c = columns[x] >> 1;
+                rowU[x] = us[c];
+                rowV[x] = vs[c];
+            }
+        }
+        ArgbRow(luma, rowU, rowV, dst + int64_t(oy) * dstStride, outWidth);
     }
 }
 

@@ -185,3 +185,60 @@ __attribute__((target("avx2"))) int32_t Avx2Rows(const RowPair& r, int32_t width
 }
 
 }  // namespace media::convert
+
+// The 32-bit pixels, eight per step in 32-bit lanes: the products of the
+// tables are exact in 32 bits, and clamping to 0..255 is what the clipping
+// table does for every sum the tables can give.
+namespace media::convert {
+namespace {
+
+__attribute__((target("avx2"))) inline __m256i Widen(const uint8_t* p)
+{
+    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+
+__attribute__((target("avx2"))) inline __m256i Clamp(__m256i v)
+{
+    return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), _mm256_set1_epi32(255));
+}
+
+__attribute__((target("avx2"))) inline __m256i Argb8(const uint8_t* yp, const uint8_t* up, const uint8_t* vp)
+{
+    const __m256i y = Widen(yp), u = Widen(up), v = Widen(vp);
+    const __m256i yy = _mm256_sub_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(kLuma)), _mm256_set1_epi32(kLumaBias));
+    const __m256i rv = _mm256_sub_epi32(_mm256_mullo_epi32(v, _mm256_set1_epi32(kRv)), _mm256_set1_epi32(128 * kRv));
+    const __m256i bu = _mm256_sub_epi32(_mm256_mullo_epi32(u, _mm256_set1_epi32(kBu)), _mm256_set1_epi32(128 * kBu));
+    const __m256i g = _mm256_sub_epi32(_mm256_add_epi32(_mm256_mullo_epi32(u, _mm256_set1_epi32(kGu)),
+                                                        _mm256_mullo_epi32(v, _mm256_set1_epi32(kGv))),
+                                       _mm256_set1_epi32(128 * (kGu + kGv)));
+    const __m256i r8 = Clamp(_mm256_srai_epi32(_mm256_add_epi32(yy, rv), 16));
+    const __m256i g8 = Clamp(_mm256_srai_epi32(_mm256_sub_epi32(yy, g), 16));
+    const __m256i b8 = Clamp(_mm256_srai_epi32(_mm256_add_epi32(yy, bu), 16));
+    return _mm256_or_si256(_mm256_or_si256(_mm256_set1_epi32(int32_t(0xFF000000u)), _mm256_slli_epi32(r8, 16)),
+                           _mm256_or_si256(_mm256_slli_epi32(g8, 8), b8));
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) void Avx2ArgbRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d,
+                                                 int32_t width)
+{
+    int32_t x = 0;
+    for (; x + 8 <= width; x += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), Argb8(y + x, u + x, v + x));
+    const int32_t rest = width - x;
+    if (rest <= 0)
+        return;
+    // The last columns: the inputs through a zeroed step of their own, the
+    // output through a store mask.
+    alignas(8) uint8_t ty[8] = {}, tu[8] = {}, tv[8] = {};
+    for (int32_t i = 0; i < rest; ++i) {
+        ty[i] = y[x + i];
+        tu[i] = u[x + i];
+        tv[i] = v[x + i];
+    }
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + x), mask, Argb8(ty, tu, tv));
+}
+
+}  // namespace media::convert

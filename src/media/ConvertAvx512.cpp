@@ -147,7 +147,7 @@ CMS_AVX512 inline void Row(const uint8_t* y, const Chroma& c, uint8_t* d)
 bool Avx512Supported()
 {
     return Avx2Supported() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vbmi");
+           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vl");
 }
 
 CMS_AVX512 int32_t Avx512Rows(const RowPair& r, int32_t width)
@@ -164,5 +164,56 @@ CMS_AVX512 int32_t Avx512Rows(const RowPair& r, int32_t width)
 }
 
 #undef CMS_AVX512
+
+}  // namespace media::convert
+
+// The 32-bit pixels, sixteen per step in 32-bit lanes (see the AVX2 kernel);
+// the last step loads and stores under a mask.
+namespace media::convert {
+namespace {
+
+#define CMS_AVX512_ARGB __attribute__((target("avx512f,avx512bw,avx512vl")))
+
+CMS_AVX512_ARGB inline __m512i Clamp16(__m512i v)
+{
+    return _mm512_min_epi32(_mm512_max_epi32(v, _mm512_setzero_si512()), _mm512_set1_epi32(255));
+}
+
+CMS_AVX512_ARGB inline __m512i Argb16(__m128i y8, __m128i u8, __m128i v8)
+{
+    constexpr int32_t kL = 76309, kR = 104597, kB = 132201, kGU = 25675, kGV = 53279;
+    const __m512i y = _mm512_cvtepu8_epi32(y8), u = _mm512_cvtepu8_epi32(u8), v = _mm512_cvtepu8_epi32(v8);
+    const __m512i yy = _mm512_sub_epi32(_mm512_mullo_epi32(y, _mm512_set1_epi32(kL)), _mm512_set1_epi32(16 * kL));
+    const __m512i rv = _mm512_sub_epi32(_mm512_mullo_epi32(v, _mm512_set1_epi32(kR)), _mm512_set1_epi32(128 * kR));
+    const __m512i bu = _mm512_sub_epi32(_mm512_mullo_epi32(u, _mm512_set1_epi32(kB)), _mm512_set1_epi32(128 * kB));
+    const __m512i g = _mm512_sub_epi32(_mm512_add_epi32(_mm512_mullo_epi32(u, _mm512_set1_epi32(kGU)),
+                                                        _mm512_mullo_epi32(v, _mm512_set1_epi32(kGV))),
+                                       _mm512_set1_epi32(128 * (kGU + kGV)));
+    const __m512i r8 = Clamp16(_mm512_srai_epi32(_mm512_add_epi32(yy, rv), 16));
+    const __m512i g8 = Clamp16(_mm512_srai_epi32(_mm512_sub_epi32(yy, g), 16));
+    const __m512i b8 = Clamp16(_mm512_srai_epi32(_mm512_add_epi32(yy, bu), 16));
+    return _mm512_or_si512(_mm512_or_si512(_mm512_set1_epi32(int32_t(0xFF000000u)), _mm512_slli_epi32(r8, 16)),
+                           _mm512_or_si512(_mm512_slli_epi32(g8, 8), b8));
+}
+
+}  // namespace
+
+CMS_AVX512_ARGB void Avx512ArgbRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d, int32_t width)
+{
+    int32_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const auto load = [x](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x)); };
+        _mm512_storeu_si512(d + x, Argb16(load(y), load(u), load(v)));
+    }
+    const int32_t rest = width - x;
+    if (rest <= 0)
+        return;
+    const __mmask16 mask = __mmask16((1u << rest) - 1);
+    _mm512_mask_storeu_epi32(d + x, mask,
+                             Argb16(_mm_maskz_loadu_epi8(mask, y + x), _mm_maskz_loadu_epi8(mask, u + x),
+                                    _mm_maskz_loadu_epi8(mask, v + x)));
+}
+
+#undef CMS_AVX512_ARGB
 
 }  // namespace media::convert

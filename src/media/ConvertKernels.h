@@ -36,4 +36,13 @@ bool Avx2Supported();
 int32_t Avx512Rows(const RowPair& r, int32_t width);
 bool Avx512Supported();
 
+// One row of pixels whose luma and chroma samples stand side by side (one
+// u and one v per pixel) to 32-bit pixels 0xFFRRGGBB, by the same tables.
+// The scalar kernel is the reference; the vector kernels give the same
+// pixels and do the columns past their last whole step with masked loads
+// and stores, never reading or writing past width.
+void ScalarArgbRow(const Tables& t, const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d, int32_t width);
+void Avx2ArgbRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d, int32_t width);
+void Avx512ArgbRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d, int32_t width);
+
 }  // namespace media::convert

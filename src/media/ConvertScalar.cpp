@@ -42,6 +42,18 @@ void Rows(const Tables& t, const RowPair& r, int32_t x0, int32_t width)
 
 }  // namespace
 
+void ScalarArgbRow(const Tables& t, const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d, int32_t width)
+{
+    const uint8_t* __restrict clp = t.clp;
+    for (int32_t x = 0; x < width; ++x) {
+        const int32_t yy = t.luma[y[x]];
+        const uint32_t b = clp[(yy + t.cbu[u[x]]) >> 16];
+        const uint32_t g = clp[(yy - t.cgu[u[x]] - t.cgv[v[x]]) >> 16];
+        const uint32_t r = clp[(yy + t.crv[v[x]]) >> 16];
+        d[x] = 0xFF000000u | r << 16 | g << 8 | b;
+    }
+}
+
 void ScalarRows(const Tables& t, const RowPair& r, int32_t x0, int32_t width)
 {
     if (r.d1)

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-Q_LOGGING_CATEGORY(lcAlertReply, "cms.platform.alert")
+Q_LOGGING_CATEGORY(lcAlertReply, "cms.platform.alert", QtInfoMsg)
 
 AlertReply::AlertReply(QObject* owner, std::function<void(int)> onAnswer, std::function<bool()> stillMeant)
     : m_guarded(true), m_owner(owner), m_onAnswer(std::move(onAnswer)), m_stillMeant(std::move(stillMeant)) {}
@@ -18,11 +18,11 @@ AlertReply AlertReply::unguarded(std::function<void(int)> onAnswer) {
 void AlertReply::deliver(int answer) const {
   if (!m_onAnswer) return;
   if (m_guarded && !m_owner) {
-    qCInfo(lcAlertReply) << "alert answer dropped: its view is gone";
+    qCDebug(lcAlertReply) << "alert answer dropped: its view is gone";
     return;
   }
   if (m_stillMeant && !m_stillMeant()) {
-    qCInfo(lcAlertReply) << "alert answer dropped: what it was about has changed";
+    qCDebug(lcAlertReply) << "alert answer dropped: what it was about has changed";
     return;
   }
   m_onAnswer(answer);

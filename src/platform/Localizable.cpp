@@ -8,7 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/StringsTable.h"
 
-Q_LOGGING_CATEGORY(lcStrings, "cms.platform.strings")
+Q_LOGGING_CATEGORY(lcStrings, "cms.platform.strings", QtInfoMsg)
 
 namespace platform {
 

@@ -32,23 +32,36 @@ void Popover::detachContent() {
   }
 }
 
-QPoint Popover::placement(const QRect& anchor, const QSize& size, const QRect& screen) {
+QPoint Popover::placement(const QRect& anchor, const QSize& size, const QRect& area) {
   int x = anchor.left() + (anchor.width() - size.width()) / 2;
-  if (!screen.isEmpty()) x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
-  const int above = anchor.top() - size.height();
-  if (screen.isEmpty() || above >= screen.top()) return {x, above};
-  return {x, anchor.bottom() + 1};
+  if (area.isEmpty()) return {x, anchor.top() - size.height()};
+  x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+  int y = anchor.top() - size.height();
+  if (y < area.top()) y = anchor.bottom() + 1;
+  // Room neither above nor below: as much of it as the area holds.
+  y = std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+  return {x, y};
+}
+
+QRect Popover::areaFor(QWidget* anchor) {
+  if (!anchor) return {};
+  QRect area;
+  if (QScreen* s = anchor->screen()) area = s->availableGeometry();
+  // A panel opened from another panel may reach over it; any other stays
+  // inside the window it was opened from.
+  QWidget* window = anchor->window();
+  if (window && !qobject_cast<Popover*>(window)) {
+    const QRect inside = window->geometry();
+    area = area.isEmpty() ? inside : area.intersected(inside);
+  }
+  return area;
 }
 
 void Popover::showRelativeTo(QWidget* anchor, const QRect& anchorRect) {
   if (m_content) resize(m_content->size());
   QRect global(anchorRect);
-  QRect screen;
-  if (anchor) {
-    global.moveTopLeft(anchor->mapToGlobal(anchorRect.topLeft()));
-    if (QScreen* s = anchor->screen()) screen = s->availableGeometry();
-  }
-  move(placement(global, size(), screen));
+  if (anchor) global.moveTopLeft(anchor->mapToGlobal(anchorRect.topLeft()));
+  move(placement(global, size(), areaFor(anchor)));
   if (!m_filtering) {
     qApp->installEventFilter(this);
     m_filtering = true;

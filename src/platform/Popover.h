@@ -25,14 +25,19 @@ class Popover : public QWidget {
   void setClosedHandler(std::function<void()> closed) { m_closed = std::move(closed); }
 
   // Shows the panel above the anchor rectangle (Qt coordinates of anchor),
-  // or below it when there is no room above on the screen.
+  // or below it when there is no room above, always inside the anchor's
+  // window and screen.
   void showRelativeTo(QWidget* anchor, const QRect& anchorRect);
   void closePopover();
   bool isShown() const { return isVisible(); }
 
-  // Where the panel goes for an anchor rectangle in global coordinates and a
-  // screen area: above when it fits, else below.
-  static QPoint placement(const QRect& anchorGlobal, const QSize& size, const QRect& screen);
+  // Where the panel goes for an anchor rectangle in global coordinates and
+  // the area it must stay in: centred on the anchor and above it when it
+  // fits, else below, moved inside the area.
+  static QPoint placement(const QRect& anchorGlobal, const QSize& size, const QRect& area);
+  // The area a panel opened from the anchor stays in: the anchor's window
+  // on its screen (only the screen for a panel opened from a panel).
+  static QRect areaFor(QWidget* anchor);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-Q_LOGGING_CATEGORY(lcSavePanel, "cms.platform.savepanel")
+Q_LOGGING_CATEGORY(lcSavePanel, "cms.platform.savepanel", QtInfoMsg)
 
 namespace {
 
@@ -42,7 +42,7 @@ void SavePanel::begin(QWidget* owner, const Request& request, std::function<void
   QPointer<QWidget> guard(owner);
   auto done = [guard, onChosen = std::move(onChosen), stillMeant = std::move(stillMeant)](const QString& path) {
     if (!guard || (stillMeant && !stillMeant())) {
-      qCInfo(lcSavePanel) << "save panel answer dropped: its view or subject is gone";
+      qCDebug(lcSavePanel) << "save panel answer dropped: its view or subject is gone";
       return;
     }
     onChosen(path);

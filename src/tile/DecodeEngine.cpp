@@ -5,6 +5,7 @@
 #include "tile/TilePaths.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QTemporaryFile>
 #include <ctime>
 #include <unistd.h>
@@ -33,7 +34,7 @@ void DecodeEngine::OnVideoDateFormatHead(int64_t width, int64_t height) {
     height = kDefaultSide;
   }
   CodecInit(static_cast<int>(width), static_cast<int>(height));
-  qCInfo(lcTile) << "video format header" << width << "x" << height;
+  qCDebug(lcTile) << "video format header" << width << "x" << height;
 }
 
 bool DecodeEngine::CodecInit(int width, int height) {
@@ -80,6 +81,11 @@ void DecodeEngine::ReleaseThread() {
   m_FrameList.Wake();
   if (m_DecodeThread.joinable()) m_DecodeThread.join();
   ++m_generation;  // pictures still on their way belong to the old stream
+  {
+    std::lock_guard<std::mutex> guard(m_handOffLock);
+    m_handOff.reports.clear();
+    m_handOff.picture = TilePicture();
+  }
   m_FrameList.Clear();
   m_recorder.ReleaseRecordFrameList();
   m_decoder.Close();
@@ -113,7 +119,10 @@ void DecodeEngine::DoDecodeTask() {
   if (!m_bDecodeing.load()) return;
   DoDecodeFrame(*frame);
   const int32_t index = frame->m_lFrameIndex();
-  if ((index % 6 == 0 || frame->m_bIFrame()) && m_sinks.indexFeedback) m_sinks.indexFeedback(index);
+  if (index % 6 == 0 || frame->m_bIFrame()) {
+    const TileReport report{TileReport::Kind::Index, index, m_generation.load()};
+    Publish(&report, nullptr);
+  }
   m_pacer.Done(frame->m_lFrameTimeStamp());
 }
 
@@ -124,25 +133,54 @@ void DecodeEngine::DoDecodeFrame(device::CFrame& frame) {
 void DecodeEngine::DecodeVideoFrame(device::CFrame& frame) {
   const uint64_t generation = m_generation.load();
   m_decoder.Decode(frame.m_pFrameBuffer(), frame.m_iFrameLength(), [&](const YuvPicture& yuv) {
-    QByteArray bitmap = m_converter.Convert(yuv);
-    if (bitmap.isEmpty()) return;
-    if (m_converter.Width() != m_iVideoWidth.load() || m_converter.Height() != m_iVideoHeight.load())
-      SetBitmapHeader(m_converter.Width(), m_converter.Height());
-    SaveBitmap(bitmap);
+    if (yuv.width != m_iVideoWidth.load() || yuv.height != m_iVideoHeight.load()) SetBitmapHeader(yuv.width, yuv.height);
+    // The snapshot is the full-size bitmap image of this very picture.
+    if (CaptureArmed()) SaveBitmap(m_converter.Convert(yuv));
     m_lastTimeStamp = frame.m_lFrameTimeStamp();
-    if (m_sinks.picture) {
-      TilePicture picture;
-      picture.bitmap = std::move(bitmap);
-      picture.width = m_converter.Width();
-      picture.height = m_converter.Height();
-      picture.timeStamp = frame.m_lFrameTimeStamp();
-      picture.generation = generation;
-      m_sinks.picture(std::move(picture));
-    }
+    TilePicture picture;
+    picture.image = m_converter.ConvertShown(yuv, ViewSize());
+    if (picture.image.isNull()) return;  // no buffer free: the screen is behind, skip this one
+    picture.width = yuv.width;
+    picture.height = yuv.height;
+    picture.timeStamp = frame.m_lFrameTimeStamp();
+    picture.generation = generation;
+    const TileReport report{TileReport::Kind::TimeStamp, picture.timeStamp, generation};
+    Publish(&report, &picture);
   });
   // Every frame, picture or not, goes on to the recorder.
   m_recorder.OnFrame(frame);
   if (m_recorder.TakeWriteFailure() && m_sinks.recordFailed) m_sinks.recordFailed();
+}
+
+void DecodeEngine::Publish(const TileReport* report, TilePicture* picture) {
+  bool signal = false;
+  {
+    std::lock_guard<std::mutex> guard(m_handOffLock);
+    if (report) m_handOff.reports.push_back(*report);
+    if (picture) m_handOff.picture = std::move(*picture);  // an older one not yet taken goes back to the pool
+    signal = !m_handOffDue;
+    m_handOffDue = true;
+  }
+  if (signal && m_sinks.handOff) m_sinks.handOff();
+}
+
+void DecodeEngine::TakeHandOff(HandOff& into) {
+  into.reports.clear();
+  into.picture = TilePicture();
+  std::lock_guard<std::mutex> guard(m_handOffLock);
+  std::swap(into.reports, m_handOff.reports);
+  std::swap(into.picture, m_handOff.picture);
+  m_handOffDue = false;
+}
+
+void DecodeEngine::SetViewSize(QSize size) {
+  const uint64_t w = uint64_t(std::max(0, size.width())), h = uint64_t(std::max(0, size.height()));
+  m_viewSize = w << 32 | h;
+}
+
+QSize DecodeEngine::ViewSize() const {
+  const uint64_t packed = m_viewSize.load();
+  return {int(packed >> 32), int(packed & 0xFFFFFFFFu)};
 }
 
 void DecodeEngine::CaptureBitmap(const QString& folder, int channel) {

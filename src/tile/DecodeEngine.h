@@ -8,12 +8,14 @@
 #include "tile/TilePicture.h"
 #include "tile/TileRecorder.h"
 
+#include <QSize>
 #include <QString>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace tile {
 
@@ -21,15 +23,23 @@ class EngineClock;
 
 // The media engine of one video tile, without widgets: it takes the
 // channel's frames, paces them on its own decode thread, decodes them,
-// converts each picture to a bitmap image, writes a requested snapshot and
-// feeds the recorder. Pictures and reports leave through the sinks, called
-// on the decode thread; the owner posts them to its own thread.
+// converts each picture for the screen at the size the tile shows it,
+// writes a requested snapshot and feeds the recorder.
+//
+// What the owner's thread is to see waits in a hand-off: the latest
+// converted picture (a newer one replaces one not yet taken) and every
+// report since the last take, in order. The handOff sink is called on the
+// decode thread when a hand-off becomes due and none is outstanding; the
+// owner then calls TakeHandOff on its own thread, once per call.
 class DecodeEngine {
  public:
   struct Sinks {
-    std::function<void(TilePicture)> picture;
-    std::function<void(int32_t frameIndex)> indexFeedback;
+    std::function<void()> handOff;
     std::function<void()> recordFailed;
+  };
+  struct HandOff {
+    std::vector<TileReport> reports;  // in the order they were made
+    TilePicture picture;              // the latest picture; not valid when none came
   };
   static constexpr int kDefaultSide = 400;
   static constexpr int kMinSide = 16;
@@ -56,6 +66,15 @@ class DecodeEngine {
   // queued frames and closes the decoder. Safe to call at any time.
   void ReleaseThread();
 
+  // The size of the view in device pixels (empty: the picture's own size).
+  // Any thread; the next picture is converted for it.
+  void SetViewSize(QSize size);
+  QSize ViewSize() const;
+  // Moves what waits for the owner into `into` (its report buffer is
+  // reused) and lets the next hand-off be signalled.
+  void TakeHandOff(HandOff& into);
+  const PictureConverter& Converter() const { return m_converter; }
+
   // Requests a snapshot of the next picture into the folder.
   void CaptureBitmap(const QString& folder, int channel);
   bool CaptureArmed() const;
@@ -77,6 +96,8 @@ class DecodeEngine {
   void DoDecodeFrame(device::CFrame& frame);
   void DecodeVideoFrame(device::CFrame& frame);
   void SaveBitmap(const QByteArray& bitmap);
+  // Adds to the hand-off and signals it when none is outstanding.
+  void Publish(const TileReport* report, TilePicture* picture);
   void SetBitmapHeader(int width, int height);
 
   std::shared_ptr<EngineClock> m_clock;
@@ -94,6 +115,11 @@ class DecodeEngine {
   std::atomic<int> m_iVideoWidth{0};
   std::atomic<int> m_iVideoHeight{0};
   std::atomic<int64_t> m_lastTimeStamp{0};
+  std::atomic<uint64_t> m_viewSize{0};  // width << 32 | height
+
+  std::mutex m_handOffLock;
+  HandOff m_handOff;
+  bool m_handOffDue = false;
 
   mutable std::mutex m_CaptureCondition;
   bool m_bCapture = false;

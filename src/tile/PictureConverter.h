@@ -4,34 +4,46 @@
 #include "tile/H264Decoder.h"
 
 #include <QByteArray>
+#include <QImage>
+#include <QSize>
 #include <array>
 #include <cstdint>
 
 namespace tile {
 
-// Turns decoded pictures into bitmap images (66-byte header, bottom-up BGR)
-// with the media library's tables. The images come from a small pool: a
-// buffer is written again only once nobody else holds it any more, and
-// while every buffer is held (the screen is behind) pictures are skipped,
-// so a stalled screen never piles up pictures.
+// Turns decoded pictures into what the tile needs of them, with the media
+// library's tables: the upright 32-bit image the screen shows, at the size
+// it is shown, and on request the full-size bitmap image (66-byte header,
+// bottom-up BGR) a snapshot writes. Shown images come from a small pool: a
+// buffer is written again only once nobody else holds it, and while every
+// buffer is held (the screen is behind) pictures are skipped, so a stalled
+// screen never piles up pictures.
 class PictureConverter {
  public:
-  static constexpr int kPoolSize = 4;
+  static constexpr int kPoolSize = 3;
 
   void InitTables() { m_iVideoFormatConvert.InitTables(); }
-  // The bitmap image of the picture; empty for a picture without pixels or
-  // when no buffer is free.
+  // The picture as shown in a view of the given size in device pixels
+  // (empty or larger than the picture: at the picture's own size; the
+  // screen scales it up). Null for a picture without pixels or when no
+  // buffer is free.
+  QImage ConvertShown(const YuvPicture& picture, QSize view);
+  // The full-size bitmap image of the picture; empty for a picture without
+  // pixels.
   QByteArray Convert(const YuvPicture& picture);
+  // The size the picture is converted to for a view of the given size.
+  static QSize ShownSize(int width, int height, QSize view);
   int Width() const { return m_width; }
   int Height() const { return m_height; }
   const char* PathName() const;
+  void SetPath(media::CVideoFormatConvert::Path path) { m_iVideoFormatConvert.SetPath(path); }
   uint64_t Skipped() const { return m_skipped; }
 
  private:
-  QByteArray* FreeBuffer(qsizetype size);
+  QImage* FreeImage(QSize size);
 
   media::CVideoFormatConvert m_iVideoFormatConvert;
-  std::array<QByteArray, kPoolSize> m_pool;
+  std::array<QImage, kPoolSize> m_pool;
   // Indexes into the pool, the most recently used first.
   std::array<size_t, kPoolSize> m_order = [] {
     std::array<size_t, kPoolSize> order{};

@@ -4,10 +4,11 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
-// Shows the tile's pictures: the converted pixels are wrapped as they are,
-// never copied or decoded on the main thread, and drawn upright over the
-// whole view. Presses pass through to the tile.
+// Shows the tile's pictures: upright 32-bit images made on the decode
+// thread at the view's size in device pixels, drawn 1:1 (a picture smaller
+// than the view is scaled up). Presses are left to the tile.
 class PictureView : public QWidget {
   Q_OBJECT
  public:
@@ -15,15 +16,23 @@ class PictureView : public QWidget {
 
   void setPicture(tile::TilePicture picture);
   void clearPicture();
-  bool hasPicture() const { return !m_image.isNull(); }
+  bool hasPicture() const { return !m_picture.image.isNull(); }
   const tile::TilePicture& picture() const { return m_picture; }
-  // The picture as it stands on screen (upright), for tests and snapshots.
-  QImage uprightImage() const;
+  // The picture as it stands on screen (upright), at the size it was made.
+  QImage uprightImage() const { return m_picture.image; }
+  // The view's size in device pixels.
+  QSize deviceSize() const;
+  // Told the device size whenever it changes.
+  void setSizeListener(std::function<void(QSize)> listener);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  tile::TilePicture m_picture;  // keeps the pixels alive
-  QImage m_image;               // the pixels, bottom row first
+  void TellSize();
+
+  tile::TilePicture m_picture;
+  std::function<void(QSize)> m_sizeListener;
+  QSize m_toldSize;
 };

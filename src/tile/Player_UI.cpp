@@ -12,6 +12,7 @@
 #include "platform/ViewTag.h"
 #include "tile/DecodeEngine.h"
 #include "tile/PictureView.h"
+#include "tile/TileCaptionLabel.h"
 #include "tile/TileLog.h"
 #include "tile/TilePaths.h"
 #include "ui/BaseNSButton.h"
@@ -64,18 +65,11 @@ Player_UI::Player_UI(const Rect& frame, int32_t tag, const QString&, std::shared
   // A clip is always finished, also when the application quits.
   connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &Player_UI::StopRecord);
 
-  // Everything the decode thread reports is queued to this tile; calls still
-  // queued when the tile goes away are dropped with it.
+  // What the decode thread hands over waits in the engine; one queued call
+  // at a time takes it here. Calls still queued when the tile goes away are
+  // dropped with it.
   tile::DecodeEngine::Sinks sinks;
-  sinks.picture = [this](tile::TilePicture picture) {
-    QMetaObject::invokeMethod(this, [this, p = std::move(picture)]() mutable { ShowLiveImage(std::move(p)); },
-                              Qt::QueuedConnection);
-  };
-  sinks.indexFeedback = [this](int32_t index) {
-    const uint64_t generation = m_engine->Generation();
-    QMetaObject::invokeMethod(this, [this, generation, index] { PostIndexFeedback(generation, index); },
-                              Qt::QueuedConnection);
-  };
+  sinks.handOff = [this] { QMetaObject::invokeMethod(this, [this] { TakeHandOff(); }, Qt::QueuedConnection); };
   sinks.recordFailed = [this] { QMetaObject::invokeMethod(this, [this] { OnRecordFailed(); }, Qt::QueuedConnection); };
   m_engine->SetSinks(std::move(sinks));
   BuildSubviews();
@@ -97,6 +91,9 @@ void Player_UI::BuildSubviews() {
   m_pImageView = new PictureView;
   ViewFrame::addSubview(this, m_pImageView);
   LayoutImageView();
+  // Pictures are converted at the size they are shown.
+  tile::DecodeEngine* engine = m_engine.get();
+  m_pImageView->setSizeListener([engine](QSize size) { engine->SetViewSize(size); });
 
   m_pDeleteBtn = AddButtonToView({}, QString(), GlobalFunctions::GetImage("channel_delete"), nullptr, kControlTag, m_pImageView);
   m_pDeleteBtn->hide();
@@ -105,11 +102,11 @@ void Player_UI::BuildSubviews() {
   m_pPlayBtn->hide();
   connect(m_pPlayBtn, &QAbstractButton::clicked, this, &Player_UI::ChooseChannelResponse);
 
-  m_pChannelLable = AddLableToView({}, QString(), kControlTag, this);
+  m_pChannelLable = AddCaption();
   m_pChannelLable->setFont(platform::Fonts::boldSystemFont());
   m_pChannelLable->setTextColor(Qt::white);
   m_pChannelLable->hide();
-  m_pStateLable = AddLableToView({}, QString(), kControlTag, this);
+  m_pStateLable = AddCaption();
   m_pStateLable->setAlignment(1);
   m_pStateLable->setFont(platform::Fonts::boldSystemFont());
   m_pStateLable->setTextColor(Qt::red);
@@ -118,6 +115,13 @@ void Player_UI::BuildSubviews() {
   m_pCenterInfoLable->setTextColor(Qt::white);
   m_pCenterInfoLable->hide();
   InitUI();
+}
+
+BaseNSLable* Player_UI::AddCaption() {
+  auto* label = new TileCaptionLabel;
+  label->setTag(kControlTag);
+  ViewFrame::addSubview(this, label);
+  return label;
 }
 
 void Player_UI::LayoutImageView() {
@@ -223,7 +227,10 @@ void Player_UI::UpdatePlayerState(int32_t state) {
 
 void Player_UI::SetSeleted(bool selected) {
   m_bSelected = selected;
-  platform::Layer::setBorder(this, kBorderWidth, selected ? QColor::fromRgbF(1, 0, 0, 1) : QColor::fromRgbF(1, 1, 1, 1));
+  if (selected)
+    platform::Layer::setBorder(this, kSelectedBorderWidth, QColor::fromRgbF(1, 0, 0, 1));
+  else
+    platform::Layer::setBorder(this, kBorderWidth, QColor::fromRgbF(1, 1, 1, 1));
 }
 
 // ---- mouse and buttons
@@ -276,16 +283,24 @@ void Player_UI::OnVideoDate(int32_t channel, const uint8_t* data, int32_t length
   m_engine->OnVideoDate(channel, data, length, timeStamp, iFrame, frameIndex);
 }
 
-void Player_UI::ShowLiveImage(tile::TilePicture picture) {
-  if (picture.generation != m_engine->Generation()) return;  // from a stream that has ended
-  const int64_t timeStamp = picture.timeStamp;
-  if (m_pImageView) m_pImageView->setPicture(std::move(picture));
-  if (m_pDelegate && m_pDelegate->RespondsToPlayBackTimeStampFeedback()) m_pDelegate->PlayBackTimeStampFeedback(timeStamp);
+void Player_UI::TakeHandOff() {
+  m_engine->TakeHandOff(m_handOff);
+  const uint64_t generation = m_engine->Generation();
+  // Only pictures and reports of the stream that runs now count.
+  if (m_handOff.picture.generation == generation) ShowLiveImage(std::move(m_handOff.picture));
+  for (const tile::TileReport& report : m_handOff.reports) {
+    if (report.generation != generation || !m_pDelegate) continue;
+    if (report.kind == tile::TileReport::Kind::Index) {
+      m_pDelegate->PlayBackIndexFeedback(static_cast<int32_t>(report.value));
+    } else if (m_pDelegate->RespondsToPlayBackTimeStampFeedback()) {
+      m_pDelegate->PlayBackTimeStampFeedback(report.value);
+    }
+    if (generation != m_engine->Generation()) break;  // the holder stopped the stream
+  }
 }
 
-void Player_UI::PostIndexFeedback(uint64_t generation, int32_t frameIndex) {
-  if (generation != m_engine->Generation()) return;
-  if (m_pDelegate) m_pDelegate->PlayBackIndexFeedback(frameIndex);
+void Player_UI::ShowLiveImage(tile::TilePicture picture) {
+  if (m_pImageView) m_pImageView->setPicture(std::move(picture));
 }
 
 void Player_UI::ReleaseAllResouse() {
@@ -360,7 +375,7 @@ bool Player_UI::m_bRecording() const { return m_engine->Recorder().IsRecording()
 QString Player_UI::GetCapturePath() const {
   if (m_strCapturePath.isEmpty()) return {};
   const QString path = tile::TilePaths::SnapshotPath(m_strCapturePath, m_iPlayerChannel, std::time(nullptr));
-  qCInfo(lcTile) << "snapshot name" << path;
+  qCDebug(lcTile) << "snapshot name" << path;
   return path;
 }
 
@@ -412,7 +427,7 @@ void Player_UI::Detect() {
   switch (tile::TileRecorder::Detect(recorder.RecordFileSize(), platform::LocalSettings::RecordClipBytes(),
                                      FreeSpaceSource()(m_strRecordPath), GlobalFunctions::GetReserverSize())) {
     case tile::TileRecorder::Check::Rollover:
-      qCInfo(lcTile) << "Change file";
+      qCDebug(lcTile) << "Change file";
       StartRecord();
       StartRecord();
       break;

@@ -4,6 +4,7 @@
 #include "device/tagBITMAPINFOHEADER.h"
 #include "platform/Geometry.h"
 #include "platform/ImageView.h"
+#include "tile/DecodeEngine.h"
 #include "tile/PLAYERMESSAGE.h"
 #include "tile/PictureView.h"
 #include "tile/TilePicture.h"
@@ -36,6 +37,10 @@ class Player_UI : public BaseView_UI {
   static constexpr double kInset = 3;
   static constexpr double kButtonSide = 30;
   static constexpr double kBorderWidth = 1.4;
+  // The selected tile's ring covers the whole margin around the picture, in
+  // a red that keeps a contrast of at least 4 to 1 beside black and beside
+  // white pictures.
+  static constexpr double kSelectedBorderWidth = kInset;
 
   Player_UI(const platform::Rect& frame, int32_t tag, const QString& mac,
             std::shared_ptr<tile::EngineClock> clock = nullptr);
@@ -128,12 +133,14 @@ class Player_UI : public BaseView_UI {
 
  private:
   void BuildSubviews();
+  // A label over the picture whose text is laid out once per change.
+  BaseNSLable* AddCaption();
   void LayoutImageView();
   void LayoutLabels();
   void ShowStateMessage(const QString& key);
   void ClearPicture();
+  void TakeHandOff();
   void ShowLiveImage(tile::TilePicture picture);
-  void PostIndexFeedback(uint64_t generation, int32_t frameIndex);
   void OnRecordFailed();
   void ShowFlashLightEffect();
   void CloseFlashLightEffect();
@@ -146,6 +153,7 @@ class Player_UI : public BaseView_UI {
 
   std::unique_ptr<tile::DecodeEngine> m_engine;
   std::unique_ptr<audio::TileAudio> m_audio;
+  tile::DecodeEngine::HandOff m_handOff;  // its report buffer is reused
 
   QPointer<PictureView> m_pImageView;
   QPointer<BaseNSLable> m_pChannelLable;

@@ -35,8 +35,11 @@ void BaseNSButton::paintEvent(QPaintEvent*) {
   const double base = platform::Layer::effectiveOpacity(this);
   const double dim = !isEnabled() ? 0.5 : (isDown() ? 0.7 : 1.0);
   painter.setOpacity(base * dim);
-  if (m_image) m_image->drawCentred(painter, QRectF(rect()));
+  // An icon keeps its shape; behind a title the image is the key's face and
+  // covers the whole key, so the text always lies inside it.
+  if (m_image && text().isEmpty()) m_image->drawCentred(painter, QRectF(rect()));
   if (text().isEmpty()) return;
+  if (m_image) m_image->draw(painter, QRectF(rect()));
   painter.setOpacity(base * (isEnabled() ? 1.0 : 0.5));
   painter.setPen(m_textColor);
   painter.setFont(font());

@@ -7,8 +7,9 @@
 #include "platform/Geometry.h"
 #include "platform/NamedImage.h"
 
-// The skinned push button: its image drawn at the image's size, centred,
-// with the title centred over it in its own colour and font. A click (press
+// The skinned push button: without a title its image is drawn at the
+// image's size, centred; with one the image covers the whole button and the
+// title is centred over it in its own colour and font. A click (press
 // and release inside) emits clicked(). The image dims while it is held down
 // and while the button is disabled.
 class BaseNSButton : public QAbstractButton {

@@ -1,6 +1,7 @@
 #include "ui/BaseNSCheckBox.h"
 
 #include <QMouseEvent>
+#include <cmath>
 
 #include "platform/Fonts.h"
 #include "platform/ViewFrame.h"
@@ -54,7 +55,18 @@ void BaseNSCheckBox::InitCheckBoxUI(const QString& title, bool state, int32_t ta
   m_pTextLable->setFont(platform::Fonts::systemFont(small ? 0.8 : 1.2));
   m_pTextLable->setAttribute(Qt::WA_TransparentForMouseEvents);
   ViewFrame::addSubview(this, m_pTextLable);
+  centreTextOnBox(iy + iw / 2, labelFrame);
   setTag(tag);
+}
+
+// The label keeps its frame; its line is moved to the height of the box's
+// middle, so that box and text stand side by side.
+void BaseNSCheckBox::centreTextOnBox(double boxMiddle, const platform::Rect& labelFrame) {
+  const double up = boxMiddle - (labelFrame.y + labelFrame.height / 2);
+  const QMargins sides = m_pTextLable->contentsMargins();
+  const int shift = int(std::lround(2 * std::abs(up)));
+  m_pTextLable->setContentsMargins(sides.left(), up < 0 ? shift : 0, sides.right(), up > 0 ? shift : 0);
+  m_pTextLable->QLabel::setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void BaseNSCheckBox::showImage(const QString& name) {

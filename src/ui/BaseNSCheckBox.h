@@ -39,6 +39,7 @@ class BaseNSCheckBox : public QWidget {
  private:
   void InitCheckBoxUI(const QString& title, bool state, int32_t tag);
   void showImage(const QString& name);
+  void centreTextOnBox(double boxMiddle, const platform::Rect& labelFrame);
   QString stateImageName(bool state) const;
 
   QPointer<platform::ImageView> m_pCheckImage;

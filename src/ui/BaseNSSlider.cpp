@@ -87,6 +87,10 @@ void BaseNSSlider::SetSliderValue(int32_t value) {
   setSilently(value);
 }
 
+void BaseNSSlider::ShowValue() {
+  if (m_pSliderLable) m_pSliderLable->setText(QString::number(GetSliderValue()));
+}
+
 void BaseNSSlider::SetSliderEnable(bool enable) {
   if (m_pSlider) m_pSlider->setEnabled(enable);
 }

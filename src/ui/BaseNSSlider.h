@@ -22,6 +22,9 @@ class BaseNSSlider : public QWidget {
 
   int32_t GetSliderValue() const;
   void SetSliderValue(int32_t value);
+  // The label shows the value now held (for a slider that always shows its
+  // value, also after a value set from code); no notification.
+  void ShowValue();
   void SetSliderEnable(bool enable);
   void setSliderContinues(bool continuous);
   bool isContinuous() const { return m_continuous; }

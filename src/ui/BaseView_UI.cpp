@@ -17,7 +17,7 @@
 #include "ui/GlobalFunctions.h"
 #include "ui/NSColorView.h"
 
-Q_LOGGING_CATEGORY(lcBaseView, "cms.ui.view")
+Q_LOGGING_CATEGORY(lcBaseView, "cms.ui.view", QtInfoMsg)
 
 using platform::Rect;
 using platform::ViewFrame;

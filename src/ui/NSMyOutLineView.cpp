@@ -11,7 +11,7 @@
 #include "platform/ViewFrame.h"
 #include "platform/ViewPoint.h"
 
-Q_LOGGING_CATEGORY(lcOutline, "cms.ui.outline")
+Q_LOGGING_CATEGORY(lcOutline, "cms.ui.outline", QtInfoMsg)
 
 using platform::Point;
 using platform::Rect;

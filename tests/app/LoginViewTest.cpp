@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "LinkTestSupport.h"
+#include "PixelProbe.h"
 #include "ShellFixture.h"
 #include "app/AccountPassword.h"
 #include "app/LoginView.h"
@@ -260,3 +261,30 @@ TEST_F(LoginViewTest, DamagedAccountFilesShowTheCreateScreen) {
 }
 
 }  // namespace
+
+TEST_F(LoginViewTest, CheckBoxesShowTheirWholeTextBesideTheBox) {
+  account(false, false);
+  auto v = make();
+  for (BaseNSCheckBox* box : {v->rememberCheck(), v->autoLoginCheck()}) {
+    ASSERT_TRUE(box);
+    BaseNSLable* label = box->pTextLable();
+    const QString text = label->text();
+    EXPECT_GE(label->contentsRect().width(), QFontMetrics(label->font()).horizontalAdvance(text))
+        << text.toStdString() << " is cut";
+    // Capitals only, so that the ink spans from the line's top to its base.
+    label->setText("HHH");
+    const QImage drawn = pixelprobe::render(box);
+    label->setText(QString());
+    const QRect ink = pixelprobe::difference(drawn, pixelprobe::render(box));
+    label->setText("gjpq");
+    const QImage tails = pixelprobe::render(box);
+    label->setText(QString());
+    const QRect below = pixelprobe::difference(tails, pixelprobe::render(box));
+    EXPECT_LT(below.bottom(), box->height() - 1) << text.toStdString() << ": letters below the line are cut";
+    label->setText(text);
+    const QRect square = box->checkImageView()->geometry();
+    EXPECT_LE(std::abs((ink.top() + ink.bottom()) - (square.top() + square.bottom())), 2)
+        << text.toStdString() << ": the text's middle lies at " << (ink.top() + ink.bottom()) / 2.0
+        << ", the box's at " << (square.top() + square.bottom()) / 2.0;
+  }
+}

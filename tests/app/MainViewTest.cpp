@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "LinkTestSupport.h"
+#include "PixelProbe.h"
 #include "ShellFixture.h"
 #include "SimPackets.h"
 #include "SimRov3Recorder.h"
@@ -333,6 +334,25 @@ TEST_F(MainViewTest, OperationMenuOpensAndClosesAroundAPageChoice) {
   EXPECT_TRUE(m.menuView()->isHidden());
   EXPECT_EQ(m.titleLable()->stringValue(), L("Root_Item_Image"));
   EXPECT_FALSE(m.IsProgressShowing());
+}
+
+TEST_F(MainViewTest, TheOpenMenuCoversTheTitleBeneathIt) {
+  CMSMainView& m = make();
+  BaseView_UI* bar = m.operationView();
+  const QString title = m.titleLable()->stringValue();
+  auto withAndWithoutTitle = [&] {
+    const QImage with = pixelprobe::render(bar);
+    m.titleLable()->setStringValue(QString());
+    const QImage without = pixelprobe::render(bar);
+    m.titleLable()->setStringValue(title);
+    return pixelprobe::difference(with, without);
+  };
+  const QRect titleInk = withAndWithoutTitle();
+  ASSERT_FALSE(titleInk.isNull()) << "the closed menu leaves the title in view";
+  m.OPClickResponse(m.operationButton());
+  ASSERT_TRUE(m.menuView()->isVisible());
+  const QRect seen = withAndWithoutTitle();
+  EXPECT_FALSE(seen.intersects(m.menuView()->geometry())) << "the title shows through the open menu";
 }
 
 TEST_F(MainViewTest, LogOffStopsStreamsSavesTheLayoutDisconnectsAndShowsLoginWithoutAutoLogin) {

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
-Q_LOGGING_CATEGORY(lcScreenshot, "cms.test.screenshot")
+Q_LOGGING_CATEGORY(lcScreenshot, "cms.test.screenshot", QtInfoMsg)
 
 namespace {
 

@@ -167,7 +167,7 @@ TEST_F(HubLink, LostLinkShowsNetworkErrorResetsAWaitingFrameAndReconnects) {
   DeviceItem* item = online();
   const QString uuid = item->m_strDeviceUUID();
   const int refreshes = panel.refreshes;
-  LogCapture log;
+  LogCapture log(LogCapture::WithDebug);
   sim.closeClient();
   ASSERT_TRUE(spinUntil([&] { return !item->m_bConnected(); }));
   EXPECT_TRUE(live.calls.contains(QString("tiles %1 0 3").arg(uuid)));
@@ -180,7 +180,7 @@ TEST_F(HubLink, LostLinkShowsNetworkErrorResetsAWaitingFrameAndReconnects) {
 }
 
 TEST_F(HubLink, WrongPasswordIsLoggedOnceAndNotRetried) {
-  LogCapture log;
+  LogCapture log(LogCapture::WithDebug);
   DeviceItem* item = addInEditor("wrong");
   ASSERT_TRUE(spinUntil([&] { return log.lines().contains("cms.app.devices: Connect failed Address:127.0.0.1"); }));
   const int requests = sim.http().requestCount();
@@ -389,14 +389,14 @@ TEST_F(HubLink, EveryForwarderSendsItsExactPacketAndRepliesReachTheirPages) {
   ASSERT_TRUE(spinUntil([&] { return requests().size() >= want.size(); }));
   spinFor(30);
   EXPECT_EQ(requests(), want);
-  ASSERT_TRUE(spinUntil([&] { return information.calls.contains("network 64"); }));
+  ASSERT_TRUE(spinUntil([&] { return information.calls.contains("network 40"); }));
   EXPECT_TRUE(live.calls.contains(QString("colour %1 4 80402010").arg(uuid)));
   EXPECT_TRUE(live.calls.contains("ptz 2 3"));
   EXPECT_TRUE(configure.calls.contains("enter true"));
   EXPECT_TRUE(configure.calls.contains("email true"));
   EXPECT_TRUE(configure.calls.contains("preview true"));
   EXPECT_TRUE(playback.calls.contains("last error 1002"));
-  EXPECT_TRUE(information.calls.contains("users 32"));
+  EXPECT_TRUE(information.calls.contains("users 100"));
 }
 
 TEST_F(HubLink, FrameIndexIsDroppedOnceThePlaybackPageHasGone) {

@@ -210,17 +210,24 @@ TEST_F(HubRouting, MessageCodeReactions) {
     bool retry;
     QStringList liveCalls;
     QStringList configureCalls;
-    QString log;
+    // At debug level, and the sentence the operator's log shows.
+    QString debugLine;
+    QString sentence;
   } cases[] = {
-      {1, false, false, 0, true, {"tiles a-uuid 0 4"}, {"state a-uuid 3"}, "SERVER_CODE_HTTP_ERROR ip=shop.lan name=Shop"},
-      {1, true, false, 1, true, {"tiles a-uuid 0 4"}, {"state a-uuid 3"}, "SERVER_CODE_HTTP_ERROR ip=shop.lan name=Shop"},
-      {2, false, true, 1, false, {"play page a-uuid"}, {}, ""},
-      {3, true, false, 1, false, {}, {}, "Connect failed Address:shop.lan"},
-      {4, true, false, 1, false, {}, {}, ""},
-      {5, false, false, 0, true, {"tiles a-uuid 0 3"}, {"state a-uuid 3"}, "SERVER_CODE_NETWORK_ERROE ip=shop.lan name=Shop"},
-      {5, true, false, 1, true, {"tiles a-uuid 0 3"}, {"state a-uuid 3"}, "SERVER_CODE_NETWORK_ERROE ip=shop.lan name=Shop"},
-      {0, true, true, 0, false, {}, {}, ""},
-      {6, false, false, 0, false, {}, {}, ""},
+      {1, false, false, 0, true, {"tiles a-uuid 0 4"}, {"state a-uuid 3"}, "SERVER_CODE_HTTP_ERROR ip=shop.lan name=Shop",
+       "Shop (shop.lan) could not be reached at its web port; trying again in 10 s"},
+      {1, true, false, 1, true, {"tiles a-uuid 0 4"}, {"state a-uuid 3"}, "SERVER_CODE_HTTP_ERROR ip=shop.lan name=Shop",
+       "Shop (shop.lan) could not be reached at its web port; trying again in 10 s"},
+      {2, false, true, 1, false, {"play page a-uuid"}, {}, "", ""},
+      {3, true, false, 1, false, {}, {}, "Connect failed Address:shop.lan",
+       "Shop (shop.lan) did not accept the user name or password"},
+      {4, true, false, 1, false, {}, {}, "", ""},
+      {5, false, false, 0, true, {"tiles a-uuid 0 3"}, {"state a-uuid 3"}, "SERVER_CODE_NETWORK_ERROE ip=shop.lan name=Shop",
+       "Shop (shop.lan): the connection failed or was lost; trying again in 10 s"},
+      {5, true, false, 1, true, {"tiles a-uuid 0 3"}, {"state a-uuid 3"}, "SERVER_CODE_NETWORK_ERROE ip=shop.lan name=Shop",
+       "Shop (shop.lan): the connection failed or was lost; trying again in 10 s"},
+      {0, true, true, 0, false, {}, {}, "", ""},
+      {6, false, false, 0, false, {}, {}, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
@@ -229,14 +236,23 @@ TEST_F(HubRouting, MessageCodeReactions) {
     live.calls.clear();
     configure.calls.clear();
     panel.refreshes = 0;
-    LogCapture log;
+    auto log = std::make_unique<LogCapture>(LogCapture::WithDebug);
     hub.ConnectAtom_MessageCode("a-uuid", c.code);
     EXPECT_EQ(a->m_bConnected(), c.connected);
     EXPECT_EQ(panel.refreshes, c.refreshes);
     EXPECT_EQ(retryPending(a), c.retry);
     EXPECT_EQ(live.calls, c.liveCalls);
     EXPECT_EQ(configure.calls, c.configureCalls);
-    EXPECT_EQ(log.lines().join('|'), c.log.isEmpty() ? QString() : "cms.app.devices: " + c.log);
+    QStringList lines;
+    for (const QString& line : {c.debugLine, c.sentence})
+      if (!line.isEmpty()) lines << "cms.app.devices: " + line;
+    EXPECT_EQ(log->lines(), lines);
+    log.reset();
+    if (a->retryCall()) a->retryCall()->cancel();
+    a->setM_bConnected(c.wasConnected);
+    LogCapture info;
+    hub.ConnectAtom_MessageCode("a-uuid", c.code);
+    EXPECT_EQ(info.lines(), c.sentence.isEmpty() ? QStringList() : QStringList{"cms.app.devices: " + c.sentence});
   }
 }
 
@@ -319,11 +335,16 @@ TEST_F(HubRouting, ConfiguredDeviceNeverDangles) {
 }
 
 TEST_F(HubRouting, ResetEmptiesTheListAndLogs) {
-  LogCapture log;
+  {
+    LogCapture log(LogCapture::WithDebug);
+    hub.ResetAccount();
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(panel.reloads, 1);
+    EXPECT_EQ(log.lines(), QStringList{"cms.app.devices: -----ResetAccount"});
+  }
+  LogCapture info;
   hub.ResetAccount();
-  EXPECT_EQ(list.count(), 0);
-  EXPECT_EQ(panel.reloads, 1);
-  EXPECT_EQ(log.lines(), QStringList{"cms.app.devices: -----ResetAccount"});
+  EXPECT_EQ(info.lines(), QStringList()) << "a line for developers only";
 }
 
 TEST_F(HubRouting, ConnectPassReplaysCodeTwoForConnectedDevices) {

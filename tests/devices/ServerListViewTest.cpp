@@ -4,6 +4,7 @@
 #include "ControlsFixture.h"
 #include "HubFakes.h"
 #include "LinkTestSupport.h"
+#include "PixelProbe.h"
 #include "SimRov3Recorder.h"
 #include "TestEnvironment.h"
 #include "devices/DeviceHub.h"
@@ -13,6 +14,7 @@
 #include "devices/ServerListView_Delegate.h"
 #include "device/LinkTimings.h"
 #include "platform/CredentialStore.h"
+#include "platform/ImageView.h"
 #include "platform/LocalSettings.h"
 #include "platform/Paths.h"
 #include "platform/Plist.h"
@@ -93,6 +95,14 @@ class PanelTest : public ::testing::Test {
     panel->m_pEditPort()->setText(port);
     panel->m_pEditAccount()->setText(user);
     panel->m_pEditPass()->setText(password);
+  }
+  // The arrow image of a device row.
+  QString arrowOfRow(int r) const {
+    const auto views = panel->m_pServerListTable()->rows()[r].m_pItem->findChildren<platform::ImageView*>();
+    for (const char* name : {"serverlist_arrow", "serverlist_arrow_bottom"})
+      for (const platform::ImageView* view : views)
+        if (view->image() == GlobalFunctions::GetImage(name)) return name;
+    return QString();
   }
   QString alertText() const { return panel->isAlertWindowOpen() ? panel->alertLabel()->text() : QString(); }
   bool fileWritten() const { return QFile::exists(DeviceListFile::path()); }
@@ -222,6 +232,18 @@ TEST_F(PanelTest, ConnectedDeviceShowsItsChannelsAndAClickPlaysOne) {
   EXPECT_EQ(titles(), (QStringList{"Lobby", "Channel 1", "Channel 2", "Channel 3", "Channel 4"}));
   EXPECT_EQ(panel->m_pChannelInfoArray().size(), 8u);
   EXPECT_EQ(panel->m_pChannelInfoArray().back().m_pDeviceName(), "Lobby");
+  EXPECT_EQ(arrowOfRow(0), "serverlist_arrow_bottom");
+
+  // Off line the opened device shows no channels and is drawn closed; back
+  // on line it is open again.
+  item->setM_bConnected(false);
+  panel->RefreshServerListTable();
+  EXPECT_EQ(titles(), QStringList{"Lobby"});
+  EXPECT_EQ(arrowOfRow(0), "serverlist_arrow");
+  item->setM_bConnected(true);
+  panel->RefreshServerListTable();
+  EXPECT_EQ(titles().size(), 5);
+  EXPECT_EQ(arrowOfRow(0), "serverlist_arrow_bottom");
   hub.DestroyAllConnect();
   linktest::flushDeferredDeletes();
 }
@@ -346,4 +368,60 @@ TEST_F(PanelTest, AClearPasswordInTheFileLeavesTheDiskAtStartUp) {
             QFileDevice::Permissions());
   EXPECT_EQ(platform::CredentialStore::read("123"), std::optional<QString>("clear-pw"));
   EXPECT_TRUE(env.alerts->shown().isEmpty());
+}
+
+TEST_F(PanelTest, TheTitleStandsCentredOnTheDarkTopBand) {
+  makePanel();
+  BaseNSLable* title = nullptr;
+  for (BaseNSLable* label : panel->findChildren<BaseNSLable*>())
+    if (label->text() == GlobalFunctions::GetLocalString("ServerList_Title")) title = label;
+  ASSERT_TRUE(title);
+  const QImage with = pixelprobe::render(panel);
+  title->hide();
+  const QImage without = pixelprobe::render(panel);
+  title->show();
+  const QRect ink = pixelprobe::difference(with, without);
+  ASSERT_FALSE(ink.isNull());
+  const double contrast = pixelprobe::contrast(title->textColor(), pixelprobe::mean(without, ink));
+  EXPECT_GE(contrast, 4.5) << "the title's colour against what lies behind it";
+  const QRect inner = title->parentWidget()->geometry();
+  EXPECT_LE(std::abs((ink.left() + ink.right()) - (inner.left() + inner.right())), 2) << "centred across the panel";
+}
+
+TEST_F(PanelTest, EditorLabelsStandOnTheLineOfTheirFields) {
+  makePanel();
+  NSColorView* editor = panel->m_pEditView();
+  for (QWidget* field : std::initializer_list<QWidget*>{panel->m_pEditTitle(), panel->m_pEditAddress(),
+                                                        panel->m_pEditPort(), panel->m_pEditAccount(),
+                                                        panel->m_pEditPass()}) {
+    const QRect box = field->geometry();
+    BaseNSLable* label = nullptr;
+    for (BaseNSLable* l : editor->findChildren<BaseNSLable*>())
+      if (l->geometry().right() < box.left() && l->geometry().intersects(box.adjusted(-1000, 0, 0, 0))) label = l;
+    ASSERT_TRUE(label);
+    const QString text = label->text();
+    // Capitals only, so that the ink spans from the line's top to its base.
+    label->setText("HHH");
+    const QImage drawn = pixelprobe::render(editor);
+    label->setText(QString());
+    const QRect ink = pixelprobe::difference(drawn, pixelprobe::render(editor));
+    label->setText(text);
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_LE(std::abs((ink.top() + ink.bottom()) - (box.top() + box.bottom())), 2)
+        << text.toStdString() << ": the label's middle at " << (ink.top() + ink.bottom()) / 2.0 << ", its field's at "
+        << (box.top() + box.bottom()) / 2.0;
+  }
+}
+
+TEST_F(PanelTest, TheEditorOpensInsideTheWindowBesideARightHandPanel) {
+  env.window.resize(700, 560);
+  panel = env.add(new ServerListView({440, 0, 260, 560}));
+  panel->setDelegate(&events);
+  panel->m_pAddBtn()->click();
+  ASSERT_TRUE(panel->myPopover() && panel->myPopover()->isShown());
+  const QRect window = env.window.geometry();
+  const QRect editor = panel->myPopover()->geometry();
+  EXPECT_TRUE(window.contains(editor)) << "the editor at " << editor.x() << "," << editor.y() << " " << editor.width()
+                                       << "x" << editor.height() << " in a window at " << window.x() << ","
+                                       << window.y() << " " << window.width() << "x" << window.height();
 }

@@ -60,6 +60,32 @@ TEST_F(LiveEndToEnd, TilesDecodeTheLiveStreamAndAPageSwitchMovesTheLiveMask) {
   ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 0b101; }));
 }
 
+// Clicks as a person makes them: at a point of the page's window, which
+// finds the widget under it itself.
+void ClickWindowAt(QWidget* target, const QPoint& point) {
+  QWidget* top = target->window();
+  QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, point));
+}
+
+TEST_F(LiveEndToEnd, TheDeleteKeyClearsTheTileAndCancelsItsChannel) {
+  DeviceItem* item = Online();
+  Play(item, 1);
+  ASSERT_TRUE(spinUntil([&] { return sim.liveMask() == 0b10; }));
+  Player_UI* tile = Tile(0, 0);
+  ASSERT_TRUE(Shows(tile));
+  ClickWindowAt(tile, tile->rect().center());
+  ASSERT_FALSE(tile->deleteButton()->isHidden()) << "a press on the picture shows the key";
+  BaseNSButton* key = tile->deleteButton();
+  ASSERT_EQ(tile->window()->childAt(key->mapTo(tile->window(), key->rect().center())), key)
+      << "nothing covers the key";
+  ClickWindowAt(key, key->rect().center());
+  EXPECT_EQ(tile->GetPlayerUUID(), "nil");
+  EXPECT_EQ(tile->GetPlayerChannel(), -1);
+  EXPECT_FALSE(tile->imageView()->hasPicture());
+  EXPECT_FALSE(tile->engine().IsDecoding());
+  EXPECT_TRUE(spinUntil([&] { return sim.liveMask() == 0; })) << "the channel's live stream is cancelled";
+}
+
 TEST_F(LiveEndToEnd, ASnapshotAndAClipComeFromTheLiveStream) {
   DeviceItem* item = Online();
   Play(item, 1);

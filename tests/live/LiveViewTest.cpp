@@ -3,6 +3,7 @@
 // routing, alarms, and the PTZ, colour and talk panels.
 #include "../platform/LogCapture.h"
 #include "FakeMainView.h"
+#include "PixelProbe.h"
 #include "TestEnvironment.h"
 #include "live/AlarmSound.h"
 #include "devices/DeviceItem.h"
@@ -234,7 +235,7 @@ TEST_F(LiveViewTest, TheDwellTourStepsThroughThePagesOnItsPeriod) {
 TEST_F(LiveViewTest, AudioGoesToTheListeningTileAndIsDroppedOtherwise) {
   AddDevice("11", "Hall");
   Show(0, 0, "11", 0);
-  LogCapture log;
+  LogCapture log(LogCapture::WithDebug);
   const uint8_t block[160] = {};
   live->OnAudioData("11", 0, block, sizeof block, 0);
   live->OnAudioData("11", device::TalkChannel, block, sizeof block, 0);
@@ -503,3 +504,42 @@ TEST_F(GridView, DoubleClickShowsOneTileAloneAndBackExceptDuringTheDwellTour) {
 }
 
 }  // namespace
+
+TEST_F(LiveViewTest, AudioNobodyListensToLeavesTheOperatorsLogQuiet) {
+  AddDevice("11", "Hall");
+  Show(0, 0, "11", 0);
+  LogCapture log;
+  const uint8_t block[160] = {};
+  device::tWAVEFORMATEX format{};
+  for (int i = 0; i < 50; ++i) {
+    live->OnAudioFormatHead("11", 0, format);
+    live->OnAudioFormatHead("11", device::TalkChannel, format);
+    live->OnAudioData("11", 0, block, sizeof block, 0);
+    live->OnAudioData("11", device::TalkChannel, block, sizeof block, 0);
+  }
+  EXPECT_EQ(log.lines(), QStringList()) << "one line per audio block at the default level";
+}
+
+TEST_F(LiveViewTest, ColourKeysDrawTheirFaceUnderTheWholeText) {
+  for (BaseNSButton* key : {live->colorPanel()->saveKey(), live->colorPanel()->reloadKey()}) {
+    const QImage drawn = pixelprobe::renderBare(key);
+    const auto [first, last] = pixelprobe::drawnSpan(drawn, drawn.height() / 2);
+    const int text = QFontMetrics(key->font()).horizontalAdvance(key->text());
+    EXPECT_GE(last - first + 1, text + 4) << key->text().toStdString() << ": a face " << last - first + 1
+                                          << " wide under a text " << text << " wide";
+  }
+}
+
+TEST_F(LiveViewTest, PanelSlidersShowTheirValuesFromTheStart) {
+  LiveColorPanel* colour = live->colorPanel();
+  const QList<BaseNSSlider*> colours{colour->brightSlider(), colour->contrastSlider(), colour->saturationSlider(),
+                                     colour->hueSlider()};
+  for (BaseNSSlider* slider : colours) EXPECT_EQ(slider->sliderLable()->text(), QString::number(slider->GetSliderValue()));
+  live->OnChannelColor("11", 1, 0x80402010);
+  QStringList shown;
+  for (BaseNSSlider* slider : colours) shown << slider->sliderLable()->text();
+  EXPECT_EQ(shown, (QStringList{"128", "64", "32", "16"}));
+  LivePtzPanel* ptz = live->ptzPanel();
+  EXPECT_EQ(ptz->presetSlider()->sliderLable()->text(), "1");
+  EXPECT_EQ(ptz->speedSlider()->sliderLable()->text(), QString::number(platform::LocalSettings::GetPtzSpeed()));
+}

@@ -262,3 +262,107 @@ TEST(BitmapHeaderTest, FfmpegReadsTheImage)
                                  image.data() + BitmapHeader::kSize + size_t(h - 1 - row) * w * 3, size_t(w) * 3))
             << "row " << row;
 }
+
+namespace {
+
+// The 24-bit bottom-up bytes of the system conversion as upright 32-bit
+// pixels 0xFFRRGGBB.
+std::vector<uint32_t> UprightArgb(const std::vector<uint8_t>& bgr, int w, int h)
+{
+    std::vector<uint32_t> out(size_t(w) * h);
+    for (int row = 0; row < h; ++row)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = bgr.data() + (size_t(h - 1 - row) * w + x) * 3;
+            out[size_t(row) * w + x] = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+        }
+    return out;
+}
+
+constexpr uint32_t kUntouched = 0x12345678u;
+
+}  // namespace
+
+// At the picture's own size the 32-bit pixels are the system conversion's,
+// on every path, for widths that end in a masked step of every length and
+// for every luma, u and v value; nothing past a row's width is written.
+TEST(ColourConversionArgb, AtThePicturesSizeEveryPixelIsTheSystemConversion)
+{
+    std::mt19937 rng(11);
+    std::vector<std::pair<int, int>> sizes;
+    for (int w = 1; w <= 70; ++w)
+        sizes.push_back({w, 1 + w % 5});
+    for (auto s : {std::pair{350, 286}, std::pair{704, 576}, std::pair{720, 576}, std::pair{256, 512}})
+        sizes.push_back(s);
+    for (const auto& [w, h] : sizes) {
+        const int ys = w + 13, cs = (w + 1) / 2 + 7, ch = (h + 1) / 2;
+        std::vector<uint8_t> y(size_t(ys) * h), u(size_t(cs) * ch), v(u.size());
+        if (w == 256 && h == 512) {  // every luma value in every row, every u and v value
+            for (int row = 0; row < h; ++row)
+                for (int x = 0; x < w; ++x)
+                    y[size_t(row) * ys + x] = uint8_t(x);
+            for (int row = 0; row < ch; ++row)
+                for (int x = 0; x < (w + 1) / 2; ++x) {
+                    u[size_t(row) * cs + x] = uint8_t(x + 128 * (row % 2));
+                    v[size_t(row) * cs + x] = uint8_t(row);
+                }
+        } else {
+            for (auto* plane : {&y, &u, &v})
+                for (auto& b : *plane)
+                    b = uint8_t(rng());
+        }
+        CVideoFormatConvert system;
+        system.InitTables();
+        system.SetPath(Path::Scalar);
+        std::vector<uint8_t> bgr(size_t(w) * h * 3);
+        system.Yuv420ToRgb24(y.data(), ys, u.data(), cs, v.data(), cs, bgr.data(), w, h);
+        const std::vector<uint32_t> expected = UprightArgb(bgr, w, h);
+        for (Path path : Paths()) {
+            CVideoFormatConvert c;
+            c.InitTables();
+            c.SetPath(path);
+            const int stride = w + 3;
+            std::vector<uint32_t> out(size_t(stride) * h, kUntouched);
+            c.Yuv420ToArgb32(y.data(), ys, u.data(), cs, v.data(), cs, w, h, out.data(), stride, w, h);
+            for (int row = 0; row < h; ++row) {
+                for (int x = 0; x < w; ++x)
+                    ASSERT_EQ(out[size_t(row) * stride + x], expected[size_t(row) * w + x])
+                        << CVideoFormatConvert::PathName(path) << " " << w << "x" << h << " at " << x << "," << row;
+                for (int x = w; x < stride; ++x)
+                    ASSERT_EQ(out[size_t(row) * stride + x], kUntouched)
+                        << CVideoFormatConvert::PathName(path) << " wrote past width " << w;
+            }
+        }
+    }
+}
+
+// Smaller than the picture: each pixel is the picture's pixel nearest the
+// centre of its area, the same on every path.
+TEST(ColourConversionArgb, ScaledDownEachPixelIsTheNearestPicturePixel)
+{
+    std::mt19937 rng(5);
+    const int w = 704, h = 576, ys = 768, cs = 384;
+    std::vector<uint8_t> y(size_t(ys) * h), u(size_t(cs) * h / 2), v(u.size());
+    for (auto* plane : {&y, &u, &v})
+        for (auto& b : *plane)
+            b = uint8_t(rng());
+    CVideoFormatConvert system;
+    system.InitTables();
+    std::vector<uint8_t> bgr(size_t(w) * h * 3);
+    system.Yuv420ToRgb24(y.data(), ys, u.data(), cs, v.data(), cs, bgr.data(), w, h);
+    const std::vector<uint32_t> full = UprightArgb(bgr, w, h);
+    for (const auto& [ow, oh] : {std::pair{346, 282}, std::pair{333, 199}, std::pair{1, 1}, std::pair{704, 100}}) {
+        for (Path path : Paths()) {
+            CVideoFormatConvert c;
+            c.InitTables();
+            c.SetPath(path);
+            std::vector<uint32_t> out(size_t(ow) * oh, kUntouched);
+            c.Yuv420ToArgb32(y.data(), ys, u.data(), cs, v.data(), cs, w, h, out.data(), ow, ow, oh);
+            for (int row = 0; row < oh; ++row)
+                for (int x = 0; x < ow; ++x) {
+                    const int sx = (2 * x + 1) * w / (2 * ow), sy = (2 * row + 1) * h / (2 * oh);
+                    ASSERT_EQ(out[size_t(row) * ow + x], full[size_t(sy) * w + sx])
+                        << CVideoFormatConvert::PathName(path) << " " << ow << "x" << oh << " at " << x << "," << row;
+                }
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include "LogCapture.h"
 
+#include <QLoggingCategory>
 #include <QtGlobal>
 #include <cstring>
 
@@ -22,12 +23,16 @@ void collect(QtMsgType type, const QMessageLogContext& context, const QString& m
 }
 }  // namespace
 
-LogCapture::LogCapture() {
+LogCapture::LogCapture(Level level) : m_level(level) {
   captured().clear();
   previous() = qInstallMessageHandler(collect);
+  if (m_level == WithDebug) QLoggingCategory::setFilterRules(QStringLiteral("cms.*.debug=true"));
 }
 
-LogCapture::~LogCapture() { qInstallMessageHandler(previous()); }
+LogCapture::~LogCapture() {
+  if (m_level == WithDebug) QLoggingCategory::setFilterRules(QString());
+  qInstallMessageHandler(previous());
+}
 
 const QStringList& LogCapture::lines() const { return captured(); }
 

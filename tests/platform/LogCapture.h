@@ -6,11 +6,17 @@
 // Collects the client's own log lines (categories "cms.*") while it lives.
 class LogCapture {
  public:
-  LogCapture();
+  // Info: the lines the client writes at its default levels; WithDebug:
+  // its debug lines as well, while the capture lives.
+  enum Level { Info, WithDebug };
+  explicit LogCapture(Level level = Info);
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
   const QStringList& lines() const;
   void clear();
+
+ private:
+  Level m_level;
 };

@@ -2,6 +2,7 @@
 
 #include "SimBytes.h"
 #include "SimPackets.h"
+#include "SimRecordItems.h"
 
 namespace sim {
 
@@ -63,14 +64,15 @@ void SimConfigStore::fillPlausible(int channels, int sensors, int alarmOutputs) 
                        {0xFC35, 0}, {0xFC31, 1}, {0xFC32, 1}}) {
     setU32(id, v);
   }
-  // Master stream: CIF, HD1, D1; 100 / 25 PAL, 120 / 30 NTSC; D1 default.
+  // Master stream: CIF, HD1, D1; 100 / 25 PAL, 120 / 30 NTSC; D1 default;
+  // VBR and CBR, VBR first.
   setItem(0xFC1B, u32s({0x0E, 100, 25, 120, 30, 0x08, 25, 30}), 8);
   setItem(0xFC1C, u32s({1, 2, 3, 4, 5, 6}), 6);
-  setItem(0xFC1D, u32s({0, 1}), 2);
+  setItem(0xFC1D, u32s({3, 1}), 2);
   setItem(0xFC1E, u32s({256, 512, 768, 1024, 1536, 2048}), 6);
   setItem(0xFC1F, u32s({0x03, 100, 25, 120, 30, 0x02, 15, 15}), 8);
   setItem(0xFC20, u32s({1, 2, 3, 4, 5, 6}), 6);
-  setItem(0xFC21, u32s({0, 1}), 2);
+  setItem(0xFC21, u32s({3, 1}), 2);
   setItem(0xFC22, u32s({64, 128, 256, 384, 512}), 5);
   QByteArray ddns;
   int ddnsCount = 0;
@@ -89,6 +91,7 @@ void SimConfigStore::fillPlausible(int channels, int sensors, int alarmOutputs) 
   }
   setItem(0xFC2A, protocols, static_cast<uint16_t>(protocolCount));
   for (int c = 0; c < channels; ++c) setPtz(c, c == 0 ? 4 : 2, c == 0 ? 2 : 1);
+  SimRecordItems::fill(*this, channels, channels);
   // Record schedules: every day 08:00 to 18:00; motion: nights; sensor: empty.
   auto week = [](int fromHour, int toHour) {
     QByteArray record;

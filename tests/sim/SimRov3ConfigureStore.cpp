@@ -42,7 +42,9 @@ bool SimRov3ConfigureStore::handle(uint32_t command, const QByteArray& data) {
     case 0x405: m_recorder.answer(configureItems(data)); return true;
     case 0x404: m_recorder.answer(SimPackets::packet(0x40001)); return true;
     case 0x708: m_recorder.answer(SimPackets::packet(0x7000C)); return true;
-    case 0xF04: m_recorder.answer(SimPackets::packet(0xF0007)); return true;
+    case 0xF04:
+      m_recorder.answer(SimPackets::packet(m_recorder.config().emailTestFails ? 0xF0008 : 0xF0007));
+      return true;
     default: return false;
   }
 }

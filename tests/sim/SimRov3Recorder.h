@@ -63,6 +63,8 @@ class SimRov3Recorder : public SimDeviceServer {
     uint16_t talkTag = 6;
     bool talkRefused = false;
     bool configureRefused = false;
+    // The e-mail test is answered as failed (0xF0008) instead of sent.
+    bool emailTestFails = false;
     int searchRecords = 2;
     int32_t lastStreamError = 1002;
     uint32_t channelColour = 0x11223344;
@@ -108,6 +110,7 @@ class SimRov3Recorder : public SimDeviceServer {
   void releaseAnswers();
   // Sends an answer to the client, or holds it back while holdAnswers is set.
   void answer(const QByteArray& bytes);
+  SimRov3Information& information() { return m_information; }
 
  protected:
   void onClientConnected() override;

@@ -36,6 +36,14 @@ QByteArray ExpectedBitmap(const H264Fixture& f, size_t index) {
   return out;
 }
 
+// The same picture as the screen is to show it at 1:1: upright 32-bit.
+QImage ExpectedShown(const H264Fixture& f, size_t index) {
+  const QByteArray bitmap = ExpectedBitmap(f, index);
+  const QImage bottomUp(reinterpret_cast<const uchar*>(bitmap.constData()) + media::BitmapHeader::kSize, f.width,
+                        f.height, qsizetype(f.width) * 3, QImage::Format_BGR888);
+  return bottomUp.mirrored(false, true).convertToFormat(QImage::Format_RGB32);
+}
+
 // Frames arrive about as fast as they are shown, as from a device; a flood
 // beyond the queue's bound is a case of its own.
 void WaitForRoom(DecodeEngine& engine) {
@@ -79,6 +87,7 @@ TEST(EngineDecode, PicturesAreTheDecodedYuvConvertedByTheTables) {
     // No format header: the first key frame starts a decoder for 400 x 400.
     Feed(engine, f, 0, f.units.size() - 1);
     ASSERT_TRUE(probe.WaitFor([&] { return probe.pictures.size() == f.units.size(); }, 20000)) << name;
+    ASSERT_TRUE(probe.WaitFor([&] { return probe.timeStamps.size() == f.units.size(); })) << "one report per picture";
     EXPECT_EQ(engine.VideoWidth(), w);
     EXPECT_EQ(engine.VideoHeight(), h);
     for (size_t i = 0; i < f.units.size(); ++i) {
@@ -86,7 +95,8 @@ TEST(EngineDecode, PicturesAreTheDecodedYuvConvertedByTheTables) {
       EXPECT_EQ(s.timeStamp, kBase + int64_t(i) * kStep);
       EXPECT_EQ(s.at - probe.pictures[0].at, int64_t(i) * kStep) << "paced 40 ms apart";
       ASSERT_EQ(s.picture.width, w);
-      ASSERT_TRUE(s.picture.bitmap == ExpectedBitmap(f, i)) << name << " picture " << i;
+      ASSERT_EQ(s.picture.image.size(), QSize(w, h)) << "no view size given: the picture's own";
+      ASSERT_TRUE(s.picture.image == ExpectedShown(f, i)) << name << " picture " << i;
     }
   }
 }
@@ -110,7 +120,7 @@ TEST(EngineDecode, KeyFrameGateAndRestartByFormatHeader) {
   ASSERT_TRUE(probe.WaitFor([&] { return probe.pictures.size() == 13; }));
   EXPECT_EQ(probe.pictures[10].timeStamp, kBase + 25 * kStep);
   EXPECT_EQ(probe.pictures[10].at, probe.pictures[9].at) << "the first frame after a restart is shown at once";
-  EXPECT_TRUE(probe.pictures[12].picture.bitmap == ExpectedBitmap(f, 27));
+  EXPECT_TRUE(probe.pictures[12].picture.image == ExpectedShown(f, 27));
 }
 
 TEST(EngineDecode, BadInputDoesNotStopTheStream) {
@@ -148,7 +158,7 @@ TEST(EngineDecode, BadInputDoesNotStopTheStream) {
   // Index 0 reports: frame 0 and the five good frames at the end.
   ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == 6; }, 10000)) << probe.FeedbackCount();
   EXPECT_EQ(engine.VideoWidth(), 352) << "the real size follows from the pictures";
-  EXPECT_TRUE(probe.pictures.back().picture.bitmap == ExpectedBitmap(f, 29));
+  EXPECT_TRUE(probe.pictures.back().picture.image == ExpectedShown(f, 29));
 }
 
 TEST(EngineDecode, SnapshotIsAnUprightBitmapAndWaitsForAPicture) {
@@ -189,14 +199,24 @@ TEST(EngineDecode, AStalledScreenHoldsAtMostThePoolOfPictures) {
   std::vector<TilePicture> held;  // a screen that never lets go; outlives the engine
   EngineRig rig;
   auto& [clock, probe, engine] = rig;
-  DecodeEngine::Sinks sinks = probe.Sinks();
-  sinks.picture = [&](TilePicture p) {
+  DecodeEngine::Sinks sinks = probe.Sinks(&engine);
+  size_t indexes = 0;
+  sinks.handOff = [&] {
+    DecodeEngine::HandOff h;
+    engine.TakeHandOff(h);
     std::lock_guard<std::mutex> g(lock);
-    held.push_back(std::move(p));
+    if (h.picture.IsValid()) held.push_back(std::move(h.picture));
+    for (const TileReport& r : h.reports)
+      if (r.kind == TileReport::Kind::Index) ++indexes;
   };
   engine.SetSinks(sinks);
   Feed(engine, f, 0, 23);
-  ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == 4; })) << "indexes 0, 6, 12, 18";
+  const auto reported = [&] {
+    std::lock_guard<std::mutex> g(lock);
+    return indexes;
+  };
+  for (int i = 0; i < 5000 && reported() < 4; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(reported(), 4u) << "indexes 0, 6, 12, 18";
   engine.ReleaseThread();  // before the pictures it fills go away
   EXPECT_EQ(held.size(), size_t(PictureConverter::kPoolSize));
 }
@@ -208,17 +228,17 @@ TEST(PictureConverterPool, AScreenThatKeepsUpCyclesTwoBuffers) {
   const YuvPicture& p = yuv.picture;
   PictureConverter converter;
   converter.InitTables();
-  QByteArray shown = converter.Convert(p);
-  const char* first = shown.constData();
-  shown.clear();  // the screen lets go before the next picture is made
-  shown = converter.Convert(p);
-  EXPECT_EQ(shown.constData(), first) << "the buffer let go is written again at once";
-  std::vector<const char*> used;
+  QImage shown = converter.ConvertShown(p, {});
+  const uchar* first = shown.constBits();
+  shown = QImage();  // the screen lets go before the next picture is made
+  shown = converter.ConvertShown(p, {});
+  EXPECT_EQ(shown.constBits(), first) << "the buffer let go is written again at once";
+  std::vector<const uchar*> used;
   for (int i = 0; i < 6; ++i) {
-    QByteArray next = converter.Convert(p);  // made while the screen still shows the last one
-    ASSERT_FALSE(next.isEmpty());
-    EXPECT_NE(next.constData(), shown.constData());
-    used.push_back(next.constData());
+    QImage next = converter.ConvertShown(p, {});  // made while the screen still shows the last one
+    ASSERT_FALSE(next.isNull());
+    EXPECT_NE(next.constBits(), shown.constBits());
+    used.push_back(next.constBits());
     shown = std::move(next);
   }
   for (size_t i = 2; i < used.size(); ++i) EXPECT_EQ(used[i], used[i - 2]) << "picture " << i;

@@ -78,7 +78,7 @@ TEST(EnginePacing, StopDuringALongWaitReturnsAtOnce) {
 TEST(EnginePacing, StopDuringARealWaitOnTheSteadyClock) {
   EngineProbe probe;
   DecodeEngine engine;
-  engine.SetSinks(probe.Sinks());
+  engine.SetSinks(probe.Sinks(&engine));
   ASSERT_TRUE(engine.CodecInit(352, 288));
   engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase, true, 0);
   engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase + 1'400'000, false, 0);

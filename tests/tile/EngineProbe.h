@@ -42,20 +42,28 @@ class EngineProbe {
 
   explicit EngineProbe(tile::EngineClock* clock = nullptr) : m_clock(clock) {}
 
-  tile::DecodeEngine::Sinks Sinks() {
+  // Takes every hand-off at once, on the decode thread, so every picture
+  // and report is seen.
+  tile::DecodeEngine::Sinks Sinks(tile::DecodeEngine* engine) {
     tile::DecodeEngine::Sinks s;
-    s.picture = [this](tile::TilePicture p) {
-      // A copy of its own: the engine's buffer goes back at once.
-      p.bitmap = QByteArray(p.bitmap.constData(), p.bitmap.size());
+    s.handOff = [this, engine] {
+      tile::DecodeEngine::HandOff h;
+      engine->TakeHandOff(h);
       std::lock_guard<std::mutex> g(m_lock);
-      pictures.push_back({m_clock ? m_clock->NowMicros() : 0, p.timeStamp, std::move(p)});
-      m_cv.notify_all();
-    };
-    s.indexFeedback = [this](int32_t index) {
-      std::lock_guard<std::mutex> g(m_lock);
-      feedback.push_back(index);
-      feedbackAt.push_back(m_clock ? m_clock->NowMicros() : 0);
-      if (afterFeedback) afterFeedback(feedback.size());
+      if (h.picture.IsValid()) {
+        // A copy of its own: the engine's buffer goes back at once.
+        h.picture.image = h.picture.image.copy();
+        pictures.push_back({m_clock ? m_clock->NowMicros() : 0, h.picture.timeStamp, std::move(h.picture)});
+      }
+      for (const tile::TileReport& r : h.reports) {
+        if (r.kind == tile::TileReport::Kind::TimeStamp) {
+          timeStamps.push_back(r.value);
+          continue;
+        }
+        feedback.push_back(int32_t(r.value));
+        feedbackAt.push_back(m_clock ? m_clock->NowMicros() : 0);
+        if (afterFeedback) afterFeedback(feedback.size());
+      }
       m_cv.notify_all();
     };
     s.recordFailed = [this] { recordFailures++; };
@@ -72,6 +80,7 @@ class EngineProbe {
   size_t FeedbackCount() { std::lock_guard<std::mutex> g(m_lock); return feedback.size(); }
 
   std::vector<Shown> pictures;
+  std::vector<int64_t> timeStamps;  // the reports, one per picture
   std::vector<int32_t> feedback;
   std::vector<int64_t> feedbackAt;
   std::function<void(size_t)> afterFeedback;
@@ -86,7 +95,7 @@ class EngineProbe {
 // A decode engine on a test clock, with a probe on its sinks.
 struct EngineRig {
   explicit EngineRig(int64_t blockAbove = 0) : clock(MakeClock(blockAbove)), probe(clock.get()), engine(clock) {
-    engine.SetSinks(probe.Sinks());
+    engine.SetSinks(probe.Sinks(&engine));
   }
   static std::shared_ptr<TestClock> MakeClock(int64_t blockAbove) {
     auto c = std::make_shared<TestClock>();

@@ -6,6 +6,7 @@
 #include "MediaTools.h"
 #include "TestEnvironment.h"
 #include "audio/TileAudio.h"
+#include "media/CVideoFormatConvert.h"
 #include "platform/AlertService.h"
 #include "platform/LocalSettings.h"
 #include "platform/Paths.h"
@@ -14,6 +15,7 @@
 #include "platform/ViewFrame.h"
 #include "tile/DecodeEngine.h"
 #include "tile/Player_UI.h"
+#include "tile/TileCaptionLabel.h"
 #include "ui/GlobalFunctions.h"
 
 #include <QDir>
@@ -55,11 +57,18 @@ class Holder : public PLAYERMESSAGE {
 };
 
 
-double MeanDifference(const QImage& a, const QImage& b) {
-  double sum = 0;
-  for (int y = 0; y < a.height(); y += 4)
-    for (int x = 0; x < a.width(); x += 4) sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
-  return sum;
+// The system's conversion of the fixture's picture (the 24-bit bottom-up
+// bitmap a snapshot holds), turned upright.
+QImage SystemConversion(const H264Fixture& f, size_t index) {
+  std::vector<uint8_t> bgr(size_t(f.width) * f.height * 3);
+  media::CVideoFormatConvert convert;
+  convert.InitTables();
+  const uint8_t* y = f.Picture(index);
+  const uint8_t* u = y + qsizetype(f.width) * f.height;
+  const uint8_t* v = u + qsizetype(f.width) * f.height / 4;
+  convert.Yuv420ToRgb24(y, f.width, u, f.width / 2, v, f.width / 2, bgr.data(), f.width, f.height);
+  const QImage bottomUp(bgr.data(), f.width, f.height, qsizetype(f.width) * 3, QImage::Format_BGR888);
+  return bottomUp.mirrored(false, true).convertToFormat(QImage::Format_RGB32);
 }
 
 class PlayerView : public ::testing::Test {
@@ -233,22 +242,69 @@ TEST_F(PlayerView, WithoutMouseSupportNothingReachesTheHolder) {
 TEST_F(PlayerView, PicturesShowUprightAndReportOnTheMainThread) {
   Assign();
   holder.wantsTimeStamps = true;
+  // A view of exactly the picture's size: the picture lands pixel for pixel.
+  tile->setNewFrame({0, 0, 352 + 2 * Player_UI::kInset, 288 + 2 * Player_UI::kInset});
+  ASSERT_EQ(tile->imageView()->deviceSize(), QSize(352, 288));
   Feed(0, 6);
+  const QImage expected = SystemConversion(fixture, 6);
   const QImage shown = tile->imageView()->uprightImage();
   ASSERT_EQ(shown.size(), QSize(352, 288));
-  QImage fromFile;  // the image loader reads the bitmap bytes on its own
-  ASSERT_TRUE(fromFile.loadFromData(tile->imageView()->picture().bitmap));
-  EXPECT_EQ(shown, fromFile.convertToFormat(shown.format()));
-  // What is on screen is the stream's top row on top: the grabbed picture is
-  // much nearer the upright image than the flipped one.
-  const QImage screen = tile->imageView()->grab().toImage().convertToFormat(QImage::Format_RGB888);
-  const QImage upright = shown.scaled(screen.size()).convertToFormat(QImage::Format_RGB888);
-  const QImage flipped = upright.mirrored(false, true);
-  EXPECT_LT(MeanDifference(screen, upright) * 4, MeanDifference(screen, flipped));
+  EXPECT_EQ(shown.format(), QImage::Format_RGB32);
+  EXPECT_TRUE(shown == expected) << "the shown picture is the system conversion, upright";
+  const QImage screen = tile->imageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(screen == expected) << "and so is every pixel on screen";
   EXPECT_EQ(holder.timeStamps.back(), kBase + 6 * kStep);
   ASSERT_TRUE(QTest::qWaitFor([&] { return holder.indexes.size() == 2; }));
   EXPECT_EQ(holder.indexes, (std::vector<int32_t>{0, 6}));
   EXPECT_TRUE(holder.indexOnMainThread);
+}
+
+TEST_F(PlayerView, PicturesAreMadeAtTheSizeTheyAreShownAndNeverLarger) {
+  Assign();
+  // Smaller than the picture: converted at the view's size, each pixel the
+  // picture's pixel nearest the centre of its area.
+  ASSERT_EQ(tile->imageView()->deviceSize(), QSize(346, 282));
+  Feed(0, 3);
+  const QImage small = tile->imageView()->uprightImage();
+  ASSERT_EQ(small.size(), QSize(346, 282));
+  const QImage expected = SystemConversion(fixture, 3);
+  for (int y = 0; y < small.height(); y += 7)
+    for (int x = 0; x < small.width(); x += 5)
+      ASSERT_EQ(small.pixel(x, y), expected.pixel((2 * x + 1) * 352 / (2 * 346), (2 * y + 1) * 288 / (2 * 282)))
+          << x << "," << y;
+  const QImage screen = tile->imageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(screen == small) << "drawn 1:1";
+  // Larger than the picture: converted at the picture's size, the screen scales it.
+  tile->setNewFrame({0, 0, 806, 606});
+  Feed(4, 5);
+  EXPECT_EQ(tile->imageView()->uprightImage().size(), QSize(352, 288));
+  EXPECT_TRUE(tile->imageView()->uprightImage() == SystemConversion(fixture, 5));
+  EXPECT_EQ(tile->imageView()->grab().size(), QSize(800, 600));
+}
+
+// The channel and state labels lie over the picture and are repainted with
+// every picture; their text is laid out once per change, not per paint.
+TEST_F(PlayerView, CaptionsOverThePictureAreLaidOutOncePerText) {
+  Assign();
+  auto* channel = qobject_cast<TileCaptionLabel*>(tile->channelLabel());
+  ASSERT_NE(channel, nullptr);
+  Feed(0, 0);
+  tile->grab();
+  const int before = channel->layouts();
+  EXPECT_EQ(before, 1);
+  for (size_t i = 1; i <= 5; ++i) {
+    Feed(i, i);
+    tile->grab();  // paints the picture and the captions over it
+  }
+  EXPECT_EQ(channel->layouts(), before) << "five paints, no new layout";
+  tile->SetPlayerChannel(1, "Gate");
+  tile->grab();
+  EXPECT_EQ(channel->layouts(), before + 1);
+  const QImage with = tile->grab(channel->geometry()).toImage();
+  channel->hide();
+  const QImage without = tile->grab(channel->geometry()).toImage();
+  channel->show();
+  EXPECT_NE(with, without) << "the text is drawn";
 }
 
 TEST_F(PlayerView, PicturesOfAStoppedStreamAreDropped) {

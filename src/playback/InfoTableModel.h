@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+#include "playback/records/InfoItem.h"
+
+namespace playback {
+
+// The two columns of an information table over its owner's rows: the label
+// (column "field1") and the value (column "field2"); cells are read-only
+// and not selectable. reload() shows the rows anew.
+class InfoTableModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit InfoTableModel(const std::vector<InfoItem>* rows, QObject* parent = nullptr);
+
+  void reload();
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ private:
+  const std::vector<InfoItem>* m_rows;
+};
+
+}  // namespace playback

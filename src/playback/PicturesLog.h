@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Log category of the snapshot album and the information page.
+Q_DECLARE_LOGGING_CATEGORY(lcPictures)

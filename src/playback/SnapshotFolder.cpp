@@ -1,0 +1,35 @@
+#include "playback/SnapshotFolder.h"
+
+#include "platform/Paths.h"
+#include "playback/PicturesLog.h"
+#include "tile/TilePaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace playback {
+
+namespace {
+
+bool makeFolder(const QString& path, const char* failure) {
+  if (QFileInfo(path).isDir() || QDir().mkpath(path)) return true;
+  qCWarning(lcPictures) << failure;
+  return false;
+}
+
+}  // namespace
+
+QString SnapshotFolder::Prepare(const QString& uuid) {
+  if (!uuid.isEmpty() && !tile::TilePaths::IsSafeDeviceUuid(uuid)) {
+    qCWarning(lcPictures) << "no capture folder for a device UUID that is not decimal";
+    return {};
+  }
+  const QString capture = platform::Paths::documentsDir() + QStringLiteral("/CAPTURE");
+  if (!makeFolder(capture, "Create capture directory failed")) return {};
+  if (uuid.isEmpty()) return capture;
+  const QString folder = capture + u'/' + uuid;
+  if (!makeFolder(folder, "Create capture mac directory failed")) return {};
+  return folder;
+}
+
+}  // namespace playback

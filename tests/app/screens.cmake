@@ -1,0 +1,16 @@
+# A person looks at these: the real client window under Xvfb against the
+# simulated recorder, from the login screen through the live page's panels
+# and the device editor (screen-*.png in the build folder).
+add_executable(client-screens ${CMAKE_CURRENT_LIST_DIR}/ClientScreensMain.cpp)
+target_link_libraries(client-screens PRIVATE app cms_sim)
+target_include_directories(client-screens PRIVATE ${CMAKE_SOURCE_DIR}/tests/device ${CMAKE_SOURCE_DIR}/tests/support)
+add_dependencies(client-screens cms-client-resources)
+find_program(SCREENS_XVFB_RUN xvfb-run)
+add_test(NAME client_screens
+  COMMAND ${CMAKE_COMMAND} -DXVFB_RUN=${SCREENS_XVFB_RUN} -DPROGRAM=$<TARGET_FILE:client-screens>
+    -P ${CMAKE_CURRENT_LIST_DIR}/RunClientScreens.cmake
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(client_screens PROPERTIES
+  TIMEOUT 90
+  ENVIRONMENT "QT_QPA_PLATFORM=xcb"
+  SKIP_REGULAR_EXPRESSION "xvfb-run is not installed")

@@ -1,0 +1,332 @@
+// The snapshot album on a test documents folder holding snapshots as the
+// tile writes them: bitmaps with the 66-byte header, named ".png". The grid,
+// its separators and document height, opening, deleting and copying.
+#include "LogCapture.h"
+#include "TestEnvironment.h"
+#include "media/BitmapHeader.h"
+#include "platform/Localizable.h"
+#include "platform/Paths.h"
+#include "platform/SavePanel.h"
+#include "platform/ViewFrame.h"
+#include "playback/ImageItem.h"
+#include "playback/ImageItemEditView.h"
+#include "playback/SnapshotAlbumView.h"
+#include "playback/SnapshotImageView.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSScrollView.h"
+#include "ui/BaseSkinEdgeView.h"
+#include "ui/NSColorView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using platform::Rect;
+using platform::ViewFrame;
+
+namespace {
+
+const QString kUuid = QStringLiteral("98765432101234");
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+
+// A snapshot as the tile writes it: the header, then 24-bit rows from the
+// bottom up; the top half red, the bottom half blue.
+QByteArray snapshotBytes() {
+  QByteArray bytes(int(media::BitmapHeader::kSize + media::BitmapHeader::ImageSize(kWidth, kHeight)), '\0');
+  auto* out = reinterpret_cast<uint8_t*>(bytes.data());
+  media::BitmapHeader::Write(out, kWidth, kHeight);
+  uint8_t* pixel = out + media::BitmapHeader::kSize;
+  for (int row = 0; row < kHeight; ++row) {  // row 0 is the bottom one
+    const bool top = row >= kHeight / 2;
+    for (int x = 0; x < kWidth; ++x) {
+      *pixel++ = top ? 0 : 255;  // blue
+      *pixel++ = 0;              // green
+      *pixel++ = top ? 255 : 0;  // red
+    }
+  }
+  return bytes;
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  file.write(bytes);
+}
+
+QString snapshotName(int channel, int second) {
+  return QStringLiteral("Cam%1_2013-05-04_10-20-%2.png").arg(channel).arg(second, 2, 10, QLatin1Char('0'));
+}
+
+class Album : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = testenv::scratchDir("album");
+    platform::Paths::setRoot(root);
+    folder = platform::Paths::documentsDir() + "/CAPTURE/" + kUuid;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    window.resize(1000, 700);
+    page = new SnapshotAlbumView({0, 0, 1000, 700});
+    ViewFrame::addSubview(&window, page);
+    window.show();
+  }
+  void TearDown() override {
+    platform::SavePanel::setPresenter({});
+    platform::Paths::setRoot(QString());
+  }
+
+  void addSnapshots(int n) {
+    for (int i = 0; i < n; ++i) write(folder + "/" + snapshotName(1 + i % 4, i), snapshotBytes());
+  }
+  QStringList itemPaths() const {
+    QStringList paths;
+    for (const auto& item : page->imageItems()) paths << (item ? item->imagePath() : QString("gone"));
+    return paths;
+  }
+  // The frames of the thumbnails, in list order.
+  QList<Rect> itemFrames() const {
+    QList<Rect> frames;
+    for (const auto& item : page->imageItems()) frames << ViewFrame::frame(item);
+    return frames;
+  }
+  void clickItem(int index) {
+    ImageItem* item = page->imageItems().at(index);
+    QTest::mousePress(item, Qt::LeftButton, {}, item->rect().center());
+  }
+  void clickButton(BaseNSButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
+
+  QString root;
+  QString folder;
+  QWidget window;
+  SnapshotAlbumView* page = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Album, EmptyFolderShowsNoPhoto) {
+  page->SetupImageUI(kUuid);
+  EXPECT_TRUE(page->imageItems().isEmpty());
+  EXPECT_TRUE(page->separators().isEmpty());
+  ASSERT_NE(page->noPhotoLable(), nullptr);
+  EXPECT_TRUE(page->noPhotoLable()->isVisible());
+  EXPECT_EQ(page->noPhotoLable()->text(), platform::Localizable::text("Image_UI_No_Photo"));
+  EXPECT_TRUE(page->albumPanel()->isVisible());
+  EXPECT_FALSE(page->editView()->isVisible());
+  EXPECT_EQ(page->editView()->tag(), SnapshotAlbumView::kEditViewTag);
+}
+
+TEST_F(Album, MissingFoldersAreMade) {
+  QDir(platform::Paths::documentsDir() + "/CAPTURE").removeRecursively();
+  page->SetupImageUI(kUuid);
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST_F(Album, FiveSnapshotsGiveTwoRowsAndOneSeparatorThenDeleteLeavesOneRow) {
+  addSnapshots(5);
+  page->SetupImageUI(kUuid);
+  ASSERT_EQ(page->imageItems().size(), 5);
+  EXPECT_FALSE(page->noPhotoLable()->isVisible());
+  const playback::AlbumGrid& grid = *page->grid();
+  const double docHeight = ViewFrame::frame(page->documentView()).height;
+  const QList<Rect> frames = itemFrames();
+  for (int k = 0; k < 5; ++k) {
+    const auto place = grid.ThumbnailOrigin(size_t(k), docHeight);
+    EXPECT_EQ(frames[k], (Rect{place.x, place.y, 130, 100})) << k;
+  }
+  EXPECT_EQ(frames[0].y, frames[3].y);
+  EXPECT_LT(frames[4].y, frames[0].y);
+  EXPECT_DOUBLE_EQ(frames[0].maxY(), docHeight - grid.VerticalGap());
+  EXPECT_DOUBLE_EQ(frames[1].x - frames[0].maxX(), grid.HorizontalGap());
+  ASSERT_EQ(page->separators().size(), 1);
+  // The separator lies in the gap between the two rows.
+  const Rect separator = ViewFrame::frame(page->separators()[0]);
+  EXPECT_LT(separator.maxY(), frames[0].y);
+  EXPECT_GT(separator.y, frames[4].maxY());
+  EXPECT_DOUBLE_EQ(separator.x, 5);
+
+  const QStringList before = itemPaths();
+  clickItem(1);
+  ASSERT_TRUE(page->editView()->isVisible());
+  EXPECT_FALSE(page->albumPanel()->isVisible());
+  clickButton(page->editView()->deleteButton());
+  EXPECT_FALSE(QFile::exists(before[1]));
+  QStringList expected = before;
+  expected.removeAt(1);
+  EXPECT_EQ(itemPaths(), expected);
+  const QList<Rect> after = itemFrames();
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(after[k].y, frames[0].y) << k;
+  EXPECT_EQ(after[3].x, frames[3].x);
+  EXPECT_TRUE(page->separators().isEmpty());
+  EXPECT_TRUE(page->albumPanel()->isVisible());
+  EXPECT_FALSE(page->editView()->isVisible());
+  EXPECT_EQ(ViewFrame::frame(page->documentView()).height, docHeight);
+}
+
+TEST_F(Album, DeletingTheLastShowsNoPhoto) {
+  addSnapshots(1);
+  page->SetupImageUI(kUuid);
+  clickItem(0);
+  clickButton(page->editView()->deleteButton());
+  EXPECT_TRUE(page->imageItems().isEmpty());
+  EXPECT_TRUE(page->noPhotoLable()->isVisible());
+  // A path that is not shown deletes nothing.
+  write(folder + "/Cam1_keep.png", snapshotBytes());
+  page->ImageItemEdit_Delete(folder + "/Cam1_keep.png");
+  EXPECT_TRUE(QFile::exists(folder + "/Cam1_keep.png"));
+}
+
+TEST_F(Album, NamesHoldingTheMarkCountAndOtherEntriesOnlyForHeight) {
+  write(folder + "/notes.png.txt", "text");
+  write(folder + "/A.PNG", snapshotBytes());
+  write(folder + "/.hidden", "x");
+  ASSERT_TRUE(QDir(folder).mkdir("sub"));
+  for (int i = 0; i < 3000; ++i) write(folder + QStringLiteral("/entry%1").arg(i), {});
+  page->SetupImageUI(kUuid);
+  ASSERT_EQ(page->imageItems().size(), 1);
+  EXPECT_TRUE(page->imageItems()[0]->imagePath().endsWith("/notes.png.txt"));
+  const double docHeight = ViewFrame::frame(page->documentView()).height;
+  EXPECT_DOUBLE_EQ(docHeight, (page->grid()->VerticalGap() + 100) * 3004);
+  // The one thumbnail hangs from the top of the tall document, in view.
+  EXPECT_DOUBLE_EQ(itemFrames()[0].maxY(), docHeight - page->grid()->VerticalGap());
+  const Rect visible = page->scrollView()->documentVisibleRect();
+  EXPECT_DOUBLE_EQ(visible.maxY(), docHeight);
+}
+
+TEST_F(Album, ThumbnailShowsTheBitmapPixels) {
+  write(folder + "/Cam1_a.png", snapshotBytes());
+  page->SetupImageUI(kUuid);
+  ASSERT_EQ(page->imageItems().size(), 1);
+  const QImage thumbnail = page->imageItems()[0]->imageView()->picture();
+  ASSERT_FALSE(thumbnail.isNull());
+  EXPECT_EQ(thumbnail.size(), QSize(130, 100));
+  EXPECT_EQ(QColor(thumbnail.pixel(65, 20)), QColor(Qt::red));
+  EXPECT_EQ(QColor(thumbnail.pixel(65, 80)), QColor(Qt::blue));
+}
+
+TEST_F(Album, UnreadableEntriesGiveEmptyThumbnails) {
+  write(folder + "/empty.png", {});
+  write(folder + "/cut.png", snapshotBytes().left(100));
+  write(folder + "/text.png", "not a picture at all");
+  ASSERT_TRUE(QDir(folder).mkdir("x.png"));
+  page->SetupImageUI(kUuid);
+  ASSERT_EQ(page->imageItems().size(), 4);
+  for (const auto& item : page->imageItems()) {
+    const QImage picture = item->imageView()->picture();
+    if (item->imagePath().endsWith("/cut.png")) continue;  // a reader may show the part that is there
+    EXPECT_TRUE(picture.isNull()) << item->imagePath().toStdString();
+  }
+  clickItem(0);
+  EXPECT_TRUE(page->editView()->isVisible());
+}
+
+TEST_F(Album, TitleWidensUnderscores) {
+  write(folder + "/Cam1_x.png", snapshotBytes());
+  page->SetupImageUI(kUuid);
+  EXPECT_EQ(page->editView()->titleLable()->text(), platform::Localizable::text("Root_Item_Image"));
+  clickItem(0);
+  EXPECT_EQ(page->editView()->titleLable()->text(), "Cam1   x");
+  EXPECT_FALSE(page->editView()->imageView()->picture().isNull());
+  clickButton(page->editView()->closeButton());
+  EXPECT_FALSE(page->editView()->isVisible());
+  EXPECT_TRUE(page->albumPanel()->isVisible());
+  EXPECT_TRUE(QFile::exists(folder + "/Cam1_x.png"));
+}
+
+TEST_F(Album, CopyWritesATiffWithTheSnapshotPixels) {
+  write(folder + "/Cam2_2013-05-04_10-20-30.png", snapshotBytes());
+  std::function<void(const QString&)> answer;
+  platform::SavePanel::Request asked;
+  platform::SavePanel::setPresenter([&](const platform::SavePanel::Request& r, std::function<void(const QString&)> a) {
+    asked = r;
+    answer = std::move(a);
+  });
+  page->SetupImageUI(kUuid);
+  clickItem(0);
+  clickButton(page->editView()->copyButton());
+  ASSERT_TRUE(answer);
+  const QString copy = root + "/copy.jpg";  // the extension does not decide the format
+  answer(copy);
+  QImageReader reader(copy);
+  reader.setDecideFormatFromContent(true);
+  EXPECT_EQ(reader.format(), "tiff");
+  const QImage back = reader.read();
+  ASSERT_FALSE(back.isNull());
+  QImageReader original(folder + "/Cam2_2013-05-04_10-20-30.png");
+  original.setDecideFormatFromContent(true);
+  EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), original.read().convertToFormat(QImage::Format_RGB32));
+  EXPECT_FALSE(QDir(root).entryList({"*.jpg.*", ".*copy*"}, QDir::Files | QDir::Hidden).size() > 0);
+}
+
+TEST_F(Album, CopyCancelledOrIntoNoFolderWritesNothing) {
+  write(folder + "/Cam1_a.png", snapshotBytes());
+  std::function<void(const QString&)> answer;
+  platform::SavePanel::setPresenter(
+      [&](const platform::SavePanel::Request&, std::function<void(const QString&)> a) { answer = std::move(a); });
+  page->SetupImageUI(kUuid);
+  clickItem(0);
+  clickButton(page->editView()->copyButton());
+  answer(QString());
+  clickButton(page->editView()->copyButton());
+  answer(root + "/no/such/folder/copy.tiff");
+  EXPECT_FALSE(QFile::exists(root + "/no/such/folder/copy.tiff"));
+  EXPECT_TRUE(page->editView()->isVisible());
+}
+
+TEST_F(Album, CopyAnswerIsDroppedAfterDeleteOrRebuild) {
+  write(folder + "/Cam1_a.png", snapshotBytes());
+  write(folder + "/Cam1_b.png", snapshotBytes());
+  std::function<void(const QString&)> answer;
+  platform::SavePanel::setPresenter(
+      [&](const platform::SavePanel::Request&, std::function<void(const QString&)> a) { answer = std::move(a); });
+  page->SetupImageUI(kUuid);
+  clickItem(0);
+  clickButton(page->editView()->copyButton());
+  clickButton(page->editView()->deleteButton());
+  answer(root + "/after-delete.tiff");
+  EXPECT_FALSE(QFile::exists(root + "/after-delete.tiff"));
+
+  clickItem(0);
+  clickButton(page->editView()->copyButton());
+  page->SetupImageUI(kUuid);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  answer(root + "/after-rebuild.tiff");
+  EXPECT_FALSE(QFile::exists(root + "/after-rebuild.tiff"));
+}
+
+TEST_F(Album, EmptyUuidReadsTheCaptureFolderItself) {
+  addSnapshots(2);
+  page->SetupImageUI(QString());
+  EXPECT_TRUE(page->imageItems().isEmpty());
+  EXPECT_TRUE(page->noPhotoLable()->isVisible());
+}
+
+TEST_F(Album, UnsafeUuidReadsNoFolder) {
+  write(platform::Paths::documentsDir() + "/CAPTURE/outside.png", snapshotBytes());
+  page->SetupImageUI("../CAPTURE");
+  EXPECT_TRUE(page->imageItems().isEmpty());
+  EXPECT_TRUE(page->noPhotoLable()->isVisible());
+}
+
+TEST_F(Album, CaptureFolderThatCannotBeMadeLeavesAnEmptyGrid) {
+  QDir(platform::Paths::documentsDir() + "/CAPTURE").removeRecursively();
+  write(platform::Paths::documentsDir() + "/CAPTURE", "a file where the folder should be");
+  LogCapture log;
+  page->SetupImageUI(kUuid);
+  EXPECT_TRUE(page->imageItems().isEmpty());
+  EXPECT_TRUE(page->noPhotoLable()->isVisible());
+  EXPECT_TRUE(log.lines().join('\n').contains("Create capture directory failed"));
+}
+
+TEST_F(Album, SwitchingDevicesDiscardsTheThumbnails) {
+  addSnapshots(3);
+  page->SetupImageUI(kUuid);
+  ASSERT_EQ(page->imageItems().size(), 3);
+  page->SetupImageUI("5555");
+  EXPECT_TRUE(page->imageItems().isEmpty());
+  EXPECT_TRUE(QFileInfo(platform::Paths::documentsDir() + "/CAPTURE/5555").isDir());
+}
