@@ -7,6 +7,7 @@ cms_add_fuzzer(live_play_order
     ${CMAKE_SOURCE_DIR}/src/live/PlayOrderFile.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/Paths.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/Plist.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/PlistNesting.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/PlistValue.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/TextInteger.cpp
   LIBS Qt6::Core PkgConfig::FUZZ_LIVE_PLIST

@@ -5,6 +5,7 @@ cms_add_fuzzer(plist_reader
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PlistReaderFuzzer.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/Plist.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/PlistNesting.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/PlistValue.cpp
   LIBS Qt6::Core PkgConfig::FUZZ_PLIST
   MAX_LEN 65536)

@@ -82,6 +82,7 @@ void AccountRecord::applyEntry(int index, const QString& text) {
 void AccountRecord::keepUnreadableCopy() const {
   const QString copy = path() + QStringLiteral(".unreadable");
   if (!QFileInfo::exists(copy) && QFile::copy(path(), copy)) {
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     qCWarning(lcShell) << "Account file kept as" << QFileInfo(copy).fileName();
   }
 }

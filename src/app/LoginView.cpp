@@ -14,6 +14,7 @@
 #include "ui/BaseNSCheckBox.h"
 #include "ui/BaseNSText.h"
 #include "ui/GlobalFunctions.h"
+#include "ui/PreferencesSaveAlert.h"
 
 namespace {
 
@@ -129,6 +130,12 @@ void LoginView::removePanel(QPointer<BaseView_UI>& panel) {
   panel = nullptr;
 }
 
+// A failed write keeps the account in memory for this run; the operator is
+// told, and the login goes on.
+void LoginView::writeAccount() {
+  if (!m_account.WriteAccountConfigure()) PreferencesSaveAlert::tell(AccountRecord::path());
+}
+
 void LoginView::alert(const char* key) { GlobalFunctions::ShowMessageAlert(text(key)); }
 
 void LoginView::CreateAction() {
@@ -145,7 +152,7 @@ void LoginView::CreateAction() {
   m_account.m_strAccountPassword = password;
   m_account.m_strUserName = userName;
   m_account.m_strPassword = password;
-  m_account.WriteAccountConfigure();
+  writeAccount();
   removePanel(m_pAccountCreateBGView);
   SetupUI();
   m_pUserName->setStringValue(userName);
@@ -166,7 +173,7 @@ void LoginView::LoginAction() {
     m_account.m_strPassword = password;
     m_account.m_bRememberInfo = m_pRememberCheck->GetCheckState();
     m_account.m_bAutoLogin = m_pAutoLoginCheck->GetCheckState();
-    m_account.WriteAccountConfigure();
+    writeAccount();
     qCInfo(lcShell) << "Local login accepted";
     platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
     return;

@@ -56,6 +56,7 @@ class LoginView : public BaseView_UI, public CHECKBOXNOTIFY {
   void removePanel(QPointer<BaseView_UI>& panel);
   void offerReset();
   static void alert(const char* key);
+  void writeAccount();
 
   AccountRecord m_account;
   QPointer<platform::ImageView> m_pLogo;

@@ -3,13 +3,11 @@
 #include "app/AppDelegate.h"
 #include "app/LiveMainViewParts.h"
 #include "app/QuitOnSignal.h"
-#include "app/ScreenshotHook.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   AppDelegate delegate(std::make_shared<LiveMainViewParts>());
   delegate.applicationDidFinishLaunching();
   QuitOnSignal::install([] { QCoreApplication::quit(); });
-  ScreenshotHook::arm(delegate.window());
   return app.exec();
 }

@@ -3,6 +3,7 @@
 #include "devices/AppLog.h"
 #include "devices/DeviceItem.h"
 #include "devices/DeviceList.h"
+#include "devices/DeviceListFile.h"
 #include "pages/HubConfigurePage.h"
 #include "pages/HubDevicePanel.h"
 #include "pages/HubInformationPage.h"
@@ -56,10 +57,21 @@ void DeviceHub::ConnectDevice(DeviceItem* item) {
   }
   // A new attempt replaces a pending retry; a failure arms the next one.
   cancelRetry(item);
+  if (holdsBack(item)) return;
   device::ConnectAtom* atom = item->m_pDeviceAtom();
   atom->setM_pDelegate(this);
   atom->ConnectServer(item->m_strDeviceAddress(), item->m_iDevicePort(), item->m_strDeviceUserName(),
                       item->m_strDeviceUserPassword());
+}
+
+// A device whose password a locked keyring holds back is not logged into
+// with an empty password; the store is asked again at each retry.
+bool DeviceHub::holdsBack(DeviceItem* item) {
+  if (item->passwordState() != DeviceItem::PasswordState::Unread || DeviceListFile::ReadPasswordAgain(*item)) return false;
+  qCInfo(lcDevices).noquote() << QStringLiteral("Device %1 not connected: the keyring holding its password is locked")
+                                     .arg(item->m_strDeviceName());
+  startRetry(item);
+  return true;
 }
 
 void DeviceHub::ReConnectServer(const QString& uuid) { ConnectDevice(m_list.FindDeviceItem(uuid)); }

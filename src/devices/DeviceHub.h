@@ -189,6 +189,7 @@ class DeviceHub : public QObject,
 
   void failed(DeviceItem* item, int liveState, const char* logFormat, const char* sentence);
   void startRetry(DeviceItem* item);
+  bool holdsBack(DeviceItem* item);
   static void cancelRetry(DeviceItem* item);
   // A live channel must fit the 32-bit live mask.
   static bool liveChannelUsable(int32_t channel);

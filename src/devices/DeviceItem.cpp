@@ -18,6 +18,12 @@ DeviceItem::DeviceItem(const QString& uuid)
 
 DeviceItem::~DeviceItem() = default;
 
+void DeviceItem::setM_strDeviceUserPassword(const QString& v) {
+  if (v == m_password) return;
+  m_password = v;
+  m_passwordState = PasswordState::Pending;
+}
+
 void DeviceItem::ResetDeviceAtom() { m_atom.reset(new device::ConnectAtom(m_uuid)); }
 
 void DeviceItem::setRetryCall(std::unique_ptr<platform::DelayedCall> call) { m_retry = std::move(call); }

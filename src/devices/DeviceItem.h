@@ -25,6 +25,15 @@ struct ConnectAtomCloser {
 // lives as long as the item (or until the item is told to start afresh).
 class DeviceItem {
  public:
+  // Where the password stands with the credential store. Pending: the store
+  // does not hold it yet (new, changed, read in clear from an older file, or
+  // an earlier store failed). Stored: nothing to write, the store holds it as
+  // it is (for an empty password: holds nothing), or it could not be asked
+  // and its entry is left alone. Unread: a locked keyring may hold it; the
+  // password in memory is then empty and is neither used to log in nor
+  // written to the store.
+  enum class PasswordState { Pending, Stored, Unread };
+
   // A null uuid makes a fresh device UUID; any other text is kept as given.
   explicit DeviceItem(const QString& uuid = QString());
   ~DeviceItem();
@@ -39,15 +48,18 @@ class DeviceItem {
   int32_t m_iDevicePort() const { return m_port; }
   bool m_bConnected() const { return m_connected; }
   bool m_bTalkStart() const { return m_talkStart; }
+  PasswordState passwordState() const { return m_passwordState; }
   device::ConnectAtom* m_pDeviceAtom() const { return m_atom.get(); }
 
   void setM_strDeviceName(const QString& v) { m_name = v; }
   void setM_strDeviceAddress(const QString& v) { m_address = v; }
   void setM_strDeviceUserName(const QString& v) { m_userName = v; }
-  void setM_strDeviceUserPassword(const QString& v) { m_password = v; }
+  // A different password is pending until it is stored.
+  void setM_strDeviceUserPassword(const QString& v);
   void setM_iDevicePort(int32_t v) { m_port = v; }
   void setM_bConnected(bool v) { m_connected = v; }
   void setM_bTalkStart(bool v) { m_talkStart = v; }
+  void setPasswordState(PasswordState state) { m_passwordState = state; }
 
   // Drops the connection object and makes a fresh one for the same UUID, so
   // that a discovery or login under way reports nothing any more.
@@ -71,6 +83,7 @@ class DeviceItem {
   int32_t m_port = 80;
   bool m_connected = false;
   bool m_talkStart = false;
+  PasswordState m_passwordState = PasswordState::Pending;
   std::unique_ptr<device::ConnectAtom, ConnectAtomCloser> m_atom;
   std::unique_ptr<platform::DelayedCall> m_retry;
   std::unique_ptr<ServerListItemHeader> m_header;

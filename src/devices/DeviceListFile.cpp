@@ -35,6 +35,7 @@ QString DeviceListFile::path() { return platform::Paths::preferencesDir() + QStr
 
 void DeviceListFile::ReadDeviceListFromFile(DeviceList& list) {
   list.clear();
+  m_clearInFile.clear();
   QString error;
   const std::optional<platform::PlistValue> root = platform::Plist::readFile(path(), &error);
   if (!root) {
@@ -47,6 +48,18 @@ void DeviceListFile::ReadDeviceListFromFile(DeviceList& list) {
   }
   int index = 0;
   for (const platform::PlistValue& element : root->items()) readElement(element, index++, list);
+  int unread = 0;
+  for (int i = 0; i < list.count(); ++i) unread += list.at(i)->passwordState() == DeviceItem::PasswordState::Unread;
+  if (unread > 0) {
+    qCWarning(lcDevices) << unread << "device passwords are held by a locked keyring; those devices are not logged"
+                         << "into until it is unlocked";
+    tellNotKept();
+  }
+  // Clear passwords do not stay on disk until the next edit.
+  if (!m_clearInFile.isEmpty()) {
+    qCInfo(lcDevices) << "device list held" << m_clearInFile.size() << "passwords in clear; moving them to the keyring";
+    SaveDeviceListToFile(list);
+  }
 }
 
 void DeviceListFile::readElement(const platform::PlistValue& element, int index, DeviceList& list) {
@@ -70,43 +83,71 @@ void DeviceListFile::readElement(const platform::PlistValue& element, int index,
     item->setM_strDeviceUserPassword(clear);
     m_clearInFile.insert(uuid, clear);
   } else {
-    item->setM_strDeviceUserPassword(platform::CredentialStore::read(uuid).value_or(QString()));
+    ReadPasswordAgain(*item);
   }
   m_storedUUIDs.insert(uuid);
   list.append(std::move(item));
 }
 
-QString DeviceListFile::passwordForFile(const QString& uuid, const QString& password) {
+bool DeviceListFile::ReadPasswordAgain(DeviceItem& item) {
+  const platform::CredentialStore::Lookup found = platform::CredentialStore::lookup(item.m_strDeviceUUID());
+  // A locked keyring holds the password back; one that does not answer at
+  // all leaves the password empty, as for a device without one, but its
+  // entry is left alone all the same.
+  const bool locked = found.result == platform::CredentialStore::LookupResult::Locked;
+  item.setM_strDeviceUserPassword(found.secret);
+  item.setPasswordState(locked ? DeviceItem::PasswordState::Unread : DeviceItem::PasswordState::Stored);
+  return !locked;
+}
+
+void DeviceListFile::tellNotKept() {
+  if (m_toldNotKept || !m_notKept) return;
+  m_toldNotKept = true;
+  m_notKept();
+}
+
+QString DeviceListFile::passwordForFile(DeviceItem& item) {
+  const QString uuid = item.m_strDeviceUUID();
+  const QString password = item.m_strDeviceUserPassword();
   m_storedUUIDs.insert(uuid);
+  switch (item.passwordState()) {
+    case DeviceItem::PasswordState::Unread:  // its entry stays as it is
+    case DeviceItem::PasswordState::Stored:
+      return QString();
+    case DeviceItem::PasswordState::Pending:
+      break;
+  }
   if (password.isEmpty()) {
-    platform::CredentialStore::remove(uuid);
     m_clearInFile.remove(uuid);
+    if (platform::CredentialStore::remove(uuid)) item.setPasswordState(DeviceItem::PasswordState::Stored);
     return QString();
   }
   if (platform::CredentialStore::store(uuid, password)) {
+    item.setPasswordState(DeviceItem::PasswordState::Stored);
     m_clearInFile.remove(uuid);
     return QString();
   }
-  // The store cannot take it: the password stays in memory for this run. A
-  // value that an older file already held in clear stays where it was, so
-  // that nothing is lost; nothing new is ever written in clear.
-  if (!m_toldNotKept && m_notKept) {
-    m_toldNotKept = true;
-    m_notKept();
-  }
+  // The store cannot take it: the password stays in memory for this run and
+  // is offered to the store again at the next write. A value that an older
+  // file already held in clear stays where it was, so that nothing is lost;
+  // nothing new is ever written in clear.
+  tellNotKept();
   const auto old = m_clearInFile.constFind(uuid);
   if (old != m_clearInFile.constEnd() && *old == password) return password;
   m_clearInFile.remove(uuid);
   return QString();
 }
 
+// The entries of devices no longer listed leave the store; one the store
+// refuses to remove now (locked) is tried again at the next write.
 void DeviceListFile::forgetRemovedDevices(const DeviceList& list) {
   QSet<QString> present;
   for (int i = 0; i < list.count(); ++i) present.insert(list.at(i)->m_strDeviceUUID());
+  QSet<QString> kept = present;
   for (const QString& uuid : std::as_const(m_storedUUIDs)) {
-    if (!present.contains(uuid)) platform::CredentialStore::remove(uuid);
+    if (!present.contains(uuid) && !platform::CredentialStore::remove(uuid)) kept.insert(uuid);
   }
-  m_storedUUIDs = present;
+  m_storedUUIDs = kept;
   for (auto it = m_clearInFile.begin(); it != m_clearInFile.end();) {
     it = present.contains(it.key()) ? std::next(it) : m_clearInFile.erase(it);
   }
@@ -115,13 +156,13 @@ void DeviceListFile::forgetRemovedDevices(const DeviceList& list) {
 bool DeviceListFile::SaveDeviceListToFile(const DeviceList& list) {
   platform::PlistValue root = platform::PlistValue::array();
   for (int i = 0; i < list.count(); ++i) {
-    const DeviceItem* item = list.at(i);
+    DeviceItem* item = list.at(i);
     platform::PlistValue element = platform::PlistValue::array();
     element.append(platform::PlistValue::string(item->m_strDeviceName()));
     element.append(platform::PlistValue::string(item->m_strDeviceAddress()));
     element.append(platform::PlistValue::string(QString::number(item->m_iDevicePort())));
     element.append(platform::PlistValue::string(item->m_strDeviceUserName()));
-    element.append(platform::PlistValue::string(passwordForFile(item->m_strDeviceUUID(), item->m_strDeviceUserPassword())));
+    element.append(platform::PlistValue::string(passwordForFile(*item)));
     element.append(platform::PlistValue::string(item->m_strDeviceUUID()));
     root.append(std::move(element));
   }
@@ -129,6 +170,7 @@ bool DeviceListFile::SaveDeviceListToFile(const DeviceList& list) {
   QString error;
   if (!platform::Plist::writeXml(path(), root, platform::Plist::FileMode::Private, &error)) {
     qCWarning(lcDevices).noquote() << "Write server list failed" << error;
+    if (m_saveFailed) m_saveFailed();
     return false;
   }
   return true;

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class DeviceItem;
 class DeviceList;
 
 namespace platform {
@@ -16,26 +17,40 @@ class PlistValue;
 // array of six strings (name, address, port, user name, password, device
 // UUID). Passwords go to the credential store under the device UUID and the
 // file holds an empty string in their place; a password found in clear in an
-// older file is read, moved to the store at the next write and blanked.
-// The file is outside input: malformed elements are skipped with a log line.
+// older file is read, moved to the store at once and blanked in the file.
+// A write stores only the passwords the store does not hold yet (each
+// device's PasswordState), so the store ends up as if every password had been
+// stored again. The file is outside input: malformed elements are skipped
+// with a log line. Files are written with mode 0600.
 class DeviceListFile {
  public:
   static QString path();
 
   // Empties the list and fills it from the file; a missing or unreadable
-  // file leaves it empty.
+  // file leaves it empty. A password the file holds in clear is stored and
+  // the file rewritten at once. A password a locked keyring holds back
+  // leaves its device Unread.
   void ReadDeviceListFromFile(DeviceList& list);
-  // Writes the list (also an empty one) with mode 0600; false on failure,
-  // logged as "Write server list failed".
+  // Writes the list (also an empty one); false on failure, logged as
+  // "Write server list failed" and told to the save-failed handler.
   bool SaveDeviceListToFile(const DeviceList& list);
-  // Called once, the first time a password cannot go to the store and is
-  // kept for this run only, so that the operator can be told.
+  // Asks the store for the device's password (for a device left Unread:
+  // again); true when it is known now (the store gave it, or holds none),
+  // false when a locked keyring holds it back, which leaves the device Unread.
+  static bool ReadPasswordAgain(DeviceItem& item);
+
+  // Called once, the first time the store cannot be reached for a device
+  // password (one kept for this run only, or one held back by a locked
+  // keyring), so that the operator can be told.
   void setPasswordNotKeptHandler(std::function<void()> handler) { m_notKept = std::move(handler); }
+  // Called after every failed write.
+  void setSaveFailedHandler(std::function<void()> handler) { m_saveFailed = std::move(handler); }
 
  private:
   void readElement(const platform::PlistValue& element, int index, DeviceList& list);
-  QString passwordForFile(const QString& uuid, const QString& password);
+  QString passwordForFile(DeviceItem& item);
   void forgetRemovedDevices(const DeviceList& list);
+  void tellNotKept();
 
   // Clear passwords as an older file held them, by device UUID, until the
   // store takes them.
@@ -43,5 +58,6 @@ class DeviceListFile {
   // Device UUIDs whose passwords may be in the store.
   QSet<QString> m_storedUUIDs;
   std::function<void()> m_notKept;
+  std::function<void()> m_saveFailed;
   bool m_toldNotKept = false;
 };

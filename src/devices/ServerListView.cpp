@@ -21,6 +21,7 @@
 #include "ui/NSColorView.h"
 #include "ui/NSMyOutLineView.h"
 #include "ui/NewTableView.h"
+#include "ui/PreferencesSaveAlert.h"
 #include "ui/TableSourceModel.h"
 
 #include <QItemSelectionModel>
@@ -70,6 +71,7 @@ BaseNSLable* plainLabel(const Rect& frame, const QString& title, QWidget* parent
 ServerListView::ServerListView(const Rect& frame) : BaseView_UI(frame) {
   m_file.setPasswordNotKeptHandler(
       [] { GlobalFunctions::ShowMessageAlert(text("ServerList_Password_Not_Remembered")); });
+  m_file.setSaveFailedHandler([] { PreferencesSaveAlert::tell(DeviceListFile::path()); });
   buildPanel();
   SetupEditUI();
   ReadDeviceListFromFile();

@@ -24,6 +24,7 @@
 #include "ui/BaseNSPageControl.h"
 #include "ui/GlobalFunctions.h"
 #include "ui/NewScrollView.h"
+#include "ui/PreferencesSaveAlert.h"
 
 #include <QLoggingCategory>
 
@@ -529,7 +530,7 @@ void LiveView::SaveModeAndChannelToFile() {
   content.visiblePage = currentPage();
   for (const auto& grid : m_pVideoManager)
     content.pages.push_back(PlayOrderFile::Page{grid->GetDisplayMode(), grid->grid().GetPlayerChannelContentNull()});
-  PlayOrderFile::Write(content);
+  if (!PlayOrderFile::Write(content)) PreferencesSaveAlert::tell(PlayOrderFile::FilePath());
 }
 
 void LiveView::ReadModeAndChannelFromFile() {

@@ -29,6 +29,7 @@ struct State {
   // Set once a keyring call ran into its time limit: the keyring is then
   // treated as out of reach for the rest of the run.
   bool timedOut = false;
+  int stores = 0;
   std::function<void()> unavailableHandler;
 };
 
@@ -136,6 +137,55 @@ void forget(const QString& key) {
   s.memory.remove(key);
 }
 
+// Whether the collection that new secrets go to is locked. A locked
+// collection answers lookups with nothing, without an error, and refuses or
+// prompts for changes, so the keyring is then treated as out of reach. The
+// state is read from the service on each call: the operator may unlock it at
+// any time. A service without that collection is not locked.
+bool keyringLocked(QString* reason) {
+  constexpr char kService[] = "org.freedesktop.secrets";
+  ErrorHolder error;
+  CallDeadline deadline;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, deadline.cancellable(), &error.error);
+  if (!bus) {
+    *reason = error.text();
+    return false;
+  }
+  GVariant* alias = g_dbus_connection_call_sync(bus, kService, "/org/freedesktop/secrets", "org.freedesktop.Secret.Service",
+                                                "ReadAlias", g_variant_new("(s)", SECRET_COLLECTION_DEFAULT),
+                                                G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1,
+                                                deadline.cancellable(), &error.error);
+  bool locked = false;
+  if (alias) {
+    const gchar* path = nullptr;
+    g_variant_get(alias, "(&o)", &path);
+    GVariant* reply = nullptr;
+    if (g_strcmp0(path, "/") != 0) {
+      reply = g_dbus_connection_call_sync(bus, kService, path, "org.freedesktop.DBus.Properties", "Get",
+                                          g_variant_new("(ss)", "org.freedesktop.Secret.Collection", "Locked"),
+                                          G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, -1, deadline.cancellable(),
+                                          &error.error);
+    }
+    if (reply) {
+      GVariant* value = nullptr;
+      g_variant_get(reply, "(v)", &value);
+      locked = g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
+      g_variant_unref(value);
+      g_variant_unref(reply);
+    }
+    g_variant_unref(alias);
+  }
+  g_object_unref(bus);
+  *reason = locked ? QStringLiteral("keyring locked") : error.text();
+  return locked;
+}
+
+// Whether the keyring can be used now; when not, the reason why.
+bool keyringUsable(QString* reason) {
+  const bool locked = keyringLocked(reason);
+  return !locked && reason->isEmpty();
+}
+
 bool keyringStore(const QString& key, const QString& secret, QString* reason) {
   ErrorHolder error;
   CallDeadline deadline;
@@ -170,13 +220,18 @@ bool keyringClear(const QString& key, QString* reason) {
 }  // namespace
 
 bool CredentialStore::store(const QString& key, const QString& secret) {
+  {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    ++s.stores;
+  }
   QString reason = QStringLiteral("no keyring service");
   switch (backend()) {
     case Backend::MemoryKeyring:
       keepInMemory(key, secret);
       return true;
     case Backend::System:
-      if (keyringStore(key, secret, &reason)) {
+      if (keyringUsable(&reason) && keyringStore(key, secret, &reason)) {
         forget(key);
         return true;
       }
@@ -189,13 +244,27 @@ bool CredentialStore::store(const QString& key, const QString& secret) {
   return false;
 }
 
+CredentialStore::Lookup CredentialStore::lookup(const QString& key) {
+  if (std::optional<QString> held = fromMemory(key)) return {LookupResult::Found, *held};
+  const Backend which = backend();
+  if (which == Backend::MemoryKeyring) return {LookupResult::Absent, QString()};
+  QString reason = QStringLiteral("no keyring service");
+  bool locked = false;
+  if (which == Backend::System) {
+    locked = keyringLocked(&reason);
+    if (!locked && reason.isEmpty()) {
+      std::optional<QString> found = keyringLookup(key, &reason);
+      if (reason.isEmpty()) return found ? Lookup{LookupResult::Found, *found} : Lookup{LookupResult::Absent, QString()};
+    }
+  }
+  noteUnavailable(reason);
+  return {locked ? LookupResult::Locked : LookupResult::Unreachable, QString()};
+}
+
 std::optional<QString> CredentialStore::read(const QString& key) {
-  if (std::optional<QString> held = fromMemory(key)) return held;
-  if (backend() != Backend::System) return std::nullopt;
-  QString reason;
-  std::optional<QString> found = keyringLookup(key, &reason);
-  if (!reason.isEmpty()) noteUnavailable(reason);
-  return found;
+  const Lookup found = lookup(key);
+  if (found.result != LookupResult::Found) return std::nullopt;
+  return found.secret;
 }
 
 bool CredentialStore::remove(const QString& key) {
@@ -203,7 +272,7 @@ bool CredentialStore::remove(const QString& key) {
   const Backend which = backend();
   if (which == Backend::MemoryKeyring) return true;
   QString reason = QStringLiteral("no keyring service");
-  if (which == Backend::System && keyringClear(key, &reason)) return true;
+  if (which == Backend::System && keyringUsable(&reason) && keyringClear(key, &reason)) return true;
   noteUnavailable(reason);
   return false;
 }
@@ -230,6 +299,13 @@ void CredentialStore::resetForTests() {
   s.memory.clear();
   s.noticeGiven = false;
   s.timedOut = false;
+  s.stores = 0;
+}
+
+int CredentialStore::storeCount() {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.stores;
 }
 
 }  // namespace platform

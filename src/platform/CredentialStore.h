@@ -8,14 +8,28 @@ namespace platform {
 
 // Secrets (device passwords, the remembered login) in the desktop keyring,
 // through its synchronous calls, under a schema of ours; no Qt event loop
-// runs inside. With no keyring service a value is kept in memory for the run
-// only, the operator is told once, and store() answers false. Never call it
-// from inside a device callback.
+// runs inside. With no keyring service, or with its collection locked, a
+// value is kept in memory for the run only, the operator is told once, and
+// store() answers false; nothing in the keyring is changed or removed while
+// it is locked. Never call it from inside a device callback.
 class CredentialStore {
  public:
+  enum class LookupResult {
+    Found,
+    Absent,       // the keyring answered and holds nothing under the key
+    Locked,       // the keyring is locked: the key may hold a secret
+    Unreachable,  // no keyring answered (none, or out of time)
+  };
+  struct Lookup {
+    LookupResult result = LookupResult::Absent;
+    QString secret;
+  };
+
   // Stores the secret under key; true when the keyring holds it.
   static bool store(const QString& key, const QString& secret);
-  // The secret under key, or nothing.
+  // The secret under key: a value kept for this run, else the keyring's.
+  static Lookup lookup(const QString& key);
+  // The secret under key, or nothing (absent or out of reach).
   static std::optional<QString> read(const QString& key);
   // Removes the entry; true when nothing is left under key.
   static bool remove(const QString& key);
@@ -32,8 +46,12 @@ class CredentialStore {
   // never touch the desktop keyring.
   enum class Backend { System, MemoryKeyring, Unavailable };
   static void setBackend(Backend backend);
-  // Forgets every secret held in memory and the notice given.
+  // Forgets every secret held in memory, the notice given and the count of
+  // stores.
   static void resetForTests();
+  // How many stores were asked for since the last reset (each is a
+  // synchronous keyring call on the caller's thread).
+  static int storeCount();
 };
 
 }  // namespace platform

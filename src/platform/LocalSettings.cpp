@@ -151,7 +151,7 @@ void LocalSettings::ReadLocalConfigure() {
 
 bool LocalSettings::WriteLocalConfigure() {
   QString error;
-  if (Plist::writeXml(ConfigureFilePath(), fileEntries(), Plist::FileMode::Shared, &error)) return true;
+  if (Plist::writeXml(ConfigureFilePath(), fileEntries(), Plist::FileMode::Private, &error)) return true;
   qCWarning(lcSettings, "Write failed (%s)", qPrintable(error));
   return false;
 }

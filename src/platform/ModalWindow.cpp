@@ -23,6 +23,31 @@ void ModalWindow::centreOnScreen() {
   move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
 }
 
+namespace {
+QPointer<QWidget>& mainWindowHolder() {
+  static QPointer<QWidget> held;
+  return held;
+}
+}  // namespace
+
+void ModalWindow::setMainWindow(QWidget* inside) { mainWindowHolder() = inside; }
+
+QWidget* ModalWindow::mainWindow() {
+  QWidget* inside = mainWindowHolder();
+  return inside ? inside->window() : nullptr;
+}
+
+void ModalWindow::centreOnMainWindow(const QWidget* fallback) {
+  const QWidget* main = mainWindow();
+  if (!main && fallback) main = fallback->window();
+  if (!main || main == this || !main->isVisible()) {
+    centreOnScreen();
+    return;
+  }
+  const QPoint centre = main->frameGeometry().center();
+  move(centre.x() - width() / 2, centre.y() - height() / 2);
+}
+
 void ModalWindow::open() {
   show();
   raise();

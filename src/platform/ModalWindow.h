@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/Geometry.h"
@@ -19,6 +20,13 @@ class ModalWindow : public QWidget {
   void setScreenFrame(const Rect& frame);
   // Centres the window on the screen at its current size.
   void centreOnScreen();
+  // Centres the window at its current size on the main window (without one,
+  // on the window that holds fallback), so that the operator sees what the
+  // application waits for; on the screen while neither is shown.
+  void centreOnMainWindow(const QWidget* fallback = nullptr);
+  // The window alerts are centred on: the one that holds inside.
+  static void setMainWindow(QWidget* inside);
+  static QWidget* mainWindow();
   // Shows it in front as the active window.
   void open();
 

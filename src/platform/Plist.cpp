@@ -13,6 +13,8 @@
 #include <limits>
 #include <memory>
 
+#include "platform/PlistNesting.h"
+
 namespace platform {
 
 namespace {
@@ -113,9 +115,12 @@ PlistValue fromScalar(plist_t node, plist_type type) {
   }
 }
 
+// depth counts the containers around the node.
 std::optional<PlistValue> fromNode(plist_t node, int depth) {
-  if (!node || depth > Plist::kMaxDepth) return std::nullopt;
+  if (!node) return std::nullopt;
   const plist_type type = plist_get_node_type(node);
+  const bool container = type == PLIST_ARRAY || type == PLIST_DICT;
+  if (container && depth >= Plist::kMaxDepth) return std::nullopt;
   if (type == PLIST_ARRAY) return fromArray(node, depth);
   if (type == PLIST_DICT) return fromDict(node, depth);
   return fromScalar(node, type);
@@ -176,6 +181,22 @@ PlistPtr throughXml(plist_t binaryRoot) {
   return PlistPtr(raw);
 }
 
+// The library recurses over nested containers and expands every binary
+// reference, so the shape is measured before it sees the bytes. An XML
+// document has the plist element and a leaf value around its containers.
+bool shapeFits(const QByteArray& bytes, bool binary, QString* error) {
+  const PlistNesting::Verdict verdict = binary
+                                            ? PlistNesting::scanBinary(bytes, Plist::kMaxDepth, Plist::kMaxNodes)
+                                            : PlistNesting::scanXml(bytes, Plist::kMaxDepth + 2);
+  switch (verdict) {
+    case PlistNesting::Verdict::Fits: return true;
+    case PlistNesting::Verdict::TooDeep: setError(error, QStringLiteral("nested too deeply")); break;
+    case PlistNesting::Verdict::TooManyNodes: setError(error, QStringLiteral("too many values")); break;
+    case PlistNesting::Verdict::Damaged: setError(error, QStringLiteral("not a property list")); break;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<PlistValue> Plist::parse(const QByteArray& bytes, QString* error) {
@@ -183,10 +204,12 @@ std::optional<PlistValue> Plist::parse(const QByteArray& bytes, QString* error) 
     setError(error, bytes.isEmpty() ? QStringLiteral("empty") : QStringLiteral("too large"));
     return std::nullopt;
   }
+  const bool binary = plist_is_binary(bytes.constData(), uint32_t(bytes.size()));
+  if (!shapeFits(bytes, binary, error)) return std::nullopt;
   plist_t raw = nullptr;
   plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &raw);
   PlistPtr root(raw);
-  if (root && plist_is_binary(bytes.constData(), uint32_t(bytes.size()))) root = throughXml(root.get());
+  if (root && binary) root = throughXml(root.get());
   if (!root) {
     setError(error, QStringLiteral("not a property list"));
     return std::nullopt;

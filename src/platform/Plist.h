@@ -14,8 +14,13 @@ namespace platform {
 class Plist {
  public:
   static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
-  // Deeper nesting than this is refused rather than walked.
+  // Containers nested deeper than this are refused before the library sees
+  // the file.
   static constexpr int kMaxDepth = 64;
+  // Values in a binary list's tree once its shared references are expanded:
+  // far more than any of the client's files holds, and few enough that the
+  // conversion of a binary list stays quick.
+  static constexpr int64_t kMaxNodes = 1 << 14;
 
   // Shared: the usual mode for new files; Private: 0600, for files that hold
   // user names or addresses.

@@ -22,6 +22,10 @@ ScrollView::ScrollView(const Rect& frame) {
   setDrawsBackground(false);
   connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &ScrollView::onRangeChanged);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ScrollView::onValueChanged);
+  connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &ScrollView::onRangeChanged);
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (!m_applying) m_originX = value;
+  });
 }
 
 void ScrollView::setBackgroundColor(const QColor& color) {
@@ -45,6 +49,7 @@ void ScrollView::setDocumentView(QWidget* document, bool flipped) {
   }
   m_document = document;
   m_flipped = flipped;
+  m_originX = 0;
   m_originY = 0;
   if (!document) {
     m_holder->resize(0, 0);
@@ -72,12 +77,16 @@ void ScrollView::syncDocumentSize() {
 
 double ScrollView::maxOrigin() const { return std::max(0, verticalScrollBar()->maximum()); }
 
+double ScrollView::maxOriginX() const { return std::max(0, horizontalScrollBar()->maximum()); }
+
 void ScrollView::applyOrigin() {
   m_applying = true;
   const int max = verticalScrollBar()->maximum();
-  // A document too short for the origin pulls it down for good.
+  // A document too short (or too narrow) for the origin pulls it back for good.
   m_originY = std::clamp(m_originY, 0.0, maxOrigin());
+  m_originX = std::clamp(m_originX, 0.0, maxOriginX());
   verticalScrollBar()->setValue(m_flipped ? int(m_originY) : int(max - m_originY));
+  horizontalScrollBar()->setValue(int(m_originX));
   m_applying = false;
 }
 
@@ -89,6 +98,7 @@ void ScrollView::onValueChanged(int value) {
 }
 
 void ScrollView::scrollPoint(const Point& point) {
+  m_originX = std::clamp(point.x, 0.0, maxOriginX());
   m_originY = std::clamp(point.y, 0.0, maxOrigin());
   applyOrigin();
 }

@@ -11,7 +11,8 @@ namespace platform {
 // document points counted from the bottom, so a document taller than the
 // view first shows its bottom, growing or shrinking the document keeps the
 // visible part, and scrollPoint((0, t)) puts t at the bottom of the visible
-// area (clamped). A flipped document (a list that stacks from the top)
+// area (clamped); x counts from the left, as in the document, and
+// scrollPoint((x, 0)) puts x at the left edge (clamped). A flipped document (a list that stacks from the top)
 // counts from its top instead. The document keeps its own size; its frame
 // origin is always (0, 0).
 class ScrollView : public QScrollArea {
@@ -43,10 +44,12 @@ class ScrollView : public QScrollArea {
   void onValueChanged(int value);
   void applyOrigin();
   double maxOrigin() const;
+  double maxOriginX() const;
 
   QPointer<QWidget> m_document;
   QWidget* m_holder = nullptr;
   bool m_flipped = false;
+  double m_originX = 0;  // from the left
   double m_originY = 0;  // from the bottom (or the top when flipped)
   bool m_applying = false;
 };

@@ -58,7 +58,7 @@ WidgetAlertPresenter::~WidgetAlertPresenter() {
 void WidgetAlertPresenter::present(const AlertRequest& request, std::function<void(int)> answer) {
   m_window = new AlertWindow(request, std::move(answer));
   m_window->adjustSize();
-  m_window->centreOnScreen();
+  m_window->centreOnMainWindow();
   m_window->open();
 }
 

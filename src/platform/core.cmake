@@ -12,6 +12,7 @@ add_library(platform_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/NotificationCenter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Plist.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlistNesting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlistValue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scheduler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StringsTable.cpp

@@ -260,6 +260,10 @@ void BaseView_UI::showAlertWindow(const QString& text) {
   if (!m_pPOPWindow) setUpAlertWindow();
   if (m_bAlertWindowClose != 1 || !m_strText) return;
   m_strText->setStringValue(text);
+  // At the given size, over the main window (or this view's own window): a
+  // fixed screen place can lie outside the window, and since the alert is
+  // modal the window would then ignore every click with nothing to answer.
+  m_pPOPWindow->centreOnMainWindow(this);
   m_pPOPWindow->open();
   m_bAlertWindowClose = 0;
 }

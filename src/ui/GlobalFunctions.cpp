@@ -7,6 +7,7 @@
 #include "platform/ImageRegistry.h"
 #include "platform/LocalSettings.h"
 #include "platform/Localizable.h"
+#include "platform/ModalWindow.h"
 #include "ui/BaseView_UI.h"
 
 using platform::LocalSettings;
@@ -25,7 +26,11 @@ std::optional<QStringList>& alarms() {
 
 }  // namespace
 
-void GlobalFunctions::SetParentPoint(BaseView_UI* view) { mainView() = view; }
+void GlobalFunctions::SetParentPoint(BaseView_UI* view) {
+  mainView() = view;
+  // Alerts open over the window that holds the main view.
+  platform::ModalWindow::setMainWindow(view);
+}
 
 BaseView_UI* GlobalFunctions::GetParentPoint() { return mainView(); }
 

@@ -62,36 +62,37 @@ class QuitTest : public shelltest::ShellTest {
 };
 
 TEST_F(QuitTest, QuitWhileRecordingFinishesTheClipStopsDecodingAndSendsNothing) {
-  QString folder;
-  {
-    AppDelegate app;
-    app.applicationDidFinishLaunching();
-    platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
-    CMSMainView* main = app.mainView();
-    DeviceItem* item = main->hub().FindDeviceItem(kDevice);
-    ASSERT_TRUE(item && spinUntil([&] { return item->m_bConnected(); }));
-    auto* live = qobject_cast<LiveView*>(main->liveView());
-    ASSERT_TRUE(live);
-    main->hub().ServerListView_Delegate_PlayChannel(item, 0);
-    Player_UI* tile = live->videoManager(0)->player(0);
-    ASSERT_TRUE(spinUntil([&] { return tile->imageView() && tile->imageView()->hasPicture(); }, 8000));
-    live->BtnAction(kRecordKey);
-    ASSERT_TRUE(tile->m_bRecording());
-    folder = platform::Paths::documentsDir() + "/RECORD/" + kDevice;
-    ASSERT_TRUE(spinUntil(
-        [&] { return !clipsUnder(folder).isEmpty() && QFileInfo(clipsUnder(folder).first()).size() > 4096; }, 8000));
-    const int before = requestsSeen();
+  AppDelegate app;
+  app.applicationDidFinishLaunching();
+  platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
+  CMSMainView* main = app.mainView();
+  DeviceItem* item = main->hub().FindDeviceItem(kDevice);
+  ASSERT_TRUE(item && spinUntil([&] { return item->m_bConnected(); }));
+  auto* live = qobject_cast<LiveView*>(main->liveView());
+  ASSERT_TRUE(live);
+  main->hub().ServerListView_Delegate_PlayChannel(item, 0);
+  Player_UI* tile = live->videoManager(0)->player(0);
+  ASSERT_TRUE(spinUntil([&] { return tile->imageView() && tile->imageView()->hasPicture(); }, 8000));
+  live->BtnAction(kRecordKey);
+  ASSERT_TRUE(tile->m_bRecording());
+  const QString folder = platform::Paths::documentsDir() + "/RECORD/" + kDevice;
+  ASSERT_TRUE(spinUntil(
+      [&] { return !clipsUnder(folder).isEmpty() && QFileInfo(clipsUnder(folder).first()).size() > 4096; }, 8000));
+  const int before = requestsSeen();
+  // The quit lets the tile go; what is left to look at afterwards is the
+  // grid, the clip on disk and the device.
+  const QPointer<Player_UI> watched(tile);
+  tile = nullptr;
 
-    EXPECT_TRUE(app.applicationShouldTerminateAfterLastWindowClosed());
-    EXPECT_FALSE(tile->m_bRecording());
-    EXPECT_FALSE(tile->engine().IsDecoding());
-    linktest::spinFor(50);
-    EXPECT_EQ(requestsSeen(), before);
-    EXPECT_TRUE(item->m_bConnected()) << "the link is left as it is";
-  }
+  EXPECT_TRUE(app.applicationShouldTerminateAfterLastWindowClosed());
+  EXPECT_TRUE(watched.isNull()) << "the tile, its recording and its decode thread are gone";
+  EXPECT_EQ(live->videoManager(0)->player(0), nullptr);
   const QStringList clips = clipsUnder(folder);
   ASSERT_EQ(clips.size(), 1);
-  EXPECT_GT(mediatools::DecodedFrameCount(clips.first()), 0) << "the clip has its index";
+  EXPECT_GT(mediatools::DecodedFrameCount(clips.first()), 0) << "the clip has its index before the window goes";
+  linktest::spinFor(50);
+  EXPECT_EQ(requestsSeen(), before);
+  EXPECT_TRUE(item->m_bConnected()) << "the link is left as it is";
 }
 
 }  // namespace

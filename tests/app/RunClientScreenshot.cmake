@@ -1,4 +1,4 @@
-# Starts the client under Xvfb with the screenshot hook and checks the picture.
+# Starts the screenshot client under Xvfb and checks the picture.
 # Without Xvfb the test is skipped, except under CI=true, where it fails.
 if(NOT EXISTS "${XVFB_RUN}")
   if("$ENV{CI}" STREQUAL "true")
@@ -9,9 +9,8 @@ if(NOT EXISTS "${XVFB_RUN}")
 endif()
 file(MAKE_DIRECTORY $ENV{HOME})
 file(REMOVE ${SHOT})
-set(ENV{CMS_SCREENSHOT} ${SHOT})
 execute_process(
-  COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" ${CLIENT}
+  COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" ${CLIENT} ${SHOT}
   RESULT_VARIABLE rc
   TIMEOUT 50)
 if(NOT rc EQUAL 0)

@@ -1,4 +1,4 @@
-#include "app/ScreenshotHook.h"
+#include "ScreenshotHook.h"
 
 #include <gtest/gtest.h>
 

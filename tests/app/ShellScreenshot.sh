@@ -2,7 +2,8 @@
 # The window after login, under Xvfb: a simulated recorder on loopback, a
 # device list pointing at it and an account in the older form (clear values,
 # remember and automatic login on). The client logs in by itself, shows the
-# live page with the device panel, saves a picture of its window and quits.
+# live page with the device panel, saves a picture of its window and quits
+# (the screenshot client: the client with the picture taken on top).
 # Afterwards the account file must hold the password's hash and no password.
 # Arguments: xvfb-run, the client, the simulator, the picture's file name.
 set -euo pipefail
@@ -56,8 +57,8 @@ strings 1 operator old-secret operator old-secret 1 1 1 > "$prefs/Account.plist"
 rm -f "$shot"
 # No session bus: the credential store keeps the password in memory for the run.
 HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home \
-  DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb CMS_SCREENSHOT=$(basename "$shot") \
-  timeout 50 "$xvfb_run" -a -s "-screen 0 1280x800x24" "$client" 2>&1 | tee "$home/client.out"
+  DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb \
+  timeout 50 "$xvfb_run" -a -s "-screen 0 1280x800x24" "$client" "$(basename "$shot")" 2>&1 | tee "$home/client.out"
 grep -q 'Local login accepted' "$home/client.out" || { echo "the client did not log in" >&2; exit 1; }
 [[ -f $(basename "$shot") ]] || { echo "no screenshot was written" >&2; exit 1; }
 size=$(stat -c %s "$(basename "$shot")")

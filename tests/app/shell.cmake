@@ -5,6 +5,7 @@ cms_add_test(app_shell_tests
     ${CMAKE_CURRENT_LIST_DIR}/AccountRecordTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LoginViewTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainViewTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PreferencesSaveTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuitOnSignalTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuitTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/tile/MediaTools.cpp
@@ -18,7 +19,7 @@ target_include_directories(app_shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/pla
 # saved as shell-after-login.png in the build folder.
 find_program(SHELL_XVFB_RUN xvfb-run)
 add_test(NAME client_window_after_login
-  COMMAND ${CMAKE_CURRENT_LIST_DIR}/ShellScreenshot.sh "${SHELL_XVFB_RUN}" $<TARGET_FILE:cms-client>
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/ShellScreenshot.sh "${SHELL_XVFB_RUN}" $<TARGET_FILE:cms-client-screenshot>
     $<TARGET_FILE:cms-simulator> shell-after-login.png
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(client_window_after_login PROPERTIES TIMEOUT 60 SKIP_REGULAR_EXPRESSION "xvfb-run is not installed")

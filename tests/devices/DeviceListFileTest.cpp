@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 using platform::CredentialStore;
 using platform::PlistValue;
 
@@ -204,5 +206,92 @@ TEST_F(DeviceListFileTest, FailedWriteIsLoggedAndLeavesTheList) {
   EXPECT_FALSE(file.SaveDeviceListToFile(list));
   EXPECT_TRUE(log.lines().join('\n').contains("Write server list failed"));
   EXPECT_EQ(list.count(), 1);
+  QDir(DeviceListFile::path()).removeRecursively();
+}
+
+TEST_F(DeviceListFileTest, AWriteStoresOnlyThePasswordsTheStoreDoesNotHoldYet) {
+  for (int i = 0; i < 100; ++i) add(QString("Device %1").arg(i), QString("pw-%1").arg(i), QString::number(5000 + i));
+  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  EXPECT_EQ(CredentialStore::storeCount(), 100);
+
+  const struct {
+    const char* what;
+    std::function<void()> edit;
+    int stores;
+  } cases[] = {
+      {"a new password", [&] { list.at(41)->setM_strDeviceUserPassword("changed"); }, 1},
+      {"a renamed device", [&] { list.at(7)->setM_strDeviceName("Renamed"); }, 0},
+      {"the same password typed again", [&] { list.at(8)->setM_strDeviceUserPassword("pw-8"); }, 0},
+      {"a new device", [&] { add("Added", "pw-new", "6000"); }, 1},
+      {"a deleted device", [&] { list.remove(list.at(0)); }, 0},
+  };
+  for (const auto& c : cases) {
+    const int before = CredentialStore::storeCount();
+    c.edit();
+    ASSERT_TRUE(file.SaveDeviceListToFile(list)) << c.what;
+    EXPECT_EQ(CredentialStore::storeCount() - before, c.stores) << c.what;
+  }
+  // The store holds what storing every device again would have left.
+  EXPECT_FALSE(CredentialStore::read("5000").has_value());
+  for (int i = 0; i < list.count(); ++i) {
+    const DeviceItem* item = list.at(i);
+    EXPECT_EQ(CredentialStore::read(item->m_strDeviceUUID()), std::optional<QString>(item->m_strDeviceUserPassword()));
+  }
+}
+
+TEST_F(DeviceListFileTest, PasswordsTheStoreCouldNotTakeAreStoredAtTheNextWrite) {
+  CredentialStore::setBackend(CredentialStore::Backend::Unavailable);
+  add("A", "pw-a", "1");
+  add("B", "pw-b", "2");
+  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  CredentialStore::resetForTests();
+  CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
+  list.at(1)->setM_strDeviceName("B renamed");
+  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  EXPECT_EQ(CredentialStore::storeCount(), 2) << "both were held back";
+  EXPECT_EQ(CredentialStore::read("1"), std::optional<QString>("pw-a"));
+  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  EXPECT_EQ(CredentialStore::storeCount(), 2) << "nothing left to store";
+}
+
+TEST_F(DeviceListFileTest, ClearPasswordsAreMovedToTheStoreAtOnceAndTheFileMadePrivate) {
+  const struct {
+    const char* what;
+    CredentialStore::Backend backend;
+    QString slotAfter;
+  } cases[] = {
+      {"the store takes it", CredentialStore::Backend::MemoryKeyring, ""},
+      {"no store: nothing is lost", CredentialStore::Backend::Unavailable, "clear-pw"},
+  };
+  for (const auto& c : cases) {
+    CredentialStore::resetForTests();
+    CredentialStore::setBackend(c.backend);
+    writeFile(PlistValue::array({strings({"Old", "cam.local", "80", "admin", "clear-pw", "333"}),
+                                 strings({"New", "cam2.local", "80", "admin", "", "444"})}));
+    ASSERT_TRUE(QFile::setPermissions(DeviceListFile::path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    DeviceListFile reader;
+    DeviceList read;
+    reader.ReadDeviceListFromFile(read);
+    ASSERT_EQ(read.count(), 2) << c.what;
+    EXPECT_EQ(read.at(0)->m_strDeviceUserPassword(), "clear-pw") << c.what;
+    EXPECT_EQ(readBack().items()[0].items()[4].toString(), c.slotAfter) << c.what;
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(DeviceListFile::path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << c.what;
+  }
+}
+
+TEST_F(DeviceListFileTest, FailedWritesGoToTheSaveFailedHandler) {
+  add("A", "pw", "1");
+  int failed = 0;
+  file.setSaveFailedHandler([&] { ++failed; });
+  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  EXPECT_EQ(failed, 0);
+  QFile::remove(DeviceListFile::path());
+  ASSERT_TRUE(QDir().mkpath(DeviceListFile::path()));
+  EXPECT_FALSE(file.SaveDeviceListToFile(list));
+  EXPECT_FALSE(file.SaveDeviceListToFile(list));
+  EXPECT_EQ(failed, 2) << "every failure; telling once is the operator's alert's business";
   QDir(DeviceListFile::path()).removeRecursively();
 }

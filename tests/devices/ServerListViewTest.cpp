@@ -349,6 +349,27 @@ TEST_F(PanelTest, MarkedDeleteChecksCountOnTheDeleteButton) {
             platform::TextFormat::fill(GlobalFunctions::GetLocalString("ServerList_Edit_Delete_Format"), {2}));
 }
 
+TEST_F(PanelTest, AClearPasswordInTheFileLeavesTheDiskAtStartUp) {
+  PlistValue old = PlistValue::array();
+  for (const QString& s : {QString("Old"), QString("cam.lan"), QString("80"), QString("admin"), QString("clear-pw"),
+                           QString("123")})
+    old.append(PlistValue::string(s));
+  ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(), PlistValue::array({old})));
+  ASSERT_TRUE(QFile::setPermissions(DeviceListFile::path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
+  makePanel();
+  ASSERT_EQ(panel->m_pServerListArray().count(), 1);
+  EXPECT_EQ(panel->m_pServerListArray().at(0)->m_strDeviceUserPassword(), "clear-pw");
+  QFile written(DeviceListFile::path());
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(written.readAll().contains("clear-pw"));
+  EXPECT_EQ(written.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                      QFileDevice::WriteUser),
+            QFileDevice::Permissions());
+  EXPECT_EQ(platform::CredentialStore::read("123"), std::optional<QString>("clear-pw"));
+  EXPECT_TRUE(env.alerts->shown().isEmpty());
+}
+
 TEST_F(PanelTest, TheTitleStandsCentredOnTheDarkTopBand) {
   makePanel();
   BaseNSLable* title = nullptr;

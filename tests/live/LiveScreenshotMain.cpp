@@ -3,18 +3,10 @@
 // live-4-tiles.png and live-16-tiles.png into the working folder for a
 // person to look at. Run under Xvfb by the test of the same name.
 #include "LinkTestSupport.h"
-#include "SimClip.h"
-#include "SimRov3Recorder.h"
-#include "HubFakes.h"
-#include "devices/DeviceEditor.h"
+#include "LiveWindowRig.h"
 #include "devices/DeviceHub.h"
-#include "devices/DeviceItem.h"
-#include "devices/DeviceList.h"
-#include "devices/DeviceListFile.h"
 #include "live/LiveView.h"
 #include "live/VideoViewManager.h"
-#include "platform/CredentialStore.h"
-#include "platform/Paths.h"
 #include "tile/PictureView.h"
 #include "tile/Player_UI.h"
 
@@ -48,47 +40,10 @@ bool Shoot(LiveView& live, DeviceHub& hub, DeviceItem* item, int mode, const QSt
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QTextStream err(stderr);
-  const QString home = QDir::currentPath() + "/live-screenshot-home";
-  QDir(home).removeRecursively();
-  platform::Paths::setRoot(home);
-  platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
-
-  sim::SimRov3Recorder sim;
-  const QString clip = sim::SimClip::generate(home + "/clip", 100, 352, 288);
-  sim.setClip(sim::SimClip::load(clip));
-  sim.config().autoStream = true;
-  sim.config().videoInputs = 16;
-  sim.config().liveMask = 0xFFFF;
-  if (clip.isEmpty() || !sim.start()) {
-    err << "no simulated recorder\n";
-    return 1;
-  }
-  DeviceList list;
-  DeviceListFile file;
-  DeviceEditor editor(list, file);
-  DeviceHub hub(list);
-  hubtest::FakePanel panel;
-  hubtest::FakeShell shell;
-  editor.setDelegate(&hub);
-  hub.setDevicePanel(&panel);
-  hub.setPageShell(&shell);
-  LiveView live({0, 0, 1280, 800});
-  live.setM_pParent(&hub);
-  hub.setLivePage(&live);
-  live.setWindowTitle("Live");
-  live.show();
-  live.ResizeUI(false);
-  editor.OpenForAdd();
-  DeviceItem* item = editor.SaveEditResponse({"Sim", "127.0.0.1", QString::number(sim.httpPort()), "admin", "secret"}).added;
-  if (!item || !linktest::spinUntil([&] { return item->m_bConnected(); }, 10000)) {
-    err << "the simulated recorder did not log in\n";
-    return 1;
-  }
-  const bool ok = Shoot(live, hub, item, 4, "live-4-tiles.png") && Shoot(live, hub, item, 16, "live-16-tiles.png");
-  hub.setLivePage(nullptr);
-  live.ReleaseAllResource();
-  hub.DestroyAllConnect();
-  if (!ok) err << "the tiles did not all show pictures\n";
+  LiveWindowRig rig(QDir::currentPath() + "/live-screenshot-home", 16);
+  if (!rig.start()) return 1;
+  const bool ok = Shoot(rig.live(), rig.hub(), rig.item(), 4, "live-4-tiles.png") &&
+                  Shoot(rig.live(), rig.hub(), rig.item(), 16, "live-16-tiles.png");
+  if (!ok) QTextStream(stderr) << "the tiles did not all show pictures\n";
   return ok ? 0 : 1;
 }

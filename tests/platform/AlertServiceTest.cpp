@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
+#include "platform/ModalWindow.h"
 #include "platform/RecordingAlertPresenter.h"
 #include "platform/WidgetAlertPresenter.h"
 #include "TestEnvironment.h"
@@ -117,6 +118,30 @@ TEST(AlertWindow, ButtonsAnswerOneZeroMinusOne) {
     EXPECT_EQ(answer, c.answer) << c.button;
     EXPECT_FALSE(AlertService::isOpen());
   }
+}
+
+// A fixed screen place can lie outside the main window, where nobody sees the
+// modal alert that the window waits for: it opens centred on the window.
+TEST(AlertWindow, OpensCentredOnTheMainWindowWhereverItIs) {
+  AlertService::setPresenter(nullptr);
+  QWidget main;
+  main.resize(640, 480);
+  main.show();
+  platform::ModalWindow::setMainWindow(&main);
+  for (const QPoint place : {QPoint(0, 0), QPoint(500, 300), QPoint(-200, 40), QPoint(120, 700)}) {
+    SCOPED_TRACE(place.x() * 10000 + place.y());
+    main.move(place);
+    AlertService::show(request("This channel is already open."), AlertReply::unguarded([](int) {}));
+    const auto windows = openAlertWindows();
+    ASSERT_EQ(windows.size(), 1);
+    const QRect alert = windows.front()->frameGeometry();
+    EXPECT_TRUE(main.frameGeometry().contains(alert)) << alert.x() << "," << alert.y();
+    EXPECT_LE(std::abs(alert.center().x() - main.frameGeometry().center().x()), 1);
+    EXPECT_LE(std::abs(alert.center().y() - main.frameGeometry().center().y()), 1);
+    EXPECT_EQ(windows.front()->windowModality(), Qt::ApplicationModal);
+    ASSERT_TRUE(pressButton(windows.front(), "OK"));
+  }
+  platform::ModalWindow::setMainWindow(nullptr);
 }
 
 // The alert opens from inside a socket's read handler: showing it must not

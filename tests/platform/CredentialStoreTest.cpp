@@ -43,6 +43,7 @@ TEST_F(CredentialStoreTest, RoundTripInTheDesktopKeyring) {
   EXPECT_EQ(CredentialStore::read(key), QString("second"));
   EXPECT_TRUE(CredentialStore::remove(key));
   EXPECT_EQ(CredentialStore::read(key), std::nullopt);
+  EXPECT_EQ(CredentialStore::lookup(key).result, CredentialStore::LookupResult::Absent);
   EXPECT_EQ(lookUpWithSecretTool(key).value_or(QString()), QString());
   EXPECT_TRUE(CredentialStore::remove(key)) << "nothing left is still success";
 }
@@ -56,6 +57,8 @@ TEST_F(CredentialStoreTest, WithoutAKeyringTheRunKeepsTheValueAndTellsOnce) {
   EXPECT_FALSE(CredentialStore::store("device-2", "secret-two"));
   EXPECT_EQ(CredentialStore::read("device-1"), QString("secret-one"));
   EXPECT_EQ(CredentialStore::read("device-3"), std::nullopt);
+  EXPECT_EQ(CredentialStore::lookup("device-3").result, CredentialStore::LookupResult::Unreachable)
+      << "a secret may be stored there: no answer is not an empty one";
   EXPECT_FALSE(CredentialStore::remove("device-1"));
   EXPECT_EQ(CredentialStore::read("device-1"), std::nullopt);
   EXPECT_EQ(told, 1);
@@ -69,7 +72,7 @@ TEST_F(CredentialStoreTest, MemoryKeyringActsLikeAWorkingOne) {
   EXPECT_TRUE(CredentialStore::store("k", "v"));
   EXPECT_EQ(CredentialStore::read("k"), QString("v"));
   EXPECT_TRUE(CredentialStore::remove("k"));
-  EXPECT_EQ(CredentialStore::read("k"), std::nullopt);
+  EXPECT_EQ(CredentialStore::lookup("k").result, CredentialStore::LookupResult::Absent);
   EXPECT_TRUE(log.lines().isEmpty());
 }
 

@@ -1,7 +1,10 @@
 #include "platform/Plist.h"
+#include "platform/PlistNesting.h"
 
 #include <QDir>
+#include <QList>
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "PythonPlist.h"
@@ -25,11 +28,47 @@ PlistValue sampleTree() {
   return PlistValue::array({dict, PlistValue::dict()});
 }
 
-QByteArray nestedArrays(int depth) {
+QByteArray nestedArrays(int depth, const QByteArray& leaf = QByteArray()) {
   QByteArray xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
   for (int i = 0; i < depth; ++i) xml += "<array>";
+  xml += leaf;
   for (int i = 0; i < depth; ++i) xml += "</array>";
   return xml + "</plist>";
+}
+
+void appendBigEndian(QByteArray& out, uint64_t value, int width) {
+  for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) out += char((value >> shift) & 0xFF);
+}
+
+// A binary list of `depth` arrays, each holding `refs` references to the
+// next one; the last holds a string. With refs 2 the tree doubles at each
+// level while the file stays small. Offsets and references are 4 bytes wide.
+QByteArray nestedBinary(int depth, int refs = 1) {
+  QByteArray out = "bplist00";
+  QList<uint32_t> offsets;
+  for (int i = 0; i < depth; ++i) {
+    offsets.append(uint32_t(out.size()));
+    out += char(0xA0 | refs);
+    for (int r = 0; r < refs; ++r) appendBigEndian(out, uint64_t(i + 1), 4);
+  }
+  offsets.append(uint32_t(out.size()));
+  out += "\x51x";  // the string "x"
+  const uint64_t table = uint64_t(out.size());
+  for (uint32_t offset : offsets) appendBigEndian(out, offset, 4);
+  out += QByteArray(6, '\0');
+  out += char(4);
+  out += char(4);
+  appendBigEndian(out, uint64_t(offsets.size()), 8);
+  appendBigEndian(out, 0, 8);
+  appendBigEndian(out, table, 8);
+  return out;
+}
+
+int containerDepth(const PlistValue& value) {
+  int deepest = 0;
+  for (const PlistValue& item : value.items()) deepest = std::max(deepest, containerDepth(item));
+  for (const auto& [key, item] : value.entries()) deepest = std::max(deepest, containerDepth(item));
+  return value.isArray() || value.isDict() ? deepest + 1 : 0;
 }
 
 TEST(Plist, XmlRoundTripKeepsEveryKind) {
@@ -101,7 +140,6 @@ TEST(Plist, RefusesBadInput) {
       {"cut xml", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>a"},
       {"binary header only", "bplist00"},
       {"binary garbage", QByteArray("bplist00\xd1\x01\x02\x51\x61\x51\x62\x08\x0b", 17) + QByteArray(26, '\xff')},
-      {"nested too deeply", nestedArrays(Plist::kMaxDepth + 2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,12 +147,89 @@ TEST(Plist, RefusesBadInput) {
     EXPECT_FALSE(Plist::parse(c.bytes, &error));
     EXPECT_FALSE(error.isEmpty());
   }
-  EXPECT_TRUE(Plist::parse(nestedArrays(Plist::kMaxDepth)));
   QString error;
   EXPECT_FALSE(Plist::readFile(dir + "/absent.plist", &error));
   EXPECT_EQ(error, "missing");
   EXPECT_FALSE(Plist::readFile(dir, &error));
   EXPECT_EQ(error, "not a file");
+}
+
+// The reading library recurses over nesting and copies shared binary
+// objects, so these shapes must be refused before it sees them: the deep
+// ones crashed the client at every start.
+TEST(Plist, NestingIsBoundedBeforeTheLibraryParses) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    const char* error;  // nullptr: read, with kMaxDepth levels
+  } cases[] = {
+      {"xml at the limit", nestedArrays(Plist::kMaxDepth, "<string>x</string>"), nullptr},
+      {"xml one level deeper", nestedArrays(Plist::kMaxDepth + 1), "nested too deeply"},
+      {"xml 200,000 levels", nestedArrays(200000), "nested too deeply"},
+      {"xml 200,000 levels never closed", QByteArray("<plist>") + QByteArray("<array>").repeated(200000),
+       "nested too deeply"},
+      {"binary at the limit", nestedBinary(Plist::kMaxDepth), nullptr},
+      {"binary one level deeper", nestedBinary(Plist::kMaxDepth + 1), "nested too deeply"},
+      {"binary 200,000 levels", nestedBinary(200000), "nested too deeply"},
+      {"binary shared references doubling 40 times", nestedBinary(40, 2), "too many values"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LE(c.bytes.size(), Plist::kMaxFileBytes);
+    QString error;
+    const auto back = Plist::parse(c.bytes, &error);
+    if (!c.error) {
+      ASSERT_TRUE(back) << error.toStdString();
+      EXPECT_EQ(containerDepth(*back), Plist::kMaxDepth);
+      continue;
+    }
+    EXPECT_FALSE(back);
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+// Markup the library skips must not hide nesting from the scan, and a tag
+// that could be read two ways is refused.
+TEST(PlistNesting, XmlScanSeesThroughSkippedMarkup) {
+  using platform::PlistNesting;
+  const QByteArray header = "<?xml version=\"1.0\"?><!DOCTYPE plist [ <!ENTITY a \"</array>\"> ]><plist>";
+  const auto deep = [](const QByteArray& open) { return open.repeated(100); };
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    PlistNesting::Verdict verdict;
+  } cases[] = {
+      {"plain nesting", header + deep("<array>"), PlistNesting::Verdict::TooDeep},
+      {"closing tags inside comments", header + deep("<array><!-- </array> -->"), PlistNesting::Verdict::TooDeep},
+      {"closing tags inside processing instructions", header + deep("<array><? </array> ?>"),
+       PlistNesting::Verdict::TooDeep},
+      {"closing tags inside character data", header + deep("<array><![CDATA[ </array> ]]>"),
+       PlistNesting::Verdict::TooDeep},
+      {"closing tags inside a quoted attribute", header + deep("<array a=\"></array>\">"),
+       PlistNesting::Verdict::Damaged},
+      {"a single quote in a tag", "<plist><array a='x'></array></plist>", PlistNesting::Verdict::Damaged},
+      {"closing tag that does not match", "<plist><array></dict></plist>", PlistNesting::Verdict::Damaged},
+      {"closing tag without an opening one", "</array>", PlistNesting::Verdict::Damaged},
+      {"empty elements do not nest", header + deep("<array/>") + "</plist>", PlistNesting::Verdict::Fits},
+      {"comment holding tags", header + "<array><!-- <array> --><string>a&lt;b</string></array></plist>",
+       PlistNesting::Verdict::Fits},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PlistNesting::scanXml(c.bytes, 66), c.verdict);
+  }
+  const auto commented = Plist::parse(cases[std::size(cases) - 1].bytes);
+  ASSERT_TRUE(commented);
+  ASSERT_EQ(commented->items().size(), 1u);
+  EXPECT_EQ(commented->items()[0].toString(), "a<b");
+}
+
+TEST(Plist, BinaryReferenceCycleIsDamage) {
+  QByteArray cycle = nestedBinary(2);
+  cycle[17] = 0;  // the second array's reference (bytes 14 to 17) now names the first
+  QString error;
+  EXPECT_FALSE(Plist::parse(cycle, &error));
+  EXPECT_EQ(error, "not a property list");
 }
 
 TEST(Plist, SizeCapAppliesBeforeParsing) {

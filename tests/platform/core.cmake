@@ -20,3 +20,10 @@ cms_add_test(platform_keyring_absent_tests
     ${CMAKE_CURRENT_LIST_DIR}/CredentialStoreNoServiceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LogCapture.cpp
   LIBS platform_core)
+
+# Its own program on a private bus and keyring, which it locks.
+cms_add_test(platform_keyring_locked_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/CredentialStoreLockedTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LogCapture.cpp
+  LIBS platform_core)

@@ -145,6 +145,32 @@ TEST(BaseView, AlertWindowKeepsItsFirstTextUntilClosed) {
   EXPECT_FALSE(view.alertWindow());
 }
 
+// The alert keeps its size and modality and opens over the main window,
+// wherever that window is; without a main view, over the view's own window.
+TEST(BaseView, AlertWindowOpensCentredOnTheMainWindow) {
+  auto mainView = shownView(800, 600);
+  auto other = shownView(300, 200);
+  for (BaseView_UI* registered : {mainView.get(), static_cast<BaseView_UI*>(nullptr)}) {
+    GlobalFunctions::SetParentPoint(registered);
+    for (const QPoint place : {QPoint(0, 0), QPoint(350, 220), QPoint(-150, 60)}) {
+      SCOPED_TRACE(place.x() * 10000 + place.y());
+      mainView->move(place);
+      BaseView_UI* asking = registered ? other.get() : mainView.get();
+      asking->showAlertWindow("This channel is already open.");
+      platform::ModalWindow* alert = asking->alertWindow();
+      ASSERT_TRUE(alert);
+      EXPECT_EQ(alert->size(), QSize(300, 100));
+      EXPECT_EQ(alert->windowModality(), Qt::ApplicationModal);
+      EXPECT_TRUE(mainView->frameGeometry().contains(alert->frameGeometry()))
+          << alert->frameGeometry().x() << "," << alert->frameGeometry().y();
+      const QPoint off = alert->frameGeometry().center() - mainView->frameGeometry().center();
+      EXPECT_LE(off.manhattanLength(), 2);
+      asking->CloseAlertWindow();
+    }
+  }
+  GlobalFunctions::SetParentPoint(nullptr);
+}
+
 TEST(BaseView, FactoriesSetLookAndTag) {
   auto parent = shownView(400, 300);
   BaseNSLable* label = BaseView_UI::AddLableToView({10, 10, 100, 20}, "Text", 7, parent.get());

@@ -58,6 +58,44 @@ TEST(ScrollView, TallerDocumentShowsItsBottomAndScrollPointCountsFromThere) {
   EXPECT_EQ(scroll->documentVisibleRect().y, 50);
 }
 
+// Pages side by side in one wide document, as the live grids are: scrolling
+// to a page's x shows that page and no other.
+TEST(ScrollView, ScrollPointTakesXAsWellAsY) {
+  ControlsWindow env;
+  auto* scroll = env.add(new platform::ScrollView({0, 0, 200, 100}));
+  auto* doc = new QWidget;
+  ViewFrame::setFrame(doc, {0, 0, 800, 100});
+  const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+  for (int page = 0; page < 4; ++page) {
+    auto* face = new QWidget;
+    face->setAutoFillBackground(true);
+    QPalette palette = face->palette();
+    palette.setColor(QPalette::Window, colours[page]);
+    face->setPalette(palette);
+    ViewFrame::setFrame(face, {page * 200.0, 0, 200, 100});
+    ViewFrame::addSubview(doc, face);
+  }
+  scroll->setDocumentView(doc);
+  env.window.show();
+  for (int page : {1, 3, 2, 0}) {
+    SCOPED_TRACE(page);
+    scroll->scrollPoint({page * 200.0, 0});
+    EXPECT_EQ(scroll->documentVisibleRect().x, page * 200);
+    EXPECT_EQ(scroll->documentVisibleRect().y, 0);
+    const QImage shown = scroll->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(5, 5)), colours[page]);
+    EXPECT_EQ(QColor(shown.pixel(shown.width() - 5, shown.height() - 5)), colours[page]);
+  }
+  scroll->scrollPoint({5000, 0});  // clamped to the last page
+  EXPECT_EQ(scroll->documentVisibleRect().x, 600);
+  scroll->scrollPoint({-50, 0});
+  EXPECT_EQ(scroll->documentVisibleRect().x, 0);
+  // Narrowing the document below the origin pulls it back.
+  scroll->scrollPoint({600, 0});
+  ViewFrame::setFrame(doc, {0, 0, 400, 100});
+  EXPECT_EQ(scroll->documentVisibleRect().x, 200);
+}
+
 TEST(ScrollView, OperatorScrollingMovesTheOriginAndAFlippedListStartsAtItsTop) {
   ControlsWindow env;
   auto* scroll = env.add(new platform::ScrollView({0, 0, 200, 100}));

@@ -1,14 +1,15 @@
-#include "app/ScreenshotHook.h"
+#include "ScreenshotHook.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTimer>
 #include <QWidget>
 
-Q_LOGGING_CATEGORY(lcScreenshot, "cms.app.screenshot", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcScreenshot, "cms.test.screenshot", QtInfoMsg)
 
 namespace {
 
@@ -30,18 +31,24 @@ QString ScreenshotHook::acceptedName(const QString& value) {
   return plainPng.match(value).hasMatch() ? value : QString();
 }
 
-bool ScreenshotHook::arm(QWidget* window) {
-  const QString value = qEnvironmentVariable("CMS_SCREENSHOT");
-  if (value.isEmpty()) return false;
+bool ScreenshotHook::arm(QWidget* window, const QString& value, std::function<bool()> ready) {
   const QString name = acceptedName(value);
   if (name.isEmpty()) {
-    qCWarning(lcScreenshot) << "screenshot name ignored: only a plain .png file name is taken";
+    qCWarning(lcScreenshot) << "screenshot name refused: only a plain .png file name is taken";
     return false;
   }
-  QTimer::singleShot(kDelayMilliseconds, window, [window, name] {
+  auto* poll = new QTimer(window);
+  auto* waited = new QElapsedTimer;
+  waited->start();
+  QObject::connect(poll, &QTimer::timeout, window, [window, name, ready, poll, waited] {
+    if (waited->elapsed() < kDelayMilliseconds) return;
+    if (ready && !ready() && waited->elapsed() < kLongestWaitMilliseconds) return;
+    poll->stop();
+    delete waited;
     const bool ok = save(window, name);
     if (!ok) qCWarning(lcScreenshot) << "screenshot could not be written";
     QCoreApplication::exit(ok ? 0 : 1);
   });
+  poll->start(100);
   return true;
 }

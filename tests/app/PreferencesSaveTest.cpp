@@ -1,0 +1,164 @@
+// Saves of the preferences that fail, through the whole shell with the real
+// live page: a preferences folder the client has no right to write into, and
+// folders in the files' places. The operator is told once per file, the old
+// files stay as they were, and the login, the device list in memory and the
+// live page go on.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+#include "LinkTestSupport.h"
+#include "ShellFixture.h"
+#include "app/CMSMainView.h"
+#include "app/LiveMainViewParts.h"
+#include "app/LoginView.h"
+#include "devices/DeviceItem.h"
+#include "devices/DeviceList.h"
+#include "devices/DeviceListFile.h"
+#include "devices/ServerListView.h"
+#include "live/PlayOrderFile.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSLimitText.h"
+#include "ui/BaseNSPasswordEdit.h"
+#include "ui/BaseNSText.h"
+#include "ui/GlobalFunctions.h"
+#include "ui/PreferencesSaveAlert.h"
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// The folder and its files belong to an unprivileged user who may read but
+// not write in it; this thread acts as that user while the guard lives (the
+// modes do not stop root).
+class WithoutWriteRights {
+ public:
+  explicit WithoutWriteRights(const QString& folder) : m_folder(folder) {
+    if (::geteuid() == 0) {
+      QDirIterator files(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+      while (files.hasNext()) chownPath(files.next());
+      chownPath(folder);
+      ::setfsgid(kNobody);
+      ::setfsuid(kNobody);
+      m_asNobody = true;
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  }
+  ~WithoutWriteRights() {
+    if (m_asNobody) {
+      ::setfsuid(0);
+      ::setfsgid(0);
+    }
+    QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+  WithoutWriteRights(const WithoutWriteRights&) = delete;
+  WithoutWriteRights& operator=(const WithoutWriteRights&) = delete;
+
+ private:
+  static void chownPath(const QString& path) {
+    if (::chown(QFile::encodeName(path).constData(), kNobody, kNobody) != 0) ADD_FAILURE() << "chown " << path.toStdString();
+  }
+  QString m_folder;
+  bool m_asNobody = false;
+};
+
+QByteArray bytesOf(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+class PreferencesSaveTest : public shelltest::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    PreferencesSaveAlert::resetForTests();
+  }
+  void TearDown() override {
+    main.reset();
+    linktest::flushDeferredDeletes();
+    PreferencesSaveAlert::resetForTests();
+    ShellTest::TearDown();
+  }
+  static QStringList files() { return {AccountRecord::path(), DeviceListFile::path(), PlayOrderFile::FilePath()}; }
+  void writeFiles() {
+    shelltest::writeAccount(false, false);
+    shelltest::writeDeviceList({{"Old", 1, "4242"}});
+    PlayOrderFile::Content order;
+    order.visiblePage = 1;
+    ASSERT_TRUE(PlayOrderFile::Write(order));
+  }
+  // Logs in (creating the account first when the view asks for one), adds a
+  // device, presses Delete with nothing selected and logs off: each writes
+  // its file; then logs in again.
+  void useTheClient() {
+    main = std::make_unique<CMSMainView>(platform::Rect{0, 0, 1280, 800}, std::make_shared<LiveMainViewParts>());
+    main->show();
+    logIn();
+    ASSERT_TRUE(main->liveView()) << "the login goes on";
+    ServerListView* panel = main->serverList();
+    const int before = panel->m_pServerListArray().count();
+    panel->m_pAddBtn()->click();
+    panel->m_pEditTitle()->setText("Added");
+    panel->m_pEditAddress()->setText("127.0.0.1");
+    panel->m_pEditPort()->setText("2");
+    panel->m_pEditAccount()->setText("admin");
+    panel->m_pEditPass()->setText("pw");
+    panel->SaveEditResponse();
+    EXPECT_EQ(panel->m_pServerListArray().count(), before + 1) << "the list in memory keeps the device";
+    panel->m_pDeleteBtn()->click();
+    main->OPItemClickResponse(main->menuButton(CMSMainView::kLogoff));
+    linktest::flushDeferredDeletes();
+    logIn();
+    EXPECT_TRUE(main->liveView());
+  }
+  void logIn() {
+    LoginView* login = main->loginView();
+    ASSERT_TRUE(login);
+    if (login->createPanel()) {
+      login->registerUserNameField()->setStringValue("admin");
+      login->registerPasswordField()->setStringValue("pw");
+      login->registerPasswordCheckField()->setStringValue("pw");
+      login->createButton()->click();
+    }
+    login->userNameField()->setStringValue("admin");
+    login->passwordField()->setStringValue("pw");
+    login->loginButton()->click();
+    linktest::flushDeferredDeletes();
+  }
+  // Answers every alert, so that the waiting ones show too, and counts ours.
+  int savesTold() {
+    while (alerts->answer(platform::kAlertDefault)) {
+    }
+    return alertTexts().count(GlobalFunctions::GetLocalString("Preferences_Save_Failed"));
+  }
+
+  std::unique_ptr<CMSMainView> main;
+};
+
+TEST_F(PreferencesSaveTest, AFolderWithoutWriteRightsIsToldOncePerFileAndItsFilesStayWhole) {
+  writeFiles();
+  QList<QByteArray> before;
+  for (const QString& f : files()) before << bytesOf(f);
+  {
+    WithoutWriteRights guard(platform::Paths::preferencesDir());
+    useTheClient();
+    main.reset();
+    linktest::flushDeferredDeletes();
+  }
+  EXPECT_EQ(savesTold(), 3) << alertTexts().join(" | ").toStdString();
+  for (int i = 0; i < files().size(); ++i) EXPECT_EQ(bytesOf(files()[i]), before[i]) << files()[i].toStdString();
+}
+
+TEST_F(PreferencesSaveTest, AFolderInAFilesPlaceIsToldOncePerFileAndStays) {
+  for (const QString& f : files()) ASSERT_TRUE(QDir().mkpath(f));
+  useTheClient();
+  main.reset();
+  linktest::flushDeferredDeletes();
+  EXPECT_EQ(savesTold(), 3) << alertTexts().join(" | ").toStdString();
+  for (const QString& f : files()) EXPECT_TRUE(QFileInfo(f).isDir()) << f.toStdString();
+}
+
+}  // namespace
