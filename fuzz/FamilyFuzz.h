@@ -2,7 +2,9 @@
 
 // What the receive-path fuzzers of the device families share: a delegate that
 // touches every byte it is handed, and the feeding of the input in reads
-// whose size the first byte picks.
+// whose size the first byte picks. A session is made once per process and
+// forgets what it received before each input: making one fills several
+// megabytes of receive buffers, which would cost more than the input itself.
 #include "device/ServerBaseProtocol.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,18 @@ class TouchingDelegate : public device::SERVER_BASE_PROTOCOL {
 inline void init(int* argc, char*** argv) {
   static QCoreApplication app(*argc, *argv);
   QLoggingCategory::setFilterRules(QStringLiteral("cms.*=false"));
+}
+
+// The one session of this process, with the delegate set and the bytes of
+// the input before forgotten. What the session learnt at login (channel
+// counts, rights) stays, as it would on a link that logged in again.
+template <typename Session, typename Delegate = TouchingDelegate>
+Session& reusedSession() {
+  static Delegate delegate;
+  static Session session;
+  session.setDelegate(&delegate);
+  session.ResetReceiveState();
+  return session;
 }
 
 // Hands data[1..] to receive in reads of data[0] * 16 + 1 bytes.

@@ -8,9 +8,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  device::ServerIPcamera session;
-  familyfuzz::TouchingDelegate delegate;
-  session.setDelegate(&delegate);
+  device::ServerIPcamera& session = familyfuzz::reusedSession<device::ServerIPcamera>();
   familyfuzz::feed(data, size, [&](const uint8_t* p, int n) { session.SocketEngine_ReceiveData(p, n); });
   return 0;
 }

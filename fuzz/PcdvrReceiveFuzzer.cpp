@@ -11,9 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  device::ServerPCDVR session;
-  familyfuzz::TouchingDelegate delegate;
-  session.setDelegate(&delegate);
+  device::ServerPCDVR& session = familyfuzz::reusedSession<device::ServerPCDVR>();
   device::DateSocketOperation link;
   link.setM_Parent(&session);
   const bool dataLink = data[0] & 1;

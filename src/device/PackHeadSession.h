@@ -21,6 +21,7 @@ class PackHeadSession : public ServerBase {
 
  protected:
   bool Base_OnReceiveDataPackage() final;
+  void Base_ResetReceiveState() override { m_assembler.reset(); }
   void Base_HeartTimerLoop() override;
 
   // The greeting, 64 bytes.

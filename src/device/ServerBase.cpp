@@ -40,9 +40,7 @@ bool ServerBase::ConnectServer(const QString& address, int dataPort, int cmdPort
     return false;
   }
   m_DataSocket = std::move(engine);
-  m_bLinkClosed = false;
-  m_receive.clear();
-  m_bVersionChecked = false;
+  ResetReceiveState();
   m_iDataPort = dataPort;
   m_iCommandPort = cmdPort;
   m_bFirstCommand = pcDvr;
@@ -50,6 +48,14 @@ bool ServerBase::ConnectServer(const QString& address, int dataPort, int cmdPort
   m_strUsername = username;
   m_strUserPassword = password;
   return true;
+}
+
+void ServerBase::ResetReceiveState() {
+  std::lock_guard<std::mutex> lock(m_pDataLock);
+  m_bLinkClosed = false;
+  m_receive.clear();
+  m_bVersionChecked = false;
+  Base_ResetReceiveState();
 }
 
 void ServerBase::DisConnectServer() {

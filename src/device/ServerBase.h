@@ -115,6 +115,11 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
 
   SERVER_BASE_PROTOCOL* delegate() const { return m_pDelegate; }
   void setDelegate(SERVER_BASE_PROTOCOL* d) { m_pDelegate = d; }
+  // Forgets what the link received so far: the unparsed bytes, the greeting
+  // check and a packet half rebuilt from its pieces, so that the next bytes
+  // are read as a new connection's. Done at every connect; the fuzz targets
+  // also use it to read many streams with one session.
+  void ResetReceiveState();
   int m_ReconnectCount = 0;
 
   // Decodes a channel's video format record and tells the delegate; a record
@@ -131,6 +136,8 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   // true when it consumed something and more may follow.
   virtual bool Base_OnReceiveDataPackage() { return false; }
   virtual void Base_HeartTimerLoop() {}
+  // The family's part of ResetReceiveState (called with the receive lock held).
+  virtual void Base_ResetReceiveState() {}
 
   // The stream cannot be parsed any further: log once, close the link and
   // report a network error, so that the owner's retry starts afresh.

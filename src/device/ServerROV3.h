@@ -63,6 +63,7 @@ class ServerROV3 : public ServerBase {
  protected:
   void Base_ConnectOK() override;
   bool Base_OnReceiveDataPackage() override;
+  void Base_ResetReceiveState() override { m_assembler.reset(); }
   void Base_HeartTimerLoop() override;
 
  private:

@@ -533,3 +533,19 @@ TEST(Rov3ReceivePath, CompactingKeepsTheUnparsedBytes) {
   fed.feed(big.mid(1800000));
   EXPECT_EQ(fed.events.events, QStringList{"network 1999976"});
 }
+
+TEST(Rov3ReceivePath, ResetForgetsUnparsedBytesAndHalfJoinedPieces) {
+  const QByteArray payload = patterned(10000, 3);
+  const QByteArray split = SimPackets::pieces(framePacket(1, payload, 2, true), 4000);
+  const int thirdPiece = 2 * (24 + 12 + 4000);
+  ASSERT_EQ(SimBytes::get32(split, thirdPiece + 24), 3u);  // the piece number
+  const QByteArray next = framePacket(1, patterned(200, 4));
+  Fed fed;
+  fed.feed(greetingFor(0) + split.left(thirdPiece) + next.left(30));
+  fed.session->ResetReceiveState();
+  // A new stream: its greeting first; the old frame's last piece joins nothing.
+  fed.feed(greetingFor(0) + split.mid(thirdPiece) + next);
+  ASSERT_EQ(fed.events.videoFrames.size(), 1u);
+  EXPECT_EQ(fed.events.videoFrames[0], patterned(200, 4));
+  EXPECT_FALSE(fed.session->linkClosed());
+}
