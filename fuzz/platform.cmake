@@ -13,6 +13,6 @@ target_include_directories(plist_reader PRIVATE ${CMAKE_SOURCE_DIR}/src)
 
 # The local settings file as the client reads it at start.
 cms_add_fuzzer(configure_file_reader
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ConfigureFileFuzzer.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform/ConfigureFileFuzzer.cpp
   LIBS platform_core
   MAX_LEN 65536)

@@ -98,7 +98,9 @@ PlistValue fromScalar(plist_t node, plist_type type) {
     case PLIST_STRING: {
       const char* text = plist_get_string_ptr(node, &length);
       if (!text || length > uint64_t(std::numeric_limits<int>::max())) return PlistValue::string(QString());
-      return PlistValue::string(QString::fromUtf8(text, qsizetype(length)));
+      // A text ends at its first NUL, as it is written back (the written
+      // form cannot hold one), so that a file reads the same after a save.
+      return PlistValue::string(QString::fromUtf8(text, qsizetype(qstrnlen(text, uint(length)))));
     }
     case PLIST_DATA: {
       const char* bytes = plist_get_data_ptr(node, &length);
@@ -231,11 +233,18 @@ std::optional<PlistValue> Plist::readFile(const QString& path, QString* error, q
   }
   const qint64 cap = std::min(maxBytes, kMaxFileBytes);
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     setError(error, file.errorString());
     return std::nullopt;
   }
-  const QByteArray bytes = file.read(cap + 1);
+  // Only as much room as the file takes: a read of the cap itself would
+  // reserve megabytes for every small file.
+  const qint64 size = file.size();
+  if (size > cap) {
+    setError(error, QStringLiteral("too large"));
+    return std::nullopt;
+  }
+  const QByteArray bytes = file.read(size + 1);
   if (bytes.size() > cap) {
     setError(error, QStringLiteral("too large"));
     return std::nullopt;

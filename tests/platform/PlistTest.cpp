@@ -245,6 +245,20 @@ TEST(Plist, SizeCapAppliesBeforeParsing) {
   EXPECT_TRUE(Plist::readFile(path, &error, xml.size()));
 }
 
+TEST(Plist, TextEndsAtItsFirstNulSoThatASavedFileReadsTheSame) {
+  // The written form cannot hold a NUL: a text read from a binary file ends
+  // before it, as it reads after the file is saved.
+  const QString path = testenv::scratchDir("plist") + "/nul.plist";
+  ASSERT_TRUE(writeBinaryPlistWithPython(path, "['Hall\\x00Gate', '\\x00', 'plain']"));
+  const auto read = Plist::readFile(path);
+  ASSERT_TRUE(read);
+  const PlistValue expected =
+      PlistValue::array({PlistValue::string("Hall"), PlistValue::string(""), PlistValue::string("plain")});
+  EXPECT_EQ(*read, expected);
+  ASSERT_TRUE(Plist::writeXml(path, *read));
+  EXPECT_EQ(Plist::readFile(path), expected);
+}
+
 TEST(Plist, PrivateModeRestrictsAnExistingFile) {
   const QString path = testenv::scratchDir("plist") + "/accounts.plist";
   ASSERT_TRUE(Plist::writeXml(path, PlistValue::array()));

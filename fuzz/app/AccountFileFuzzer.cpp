@@ -2,27 +2,11 @@
 // through the plist reader as the login reads it at start: whatever the file
 // holds, the record reads as far as it goes, and a file it cannot read
 // leaves every field as it was.
+#include "FileFuzz.h"
 #include "app/AccountRecord.h"
 #include "platform/CredentialStore.h"
-#include "platform/Paths.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLoggingCategory>
-#include <QTemporaryDir>
-
-#include <cstddef>
-#include <cstdint>
 
 namespace {
-
-bool WriteFile(const QString& path, const uint8_t* data, size_t size) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-         file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size);
-}
 
 bool SameFields(const AccountRecord& a, const AccountRecord& b) {
   return a.m_bCreateAccount == b.m_bCreateAccount && a.m_strAccountUserName == b.m_strAccountUserName &&
@@ -34,18 +18,14 @@ bool SameFields(const AccountRecord& a, const AccountRecord& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  static QCoreApplication app(*argc, *argv);
-  static QTemporaryDir home(QDir::tempPath() + "/cms-account-fuzz-XXXXXX");
-  QLoggingCategory::setFilterRules(QStringLiteral("cms.*=false"));
-  platform::Paths::setRoot(home.path());
+  filefuzz::init(argc, argv, "account");
   platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
-  QDir().mkpath(QFileInfo(AccountRecord::path()).absolutePath());
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QFile::remove(AccountRecord::path() + QStringLiteral(".unreadable"));
-  if (!WriteFile(AccountRecord::path(), data, size)) __builtin_trap();
+  filefuzz::writeFile(AccountRecord::path(), data, size);
   AccountRecord record;
   record.m_strUserName = QStringLiteral("before");
   const AccountRecord before = record;
