@@ -36,6 +36,7 @@ QString DeviceListFile::path() { return platform::Paths::preferencesDir() + QStr
 void DeviceListFile::ReadDeviceListFromFile(DeviceList& list) {
   list.clear();
   m_clearInFile.clear();
+  m_madeUUIDs = false;
   QString error;
   const std::optional<platform::PlistValue> root = platform::Plist::readFile(path(), &error);
   if (!root) {
@@ -55,9 +56,12 @@ void DeviceListFile::ReadDeviceListFromFile(DeviceList& list) {
                          << "into until it is unlocked";
     tellNotKept();
   }
-  // Clear passwords do not stay on disk until the next edit.
+  // Clear passwords do not stay on disk until the next edit, and a device
+  // UUID made anew is kept, so that the device keeps it at the next start.
   if (!m_clearInFile.isEmpty()) {
     qCInfo(lcDevices) << "device list held" << m_clearInFile.size() << "passwords in clear; moving them to the keyring";
+    SaveDeviceListToFile(list);
+  } else if (m_madeUUIDs) {
     SaveDeviceListToFile(list);
   }
 }
@@ -72,6 +76,7 @@ void DeviceListFile::readElement(const platform::PlistValue& element, int index,
   if (!DeviceUUID::isValid(uuid)) {
     qCWarning(lcDevices) << "device list entry" << index << "has an unusable device UUID; a new one is made";
     uuid = DeviceUUID::generate();
+    m_madeUUIDs = true;
   }
   auto item = std::make_unique<DeviceItem>(uuid);
   item->setM_strDeviceName(f[kName].toString());

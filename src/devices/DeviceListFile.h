@@ -60,4 +60,6 @@ class DeviceListFile {
   std::function<void()> m_notKept;
   std::function<void()> m_saveFailed;
   bool m_toldNotKept = false;
+  // The last read gave some device a new device UUID.
+  bool m_madeUUIDs = false;
 };

@@ -181,6 +181,11 @@ TEST_F(DeviceListFileTest, UnusableDeviceUUIDsAreReplaced) {
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(DeviceUUID::isValid(list.at(i)->m_strDeviceUUID()));
   EXPECT_NE(list.at(0)->m_strDeviceUUID(), list.at(1)->m_strDeviceUUID());
   EXPECT_EQ(list.at(3)->m_strDeviceUUID(), "123456");
+  // The new ones are kept: the next start reads the same devices.
+  DeviceList again;
+  DeviceListFile().ReadDeviceListFromFile(again);
+  ASSERT_EQ(again.count(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(again.at(i)->m_strDeviceUUID(), list.at(i)->m_strDeviceUUID());
 }
 
 TEST_F(DeviceListFileTest, MissingOrForeignFilesGiveAnEmptyList) {

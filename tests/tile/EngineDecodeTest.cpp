@@ -83,7 +83,8 @@ TEST(EngineDecode, PicturesAreTheDecodedYuvConvertedByTheTables) {
     ASSERT_GE(f.units.size(), 10u) << name;
     ASSERT_EQ(f.yuv.size(), f.PictureBytes() * qsizetype(f.units.size())) << name;
     EngineRig rig;
-    auto& [clock, probe, engine] = rig;
+    auto& probe = rig.probe;
+    auto& engine = rig.engine;
     // No format header: the first key frame starts a decoder for 400 x 400.
     Feed(engine, f, 0, f.units.size() - 1);
     ASSERT_TRUE(probe.WaitFor([&] { return probe.pictures.size() == f.units.size(); }, 20000)) << name;
@@ -105,7 +106,8 @@ TEST(EngineDecode, KeyFrameGateAndRestartByFormatHeader) {
   const H264Fixture f = H264Fixture::Load("cif", 352, 288);
   ASSERT_TRUE(f.units[0].key && f.units[25].key && !f.units[1].key);
   EngineRig rig;
-  auto& [clock, probe, engine] = rig;
+  auto& probe = rig.probe;
+  auto& engine = rig.engine;
   Feed(engine, f, 1, 5);  // P-frames before any key frame
   EXPECT_FALSE(engine.IsDecoding());
   EXPECT_TRUE(engine.WaitingForKeyFrame());
@@ -126,7 +128,8 @@ TEST(EngineDecode, KeyFrameGateAndRestartByFormatHeader) {
 TEST(EngineDecode, BadInputDoesNotStopTheStream) {
   const H264Fixture f = H264Fixture::Load("cif", 352, 288);
   EngineRig rig;
-  auto& [clock, probe, engine] = rig;
+  auto& probe = rig.probe;
+  auto& engine = rig.engine;
   for (const auto& [w, h] : {std::pair<int64_t, int64_t>{0, 0}, {-352, 288}, {100000, 288}, {352, 9000}, {15, 15}}) {
     engine.OnVideoDateFormatHead(w, h);
     EXPECT_EQ(engine.VideoWidth(), DecodeEngine::kDefaultSide);
@@ -165,7 +168,8 @@ TEST(EngineDecode, SnapshotIsAnUprightBitmapAndWaitsForAPicture) {
   const H264Fixture f = H264Fixture::Load("cif", 352, 288);
   const QString folder = testenv::scratchDir("snap") + "/CAPTURE/123/";
   EngineRig rig;
-  auto& [clock, probe, engine] = rig;
+  auto& probe = rig.probe;
+  auto& engine = rig.engine;
   engine.CaptureBitmap(folder, 2);
   EXPECT_TRUE(engine.CaptureArmed());
   EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << "nothing written without a picture";
@@ -198,7 +202,8 @@ TEST(EngineDecode, AStalledScreenHoldsAtMostThePoolOfPictures) {
   std::mutex lock;
   std::vector<TilePicture> held;  // a screen that never lets go; outlives the engine
   EngineRig rig;
-  auto& [clock, probe, engine] = rig;
+  auto& probe = rig.probe;
+  auto& engine = rig.engine;
   DecodeEngine::Sinks sinks = probe.Sinks(&engine);
   size_t indexes = 0;
   sinks.handOff = [&] {

@@ -34,7 +34,9 @@ TEST(EnginePacing, DueTimesFollowTheTimestamps) {
   };
   for (const PacingCase& c : cases) {
     EngineRig rig;
-    auto& [clock, probe, engine] = rig;
+    auto& clock = rig.clock;
+    auto& probe = rig.probe;
+    auto& engine = rig.engine;
     probe.afterFeedback = [&](size_t n) {
       if (n == c.lateAfter) clock->now += c.lateBy * kMs;
     };
@@ -52,7 +54,8 @@ TEST(EnginePacing, DueTimesFollowTheTimestamps) {
 
 TEST(EnginePacing, FeedbackForEverySixthIndexAndKeyFrames) {
   EngineRig rig;
-  auto& [clock, probe, engine] = rig;
+  auto& probe = rig.probe;
+  auto& engine = rig.engine;
   ASSERT_TRUE(engine.CodecInit(352, 288));
   struct F { int32_t index; bool key; };
   const std::vector<F> frames = {{12, true}, {13, false}, {13, true}, {-6, false}, {-7, false}, {18, false}, {7, false}};
@@ -65,7 +68,9 @@ TEST(EnginePacing, FeedbackForEverySixthIndexAndKeyFrames) {
 
 TEST(EnginePacing, StopDuringALongWaitReturnsAtOnce) {
   EngineRig rig(1'000'000);
-  auto& [clock, probe, engine] = rig;
+  auto& clock = rig.clock;
+  auto& probe = rig.probe;
+  auto& engine = rig.engine;
   ASSERT_TRUE(engine.CodecInit(352, 288));
   engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase, true, 0);
   engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase + 1'400'000, false, 0);
@@ -91,7 +96,9 @@ TEST(EnginePacing, StopDuringARealWaitOnTheSteadyClock) {
 
 TEST(EnginePacing, QueueFloodIsBoundedAndWaitsForAKeyFrame) {
   EngineRig rig(1);  // the thread stalls on its second frame; the queue fills
-  auto& [clock, probe, engine] = rig;
+  auto& clock = rig.clock;
+  auto& probe = rig.probe;
+  auto& engine = rig.engine;
   ASSERT_TRUE(engine.CodecInit(352, 288));
   engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase, true, 0);
   engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase + 40 * kMs, false, 0);

@@ -74,7 +74,8 @@ TEST(Recording, ClipStartedInTheMiddleOfAGopPlaysTheSourceFrames) {
   ASSERT_TRUE(f.units[25].key && !f.units[33].key);
   const QString dir = testenv::scratchDir("rec");
   EngineRig rig;
-  auto& [clock, probe, engine] = rig;
+  auto& probe = rig.probe;
+  auto& engine = rig.engine;
   FeedPaced(engine, probe, f, 0, 33);
   EXPECT_EQ(engine.Recorder().PreRecordCount(), 9u) << "frames 25..33 since the last key frame";
   const QString clip = dir + "/RECORD/123/0/1700000000.mp4";
@@ -100,7 +101,8 @@ TEST(Recording, FormatHeaderWhileRecordingGoesOnFromTheNextKeyFrame) {
   const H264Fixture f = H264Fixture::Load("cif", 352, 288);
   const QString dir = testenv::scratchDir("recrestart");
   EngineRig rig;
-  auto& [clock, probe, engine] = rig;
+  auto& probe = rig.probe;
+  auto& engine = rig.engine;
   FeedPaced(engine, probe, f, 0, 4);
   const QString clip = dir + "/clip.mp4";
   ASSERT_TRUE(engine.Recorder().CreateMP4File(clip, 352, 288));
@@ -128,7 +130,8 @@ TEST(Recording, WriterFailureIsReportedOnceAndTheClipStaysPlayable) {
   const H264Fixture f = H264Fixture::Load("d1", 704, 576);
   const QString dir = testenv::scratchDir("recfail");
   EngineRig rig;
-  auto& [clock, probe, engine] = rig;
+  auto& probe = rig.probe;
+  auto& engine = rig.engine;
   FeedPaced(engine, probe, f, 0, 0);
   // A device in the clip's place: no room can be kept for it, so no clip.
   if (QFile::exists("/dev/full")) {
