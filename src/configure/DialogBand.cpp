@@ -10,11 +10,11 @@ DialogBand::Buttons DialogBand::Add(QWidget* panel, const char* confirmKey, cons
   const platform::Rect bounds = platform::ViewFrame::bounds(panel);
   const double w = bounds.width;
   const double h = bounds.height;
-  BaseView_UI::AddImageViewToView({30, h - 5 - kHeight, w - 60, kHeight},
+  BaseView_UI::AddImageViewToView({0, h - kHeight, w, kHeight},
                                   GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_title")), 0, panel);
   auto button = [&](double x, const char* key) {
     BaseNSButton* b = BaseView_UI::AddButtonToView(
-        {x, h - kHeight, 90, 31}, GlobalFunctions::GetLocalString(QLatin1String(key)),
+        {x, h - kHeight + 5, 90, 31}, GlobalFunctions::GetLocalString(QLatin1String(key)),
         GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), nullptr, 0, panel);
     if (b) {
       b->setTextColor(QColor::fromRgbF(0.855f, 0.855f, 0.855f));
@@ -22,5 +22,5 @@ DialogBand::Buttons DialogBand::Add(QWidget* panel, const char* confirmKey, cons
     }
     return b;
   };
-  return {button(w - 235, confirmKey), button(w - 135, cancelKey)};
+  return {button(w - 205, confirmKey), button(w - 105, cancelKey)};
 }

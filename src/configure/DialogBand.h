@@ -3,8 +3,8 @@
 class BaseNSButton;
 class QWidget;
 
-// The title band across the top of a configuration dialog panel, with its
-// two buttons at the right (the confirming one first).
+// The title band across the top of a configuration dialog panel, as wide
+// as the panel, with its two buttons at the right (the confirming one first).
 class DialogBand {
  public:
   static constexpr double kHeight = 50;

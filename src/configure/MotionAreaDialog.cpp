@@ -29,9 +29,9 @@ MotionAreaDialog::MotionAreaDialog(const platform::Rect& frame, AlarmDialogHost&
     : BaseSkinBgView(frame, true), m_host(host), m_areas(areas), m_channel(channel) {
   const double h = platform::ViewFrame::bounds(this).height;
   buildBand();
-  const double titleY = h - 5 - DialogBand::kHeight - kLineHeight;
-  AddTitleLableToView({30, titleY, 300, 24}, text("Configure_Alarm_AreaSet_Area"), 1, this);
-  AddSperatorLineToView({30, titleY - 4, platform::ViewFrame::bounds(this).width - 60, 2}, this);
+  const double titleY = h - DialogBand::kHeight - kLineHeight;
+  AddTitleLableToView({10, titleY, 300, 24}, text("Configure_Alarm_AreaSet_Area"), 1, this);
+  AddSperatorLineToView({10, titleY - 4, platform::ViewFrame::bounds(this).width - 20, 2}, this);
   const double choosersY = titleY - kLineHeight;
   buildChoosers(choosersY);
   buildPreview(choosersY - 10);
