@@ -283,7 +283,7 @@ void ROV3AlarmItemView::removeTriggerView() {
 
 ROV3AlarmItemView::Table ROV3AlarmItemView::buildTable(const char* titleKey,
                                                        const std::vector<std::pair<const char*, double>>& columns,
-                                                       int rows, double bottom) {
+                                                       int rows, double bottom, bool numbered) {
   Table table;
   if (!m_content) return table;
   const platform::Rect bounds = platform::ViewFrame::bounds(m_content);
@@ -315,14 +315,18 @@ ROV3AlarmItemView::Table ROV3AlarmItemView::buildTable(const char* titleKey,
   scroll->scrollPoint({0, table.docHeight});
   table.doc = document;
   for (int r = 0; r < rows; ++r) {
-    BaseNSLable* label = AddLableToView(table.inset(0, r, 0), QString::asprintf("%d", r + 1), 1, document);
-    if (label) {
-      label->setAlignment(2);
-      label->setTextColor(paleColor());
-    }
-    AddSperatorLineToView({0, table.rowY(r), width, 1}, document);
+    if (numbered) rowLabel(table, r, QString::asprintf("%d", r + 1));
+    // Every line of a page the same size: they share one image.
+    AddSperatorLineToView({10, table.rowY(r), width - 20, 2}, document);
   }
   return table;
+}
+
+void ROV3AlarmItemView::rowLabel(const Table& table, int row, const QString& title) {
+  BaseNSLable* label = AddLableToView(table.centred(0, row, table.w[0], 22), title, 1, table.doc);
+  if (!label) return;
+  label->setAlignment(2);
+  label->setTextColor(paleColor());
 }
 
 BaseNSButton* ROV3AlarmItemView::tableButton(const Table& table, int column, int row, const char* key, int tag,
@@ -514,15 +518,11 @@ void ROV3AlarmItemView::ComboBoxNotify(int32_t tag) {
 void ROV3AlarmItemView::SetupOtherUI() {
   const int types = m_buffers.otherTypes();
   const Table t = buildTable("Configure_Alarm_UI_OtherAlarm",
-                             {{"Configure_Alarm_OtherA_Type", 0.4}, {"Configure_Alarm_OtherA_Trigger", 0.6}}, types);
+                             {{"Configure_Alarm_OtherA_Type", 0.4}, {"Configure_Alarm_OtherA_Trigger", 0.6}}, types,
+                             0, false);
   if (!t.doc) return;
   for (int type = 0; type < types; ++type) {
-    // The row's key in place of its number.
-    BaseNSLable* label = AddLableToView(t.inset(0, type, 0), text(kOtherRowKeys[type]), 1, t.doc);
-    if (label) {
-      label->setAlignment(2);
-      label->setTextColor(paleColor());
-    }
+    rowLabel(t, type, text(kOtherRowKeys[type]));
     m_otherButtons[static_cast<size_t>(type)] =
         tableButton(t, 1, type, "Configure_Alarm_OtherA_Set", type, &ROV3AlarmItemView::InitOtherAlarmTrigger);
   }
@@ -535,50 +535,51 @@ void ROV3AlarmItemView::InitOtherAlarmTrigger(BaseNSButton* button) {
   removeTriggerView();
   const auto slot = static_cast<size_t>(type);
   const AlarmCounts k = counts();
+  const bool mail = type != 1 && type != 2;
+  const int outLines = k.m > 0 ? (k.m + 7) / 8 : 0;
+  const int lines = 2 + (mail ? 1 : 0) + outLines + (type == 0 ? 1 : 0);
+  // As wide as the content view and the page's header, so the shared title
+  // and line images keep their size; the table shows under it.
   const platform::Rect area = platform::ViewFrame::frame(m_content);
-  const double w = area.width - 120;
-  const double h = area.height - 80;
-  auto* panel = new BaseSkinBgView({area.x + 60, area.y + 40, w, h});
+  const double w = area.width;
+  const double h = std::min(area.height, 70 + lines * kDialogLine + 20);
+  auto* panel = new BaseSkinBgView({area.x, area.maxY() - h, w, h});
   platform::ViewFrame::addSubview(this, panel);
   panel->show();
   m_triggerView = panel;
   m_triggerChannel = type;
 
   const auto image = GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back"));
-  AddImageViewToView({10, h - 60, w - 20, 50}, GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_title")), 0,
-                     panel);
+  AddImageViewToView({0, h - 50, w, 50}, GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_title")), 0, panel);
   BaseNSButton* ok =
-      styled(AddButtonToView({w - 215, h - 50, 90, 31}, text("Configure_Alarm_OtherA_Trigger_OK"), image, image, 0, panel));
+      styled(AddButtonToView({w - 205, h - 45, 90, 31}, text("Configure_Alarm_OtherA_Trigger_OK"), image, image, 0, panel));
   if (ok) connect(ok, &BaseNSButton::clicked, this, [this] { SaveOtherAlarmTrigger(); });
   BaseNSButton* cancel = styled(
-      AddButtonToView({w - 115, h - 50, 90, 31}, text("Configure_Alarm_OtherA_Trigger_Cancel"), image, image, 0, panel));
+      AddButtonToView({w - 105, h - 45, 90, 31}, text("Configure_Alarm_OtherA_Trigger_Cancel"), image, image, 0, panel));
   if (cancel) connect(cancel, &BaseNSButton::clicked, this, [this] { CancelOtherAlarmTrigger(); });
 
-  const bool mail = type != 1 && type != 2;
-  const int outLines = k.m > 0 ? 1 + (k.m + 7) / 8 : 0;
-  const int lines = 1 + 1 + (mail ? 1 : 0) + outLines + (type == 0 ? 1 : 0);
-  const double visible = h - 70;
-  BaseNSScrollView* scroll = AddBaseScrollViewToView({10, 10, w - 20, visible}, 0, false, panel);
+  const double visible = h - 60;
+  BaseNSScrollView* scroll = AddBaseScrollViewToView({0, 5, w, visible}, 0, false, panel);
   if (!scroll) return;
-  const double docW = w - 20 - BaseNSScrollView::scrollerWidth();
+  const double docW = w - BaseNSScrollView::scrollerWidth();
   const double docH = std::max(visible, lines * kDialogLine + 10);
   auto* doc = new QWidget;
   platform::ViewFrame::setFrame(doc, {0, 0, docW, docH});
   scroll->setDocumentView(doc);
   scroll->scrollPoint({0, docH});
   double y = docH - kDialogLine;
-  AddTitleLableToView({20, y + 5, docW - 40, 30}, text(kOtherTitleKeys[type]), 1, doc);
-  AddSperatorLineToView({20, y + 1, docW - 40, 2}, doc);
-  const double labelW = docW * 0.35;
+  AddTitleLableToView({10, y + 5, docW - 20, 30}, text(kOtherTitleKeys[type]), 1, doc);
+  AddSperatorLineToView({10, y + 1, w - 20, 2}, doc);
+  const double labelW = docW * 0.3;
   auto line = [&](const char* key) {
     y -= kDialogLine;
-    AddLableToView({40, y + 5, labelW, 30}, text(key), 1, doc);
+    AddLableToView({30, y + 5, labelW, 30}, text(key), 1, doc);
   };
   line("Configure_Alarm_OtherA_Trigger_Buzzer");
-  m_triggerBuzz = AddBaseUISwitchToView({40 + labelW, y + 5, 100, 30}, m_buffers.m_lAlarmToBuzz[slot] != 0, 1, doc);
+  m_triggerBuzz = AddBaseUISwitchToView({30 + labelW, y + 5, 100, 30}, m_buffers.m_lAlarmToBuzz[slot] != 0, 1, doc);
   if (mail) {
     line("Configure_Alarm_OtherA_Trigger_Email");
-    m_triggerEmail = AddBaseUISwitchToView({40 + labelW, y + 5, 100, 30}, m_buffers.m_lAlarmToEmail[slot] != 0, 1, doc);
+    m_triggerEmail = AddBaseUISwitchToView({30 + labelW, y + 5, 100, 30}, m_buffers.m_lAlarmToEmail[slot] != 0, 1, doc);
   } else {
     // Hidden: it keeps the value it was given.
     m_triggerEmail = AddBaseUISwitchToView({0, 0, 100, 30}, m_buffers.m_lAlarmToEmail[slot] != 0, 1, doc);
@@ -586,17 +587,18 @@ void ROV3AlarmItemView::InitOtherAlarmTrigger(BaseNSButton* button) {
   }
   if (k.m > 0) {
     line("Configure_Alarm_OtherA_Trigger_ToOut");
-    const double boxW = (docW - 80) / 8;
+    y += kDialogLine;
+    const double boxW = (docW - 40 - labelW) / 8;
     for (int o = 0; o < k.m; ++o) {
       if (o % 8 == 0) y -= kDialogLine;
       const bool on = (m_buffers.m_lAlarmToOutput[slot] >> o) & 1;
-      m_triggerOut[static_cast<size_t>(o)] =
-          AddCheckBoxToView({40 + (o % 8) * boxW, y + 5, boxW, 30}, QString::asprintf("%d", o + 1), on, 1, doc);
+      m_triggerOut[static_cast<size_t>(o)] = AddCheckBoxToView({30 + labelW + (o % 8) * boxW, y + 5, boxW, 30},
+                                                               QString::asprintf("%d", o + 1), on, 1, doc);
     }
   }
   if (type == 0) {
     line("Configure_Alarm_OtherA_Trigger_DiskShortage");
-    m_triggerDisk = AddComboToView({40 + labelW, y + 5, 160, 30}, diskItems(), 0, 1, doc);
+    m_triggerDisk = AddComboToView({30 + labelW, y + 5, 160, 30}, diskItems(), 0, 1, doc);
     if (m_triggerDisk) m_triggerDisk->SetIntVale(m_buffers.m_lTriggerDiskSize);
   }
 }

@@ -163,10 +163,11 @@ class ROV3AlarmItemView : public ConfigureItemBaseView, public COMBOBOXNOTIFY, p
     return k >= 0 && k < kMax ? controls[static_cast<size_t>(k)].data() : nullptr;
   }
   struct Table;
-  // The title, the header and the scrolled rows (numbered) of a table over
-  // the content view above bottom points.
+  // The title, the header and the scrolled rows (numbered unless told) of a
+  // table over the content view above bottom points.
   Table buildTable(const char* titleKey, const std::vector<std::pair<const char*, double>>& columns, int rows,
-                   double bottom = 0);
+                   double bottom = 0, bool numbered = true);
+  void rowLabel(const Table& table, int row, const QString& title);
   BaseNSButton* tableButton(const Table& table, int column, int row, const char* key, int tag,
                             void (ROV3AlarmItemView::*action)(BaseNSButton*));
   void clearControls();
