@@ -549,3 +549,25 @@ TEST_F(AlarmDialogsEndToEnd, LeavingTheSubPageClosesTheDialogsAndStopsThePreview
   EXPECT_FALSE(page->triggerDialog());
   EXPECT_FALSE(page->m_pBaseView()->isHidden());
 }
+
+TEST_F(AlarmDialogsEndToEnd, WithoutTheLiveRightThePictureStaysEmptyAndTheGridStillEdits) {
+  Recorder(4, 2, 2, false);
+  Streaming();
+  recorder.config().liveMask = 0b1101;  // no live view of channel 2
+  Connect();
+  ROV3AlarmItemView* page = Show(16);
+  ASSERT_TRUE(page);
+  const auto lives = recorder.packetsWith(0x201).size() + recorder.packetsWith(0x202).size();
+  page->InitAreaUI(1);
+  MotionAreaDialog* dialog = page->m_pAreaView();
+  ASSERT_TRUE(dialog);
+  spinUntil([] { return false; }, 300);
+  EXPECT_EQ(recorder.packetsWith(0x201).size() + recorder.packetsWith(0x202).size(), lives);
+  EXPECT_FALSE(dialog->m_Player()->imageView()->hasPicture());
+  MotionConfigureView* grid = dialog->m_pAreaSetView();
+  const QByteArray received = recorder.configStore().current(2306).mid(648, 648);
+  pressAt(grid, QPoint(1, grid->height() - 2));
+  page->SaveArea();
+  EXPECT_NE(static_cast<uint8_t>(page->buffers().m_lAlarmArea[1].pData[17 * 3]),
+            static_cast<uint8_t>(received[8 + 17 * 3]));
+}
