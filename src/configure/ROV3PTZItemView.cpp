@@ -1,6 +1,10 @@
 #include "configure/ROV3PTZItemView.h"
 
 #include "configure/ConfigureFrameInterface.h"
+#include "configure/CruiseEditorDialog.h"
+#include "configure/CruiseListDialog.h"
+#include "configure/CruisePreviewDialog.h"
+#include "configure/CruiseDialogs.h"
 #include "configure/records/ConfigPageTag.h"
 #include "configure/records/ConfigureLog.h"
 #include "configure/records/PtzAdvancedSave.h"
@@ -72,12 +76,18 @@ T* pick(const std::vector<QPointer<T>>& controls, int k) {
 bool hasItems(const BaseNSComboBox* combo) { return combo && !combo->items().isEmpty(); }
 }  // namespace
 
-ROV3PTZItemView::ROV3PTZItemView(const platform::Rect& frame) : ConfigureItemBaseView(frame) {
+ROV3PTZItemView::ROV3PTZItemView(const platform::Rect& frame)
+    : ConfigureItemBaseView(frame), m_cruise(std::make_unique<CruiseDialogs>(*this)) {
   m_iSelectSubItem = ConfigPageTag::PtzSerialPort;
   InitUI();
 }
 
-ROV3PTZItemView::~ROV3PTZItemView() { qCInfo(lcConfigure) << "ptz delloc"; }
+ROV3PTZItemView::~ROV3PTZItemView() {
+  // Dialogs taken off the page wait for their deferred deletion; they go now,
+  // while the cruise dialogs their tables read from are still there.
+  for (const auto& dialog : m_retired) delete dialog.data();
+  qCInfo(lcConfigure) << "ptz delloc";
+}
 
 MainViewInterface* ROV3PTZItemView::mainView() const { return m_Parent() ? m_Parent()->m_Parent() : nullptr; }
 
@@ -391,25 +401,31 @@ void ROV3PTZItemView::TrackResponse(int tag) { InitTrackUI(tag - kSetButtonBase)
 // ---- dialog layers
 
 BaseSkinBgView* ROV3PTZItemView::newDialog(Layer& layer, std::function<void()> onEnd, bool inset) {
-  closeLayer(layer);
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
   const double left = inset ? kInset : 0;
   auto* dialog = new BaseSkinBgView({left, 0, bounds.width - 2 * left, bounds.height});
+  placeDialog(layer, dialog, std::move(onEnd));
+  return dialog;
+}
+
+void ROV3PTZItemView::placeDialog(Layer& layer, BaseSkinBgView* dialog, std::function<void()> onEnd) {
+  closeLayer(layer);
   platform::ViewFrame::addSubview(this, dialog);
   dialog->show();
   layer.dialog = dialog;
   layer.onEnd = std::move(onEnd);
   stackLayers();
-  return dialog;
 }
 
 void ROV3PTZItemView::closeLayer(Layer& layer) {
   layer.onEnd = nullptr;
+  layer.cruise = false;
   if (layer.dialog) {
     BaseSkinBgView* dialog = layer.dialog;
     layer.dialog = nullptr;
     platform::ViewFrame::removeFromSuperview(dialog);
-    dialog->deleteLater();
+    std::erase_if(m_retired, [](const QPointer<QWidget>& gone) { return gone.isNull(); });
+    m_retired.emplace_back(dialog);
   }
 }
 

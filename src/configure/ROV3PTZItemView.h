@@ -6,10 +6,12 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 #include <mutex>
 
 #include "configure/ConfigureItemBaseView.h"
+#include "configure/CruiseDialogHost.h"
 #include "configure/records/PtzSerialTable.h"
 #include "tile/Player_UI.h"
 #include "ui/BaseActionButton.h"
@@ -24,6 +26,7 @@
 #include "ui/COMBOBOXNOTIFY.h"
 
 class BaseNSScrollView;
+class CruiseDialogs;
 class MainViewInterface;
 
 
@@ -39,7 +42,8 @@ class MainViewInterface;
 class ROV3PTZItemView : public ConfigureItemBaseView,
                         public CHECKBOXNOTIFY,
                         public COMBOBOXNOTIFY,
-                        public BUTTONACTION {
+                        public BUTTONACTION,
+                        public CruiseDialogHost {
   Q_OBJECT
  public:
   static constexpr int kChooseAllTag = 1002;
@@ -100,8 +104,17 @@ class ROV3PTZItemView : public ConfigureItemBaseView,
   void InitTrackUI(int channel);
   void TrackSave();
   void TrackCancel();
-  // The cruise list of a channel (ROV3PTZItemViewCruise.cpp).
+  // The cruise list of a channel, its editor and preview (ROV3PTZItemViewCruise.cpp).
   void InitCruiseUI(int channel);
+  CruiseDialogs& cruiseDialogs() { return *m_cruise; }
+
+  // CruiseDialogHost: the cruise dialogs in the page's layers.
+  ConfigureFrameInterface* cruiseFrame() override { return m_Parent(); }
+  QWidget* cruiseDialogParent() override { return this; }
+  void ShowCruiseDialog(CruiseDialogHost::Layer layer, BaseSkinBgView* dialog, std::function<void()> onEnd) override;
+  void CloseCruiseDialog(CruiseDialogHost::Layer layer) override;
+  void ShowCruisePreviewTile(QWidget* container, int channel) override;
+  void ReleaseCruisePreviewTile() override;
 
   // The pad: a key's command on press, command 0 on release.
   void PTZOperation(int tag);
@@ -169,9 +182,13 @@ class ROV3PTZItemView : public ConfigureItemBaseView,
   struct Layer {
     QPointer<BaseSkinBgView> dialog;
     std::function<void()> onEnd;
+    // The dialog is one of the cruise dialogs'.
+    bool cruise = false;
   };
 
   BaseSkinBgView* newDialog(Layer& layer, std::function<void()> onEnd, bool inset);
+  void placeDialog(Layer& layer, BaseSkinBgView* dialog, std::function<void()> onEnd);
+  Layer& layerOf(CruiseDialogHost::Layer layer);
   void closeLayer(Layer& layer);
   void endLayer(Layer& layer);
   void stackLayers();
@@ -214,4 +231,8 @@ class ROV3PTZItemView : public ConfigureItemBaseView,
   QPointer<BaseNSComboBox> m_presetChannel, m_presetIndex, m_trackChannel;
   QPointer<BaseNSButton> m_trackSave;
   std::map<int, QPointer<BaseActionButton>> m_padButtons;
+  // The cruise dialogs themselves are children of the page.
+  std::unique_ptr<CruiseDialogs> m_cruise;
+  // Dialogs taken off the page, until their deferred deletion.
+  std::vector<QPointer<QWidget>> m_retired;
 };

@@ -2,6 +2,10 @@
 // recorder; the saved blocks, the PTZ commands and the live requests are
 // taken at the simulator.
 #include "ConfigureLinkRig.h"
+#include "configure/CruiseEditorDialog.h"
+#include "configure/CruiseListDialog.h"
+#include "configure/CruisePreviewDialog.h"
+#include "configure/CruiseDialogs.h"
 #include "configure/ROV3PTZItemView.h"
 #include "configure/records/PtzLists.h"
 #include "tile/Player_UI.h"
@@ -479,4 +483,77 @@ TEST_F(PtzPagesEndToEnd, LeavingTheSubPageEndsItsDialogs) {
   ASSERT_TRUE(spinUntil([&] { return recorder.liveMask() == 2u; }));
   Click(2);
   EXPECT_TRUE(spinUntil([&] { return recorder.liveMask() == 0; }));
+}
+
+// ---- cruises through the page
+
+TEST_F(PtzPagesEndToEnd, CruisePreviewInThePagesLayers) {
+  recorder.config().videoInputs = 4;
+  Connect();
+  ROV3PTZItemView* page = Advanced(4);
+  ASSERT_TRUE(page);
+  QTest::mouseClick(page->setButton(1, 1), Qt::LeftButton);
+  auto& cruise = page->cruiseDialogs();
+  ASSERT_TRUE(cruise.m_pAdvaceBaseView());
+  EXPECT_EQ(page->m_pAdvaceBaseView(), cruise.m_pAdvaceBaseView());
+  EXPECT_EQ(cruise.m_pChannelCuriseArray().count(), 3);
+  cruise.m_pAdvaceBaseView()->selectRow(1);
+  QTest::mouseClick(cruise.m_pAdvaceBaseView()->modifyButton(), Qt::LeftButton);
+  ASSERT_TRUE(page->m_pCrusieSetView());
+  EXPECT_EQ(page->m_pCrusieSetView(), cruise.m_pCrusieSetView());
+  QTest::mouseClick(cruise.m_pCrusieSetView()->previewButton(), Qt::LeftButton);
+  ASSERT_TRUE(page->m_pPtzVideoView());
+  EXPECT_EQ(page->m_pPtzVideoView()->tag(), ROV3PTZItemView::kCruisePreviewViewTag);
+  ASSERT_TRUE(page->m_Player());
+  EXPECT_TRUE(page->padButton(1600) == nullptr);
+  ASSERT_TRUE(spinUntil([&] { return recorder.packetsWith(0x708).size() == 1; }));
+  EXPECT_EQ(get32(SimPackets::data(recorder.packetsWith(0x708).first()), 0), 1u);
+  EXPECT_TRUE(CommandsArrive({{1, 22, 1}}));
+  ASSERT_TRUE(spinUntil([&] { return recorder.liveMask() == 2u; }));
+
+  // Leaving the sub-page ends the preview as its Return does, and the dialogs under it.
+  Click(26);
+  ASSERT_TRUE(spinUntil([&] { return page->m_pSerialAddress(3) != nullptr; }));
+  EXPECT_TRUE(CommandsArrive({{1, 23, 1}}));
+  EXPECT_FALSE(page->m_pPtzVideoView());
+  EXPECT_FALSE(page->m_pCrusieSetView());
+  EXPECT_FALSE(page->m_pAdvaceBaseView());
+  EXPECT_FALSE(page->m_Player());
+  EXPECT_TRUE(spinUntil([&] { return recorder.liveMask() == 0; }));
+}
+
+// Pictures for a person to look at: run with CMS_SCREENSHOT_DIR set, under a
+// real display server. The preset-set dialog shows its pad over live video.
+TEST_F(PtzPagesEndToEnd, Screenshots) {
+  const QString dir = qEnvironmentVariable("CMS_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "CMS_SCREENSHOT_DIR not set";
+  recorder.config().videoInputs = 4;
+  const QString clip = sim::SimClip::generate(testenv::scratchDir("ptz-pages-shots"), 100, 352, 288);
+  ASSERT_FALSE(clip.isEmpty());
+  recorder.setClip(sim::SimClip::load(clip));
+  recorder.config().autoStream = true;
+  Connect();
+  auto shoot = [&](const char* name) {
+    QTest::qWait(100);
+    EXPECT_TRUE(frame->grab().save(dir + "/" + name + ".png"));
+  };
+  ROV3PTZItemView* page = SerialPort(4);
+  ASSERT_TRUE(page);
+  shoot("ptz-serial-port");
+  Click(27);
+  ASSERT_TRUE(spinUntil([&] { return page->setButton(0, 3) != nullptr; }));
+  shoot("ptz-advanced");
+  QTest::mouseClick(page->setButton(0, 0), Qt::LeftButton);
+  shoot("ptz-preset-list");
+  QTest::mouseClick(page->presetSetButton(1), Qt::LeftButton);
+  ASSERT_TRUE(page->m_Player());
+  ASSERT_TRUE(spinUntil([&] { return page->m_Player()->engine().VideoWidth() == 352; }, 10000));
+  QTest::qWait(500);
+  shoot("ptz-preset-set");
+  page->CancelPresetVideoSet();
+  page->CancelPreset();
+  QTest::mouseClick(page->setButton(2, 1), Qt::LeftButton);
+  ASSERT_TRUE(spinUntil([&] { return page->m_Player() && page->m_Player()->engine().VideoWidth() == 352; }, 10000));
+  QTest::qWait(500);
+  shoot("ptz-track");
 }
