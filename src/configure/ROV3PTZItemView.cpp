@@ -257,7 +257,7 @@ void ROV3PTZItemView::SetupSerialPortUI() {
     const double y = rowY(doc, c);
     const auto& info = m_serial.at(c);
     BaseNSLable* label = AddLableToView({0, y, cw * 0.1, kRowHeight}, QString::asprintf("%d", c + 1), 0, doc);
-    if (label) label->setAlignment(1);
+    if (label) label->setAlignment(2);
     const auto k = static_cast<size_t>(c);
     m_serialEnable[k] = AddCheckBoxToView({cw * 0.1 + 10, y, 30, kRowHeight}, QString(), info.bEnable != 0, 0, doc);
     m_serialAddress[k] = AddSpecialEditToView({cw * 0.2 + 10, y + 3, cw * 0.3 - 20, kRowHeight - 6},
@@ -366,7 +366,7 @@ void ROV3PTZItemView::SetupAdvancedUI() {
   for (int c = 0; c < n; ++c) {
     const double y = rowY(doc, c);
     BaseNSLable* label = AddLableToView({0, y, cw * 0.1, kRowHeight}, QString::asprintf("%d", c + 1), 0, doc);
-    if (label) label->setAlignment(1);
+    if (label) label->setAlignment(2);
     for (size_t col = 0; col < actions.size(); ++col) {
       const double x = cw * (0.1 + 0.3 * static_cast<double>(col)) + (cw * 0.3 - 90) / 2;
       BaseNSButton* b = AddButtonToView({x, y + 2, 90, kRowHeight - 4}, text("Configure_PTZ_Advanced_UI_Set"),
@@ -496,8 +496,7 @@ double ROV3PTZItemView::dialogHeader(QWidget* dialog, const QString& title) {
   AddImageViewToView({0, h - kDialogHeader, w, 50}, GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_title")),
                      0, dialog);
   const double y = h - kDialogHeader - 40;
-  BaseNSLable* label = AddTitleLableToView({20, y, w - 40, 30}, title, 0, dialog);
-  if (label) label->setTextColor(headerTextColor());
+  AddTitleLableToView({20, y, w - 40, 30}, title, 0, dialog);
   AddSperatorLineToView({20, y - 4, w - 40, 2}, dialog);
   return y - 10;
 }
@@ -578,8 +577,9 @@ void ROV3PTZItemView::buildPad(QWidget* container) {
     key(addTag, {rowsX, y, 36, 36});
     BaseNSLable* label = AddLableToView({rowsX + 40, y + 4, 120, 28}, text(labels[r]), 0, pad);
     if (label) {
-      label->setAlignment(1);
-      label->setTextColor(headerTextColor());
+      label->setAlignment(2);
+      label->setTextColor(Qt::white);
+      label->setFont(platform::Fonts::boldSystemFont());
     }
     key(addTag + 1, {rowsX + 164, y, 36, 36});
   }
@@ -706,7 +706,7 @@ void ROV3PTZItemView::InitPresetUI(int channel) {
     const auto* preset = presets[static_cast<size_t>(r)];
     const double y = rowY(doc, r);
     BaseNSLable* label = AddLableToView({0, y, cw * 0.15, kRowHeight}, QString::asprintf("%d", r + 1), 0, doc);
-    if (label) label->setAlignment(1);
+    if (label) label->setAlignment(2);
     m_presetEnable.emplace_back(
         AddCheckBoxToView({cw * 0.15 + 20, y, 30, kRowHeight}, QString(), preset->m_bPresetEnable(), 0, doc));
     BaseNSLimitText* name = AddSpecialEditToView({cw * 0.3 + 10, y + 3, cw * 0.4 - 20, kRowHeight - 6},
@@ -766,17 +766,13 @@ void ROV3PTZItemView::PresetSetResponse(int presetIndex) {
   if (cancel) connect(cancel, &BaseNSButton::clicked, this, [this] { CancelPresetVideoSet(); });
 
   const double y = top - kRowHeight;
-  BaseNSLable* channelLabel = AddLableToView({20, y, 120, kRowHeight}, text("Configure_PTZ_Advanced_PresetSet_Channel"),
-                                             0, dialog);
-  if (channelLabel) channelLabel->setTextColor(headerTextColor());
+  AddLableToView({20, y, 120, kRowHeight}, text("Configure_PTZ_Advanced_PresetSet_Channel"), 0, dialog);
   m_presetChannel = AddComboToView({150, y, 120, kRowHeight}, channelItems(), 0, kPresetChannelTag, dialog);
   if (m_presetChannel) {
     m_presetChannel->SetIntVale(m_iPresetSetChannel);
     m_presetChannel->setDelegate(this);
   }
-  BaseNSLable* indexLabel =
-      AddLableToView({300, y, 120, kRowHeight}, text("Configure_PTZ_Advanced_PresetSet_Index"), 0, dialog);
-  if (indexLabel) indexLabel->setTextColor(headerTextColor());
+  AddLableToView({300, y, 120, kRowHeight}, text("Configure_PTZ_Advanced_PresetSet_Index"), 0, dialog);
   m_presetIndex = AddComboToView({430, y, 200, kRowHeight}, m_Parent()->GetChannelPresetArray(m_iPresetSetChannel), 0,
                                  kPresetIndexTag, dialog);
   if (m_presetIndex) {
@@ -843,13 +839,11 @@ void ROV3PTZItemView::InitTrackUI(int channel) {
   BaseNSButton* back = dialogButton(dialog, {w - 120, h - 50, 90, 30}, text("Configure_PTZ_Advanced_Track_Return"));
   if (back) connect(back, &BaseNSButton::clicked, this, [this] { TrackCancel(); });
   m_trackSave = dialogButton(dialog, {w - 250, h - 50, 120, 30}, text("Configure_PTZ_Advanced_Track_StartRecord"),
-                             "serverlist_edit_btn_back_90.png");
+                             "serverlist_edit_btn_back_90");
   if (m_trackSave) connect(m_trackSave, &BaseNSButton::clicked, this, [this] { TrackSave(); });
   m_bRecording = false;
   const double y = top - kRowHeight;
-  BaseNSLable* label =
-      AddLableToView({20, y, 120, kRowHeight}, text("Configure_PTZ_Advanced_Track_Channel"), 0, dialog);
-  if (label) label->setTextColor(headerTextColor());
+  AddLableToView({20, y, 120, kRowHeight}, text("Configure_PTZ_Advanced_Track_Channel"), 0, dialog);
   m_trackChannel = AddComboToView({150, y, 120, kRowHeight}, channelItems(), 0, kTrackChannelTag, dialog);
   if (m_trackChannel) {
     m_trackChannel->SetIntVale(channel);

@@ -215,6 +215,17 @@ TEST_F(PtzPagesEndToEnd, FortyChannelsServeThirtyTwo) {
   EXPECT_EQ(get16(save, 12 + 8 * 39), 0xF827u);
 }
 
+TEST_F(PtzPagesEndToEnd, NoChannels) {
+  recorder.config().videoInputs = 0;
+  Connect();
+  ROV3PTZItemView* page = Enter<ROV3PTZItemView>(8, 26, [](ROV3PTZItemView* p) { return p->m_pSerialChooseAll(); });
+  ASSERT_TRUE(page);
+  EXPECT_EQ(Saved(page), QByteArray::fromHex("0c0000000100000003000000" "0302000000000400"));
+  // Sub-page 27 asks for nothing; its save is the bare block head.
+  page->ShowSubItem(27);
+  EXPECT_EQ(Saved(page), QByteArray::fromHex("0c0000000000000003000000"));
+}
+
 // ---- the advanced save
 
 TEST_F(PtzPagesEndToEnd, AdvancedSaveWithoutPresetsOrCruises) {
@@ -510,6 +521,16 @@ TEST_F(PtzPagesEndToEnd, CruisePreviewInThePagesLayers) {
   EXPECT_EQ(get32(SimPackets::data(recorder.packetsWith(0x708).first()), 0), 1u);
   EXPECT_TRUE(CommandsArrive({{1, 22, 1}}));
   ASSERT_TRUE(spinUntil([&] { return recorder.liveMask() == 2u; }));
+
+  // A refusal alerts and keeps the preview until Return.
+  recorder.config().cruisePreviewRefused = true;
+  alerts->answer(1);
+  QTest::mouseClick(cruise.m_pCrusieSetView()->previewButton(), Qt::LeftButton);
+  EXPECT_TRUE(CommandsArrive({{1, 23, 1}}));
+  ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
+  EXPECT_EQ(alerts->current().message, text("Configure_PTZ_Advanced_Cruise_Preview_Failed"));
+  alerts->answer(1);
+  EXPECT_TRUE(page->m_pPtzVideoView() && page->m_Player());
 
   // Leaving the sub-page ends the preview as its Return does, and the dialogs under it.
   Click(26);
