@@ -1,5 +1,6 @@
 #include "SimConfigStore.h"
 
+#include "SimAlarmItems.h"
 #include "SimBytes.h"
 #include "SimPackets.h"
 #include "SimRecordItems.h"
@@ -117,8 +118,7 @@ void SimConfigStore::fillPlausible(int channels, int sensors, int alarmOutputs) 
     setFactory(id, week(0, 24).repeated(qMax(channels, 0)));
   }
   fillGeneral(channels);
-  Q_UNUSED(sensors);
-  Q_UNUSED(alarmOutputs);
+  SimAlarmItems::fill(*this, channels, sensors, alarmOutputs);
   for (auto it = existing.constBegin(); it != existing.constEnd(); ++it) m_items[it.key()] = it.value();
 }
 

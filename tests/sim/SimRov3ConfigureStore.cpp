@@ -20,7 +20,8 @@ bool SimRov3ConfigureStore::handle(uint32_t command, const QByteArray& data) {
   if (!m_filled) {
     m_filled = true;
     const auto& config = m_recorder.config();
-    m_items.fillPlausible(config.videoInputs + config.addedChannels, config.sensorInputs, config.alarmOutputs);
+    m_items.fillPlausible(config.videoInputs + config.addedChannels, config.sensorInputs + config.addedChannels,
+                          config.alarmOutputs);
   }
   m_items.enterRefused = m_recorder.config().configureRefused;
   QList<QByteArray> answers;
