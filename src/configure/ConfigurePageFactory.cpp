@@ -5,6 +5,7 @@
 #include "configure/ROV3BasicItemView.h"
 #include "configure/ROV3LiveItemView.h"
 #include "configure/ROV3NetworkItemView.h"
+#include "configure/ROV3PTZItemView.h"
 #include "configure/ROV3RecordItemView.h"
 #include "configure/ROV3ScheduleItemView.h"
 #include "configure/ROV3UserItemView.h"
@@ -21,6 +22,7 @@ ConfigureItemBaseView* ConfigurePageFactory::CreatePage(int pageTag, const platf
     case ConfigPageTag::Record: return new ROV3RecordItemView(frame);
     case ConfigPageTag::Network: return new ROV3NetworkItemView(frame);
     case ConfigPageTag::Alarm: return new ROV3AlarmItemView(frame);
+    case ConfigPageTag::PTZ: return new ROV3PTZItemView(frame);
     default: return new ConfigureItemBaseView(frame);
   }
 }
