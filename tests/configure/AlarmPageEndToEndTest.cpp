@@ -332,6 +332,39 @@ TEST_F(AlarmPageEndToEnd, AShortScheduleReplyIsNotSaved) {
   EXPECT_EQ(recorder.packetsWith(0x404).size(), saves + 1);
 }
 
+TEST_F(AlarmPageEndToEnd, BadRepliesAreCopiedWithinBoundsAndSaveDefinedBytes) {
+  Recorder(2, 2, 1, false);
+  auto& store = recorder.configStore();
+  store.setItem(2305, QByteArray(3, '\x01'), 1);          // shorter than one element
+  store.setItem(2306, QByteArray(647, '\x7F'), 1);        // one byte short of an area
+  store.setItem(2313, QByteArray(65535, '\x01'), 8191);  // far more PTZ actions than there are slots
+  QByteArray names(36, 'x');
+  names[1] = '\xFF';
+  names += QByteArray(36, '\0');
+  store.setItem(2051, names, 2);  // not UTF-8; the second one empty
+  Connect();
+  ROV3AlarmItemView* page = Show(16);
+  ASSERT_TRUE(page);
+  QByteArray save = Saved(page);
+  ASSERT_EQ(save.size(), 84 + 688 * 2 + 8 * 4);
+  EXPECT_EQ(payloadOf(save, 2305), QByteArray(8, '\0'));
+  EXPECT_EQ(payloadOf(save, 2306), QByteArray(2 * 648, '\0'));
+  EXPECT_EQ(payloadOf(save, 2313), QByteArray(32, '\x01'));
+
+  page = Show(18);
+  ASSERT_TRUE(page);
+  EXPECT_FALSE(page->m_pSensorName(0)->text().isEmpty());
+  const auto saves = recorder.packetsWith(0x404).size();
+  page->SaveResponse();  // the empty second name
+  EXPECT_EQ(page->m_pTipInformation()->stringValue(), text("Configure_Alarm_Sensor_NameNil"));
+  page->m_pSensorName(1)->setText("Garage");
+  save = Saved(page);
+  EXPECT_EQ(recorder.packetsWith(0x404).size(), saves + 1);
+  const QByteArray first = payloadOf(save, 2051).left(36);
+  EXPECT_EQ(first[0], 'x');
+  EXPECT_EQ(first[35], '\0');
+}
+
 // ---- the area and trigger dialogs
 
 namespace {
