@@ -4,6 +4,7 @@
 #include "devices/DeviceItem.h"
 #include "pages/MainViewInterface.h"
 
+#include <QByteArray>
 #include <QStringList>
 
 #include <map>
@@ -43,7 +44,12 @@ class FakeMainView : public MainViewInterface {
   void RequestPTZ(const QString& uuid, int32_t channel, int32_t command, int32_t index) override {
     calls << QStringLiteral("ptz %1 %2 %3 %4").arg(uuid).arg(channel).arg(command).arg(index);
   }
-  void RequestCruisePreview(const QString&, int, const uint8_t*, int) override {}
+  void RequestCruisePreview(const QString& uuid, int channel, const uint8_t* data, int length) override {
+    calls << QStringLiteral("preview %1 %2 %3")
+                 .arg(uuid)
+                 .arg(channel)
+                 .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(data), length).toHex(' ')));
+  }
   void QueryPtzConfigure(const QString& uuid, int channel) override { Log("ptzquery", uuid, channel); }
   void OnGetAudioRecordData(const QString& uuid, const uint8_t*, int frameLen) override {
     Log("mic", uuid, frameLen);

@@ -1,5 +1,7 @@
 #include "configure/records/PtzLists.h"
 
+#include <algorithm>
+
 #include "configure/records/ConfigureLog.h"
 #include "device/DeviceText.h"
 #include "device/codec/LittleEndian.h"
@@ -81,6 +83,14 @@ std::vector<device::CruiseAtom*> PtzLists::GetChannelCruiseAtomArray(int channel
     if (cruise.m_iCruiseInChannel() == channel) out.push_back(&cruise);
   }
   return out;
+}
+
+void PtzLists::replaceChannelCruises(int channel, const std::vector<device::CruiseAtom>& cruises) {
+  std::erase_if(m_cruises, [channel](const device::CruiseAtom& c) { return c.m_iCruiseInChannel() == channel; });
+  for (device::CruiseAtom cruise : cruises) {
+    cruise.setM_iCruiseInChannel(channel);
+    m_cruises.push_back(std::move(cruise));
+  }
 }
 
 }  // namespace configure

@@ -29,6 +29,9 @@ class PtzLists {
   // The entries of one channel, in list order: the objects themselves.
   std::vector<device::PresetAtom*> GetChannelPresetAtomArray(int channel);
   std::vector<device::CruiseAtom*> GetChannelCruiseAtomArray(int channel);
+  // Takes the channel's cruises out of the list and appends the given ones
+  // at its end, in their order; the other channels keep theirs.
+  void replaceChannelCruises(int channel, const std::vector<device::CruiseAtom>& cruises);
 
  private:
   std::vector<device::PresetAtom> m_presets;
