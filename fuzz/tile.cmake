@@ -3,6 +3,7 @@
 # writing and finishing, reading back), built from their sources so that they
 # carry the fuzzer's coverage instrumentation.
 pkg_check_modules(FUZZ_TILE_AV REQUIRED IMPORTED_TARGET libavcodec libavutil)
+find_package(Qt6 REQUIRED COMPONENTS Gui)
 cms_add_fuzzer(tile_decoder_input
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tile/DecoderInputFuzzer.cpp
