@@ -4,7 +4,8 @@
 
 #include "ui/BaseNSButton.h"
 #include "ui/BaseSkinBgView.h"
-#include "ui/NewTableView.h"
+#include <QTableView>
+
 #include "ui/TableDataSource.h"
 #include "ui/TableSourceModel.h"
 
@@ -27,12 +28,12 @@ class CruiseListDialog : public BaseSkinBgView {
   BaseNSButton* addButton() const { return m_add; }
   BaseNSButton* modifyButton() const { return m_modify; }
   BaseNSButton* deleteButton() const { return m_delete; }
-  NewTableView* m_pCruiseTableView() const { return m_table; }
+  QTableView* m_pCruiseTableView() const { return m_table; }
   QString titleText() const;
 
  private:
   QPointer<BaseNSButton> m_save, m_cancel, m_add, m_modify, m_delete;
   QPointer<BaseNSLable> m_title;
-  QPointer<NewTableView> m_table;
+  QPointer<QTableView> m_table;
   QPointer<TableSourceModel> m_model;
 };
