@@ -58,6 +58,11 @@ void CruiseListDialog::reload() {
   if (row >= 0 && row < m_model->rowCount()) selectRow(row);
 }
 
+void CruiseListDialog::detachSource() {
+  if (m_table) m_table->setModel(nullptr);
+  delete m_model.data();
+}
+
 int CruiseListDialog::selectedRow() const {
   if (!m_table || !m_table->selectionModel()) return -1;
   const QModelIndexList rows = m_table->selectionModel()->selectedRows();

@@ -19,6 +19,9 @@ class CruiseListDialog : public BaseSkinBgView {
   CruiseListDialog(const platform::Rect& frame, int channel, const TableDataSource* source);
 
   void reload();
+  // Drops the table's rows and its link to the data source, for a dialog
+  // that outlives its owner until its deferred deletion.
+  void detachSource();
   // The selected row, -1 for none.
   int selectedRow() const;
   void selectRow(int row);
