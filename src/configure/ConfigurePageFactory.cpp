@@ -1,9 +1,11 @@
 #include "configure/ConfigurePageFactory.h"
 
 #include "configure/DVRLocalItemView.h"
+#include "configure/ROV3AlarmItemView.h"
 #include "configure/ROV3BasicItemView.h"
 #include "configure/ROV3LiveItemView.h"
 #include "configure/ROV3NetworkItemView.h"
+#include "configure/ROV3PTZItemView.h"
 #include "configure/ROV3RecordItemView.h"
 #include "configure/ROV3ScheduleItemView.h"
 #include "configure/ROV3UserItemView.h"
@@ -19,6 +21,8 @@ ConfigureItemBaseView* ConfigurePageFactory::CreatePage(int pageTag, const platf
     case ConfigPageTag::Schedule: return new ROV3ScheduleItemView(frame);
     case ConfigPageTag::Record: return new ROV3RecordItemView(frame);
     case ConfigPageTag::Network: return new ROV3NetworkItemView(frame);
+    case ConfigPageTag::Alarm: return new ROV3AlarmItemView(frame);
+    case ConfigPageTag::PTZ: return new ROV3PTZItemView(frame);
     default: return new ConfigureItemBaseView(frame);
   }
 }

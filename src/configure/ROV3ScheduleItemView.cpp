@@ -1,6 +1,7 @@
 #include "configure/ROV3ScheduleItemView.h"
 
 #include "configure/ConfigureFrameInterface.h"
+#include "configure/WeekScheduleBars.h"
 #include "configure/records/ConfigPageTag.h"
 #include "configure/records/ConfigureLog.h"
 #include "platform/ViewFrame.h"
@@ -131,37 +132,9 @@ void ROV3ScheduleItemView::SetupUI() {
 
 void ROV3ScheduleItemView::UpdateUI() { SetupUI(); }
 
-void ROV3ScheduleItemView::UpdateContent(int channel) {
-  const _week_schedule::Week week = m_held.record(channel);
-  for (int d = 0; d < kDays; ++d) {
-    BaseNSSchedule* bar = m_bars[static_cast<size_t>(d)];
-    if (!bar) continue;
-    const auto& day = week[static_cast<size_t>(d)];
-    bar->SetSchedule(0, 86400, false);
-    // Marked minutes in runs, one call per run.
-    for (int m = 0; m < _week_schedule::kMinutesPerDay;) {
-      if (!day.test(static_cast<size_t>(m))) {
-        ++m;
-        continue;
-      }
-      const int start = m;
-      while (m < _week_schedule::kMinutesPerDay && day.test(static_cast<size_t>(m))) ++m;
-      bar->SetSchedule(start * 60, m * 60, true);
-    }
-  }
-}
+void ROV3ScheduleItemView::UpdateContent(int channel) { WeekScheduleBars::Draw(m_bars, m_held.record(channel)); }
 
-_week_schedule::Week ROV3ScheduleItemView::barsWeek() const {
-  _week_schedule::Week week;
-  for (int d = 0; d < kDays; ++d) {
-    const BaseNSSchedule* bar = m_bars[static_cast<size_t>(d)];
-    if (!bar) continue;
-    for (int m = 0; m < _week_schedule::kMinutesPerDay; ++m) {
-      if (bar->GetSchedule(m * 60)) week[static_cast<size_t>(d)].set(static_cast<size_t>(m));
-    }
-  }
-  return week;
-}
+_week_schedule::Week ROV3ScheduleItemView::barsWeek() const { return WeekScheduleBars::Sample(m_bars); }
 
 void ROV3ScheduleItemView::SaveCurrentScheduleToChannel(int channel) { m_held.store(channel, barsWeek()); }
 

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "configure/ConfigureItemBaseView.h"
+#include "configure/WeekScheduleBars.h"
 #include "configure/records/ScheduleHeldCopy.h"
 #include "ui/CHECKBOXNOTIFY.h"
 #include "ui/COMBOBOXNOTIFY.h"
@@ -60,7 +61,7 @@ class ROV3ScheduleItemView : public ConfigureItemBaseView, public COMBOBOXNOTIFY
   QPointer<BaseNSLable> m_title;
   QPointer<BaseNSComboBox> m_channelCombo;
   QPointer<BaseNSComboBox> m_copyCombo;
-  std::array<QPointer<BaseNSSchedule>, kDays> m_bars;
+  WeekScheduleBars::Bars m_bars;
   int m_lastChannel = 0;
   configure::ScheduleHeldCopy m_held;
 };

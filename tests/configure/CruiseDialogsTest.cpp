@@ -89,7 +89,12 @@ class CruiseDialogsTest : public ::testing::Test {
     Caps(0xFC29, 4);
     host.page.show();
   }
-  void TearDown() override { platform::AlertService::setPresenter(nullptr); }
+  void TearDown() override {
+    // Closed dialogs wait for their deferred deletion; their tables read the
+    // dialogs' rows, so they go while the dialogs are still there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::AlertService::setPresenter(nullptr);
+  }
 
   void Caps(int id, uint32_t v) {
     const QByteArray b = u32(v);

@@ -1,30 +1,9 @@
 // The record and network pages end to end: the real hub and link against
 // the simulated recorder; the saved blocks and the test mail are taken at
 // the simulator.
-#include <gtest/gtest.h>
-
-#include <QTest>
-
-#include "HubFakes.h"
-#include "LinkTestSupport.h"
-#include "SimPackets.h"
-#include "SimRov3Recorder.h"
-#include "TestEnvironment.h"
-#include "configure/ConfigureView.h"
+#include "ConfigureLinkRig.h"
 #include "configure/ROV3NetworkItemView.h"
 #include "configure/ROV3RecordItemView.h"
-#include "device/LinkTimings.h"
-#include "devices/DeviceEditor.h"
-#include "devices/DeviceHub.h"
-#include "devices/DeviceItem.h"
-#include "devices/DeviceList.h"
-#include "devices/DeviceListFile.h"
-#include "platform/AlertService.h"
-#include "platform/CredentialStore.h"
-#include "platform/LocalSettings.h"
-#include "platform/ManualScheduler.h"
-#include "platform/Paths.h"
-#include "platform/RecordingAlertPresenter.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSCheckBox.h"
 #include "ui/BaseNSComboBox.h"
@@ -33,102 +12,24 @@
 #include "ui/GlobalFunctions.h"
 
 using configure::StreamEncodeTable;
+using configuretest::get16;
+using configuretest::get32;
 using linktest::spinUntil;
 using sim::SimPackets;
 
 namespace {
 
-uint32_t get16(const QByteArray& b, int at) {
-  return static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8);
-}
-uint32_t get32(const QByteArray& b, int at) { return get16(b, at) | (get16(b, at + 2) << 16); }
 QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 
-class StreamPagesEndToEnd : public ::testing::Test {
+class StreamPagesEndToEnd : public configuretest::ConfigureLinkRig {
  protected:
-  void SetUp() override {
-    platform::Paths::setRoot(testenv::scratchDir("stream-pages-e2e"));
-    platform::LocalSettings::ResetToStartingValues();
-    platform::CredentialStore::resetForTests();
-    platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
-    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
-    alerts = presenter.get();
-    platform::AlertService::setPresenter(std::move(presenter));
-    platform::Scheduler::setCurrent(&clock);
-    editor.setDelegate(&hub);
-    hub.setDevicePanel(&panel);
-    hub.setPageShell(&shell);
-  }
-  void TearDown() override {
-    hub.setConfigurePage(nullptr);
-    if (frame) frame->DoLeaveWork();
-    frame.reset();
-    hub.DestroyAllConnect();
-    linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
-    platform::Scheduler::setCurrent(nullptr);
-    platform::AlertService::setPresenter(nullptr);
-    platform::Paths::setRoot(QString());
-  }
+  StreamPagesEndToEnd() : ConfigureLinkRig("stream-pages-e2e") {}
 
-  // Connects to the recorder and opens the frame on it.
-  void Connect() {
-    ASSERT_TRUE(recorder.start());
-    editor.OpenForAdd();
-    const auto r = editor.SaveEditResponse({"Sim", "127.0.0.1", QString::number(recorder.httpPort()), "admin", "secret"});
-    ASSERT_TRUE(r.added && spinUntil([&] { return r.added->m_bConnected(); }));
-    frame = std::make_unique<ConfigureView>(platform::Rect{0, 0, 1100, 760}, hub);
-    hub.setConfigurePage(frame.get());
-    hub.setCurrentItem(r.added);
-    frame->SetupDeviceUI(r.added->m_strDeviceUUID(), recorder.config().videoInputs, 6);
-    frame->show();
-  }
-  void Click(int tag) {
-    frame->ViewDelegate_Click(frame->rowView(tag), tag);
-    if (alerts->isShowing()) alerts->answer(1);
-  }
-  template <typename Page>
-  Page* Enter(int group, int tag, std::function<bool(Page*)> ready) {
-    Click(group);
-    Click(tag);
-    Page* page = nullptr;
-    EXPECT_TRUE(spinUntil([&] {
-      page = qobject_cast<Page*>(frame->m_pConfigureBaseView());
-      return page && ready(page);
-    }));
-    return page;
-  }
   ROV3RecordItemView* MasterStream(int rows) {
     return Enter<ROV3RecordItemView>(4, 10, [rows](ROV3RecordItemView* p) {
       return p->streamTable().rowCount() == rows && p->streamView().rateCombo(0);
     });
   }
-  // The data of the next save the recorder takes.
-  QByteArray Saved(ConfigureItemBaseView* page) {
-    const auto before = recorder.packetsWith(0x404).size();
-    page->SaveResponse();
-    EXPECT_TRUE(spinUntil([&] { return recorder.packetsWith(0x404).size() > before; }));
-    return recorder.packetsWith(0x404).isEmpty() ? QByteArray() : SimPackets::data(recorder.packetsWith(0x404).last());
-  }
-  QList<int> LastQuery(uint32_t command) {
-    QList<int> ids;
-    const auto packets = recorder.packetsWith(command);
-    if (packets.isEmpty()) return ids;
-    const QByteArray data = SimPackets::data(packets.last());
-    for (int at = 0; at + 8 <= data.size(); at += 8) ids << static_cast<int>(get16(data, at));
-    return ids;
-  }
-
-  platform::ManualScheduler clock;
-  platform::RecordingAlertPresenter* alerts = nullptr;
-  sim::SimRov3Recorder recorder;
-  DeviceList list;
-  DeviceListFile file;
-  DeviceEditor editor{list, file};
-  DeviceHub hub{list};
-  hubtest::FakePanel panel;
-  hubtest::FakeShell shell;
-  std::unique_ptr<ConfigureView> frame;
 };
 
 }  // namespace

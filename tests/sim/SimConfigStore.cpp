@@ -1,5 +1,6 @@
 #include "SimConfigStore.h"
 
+#include "SimAlarmItems.h"
 #include "SimBytes.h"
 #include "SimPackets.h"
 #include "SimRecordItems.h"
@@ -91,6 +92,16 @@ void SimConfigStore::fillPlausible(int channels, int sensors, int alarmOutputs) 
   }
   setItem(0xFC2A, protocols, static_cast<uint16_t>(protocolCount));
   for (int c = 0; c < channels; ++c) setPtz(c, c == 0 ? 4 : 2, c == 0 ? 2 : 3);
+  // Serial lines: PTZ on at 9600 bit/s, address c + 1, protocols alternating.
+  QByteArray serial;
+  for (int c = 0; c < channels; ++c) {
+    SimBytes::u8(serial, 6);
+    SimBytes::u8(serial, static_cast<uint32_t>(c % 2));
+    SimBytes::u8(serial, static_cast<uint32_t>(c + 1));
+    SimBytes::u8(serial, 1);
+  }
+  setItem(515, serial, static_cast<uint16_t>(qMax(channels, 0)));
+  setFactory(515, QByteArray(4 * qMax(channels, 0), '\0'));
   SimRecordItems::fill(*this, channels, channels);
   // Record schedules: every day 08:00 to 18:00; motion: nights; sensor: empty.
   auto week = [](int fromHour, int toHour) {
@@ -107,8 +118,7 @@ void SimConfigStore::fillPlausible(int channels, int sensors, int alarmOutputs) 
     setFactory(id, week(0, 24).repeated(qMax(channels, 0)));
   }
   fillGeneral(channels);
-  Q_UNUSED(sensors);
-  Q_UNUSED(alarmOutputs);
+  SimAlarmItems::fill(*this, channels, sensors, alarmOutputs);
   for (auto it = existing.constBegin(); it != existing.constEnd(); ++it) m_items[it.key()] = it.value();
 }
 

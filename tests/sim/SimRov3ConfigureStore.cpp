@@ -9,7 +9,9 @@ namespace sim {
 
 bool SimRov3ConfigureStore::handle(uint32_t command, const QByteArray& data) {
   switch (command) {
-    case 0x708: m_recorder.answer(SimPackets::packet(0x7000C)); return true;
+    case 0x708:
+      m_recorder.answer(SimPackets::packet(m_recorder.config().cruisePreviewRefused ? 0x7000D : 0x7000C));
+      return true;
     case 0xF04:
       m_recorder.answer(SimPackets::packet(m_recorder.config().emailTestFails ? 0xF0008 : 0xF0007));
       return true;
@@ -18,7 +20,8 @@ bool SimRov3ConfigureStore::handle(uint32_t command, const QByteArray& data) {
   if (!m_filled) {
     m_filled = true;
     const auto& config = m_recorder.config();
-    m_items.fillPlausible(config.videoInputs + config.addedChannels, config.sensorInputs, config.alarmOutputs);
+    m_items.fillPlausible(config.videoInputs + config.addedChannels, config.sensorInputs + config.addedChannels,
+                          config.alarmOutputs);
   }
   m_items.enterRefused = m_recorder.config().configureRefused;
   QList<QByteArray> answers;

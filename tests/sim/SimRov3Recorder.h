@@ -65,6 +65,8 @@ class SimRov3Recorder : public SimDeviceServer {
     bool configureRefused = false;
     // The e-mail test is answered as failed (0xF0008) instead of sent.
     bool emailTestFails = false;
+    // The cruise preview (0x708) is refused (0x7000D) instead of accepted (0x7000C).
+    bool cruisePreviewRefused = false;
     uint32_t channelColour = 0x11223344;
     // Video frames bigger than this go out as pieces (0: never split).
     int pieceSize = 0;

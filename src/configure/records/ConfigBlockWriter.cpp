@@ -7,10 +7,19 @@ namespace configure {
 
 void ConfigBlockWriter::addRecords(int itemId, size_t count, size_t elementLength,
                                    std::span<const uint8_t> payload) {
+  if (payload.size() != count * elementLength) {
+    qCWarning(lcConfigure) << "configuration item is not whole records, refused: id" << itemId << "count" << count
+                           << "element" << elementLength << "bytes" << payload.size();
+    m_refused = true;
+    return;
+  }
+  addItem(itemId, count, elementLength, payload);
+}
+
+void ConfigBlockWriter::addItem(int itemId, size_t count, size_t elementLength, std::span<const uint8_t> payload) {
   constexpr size_t kMax = _config_item_head::kFieldMax;
   const bool fits = itemId >= 0 && itemId <= 0xFFFF && count <= kMax && elementLength <= kMax &&
-                    (elementLength == 0 || count <= kMax / elementLength) &&
-                    payload.size() == count * elementLength;
+                    payload.size() <= kMax && (elementLength == 0 || count <= payload.size() / elementLength);
   if (!fits) {
     qCWarning(lcConfigure) << "configuration item does not fit a block, refused: id" << itemId << "count" << count
                            << "element" << elementLength << "bytes" << payload.size();

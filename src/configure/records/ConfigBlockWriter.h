@@ -19,6 +19,9 @@ class ConfigBlockWriter {
  public:
   // count records of elementLength bytes each, back to back in payload.
   void addRecords(int itemId, size_t count, size_t elementLength, std::span<const uint8_t> payload);
+  // count elements of elementLength bytes each followed by data of their
+  // own (the payload may be longer than count x element length).
+  void addItem(int itemId, size_t count, size_t elementLength, std::span<const uint8_t> payload);
   // One element: the whole payload.
   void addScalar(int itemId, std::span<const uint8_t> payload);
   void addU32(int itemId, uint32_t value);

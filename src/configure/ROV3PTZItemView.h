@@ -1,0 +1,238 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+#include <mutex>
+
+#include "configure/ConfigureItemBaseView.h"
+#include "configure/CruiseDialogHost.h"
+#include "configure/records/PtzSerialTable.h"
+#include "tile/Player_UI.h"
+#include "ui/BaseActionButton.h"
+#include "ui/BUTTONACTION.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSCheckBox.h"
+#include "ui/BaseNSComboBox.h"
+#include "ui/BaseNSLable.h"
+#include "ui/BaseNSLimitText.h"
+#include "ui/BaseSkinBgView.h"
+#include "ui/CHECKBOXNOTIFY.h"
+#include "ui/COMBOBOXNOTIFY.h"
+
+class BaseNSScrollView;
+class CruiseDialogs;
+class MainViewInterface;
+
+
+// The PTZ page, one object for both entries of the PTZ group: the serial
+// lines of the channels' cameras (tag 26) and the advanced page (tag 27), a
+// table of the channels with the set buttons of their presets, cruises and
+// track. The advanced page's dialogs lie in three layers over the table,
+// bottom to top: a list dialog (the preset list, the cruise list), the
+// cruise editor, and a preview dialog with the live tile (the preset-set
+// dialog, the cruise preview, the track dialog). Opening a dialog replaces
+// the one of its layer; each dialog is ended by its own cancel or return,
+// which a rebuild or a change of sub-page runs for it.
+class ROV3PTZItemView : public ConfigureItemBaseView,
+                        public CHECKBOXNOTIFY,
+                        public COMBOBOXNOTIFY,
+                        public BUTTONACTION,
+                        public CruiseDialogHost {
+  Q_OBJECT
+ public:
+  static constexpr int kChooseAllTag = 1002;
+  static constexpr int kSetButtonBase = 1100;
+  static constexpr int kPresetChannelTag = 1200;
+  static constexpr int kPresetIndexTag = 1201;
+  static constexpr int kTrackChannelTag = 1202;
+  static constexpr int kPresetSetViewTag = 1300;
+  static constexpr int kCruisePreviewViewTag = 1301;
+  static constexpr int kTrackViewTag = 1302;
+  // The advanced table and its dialogs serve channels 0 to 31.
+  static constexpr int kMaxAdvancedChannels = 32;
+  static constexpr int kMaxPresetRows = 160;
+  static constexpr double kRowSpacing = 36;
+
+  explicit ROV3PTZItemView(const platform::Rect& frame);
+  ~ROV3PTZItemView() override;
+
+  // Page hooks.
+  void InitUI() override;
+  void ShowSubItem(int tag) override;
+  void QueryConfigureItem(bool defaults) override;
+  void OnConfigureCommand(int item, const uint8_t* data, int length, int number) override;
+  void SetupUI() override;
+  void UpdateUI() override;
+  void SaveResponse() override;
+  void DefaultResponse() override;
+  void DoCloseWork() override;
+  void OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) override;
+  void OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
+                   int32_t frameIndex) override;
+  void OnRequesetPreviewResult(bool result) override;
+  void CloseDelegate(int tag);
+
+  // Control notifications.
+  void CheckBoxNotify(int32_t tag) override;
+  void ComboBoxNotify(int32_t tag) override;
+  void button_MouseDown(BaseActionButton* button) override;
+  void button_MouseUp(BaseActionButton* button) override;
+
+  // The serial-port sub-page.
+  void SetupSerialPortUI();
+  void UpdateSerialPortUI();
+  void SaveSerialPort();
+
+  // The advanced sub-page and its dialogs; the set buttons carry 1100 + channel.
+  void SetupAdvancedUI();
+  void SaveAdvance();
+  void PresetResponse(int tag);
+  void CruiseResponse(int tag);
+  void TrackResponse(int tag);
+  void InitPresetUI(int channel);
+  void SavePreset();
+  void CancelPreset();
+  void PresetSetResponse(int presetIndex);
+  void SavePresetVideoSet();
+  void CancelPresetVideoSet();
+  void InitTrackUI(int channel);
+  void TrackSave();
+  void TrackCancel();
+  // The cruise list of a channel, its editor and preview (ROV3PTZItemViewCruise.cpp).
+  void InitCruiseUI(int channel);
+  CruiseDialogs& cruiseDialogs() { return *m_cruise; }
+
+  // CruiseDialogHost: the cruise dialogs in the page's layers.
+  ConfigureFrameInterface* cruiseFrame() override { return m_Parent(); }
+  QWidget* cruiseDialogParent() override { return this; }
+  void ShowCruiseDialog(CruiseDialogHost::Layer layer, BaseSkinBgView* dialog, std::function<void()> onEnd) override;
+  void CloseCruiseDialog(CruiseDialogHost::Layer layer) override;
+  void ShowCruisePreviewTile(QWidget* container, int channel) override;
+  void ReleaseCruisePreviewTile() override;
+
+  // The pad: a key's command on press, command 0 on release.
+  void PTZOperation(int tag);
+  void PTZOperationRelease(int tag);
+
+  // The dialog layers. A new dialog replaces the one on show in its layer
+  // (which is removed without its end action); onEnd is what ends it as its
+  // own cancel or return does, run by EndOpenDialogs and CloseDelegate.
+  // Each dialog is a BaseSkinBgView the caller fills; inset dialogs keep 30
+  // points from the page's left and right edges, the others cover it whole.
+  BaseSkinBgView* NewListDialog(std::function<void()> onEnd, bool inset = true);
+  void CloseListDialog();
+  BaseSkinBgView* NewEditorDialog(std::function<void()> onEnd);
+  void CloseEditorDialog();
+  BaseSkinBgView* NewPreviewDialog(int viewTag, std::function<void()> onEnd, bool inset = true);
+  void ClosePreviewDialog();
+  // Ends the open dialogs, the preview first, then the editor and the list.
+  void EndOpenDialogs();
+  // The preview tile in a container of the frame in the parent, with the pad
+  // when asked; it requests live video of m_iPresetSetChannel.
+  void InitPlayerUI(const platform::Rect& frame, bool showPtz, QWidget* parent);
+  // Stops live video and ends the tile, if there is one.
+  void ReleasePlayer();
+  // Moves the tile (if any) and live video to channel c.
+  void SwitchPlayerChannel(int channel);
+
+  MainViewInterface* mainView() const;
+  QString deviceUuid() const;
+  long channelCount() const;
+  // The channels the advanced table and its dialogs serve.
+  int advancedChannelCount() const;
+
+  // State and controls, for the dialogs and tests.
+  int m_iPresetSetChannel = 0;
+  bool m_bPresetSetView = false;
+  bool m_bRecording = false;
+  const configure::PtzSerialTable& serialTable() const { return m_serial; }
+  BaseNSLable* m_pTitleLable() const { return m_title; }
+  QWidget* m_pBaseView() const { return m_content; }
+  QWidget* m_pAdvanceScorllView() const { return m_advancedScroll; }
+  BaseSkinBgView* m_pAdvaceBaseView() const { return m_list.dialog; }
+  BaseSkinBgView* m_pCrusieSetView() const { return m_editor.dialog; }
+  BaseSkinBgView* m_pPtzVideoView() const { return m_preview.dialog; }
+  Player_UI* m_Player() const { return m_player; }
+  BaseNSCheckBox* m_pSerialEnable(int channel) const;
+  BaseNSLimitText* m_pSerialAddress(int channel) const;
+  BaseNSComboBox* m_pSerialBaud(int channel) const;
+  BaseNSComboBox* m_pSerialProtocol(int channel) const;
+  BaseNSCheckBox* m_pSerialChooseAll() const { return m_chooseAll; }
+  BaseNSCheckBox* m_pSerialEnableAll() const { return m_enableAll; }
+  BaseNSLimitText* m_pSerialAddressAll() const { return m_addressAll; }
+  BaseNSComboBox* m_pSerialBaudAll() const { return m_baudAll; }
+  BaseNSComboBox* m_pSerialProtocolAll() const { return m_protocolAll; }
+  BaseNSButton* setButton(int column, int channel) const;
+  BaseNSCheckBox* m_pPresetEnable(int row) const;
+  BaseNSLimitText* m_pPresetName(int row) const;
+  BaseNSButton* presetSetButton(int row) const;
+  BaseNSComboBox* m_pPresetChannelCombo() const { return m_presetChannel; }
+  BaseNSComboBox* m_pSetItemIndex() const { return m_presetIndex; }
+  BaseNSComboBox* m_pSetChannelCombo() const { return m_trackChannel; }
+  BaseNSButton* m_pTrackSaveBtn() const { return m_trackSave; }
+  BaseActionButton* padButton(int tag) const;
+
+ private:
+  struct Layer {
+    QPointer<BaseSkinBgView> dialog;
+    std::function<void()> onEnd;
+    // The dialog is one of the cruise dialogs'.
+    bool cruise = false;
+  };
+
+  BaseSkinBgView* newDialog(Layer& layer, std::function<void()> onEnd, bool inset);
+  void placeDialog(Layer& layer, BaseSkinBgView* dialog, std::function<void()> onEnd);
+  Layer& layerOf(CruiseDialogHost::Layer layer);
+  void closeLayer(Layer& layer);
+  void endLayer(Layer& layer);
+  void stackLayers();
+  // The title image, the buttons (90 x 30 unless given) and the title of a dialog.
+  BaseNSButton* dialogButton(QWidget* dialog, const platform::Rect& frame, const QString& title,
+                             const char* image = "serverlist_edit_btn_back");
+  double dialogHeader(QWidget* dialog, const QString& title);
+  void buildPad(QWidget* container);
+  ComboItemArray channelItems() const;
+  ComboItemArray protocolItems() const;
+  void sendPtz(int channel, int command, int index);
+  int padChannel() const;
+  void forgetSerialRows();
+
+  configure::PtzSerialTable m_serial;
+  std::mutex m_pPlayLock;
+  QPointer<Player_UI> m_player;
+  QPointer<QWidget> m_playerContainer;
+
+  QPointer<BaseNSLable> m_title;
+  QPointer<QWidget> m_content;
+  QPointer<QWidget> m_advancedScroll;
+  std::array<std::array<QPointer<BaseNSButton>, kMaxAdvancedChannels>, 3> m_setButtons;
+
+  std::array<QPointer<BaseNSCheckBox>, configure::PtzSerialTable::kMaxChannels> m_serialEnable;
+  std::array<QPointer<BaseNSLimitText>, configure::PtzSerialTable::kMaxChannels> m_serialAddress;
+  std::array<QPointer<BaseNSComboBox>, configure::PtzSerialTable::kMaxChannels> m_serialBaud;
+  std::array<QPointer<BaseNSComboBox>, configure::PtzSerialTable::kMaxChannels> m_serialProtocol;
+  QPointer<BaseNSCheckBox> m_chooseAll, m_enableAll;
+  QPointer<BaseNSLimitText> m_addressAll;
+  QPointer<BaseNSComboBox> m_baudAll, m_protocolAll;
+
+  Layer m_list;
+  Layer m_editor;
+  Layer m_preview;
+
+  std::vector<QPointer<BaseNSCheckBox>> m_presetEnable;
+  std::vector<QPointer<BaseNSLimitText>> m_presetName;
+  std::vector<QPointer<BaseNSButton>> m_presetSet;
+  QPointer<BaseNSComboBox> m_presetChannel, m_presetIndex, m_trackChannel;
+  QPointer<BaseNSButton> m_trackSave;
+  std::map<int, QPointer<BaseActionButton>> m_padButtons;
+  // The cruise dialogs themselves are children of the page.
+  std::unique_ptr<CruiseDialogs> m_cruise;
+  // Dialogs taken off the page, until their deferred deletion.
+  std::vector<QPointer<QWidget>> m_retired;
+};

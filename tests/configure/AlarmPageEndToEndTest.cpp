@@ -1,0 +1,326 @@
+// The alarm page end to end: the real hub and link against the simulated
+// recorder; the saved blocks are taken at the simulator.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "HubFakes.h"
+#include "LinkTestSupport.h"
+#include "SimPackets.h"
+#include "SimRov3Recorder.h"
+#include "TestEnvironment.h"
+#include "configure/ConfigureView.h"
+#include "configure/ROV3AlarmItemView.h"
+#include "device/LinkTimings.h"
+#include "devices/DeviceEditor.h"
+#include "devices/DeviceHub.h"
+#include "devices/DeviceItem.h"
+#include "devices/DeviceList.h"
+#include "devices/DeviceListFile.h"
+#include "platform/AlertService.h"
+#include "platform/CredentialStore.h"
+#include "platform/LocalSettings.h"
+#include "platform/ManualScheduler.h"
+#include "platform/Paths.h"
+#include "platform/RecordingAlertPresenter.h"
+#include "ui/BaseNSCheckBox.h"
+#include "ui/BaseNSComboBox.h"
+#include "ui/BaseNSLable.h"
+#include "ui/BaseNSLimitText.h"
+#include "ui/GlobalFunctions.h"
+
+using linktest::spinUntil;
+using sim::SimPackets;
+
+namespace {
+
+uint32_t get16(const QByteArray& b, int at) {
+  return static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8);
+}
+uint32_t get32(const QByteArray& b, int at) { return get16(b, at) | (get16(b, at + 2) << 16); }
+QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+
+// The ids of a block's item heads, and one item's payload.
+QList<int> idsOf(const QByteArray& block) {
+  QList<int> ids;
+  const uint32_t n = get32(block, 4);
+  for (uint32_t i = 0; i < n; ++i) ids << static_cast<int>(get16(block, 12 + 8 * static_cast<int>(i)));
+  return ids;
+}
+QByteArray payloadOf(const QByteArray& block, int id) {
+  const uint32_t n = get32(block, 4);
+  int at = 12 + 8 * static_cast<int>(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    const int head = 12 + 8 * static_cast<int>(i);
+    const int length = static_cast<int>(get16(block, head + 4));
+    if (static_cast<int>(get16(block, head)) == id) return block.mid(at, length);
+    at += length;
+  }
+  return {};
+}
+
+class AlarmPageEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Paths::setRoot(testenv::scratchDir("alarm-page-e2e"));
+    platform::LocalSettings::ResetToStartingValues();
+    platform::CredentialStore::resetForTests();
+    platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
+    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
+    alerts = presenter.get();
+    platform::AlertService::setPresenter(std::move(presenter));
+    platform::Scheduler::setCurrent(&clock);
+    editor.setDelegate(&hub);
+    hub.setDevicePanel(&panel);
+    hub.setPageShell(&shell);
+  }
+  void TearDown() override {
+    hub.setConfigurePage(nullptr);
+    if (frame) frame->DoLeaveWork();
+    frame.reset();
+    hub.DestroyAllConnect();
+    linktest::flushDeferredDeletes();
+    device::LinkTimings::reset();
+    platform::Scheduler::setCurrent(nullptr);
+    platform::AlertService::setPresenter(nullptr);
+    platform::Paths::setRoot(QString());
+  }
+
+  // A recorder of n channels, s sensors and m outputs (an NVR: its channels
+  // and their sensors are added ones).
+  void Recorder(int n, int s, int m, bool nvr) {
+    auto& c = recorder.config();
+    c.videoInputs = static_cast<uint8_t>(nvr ? 0 : n);
+    c.addedChannels = static_cast<uint8_t>(nvr ? n : 0);
+    c.sensorInputs = static_cast<uint8_t>(nvr ? s - n : s);
+    c.alarmOutputs = static_cast<uint8_t>(m);
+  }
+  void Connect() {
+    ASSERT_TRUE(recorder.start());
+    editor.OpenForAdd();
+    const auto r = editor.SaveEditResponse({"Sim", "127.0.0.1", QString::number(recorder.httpPort()), "admin", "secret"});
+    ASSERT_TRUE(r.added && spinUntil([&] { return r.added->m_bConnected(); }));
+    frame = std::make_unique<ConfigureView>(platform::Rect{0, 0, 1100, 760}, hub);
+    hub.setConfigurePage(frame.get());
+    hub.setCurrentItem(r.added);
+    frame->SetupDeviceUI(r.added->m_strDeviceUUID(), recorder.config().videoInputs, 6);
+    frame->show();
+  }
+  void Click(int tag) {
+    frame->ViewDelegate_Click(frame->rowView(tag), tag);
+    if (alerts->isShowing()) alerts->answer(1);
+  }
+  // Opens a sub-page and waits until it is built from its reply.
+  ROV3AlarmItemView* Show(int tag) {
+    if (!qobject_cast<ROV3AlarmItemView*>(frame->m_pConfigureBaseView())) Click(6);
+    Click(tag);
+    ROV3AlarmItemView* page = nullptr;
+    EXPECT_TRUE(spinUntil([&] {
+      page = qobject_cast<ROV3AlarmItemView*>(frame->m_pConfigureBaseView());
+      return page && page->builtSubPage() == tag && !frame->overlayShowing();
+    })) << tag;
+    return page;
+  }
+  QByteArray Saved(ConfigureItemBaseView* page) {
+    const auto before = recorder.packetsWith(0x404).size();
+    page->SaveResponse();
+    EXPECT_TRUE(spinUntil([&] { return recorder.packetsWith(0x404).size() > before; }));
+    // The acknowledgement follows.
+    EXPECT_TRUE(spinUntil([&] { return !frame->overlayShowing(); }));
+    return recorder.packetsWith(0x404).isEmpty() ? QByteArray() : SimPackets::data(recorder.packetsWith(0x404).last());
+  }
+  QList<int> LastQuery(uint32_t command) {
+    QList<int> ids;
+    const auto packets = recorder.packetsWith(command);
+    if (packets.isEmpty()) return ids;
+    const QByteArray data = SimPackets::data(packets.last());
+    for (int at = 0; at + 8 <= data.size(); at += 8) ids << static_cast<int>(get16(data, at));
+    return ids;
+  }
+
+  platform::ManualScheduler clock;
+  platform::RecordingAlertPresenter* alerts = nullptr;
+  sim::SimRov3Recorder recorder;
+  DeviceList list;
+  DeviceListFile file;
+  DeviceEditor editor{list, file};
+  DeviceHub hub{list};
+  hubtest::FakePanel panel;
+  hubtest::FakeShell shell;
+  std::unique_ptr<ConfigureView> frame;
+};
+
+struct Counts {
+  int n, s, m;
+  bool nvr;
+};
+
+class AlarmSaveSizes : public AlarmPageEndToEnd, public ::testing::WithParamInterface<Counts> {};
+
+}  // namespace
+
+TEST_P(AlarmSaveSizes, EverySubPageSavesItsBlock) {
+  const Counts k = GetParam();
+  Recorder(k.n, k.s, k.m, k.nvr);
+  Connect();
+  auto& store = recorder.configStore();
+  const auto n = static_cast<qsizetype>(k.n), s = static_cast<qsizetype>(k.s), m = static_cast<qsizetype>(k.m);
+
+  ROV3AlarmItemView* page = Show(16);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(LastQuery(0x403), (QList<int>{2305, 2306, 2307, 2308, 2309, 2310, 2311, 2313, 2316, 2317}));
+  QMap<int, QByteArray> before;
+  for (int id : {2305, 2306, 2307, 2308, 2309, 2310, 2311, 2313, 2316}) before[id] = store.current(static_cast<uint16_t>(id));
+  QByteArray save = Saved(page);
+  EXPECT_EQ(save.size(), k.nvr ? 76 + 688 * n : 84 + 688 * n + 8 * n * n);
+  EXPECT_EQ(idsOf(save).contains(2313), !k.nvr);
+  // Saved as received: areas with the bits beyond the grid, triggers, PTZ actions.
+  for (int id : before.keys()) {
+    if (k.nvr && id == 2313) continue;
+    EXPECT_EQ(payloadOf(save, id), before[id]) << id;
+  }
+
+  page = Show(18);
+  ASSERT_TRUE(page);
+  save = Saved(page);
+  EXPECT_EQ(save.size(), k.nvr ? 84 + 80 * s : 92 + 80 * s + 8 * n * s);
+  EXPECT_EQ(payloadOf(save, 2051), store.item(2051).current);
+
+  if (!k.nvr) {
+    page = Show(20);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Saved(page).size(), 52 + 24 * n + 8 * n * n);
+  }
+
+  page = Show(21);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(Saved(page).size(), 184);
+
+  page = Show(22);
+  ASSERT_TRUE(page);
+  save = Saved(page);
+  EXPECT_EQ(save.size(), 52 + 40 * m);
+  EXPECT_EQ(payloadOf(save, 1795).size(), 36 * m);
+
+  for (auto [tag, count] : {std::pair{17, n}, {19, s}, {23, m}}) {
+    page = Show(tag);
+    ASSERT_TRUE(page);
+    save = Saved(page);
+    EXPECT_EQ(save.size(), 20 + 1344 * count) << tag;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, AlarmSaveSizes,
+                         ::testing::Values(Counts{0, 4, 1, false}, Counts{1, 32, 0, false}, Counts{4, 0, 32, false},
+                                           Counts{32, 1, 4, false}, Counts{1, 1, 0, true}, Counts{4, 4, 4, true},
+                                           Counts{32, 32, 32, true}, Counts{4, 32, 1, true}));
+
+TEST_F(AlarmPageEndToEnd, MotionChooseAllEnablesEveryChannelForTenSecondsOnly) {
+  Recorder(4, 2, 2, false);
+  Connect();
+  ROV3AlarmItemView* page = Show(16);
+  ASSERT_TRUE(page && page->m_pMotionChooseAll());
+  EXPECT_TRUE(page->m_pMotionEnableAll()->GetCheckState());
+  EXPECT_EQ(page->m_pMotionHoldTimeAll()->GetIntValue(), 10);
+  EXPECT_EQ(page->m_pMotionTriggerBtn(2)->tag(), 2002);
+  EXPECT_EQ(page->m_pMotionAreaBtn(3)->tag(), 2103);
+  EXPECT_EQ(page->m_pMotionHoldTimeCombo(3)->GetIntValue(), 30);
+  QTest::mouseClick(page->m_pMotionChooseAll(), Qt::LeftButton);
+  ASSERT_TRUE(page->m_pMotionChooseAll()->GetCheckState());
+  EXPECT_FALSE(page->m_pMotionEnableCheck(0)->isCheckEnabled());
+  EXPECT_TRUE(page->m_pMotionEnableAll()->isCheckEnabled());
+  auto& store = recorder.configStore();
+  QMap<int, QByteArray> before;
+  for (int id : {2306, 2308, 2309, 2310, 2311, 2313, 2316}) before[id] = store.current(static_cast<uint16_t>(id));
+  const QByteArray save = Saved(page);
+  ASSERT_EQ(save.size(), 84 + 688 * 4 + 8 * 16);
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ(get32(payloadOf(save, 2305), 4 * c), 1u) << c;
+    EXPECT_EQ(get32(payloadOf(save, 2307), 4 * c), 10u) << c;
+  }
+  for (int id : before.keys()) EXPECT_EQ(payloadOf(save, id), before[id]) << id;
+  // The rows kept their own values.
+  EXPECT_FALSE(page->m_pMotionEnableCheck(1)->GetCheckState());
+}
+
+TEST_F(AlarmPageEndToEnd, DefaultThenSaveSendsTheRecordersDefaultsOfWhatTheTableDoesNotShow) {
+  Recorder(4, 3, 2, false);
+  Connect();
+  auto& store = recorder.configStore();
+  ROV3AlarmItemView* page = Show(16);
+  ASSERT_TRUE(page);
+  page->DefaultResponse();
+  ASSERT_TRUE(spinUntil([&] { return !recorder.packetsWith(0x405).isEmpty() && !frame->overlayShowing(); }));
+  EXPECT_EQ(LastQuery(0x405), (QList<int>{2305, 2306, 2307, 2308, 2309, 2310, 2311, 2313, 2316, 2317}));
+  EXPECT_TRUE(page->m_pMotionEnableCheck(1)->GetCheckState());  // factory: every channel on
+  QByteArray save = Saved(page);
+  for (int id : {2305, 2306, 2307, 2308, 2309, 2310, 2311, 2313, 2316}) {
+    EXPECT_EQ(payloadOf(save, id), store.item(static_cast<uint16_t>(id)).factory) << id;
+  }
+
+  page = Show(18);
+  ASSERT_TRUE(page);
+  page->DefaultResponse();
+  ASSERT_TRUE(spinUntil([&] { return recorder.packetsWith(0x405).size() == 2 && !frame->overlayShowing(); }));
+  EXPECT_EQ(page->m_pSensorName(0)->text(), "Sensor 1");
+  save = Saved(page);
+  for (int id : {2049, 2050, 2051, 2052, 2053, 2054, 2055, 2056, 2057, 2061}) {
+    EXPECT_EQ(payloadOf(save, id), store.item(static_cast<uint16_t>(id)).factory) << id;
+  }
+}
+
+TEST_F(AlarmPageEndToEnd, EmptyNamesShowTheirTipAndSendNothing) {
+  Recorder(2, 2, 2, false);
+  Connect();
+  ROV3AlarmItemView* page = Show(18);
+  ASSERT_TRUE(page && page->m_pSensorName(1));
+  const auto saves = recorder.packetsWith(0x404).size();
+  page->m_pSensorName(1)->clear();
+  page->SaveResponse();
+  EXPECT_EQ(page->m_pTipInformation()->stringValue(), text("Configure_Alarm_Sensor_NameNil"));
+  page->m_pSensorName(1)->setText("Back door");
+  QByteArray save = Saved(page);
+  EXPECT_EQ(recorder.packetsWith(0x404).size(), saves + 1);
+  EXPECT_EQ(payloadOf(save, 2051).mid(36, 10), QByteArray("Back door\0", 10));
+
+  page = Show(22);
+  ASSERT_TRUE(page && page->m_pAlarmOutName(0));
+  page->m_pAlarmOutName(0)->clear();
+  page->SaveResponse();
+  EXPECT_EQ(page->m_pTipInformation()->stringValue(), text("Configure_Alarm_Out_NameNil"));
+  page->m_pAlarmOutName(0)->setText("Horn");
+  save = Saved(page);
+  EXPECT_EQ(recorder.packetsWith(0x404).size(), saves + 2);
+  EXPECT_EQ(payloadOf(save, 1795).left(5), QByteArray("Horn\0", 5));
+}
+
+TEST_F(AlarmPageEndToEnd, OtherAlarmsWithoutDiskWarning) {
+  Recorder(4, 2, 2, false);
+  recorder.configStore().omitted = {3850, 3851, 3852};
+  Connect();
+  ROV3AlarmItemView* page = Show(21);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(LastQuery(0x403),
+            (QList<int>{283, 3841, 3842, 3843, 3844, 3845, 3846, 3847, 3848, 3849, 3850, 3851, 3852}));
+  EXPECT_TRUE(page->otherButton(2));
+  EXPECT_FALSE(page->otherButton(3));
+  EXPECT_EQ(Saved(page).size(), 144);
+  page->DefaultResponse();
+  ASSERT_TRUE(spinUntil([&] { return !recorder.packetsWith(0x405).isEmpty() && !frame->overlayShowing(); }));
+  EXPECT_EQ(LastQuery(0x405), (QList<int>{283, 3841, 3842, 3843, 3844, 3845, 3846, 3847, 3848, 3849}));
+}
+
+TEST_F(AlarmPageEndToEnd, AShortScheduleReplyIsNotSaved) {
+  Recorder(4, 2, 2, false);
+  recorder.configStore().setItem(1286, QByteArray(3 * 1344, '\x01'), 4);
+  Connect();
+  ROV3AlarmItemView* page = Show(17);
+  ASSERT_TRUE(page && page->m_pScheduleView(0));
+  const auto saves = recorder.packetsWith(0x404).size();
+  page->SaveResponse();
+  EXPECT_EQ(page->m_pTipInformation()->stringValue(), text("Configure_Save_Failed"));
+  page = Show(19);
+  ASSERT_TRUE(page);
+  Saved(page);
+  EXPECT_EQ(recorder.packetsWith(0x404).size(), saves + 1);
+}
