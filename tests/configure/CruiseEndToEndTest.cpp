@@ -62,7 +62,7 @@ class CruiseEndToEnd : public configuretest::ConfigureLinkRig {
     QTest::mouseClick(page->setButton(1, channel), Qt::LeftButton);
     ASSERT_TRUE(Dialogs(page).m_pAdvaceBaseView());
   }
-  static void Click(BaseNSButton* button) {
+  static void Press(BaseNSButton* button) {
     ASSERT_TRUE(button);
     QTest::mouseClick(button, Qt::LeftButton);
   }
@@ -145,13 +145,13 @@ TEST_F(CruiseEndToEnd, ThePreviewRecordThenRunOnAcceptanceAndStopOnReturn) {
   OpenList(page, 1);
   CruiseDialogs& dialogs = Dialogs(page);
   EXPECT_EQ(dialogs.numberOfRowsInTableView(), 2);
-  Click(dialogs.m_pAdvaceBaseView()->addButton());
+  Press(dialogs.m_pAdvaceBaseView()->addButton());
   CruiseEditorDialog* editor = dialogs.m_pCrusieSetView();
   ASSERT_TRUE(editor);
   SetRow(editor, 0, 3, 10, 4);
   SetRow(editor, 2, 5, 60, 1);
   Commands();
-  Click(editor->previewButton());
+  Press(editor->previewButton());
   ASSERT_TRUE(spinUntil([&] { return !Previews().isEmpty(); }));
   EXPECT_EQ(Previews().first().toHex(' '), "01 00 00 00 02 00 00 00 02 00 00 00 03 04 0a 00 05 01 3c 00");
   EXPECT_EQ(CommandsAfter(1), (std::vector<Ptz>{{1, 22, 2}})) << "accepted: the cruise runs";
@@ -162,7 +162,7 @@ TEST_F(CruiseEndToEnd, ThePreviewRecordThenRunOnAcceptanceAndStopOnReturn) {
   EXPECT_TRUE(spinUntil([&] { return recorder.liveMask() == 0x2; }));
   EXPECT_TRUE(page->padButton(1600) == nullptr) << "the cruise preview has no pad";
 
-  Click(dialogs.m_pPtzVideoView()->returnButton());
+  Press(dialogs.m_pPtzVideoView()->returnButton());
   EXPECT_EQ(CommandsAfter(1), (std::vector<Ptz>{{1, 23, 2}}));
   EXPECT_TRUE(spinUntil([&] { return recorder.liveMask() == 0; })) << "live video stops";
   EXPECT_FALSE(page->m_Player());
@@ -182,10 +182,10 @@ TEST_F(CruiseEndToEnd, ARefusedPreviewAlertsAndRunsNothing) {
   dialogs.CruiseModifyResponse();
   EXPECT_FALSE(dialogs.m_pCrusieSetView()) << "no row selected";
   dialogs.m_pAdvaceBaseView()->selectRow(1);
-  Click(dialogs.m_pAdvaceBaseView()->modifyButton());
+  Press(dialogs.m_pAdvaceBaseView()->modifyButton());
   ASSERT_TRUE(dialogs.m_pCrusieSetView());
   Commands();
-  Click(dialogs.m_pCrusieSetView()->previewButton());
+  Press(dialogs.m_pCrusieSetView()->previewButton());
   ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
   EXPECT_EQ(AlertTexts(), QStringList{text("Configure_PTZ_Advanced_Cruise_Preview_Failed")});
   // The modified cruise in row 1 previews as number 1, with its three points.
@@ -194,7 +194,7 @@ TEST_F(CruiseEndToEnd, ARefusedPreviewAlertsAndRunsNothing) {
   EXPECT_TRUE(CommandsAfter(0).empty());
   EXPECT_TRUE(dialogs.m_pPtzVideoView()) << "the preview stays until Return";
   alerts->answer(1);
-  Click(dialogs.m_pPtzVideoView()->returnButton());
+  Press(dialogs.m_pPtzVideoView()->returnButton());
   EXPECT_EQ(CommandsAfter(1), (std::vector<Ptz>{{0, 23, 1}}));
 }
 
@@ -207,12 +207,12 @@ TEST_F(CruiseEndToEnd, AnswersCountOnlyForAnOpenPreviewOfTheConfiguredDevice) {
   hub.ConnectAtom_OnRequesetPreviewResult(uuid, true);
   hub.ConnectAtom_OnRequesetPreviewResult(uuid, false);
   OpenList(page, 2);
-  Click(Dialogs(page).m_pAdvaceBaseView()->addButton());
+  Press(Dialogs(page).m_pAdvaceBaseView()->addButton());
   hub.ConnectAtom_OnRequesetPreviewResult(uuid, true);
   EXPECT_TRUE(CommandsAfter(0).empty());
   EXPECT_TRUE(AlertTexts().isEmpty());
   // With the preview open, another device's answer does not count.
-  Click(Dialogs(page).m_pCrusieSetView()->previewButton());
+  Press(Dialogs(page).m_pCrusieSetView()->previewButton());
   EXPECT_EQ(CommandsAfter(1), (std::vector<Ptz>{{2, 22, 3}})) << "the recorder's own acceptance";
   hub.ConnectAtom_OnRequesetPreviewResult(QStringLiteral("another-device"), true);
   hub.ConnectAtom_OnRequesetPreviewResult(QStringLiteral("another-device"), false);
@@ -227,13 +227,13 @@ TEST_F(CruiseEndToEnd, AddBeyondTheMostCruisesShowsMaxCount) {
   ASSERT_TRUE(page);
   OpenList(page, 1);  // three cruises
   CruiseDialogs& dialogs = Dialogs(page);
-  Click(dialogs.m_pAdvaceBaseView()->addButton());
+  Press(dialogs.m_pAdvaceBaseView()->addButton());
   EXPECT_FALSE(dialogs.m_pCrusieSetView());
   EXPECT_EQ(AlertTexts(), QStringList{text("Configure_PTZ_Advanced_Cruise_MaxCount")});
   alerts->answer(1);
   dialogs.m_pAdvaceBaseView()->selectRow(0);
-  Click(dialogs.m_pAdvaceBaseView()->deleteButton());
-  Click(dialogs.m_pAdvaceBaseView()->addButton());
+  Press(dialogs.m_pAdvaceBaseView()->deleteButton());
+  Press(dialogs.m_pAdvaceBaseView()->addButton());
   EXPECT_TRUE(dialogs.m_pCrusieSetView());
   EXPECT_EQ(alerts->shown().size(), 1);
 }
@@ -246,13 +246,13 @@ TEST_F(CruiseEndToEnd, ADeviceAllowingNoCruisesAndOddPointLimits) {
   ASSERT_TRUE(page);
   OpenList(page, 0);
   CruiseDialogs& dialogs = Dialogs(page);
-  Click(dialogs.m_pAdvaceBaseView()->addButton());
+  Press(dialogs.m_pAdvaceBaseView()->addButton());
   EXPECT_FALSE(dialogs.m_pCrusieSetView());
   EXPECT_EQ(AlertTexts(), QStringList{text("Configure_PTZ_Advanced_Cruise_MaxCount")});
   alerts->answer(1);
   // Modifying has no limit; 100 points per cruise give the editor's 32 rows.
   dialogs.m_pAdvaceBaseView()->selectRow(0);
-  Click(dialogs.m_pAdvaceBaseView()->modifyButton());
+  Press(dialogs.m_pAdvaceBaseView()->modifyButton());
   ASSERT_TRUE(dialogs.m_pCrusieSetView());
   EXPECT_EQ(dialogs.m_pCrusieSetView()->rowCount(), 32);
 }
@@ -264,15 +264,15 @@ TEST_F(CruiseEndToEnd, NoPointRowsMakeACruiseWithoutPoints) {
   ASSERT_TRUE(page);
   OpenList(page, 3);
   CruiseDialogs& dialogs = Dialogs(page);
-  Click(dialogs.m_pAdvaceBaseView()->addButton());
+  Press(dialogs.m_pAdvaceBaseView()->addButton());
   ASSERT_TRUE(dialogs.m_pCrusieSetView());
   EXPECT_EQ(dialogs.m_pCrusieSetView()->rowCount(), 0);
-  Click(dialogs.m_pCrusieSetView()->previewButton());
+  Press(dialogs.m_pCrusieSetView()->previewButton());
   ASSERT_TRUE(spinUntil([&] { return !Previews().isEmpty(); }));
   EXPECT_EQ(Previews().first().toHex(' '), "03 00 00 00 03 00 00 00 00 00 00 00");
   dialogs.CruisePreviewOK();
-  Click(dialogs.m_pCrusieSetView()->saveButton());
-  Click(dialogs.m_pAdvaceBaseView()->saveButton());
+  Press(dialogs.m_pCrusieSetView()->saveButton());
+  Press(dialogs.m_pAdvaceBaseView()->saveButton());
   const auto saved = CruisesIn(Saved(page), 3);
   ASSERT_EQ(saved.size(), 4u);
   EXPECT_EQ(saved[3], (SavedCruise{3, "Cruise", {}}));
@@ -291,15 +291,15 @@ TEST_F(CruiseEndToEnd, CancelLeavesTheSaveAsReadAndSaveSendsTheNewList) {
   // Adds, edits and deletes, then Cancel: the save is the same.
   OpenList(page, 0);
   CruiseDialogs& dialogs = Dialogs(page);
-  Click(dialogs.m_pAdvaceBaseView()->addButton());
-  Click(dialogs.m_pCrusieSetView()->saveButton());
+  Press(dialogs.m_pAdvaceBaseView()->addButton());
+  Press(dialogs.m_pCrusieSetView()->saveButton());
   dialogs.m_pAdvaceBaseView()->selectRow(0);
-  Click(dialogs.m_pAdvaceBaseView()->modifyButton());
+  Press(dialogs.m_pAdvaceBaseView()->modifyButton());
   dialogs.m_pCrusieSetView()->m_pCruiseNameEdit()->setText("edited");
-  Click(dialogs.m_pCrusieSetView()->saveButton());
+  Press(dialogs.m_pCrusieSetView()->saveButton());
   dialogs.m_pAdvaceBaseView()->selectRow(1);
-  Click(dialogs.m_pAdvaceBaseView()->deleteButton());
-  Click(dialogs.m_pAdvaceBaseView()->cancelButton());
+  Press(dialogs.m_pAdvaceBaseView()->deleteButton());
+  Press(dialogs.m_pAdvaceBaseView()->cancelButton());
   EXPECT_FALSE(dialogs.m_pAdvaceBaseView());
   EXPECT_EQ(Saved(page), asRead);
 
@@ -307,16 +307,16 @@ TEST_F(CruiseEndToEnd, CancelLeavesTheSaveAsReadAndSaveSendsTheNewList) {
   // still in channel order, each channel's own cruises in their order.
   OpenList(page, 0);
   dialogs.m_pAdvaceBaseView()->selectRow(0);
-  Click(dialogs.m_pAdvaceBaseView()->deleteButton());
-  Click(dialogs.m_pAdvaceBaseView()->addButton());
+  Press(dialogs.m_pAdvaceBaseView()->deleteButton());
+  Press(dialogs.m_pAdvaceBaseView()->addButton());
   CruiseEditorDialog* editor = dialogs.m_pCrusieSetView();
   SetRow(editor, 0, 2, 20, 7);
   SetRow(editor, 1, 4, 30, 8);
   // A name set from code is not held to the typing limit; it goes out cut
   // at a character boundary to 35 bytes.
   editor->m_pCruiseNameEdit()->setText(QString(34, 'n') + QChar(0x00E9));
-  Click(editor->saveButton());
-  Click(dialogs.m_pAdvaceBaseView()->saveButton());
+  Press(editor->saveButton());
+  Press(dialogs.m_pAdvaceBaseView()->saveButton());
   const auto& list = frame->ptzLists().m_PtzCruiseArray();
   ASSERT_FALSE(list.empty());
   EXPECT_EQ(list.back().m_iCruiseInChannel(), 0);
@@ -339,9 +339,9 @@ TEST_F(CruiseEndToEnd, ARebuildEndsEveryDialogAsItsOwnCancelOrReturn) {
   OpenList(page, 1);
   CruiseDialogs& dialogs = Dialogs(page);
   dialogs.m_pAdvaceBaseView()->selectRow(0);
-  Click(dialogs.m_pAdvaceBaseView()->deleteButton());
-  Click(dialogs.m_pAdvaceBaseView()->addButton());
-  Click(dialogs.m_pCrusieSetView()->previewButton());
+  Press(dialogs.m_pAdvaceBaseView()->deleteButton());
+  Press(dialogs.m_pAdvaceBaseView()->addButton());
+  Press(dialogs.m_pCrusieSetView()->previewButton());
   EXPECT_EQ(CommandsAfter(1), (std::vector<Ptz>{{1, 22, 3}}));
   ASSERT_TRUE(spinUntil([&] { return recorder.liveMask() == 0x2; }));
   // The advanced entry again: asked anew and rebuilt.
@@ -357,8 +357,8 @@ TEST_F(CruiseEndToEnd, ARebuildEndsEveryDialogAsItsOwnCancelOrReturn) {
 
   // Leaving for the serial ports with a preview running stops it too.
   OpenList(page, 2);
-  Click(dialogs.m_pAdvaceBaseView()->addButton());
-  Click(dialogs.m_pCrusieSetView()->previewButton());
+  Press(dialogs.m_pAdvaceBaseView()->addButton());
+  Press(dialogs.m_pCrusieSetView()->previewButton());
   EXPECT_EQ(CommandsAfter(1), (std::vector<Ptz>{{2, 22, 3}}));
   Click(26);
   EXPECT_EQ(CommandsAfter(1), (std::vector<Ptz>{{2, 23, 3}}));
@@ -368,8 +368,8 @@ TEST_F(CruiseEndToEnd, ARebuildEndsEveryDialogAsItsOwnCancelOrReturn) {
   Click(27);
   ASSERT_TRUE(spinUntil([&] { return page->setButton(1, 3) != nullptr; }));
   OpenList(page, 3);
-  Click(dialogs.m_pAdvaceBaseView()->addButton());
-  Click(dialogs.m_pCrusieSetView()->previewButton());
+  Press(dialogs.m_pAdvaceBaseView()->addButton());
+  Press(dialogs.m_pCrusieSetView()->previewButton());
   EXPECT_EQ(CommandsAfter(1), (std::vector<Ptz>{{3, 22, 3}}));
   Click(2);
   EXPECT_EQ(CommandsAfter(1), (std::vector<Ptz>{{3, 23, 3}}));
@@ -392,10 +392,10 @@ TEST_F(CruiseEndToEnd, Screenshots) {
   };
   dialogs.m_pAdvaceBaseView()->selectRow(1);
   shoot("cruise-list");
-  Click(dialogs.m_pAdvaceBaseView()->modifyButton());
+  Press(dialogs.m_pAdvaceBaseView()->modifyButton());
   SetRow(dialogs.m_pCrusieSetView(), 3, 4, 30, 6);
   shoot("cruise-editor");
-  Click(dialogs.m_pCrusieSetView()->previewButton());
+  Press(dialogs.m_pCrusieSetView()->previewButton());
   ASSERT_TRUE(spinUntil([&] { return page->m_Player() && page->m_Player()->engine().VideoWidth() == 352; }, 10000));
   QTest::qWait(500);
   shoot("cruise-preview");
