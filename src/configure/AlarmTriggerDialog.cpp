@@ -227,9 +227,14 @@ AlarmTriggerForm AlarmTriggerDialog::CurrentForm() const {
   return form;
 }
 
-void AlarmTriggerDialog::Store() { CurrentForm().StoreInto(m_arrays, m_scope); }
+void AlarmTriggerDialog::Store() {
+  // Without its type combos the form no longer shows the PTZ actions.
+  if (m_detached) return;
+  CurrentForm().StoreInto(m_arrays, m_scope);
+}
 
 void AlarmTriggerDialog::DetachTypeCombos() {
+  m_detached = true;
   for (auto& combo : m_types) {
     if (!combo) continue;
     combo->setDelegate(nullptr);

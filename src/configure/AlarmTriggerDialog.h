@@ -31,7 +31,8 @@ class AlarmTriggerDialog : public BaseSkinBgView {
 
   // Channel c's PTZ type changed: its number chooser takes that type's items.
   void TypeChanged(int channel);
-  // OK: the controls' values go into the trigger arrays.
+  // OK: the controls' values go into the trigger arrays (nothing once the
+  // type combos were detached).
   void Store();
   // The type combos stop reporting and are removed (the sub-page detaches).
   void DetachTypeCombos();
@@ -66,6 +67,7 @@ class AlarmTriggerDialog : public BaseSkinBgView {
   configure::AlarmTriggerArrays& m_arrays;
   configure::AlarmTriggerForm::Scope m_scope;
   double m_bodyTop = 0;
+  bool m_detached = false;
   QPointer<BaseNSButton> m_okButton;
   QPointer<BaseNSButton> m_cancelButton;
   QPointer<BaseNSSwitch> m_buzz;

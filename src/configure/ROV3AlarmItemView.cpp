@@ -273,6 +273,7 @@ void ROV3AlarmItemView::send(const AlarmSaveBlocks::Result& result) {
 void ROV3AlarmItemView::removeTriggerView() {
   if (m_triggerView) platform::ViewFrame::removeFromSuperview(m_triggerView);
   m_triggerView = nullptr;
+  m_triggerDialog = nullptr;
   m_triggerBuzz = m_triggerEmail = nullptr;
   m_triggerOut = {};
   m_triggerDisk = nullptr;
@@ -811,31 +812,81 @@ void ROV3AlarmItemView::AreaResponse(BaseNSButton* button) {
   if (button) InitAreaUI(button->tag() - kAreaButtonBase);
 }
 
-void ROV3AlarmItemView::InitAreaUI(int /*channel*/) {}
+void ROV3AlarmItemView::InitAreaUI(int channel) {
+  if (!m_content || channel < 0 || channel >= counts().n) return;
+  removeTriggerView();
+  CancelArea();
+  m_areaView = new MotionAreaDialog(platform::ViewFrame::frame(m_content), *this, m_buffers.m_lAlarmArea, channel);
+  platform::ViewFrame::addSubview(this, m_areaView);
+  m_areaView->show();
+  m_content->hide();
+}
 
-void ROV3AlarmItemView::SaveArea() {}
+void ROV3AlarmItemView::SaveArea() {
+  if (m_areaView) m_areaView->Save();
+}
 
-void ROV3AlarmItemView::CancelArea() {}
+void ROV3AlarmItemView::CancelArea() {
+  if (!m_areaView) return;
+  m_areaView->Stop();
+  platform::ViewFrame::removeFromSuperview(m_areaView);
+  m_areaView = nullptr;
+  if (m_content) m_content->show();
+}
 
 void ROV3AlarmItemView::TriggerResponse(BaseNSButton* button) {
   if (button) InitTriggerUI(button->tag() - kTriggerButtonBase);
 }
 
-void ROV3AlarmItemView::InitTriggerUI(int /*source*/) {}
+void ROV3AlarmItemView::InitTriggerUI(int source) {
+  const AlarmCounts k = counts();
+  const bool allSensors = source == configure::AlarmTriggerForm::kAllSensors;
+  if (!m_content || (!allSensors && (source < 0 || source >= kMax))) return;
+  removeTriggerView();
+  configure::AlarmTriggerForm::Scope scope;
+  scope.source = source;
+  scope.channels = k.n;
+  scope.outputs = k.m;
+  scope.sensors = k.s;
+  scope.videoLoss = m_iLastTableIndex == ConfigPageTag::AlarmVideoLoss;
+  scope.nvr = k.nvr;
+  m_triggerDialog = new AlarmTriggerDialog(platform::ViewFrame::frame(m_content), *this, m_buffers, scope);
+  platform::ViewFrame::addSubview(this, m_triggerDialog);
+  m_triggerDialog->show();
+  m_triggerView = m_triggerDialog.data();
+  m_triggerChannel = source;
+  m_content->hide();
+}
 
-void ROV3AlarmItemView::SaveTrigger() {}
+void ROV3AlarmItemView::SaveTrigger() {
+  if (m_triggerDialog) m_triggerDialog->Store();
+  CancelTrigger();
+}
 
-void ROV3AlarmItemView::CancelTrigger() {}
+void ROV3AlarmItemView::CancelTrigger() {
+  if (m_triggerDialog) removeTriggerView();
+}
 
 // The dialogs' combos: the trigger dialog's PTZ types (2200 + c), the area
-// dialog's channel (2300) and sensitivity (2301).
-void ROV3AlarmItemView::DialogComboNotify(int32_t /*tag*/) {}
+// dialog's channel (2300); its sensitivity (2301) is read at Save.
+void ROV3AlarmItemView::DialogComboNotify(int32_t tag) {
+  if (tag == kAreaChannelComboTag && m_areaView) m_areaView->SwitchChannel();
+  const int channel = tag - kPtzTypeComboBase;
+  if (channel >= 0 && channel < counts().n && m_triggerDialog) m_triggerDialog->TypeChanged(channel);
+}
 
 // Before a sub-page's controls go: the trigger dialog's combos stop
 // reporting and the area dialog is cancelled.
-void ROV3AlarmItemView::DetachDialogs() {}
+void ROV3AlarmItemView::DetachDialogs() {
+  if (m_triggerDialog) m_triggerDialog->DetachTypeCombos();
+  CancelArea();
+}
 
-void ROV3AlarmItemView::OnVideoDateFormatHead(int /*channel*/, const device::tagBITMAPINFOHEADER& /*format*/) {}
+void ROV3AlarmItemView::OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) {
+  if (m_areaView) m_areaView->OnVideoDateFormatHead(channel, format);
+}
 
-void ROV3AlarmItemView::OnVideoDate(int /*channel*/, const uint8_t* /*data*/, int /*length*/, int64_t /*timeStamp*/,
-                                    bool /*iFrame*/, int32_t /*frameIndex*/) {}
+void ROV3AlarmItemView::OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
+                                    int32_t frameIndex) {
+  if (m_areaView) m_areaView->OnVideoDate(channel, data, length, timeStamp, iFrame, frameIndex);
+}

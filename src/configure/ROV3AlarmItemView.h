@@ -5,7 +5,10 @@
 
 #include <array>
 
+#include "configure/AlarmDialogHost.h"
+#include "configure/AlarmTriggerDialog.h"
 #include "configure/ConfigureItemBaseView.h"
+#include "configure/MotionAreaDialog.h"
 #include "configure/WeekScheduleBars.h"
 #include "configure/records/AlarmPageBuffers.h"
 #include "configure/records/AlarmSaveBlocks.h"
@@ -26,7 +29,10 @@ class MainViewInterface;
 // alarm outputs with the buzzer and the output schedule. Its buffers hold
 // the recorder's alarm items; the area and trigger dialogs edit them, the
 // sub-pages' saves send them.
-class ROV3AlarmItemView : public ConfigureItemBaseView, public COMBOBOXNOTIFY, public CHECKBOXNOTIFY {
+class ROV3AlarmItemView : public ConfigureItemBaseView,
+                          public COMBOBOXNOTIFY,
+                          public CHECKBOXNOTIFY,
+                          public AlarmDialogHost {
   Q_OBJECT
  public:
   static constexpr int kMax = configure::AlarmCounts::kMax;
@@ -105,12 +111,16 @@ class ROV3AlarmItemView : public ConfigureItemBaseView, public COMBOBOXNOTIFY, p
   // The area and trigger dialogs.
   void AreaResponse(BaseNSButton* button);
   void InitAreaUI(int channel);
-  void SaveArea();
-  void CancelArea();
+  void SaveArea() override;
+  void CancelArea() override;
   void TriggerResponse(BaseNSButton* button);
   void InitTriggerUI(int source);
-  void SaveTrigger();
-  void CancelTrigger();
+  void SaveTrigger() override;
+  void CancelTrigger() override;
+  ConfigureFrameInterface* DialogFrame() const override { return m_Parent(); }
+  COMBOBOXNOTIFY* DialogComboOwner() override { return this; }
+  MotionAreaDialog* m_pAreaView() const { return m_areaView; }
+  AlarmTriggerDialog* triggerDialog() const { return m_triggerDialog; }
 
   // The counts as the frame and the main view tell them now, 0 to 32 each.
   configure::AlarmCounts counts() const;
@@ -188,7 +198,8 @@ class ROV3AlarmItemView : public ConfigureItemBaseView, public COMBOBOXNOTIFY, p
   // source, and the area dialog.
   QPointer<QWidget> m_triggerView;
   int m_triggerChannel = 0;
-  QPointer<QWidget> m_areaView;
+  QPointer<MotionAreaDialog> m_areaView;
+  QPointer<AlarmTriggerDialog> m_triggerDialog;
 
   QPointer<QWidget> m_content;
   QPointer<BaseNSLable> m_title;

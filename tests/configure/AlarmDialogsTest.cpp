@@ -388,3 +388,21 @@ TEST(AlarmTriggerDialog, TriggerAllShowsSensorZeroAndWritesEverySensorCancelWrit
     EXPECT_EQ(t.m_lAlarmToBuzz[4], 0);
   }
 }
+
+TEST(AlarmTriggerDialog, DetachedTypeCombosStopReportingAndOkThenWritesNothing) {
+  DialogPage page;
+  page.frame.videoChannels = 2;
+  page.triggers.m_lAlarmToPTZ[0] = {.ucToCruise = 3, .cIsEnableCruise = 1};
+  page.openTrigger(Scope{1, 2, 0, 0, false, false});
+  QPointer<BaseNSComboBox> type = page.trigger->m_pTiggerTypeCombo(0);
+  ASSERT_TRUE(type);
+  page.trigger->m_pTiggerBuzz()->setOn(true);
+  page.trigger->DetachTypeCombos();
+  EXPECT_EQ(page.trigger->m_pTiggerTypeCombo(0), nullptr);
+  if (type) {
+    EXPECT_EQ(type->delegate(), nullptr);
+  }
+  const auto before = page.triggers;
+  page.SaveTrigger();
+  EXPECT_EQ(page.triggers, before);
+}

@@ -2,14 +2,21 @@
 // recorder; the saved blocks are taken at the simulator.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "HubFakes.h"
 #include "LinkTestSupport.h"
+#include "SimAlarmItems.h"
+#include "SimClip.h"
 #include "SimPackets.h"
 #include "SimRov3Recorder.h"
 #include "TestEnvironment.h"
+#include "configure/AlarmTriggerDialog.h"
 #include "configure/ConfigureView.h"
+#include "configure/MotionAreaDialog.h"
+#include "configure/MotionConfigureView.h"
 #include "configure/ROV3AlarmItemView.h"
 #include "device/LinkTimings.h"
 #include "devices/DeviceEditor.h"
@@ -323,4 +330,222 @@ TEST_F(AlarmPageEndToEnd, AShortScheduleReplyIsNotSaved) {
   ASSERT_TRUE(page);
   Saved(page);
   EXPECT_EQ(recorder.packetsWith(0x404).size(), saves + 1);
+}
+
+// ---- the area and trigger dialogs
+
+namespace {
+
+void pressAt(QWidget* view, QPoint at) {
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
+}
+void dragTo(QWidget* view, QPoint at) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(view, &move);
+}
+// Chooses a value in a combo as the operator would and tells its owner.
+void choose(BaseNSComboBox* combo, int value) {
+  ASSERT_TRUE(combo);
+  combo->SetIntVale(value);
+  if (combo->delegate()) combo->delegate()->ComboBoxNotify(combo->tag());
+}
+uint64_t get64(const QByteArray& b, int at) { return get32(b, at) | (uint64_t{get32(b, at + 4)} << 32); }
+
+class AlarmDialogsEndToEnd : public AlarmPageEndToEnd {
+ protected:
+  // A recorder that streams the clip on a live request until it is told to stop.
+  void Streaming() {
+    const QString clip = sim::SimClip::generate(testenv::scratchDir("alarm-area-clip"), 25, 160, 96);
+    ASSERT_FALSE(clip.isEmpty());
+    recorder.setClip(sim::SimClip::load(clip));
+    recorder.config().autoStream = true;
+  }
+  int Stops() const { return static_cast<int>(recorder.packetsWith(0x203).size()); }
+};
+
+}  // namespace
+
+TEST_F(AlarmDialogsEndToEnd, TheAreaDialogShowsLiveVideoOfItsChannelUntilCancel) {
+  Recorder(4, 2, 2, false);
+  Streaming();
+  Connect();
+  ROV3AlarmItemView* page = Show(16);
+  ASSERT_TRUE(page && page->m_pMotionAreaBtn(1));
+  const auto saves = recorder.packetsWith(0x404).size();
+  QTest::mouseClick(page->m_pMotionAreaBtn(1), Qt::LeftButton);
+  MotionAreaDialog* dialog = page->m_pAreaView();
+  ASSERT_TRUE(dialog && dialog->m_Player() && dialog->m_pAreaSetView());
+  EXPECT_TRUE(page->m_pBaseView()->isHidden());
+  EXPECT_TRUE(spinUntil([&] { return recorder.liveMask() == 0b10; }));
+  EXPECT_TRUE(spinUntil([&] { return dialog->m_Player()->imageView()->hasPicture(); }, 10000));
+
+  // Switching channel stops the stream and asks the new channel.
+  const int stops = Stops();
+  choose(dialog->m_pAreaChannelCombo(), 3);
+  EXPECT_TRUE(spinUntil([&] { return Stops() == stops + 1 && recorder.liveMask() == 0b1000; }));
+  EXPECT_EQ(dialog->m_iAreaChannel(), 3);
+
+  // Cancel stops it and shows the table again.
+  QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+  EXPECT_FALSE(page->m_pAreaView());
+  EXPECT_FALSE(page->m_pBaseView()->isHidden());
+  EXPECT_TRUE(spinUntil([&] { return Stops() == stops + 2 && recorder.liveMask() == 0; }));
+  EXPECT_EQ(recorder.packetsWith(0x404).size(), saves);
+}
+
+TEST_F(AlarmDialogsEndToEnd, AnAreaSavedInTheDialogIsSentByTheTablesSaveOnly) {
+  Recorder(4, 2, 2, false);
+  Connect();
+  ROV3AlarmItemView* page = Show(16);
+  ASSERT_TRUE(page);
+  const QByteArray received = recorder.configStore().current(2306);
+  ASSERT_EQ(received.size(), 4 * 648);
+  const auto saves = recorder.packetsWith(0x404).size();
+  page->InitAreaUI(2);
+  MotionAreaDialog* dialog = page->m_pAreaView();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(get32(received, 2 * 648), static_cast<uint32_t>(dialog->m_pAreaSenseCombo()->GetIntValue()));
+  MotionConfigureView* grid = dialog->m_pAreaSetView();
+  const int cw = grid->width() / 22, ch = grid->height() / 18;
+  // The bottom-left cell, toggled.
+  pressAt(grid, QPoint(1, grid->height() - 2));
+  // A drag from the top-left cell along the top row and far outside.
+  QTest::mousePress(grid, Qt::LeftButton, Qt::NoModifier, QPoint(cw / 2, ch / 2));
+  for (int c = 1; c < 3; ++c) dragTo(grid, QPoint(c * cw + cw / 2, ch / 2));
+  dragTo(grid, QPoint(-100000, 100000));
+  dragTo(grid, QPoint(100000, -100000));
+  QTest::mouseRelease(grid, Qt::LeftButton, Qt::NoModifier, QPoint(0, 0));
+  choose(dialog->m_pAreaSenseCombo(), 7);
+  QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+  ASSERT_TRUE(page->m_pAreaView());  // the dialog stays open
+  spinUntil([] { return false; }, 200);
+  EXPECT_EQ(recorder.packetsWith(0x404).size(), saves);  // nothing sent until the table's Save
+  page->CancelArea();
+
+  QByteArray expected = received;
+  const int record = 2 * 648;
+  expected[record] = 7;
+  const int stride = 3;
+  // Device row 0 is the top of the view: its first three cells toggled by the drag.
+  const uint8_t top = static_cast<uint8_t>(received[record + 8]);
+  const uint8_t topSet = static_cast<uint8_t>(top & 1 ? (top & ~0x07) : (top | 0x07));
+  expected[record + 8] = static_cast<char>(topSet);
+  expected[record + 8 + 17 * stride] = static_cast<char>(received[record + 8 + 17 * stride] ^ 0x01);
+  const QByteArray save = Saved(page);
+  EXPECT_EQ(payloadOf(save, 2306), expected);
+  EXPECT_EQ(static_cast<uint8_t>(payloadOf(save, 2306)[record + sim::SimAlarmItems::kTrailerOffset]),
+            sim::SimAlarmItems::kTrailer);
+}
+
+TEST_F(AlarmDialogsEndToEnd, TriggerOkKeepsOutsideBitsAndFullScreenOnChannel32IsBit31) {
+  Recorder(32, 2, 2, false);
+  Connect();
+  auto& store = recorder.configStore();
+  ROV3AlarmItemView* page = Show(16);
+  ASSERT_TRUE(page && page->m_pMotionTriggerBtn(31));
+  // Bits beyond the two outputs as the recorder keeps them.
+  auto& t = page->buffers();
+  t.m_lAlarmToOutput[31] |= 0xF0;
+  const uint64_t outputs = t.m_lAlarmToOutput[31];
+  const uint64_t records = t.m_lAlarmToRecord[31] | (uint64_t{1} << 40);
+  t.m_lAlarmToRecord[31] = records;
+  QTest::mouseClick(page->m_pMotionTriggerBtn(31), Qt::LeftButton);
+  AlarmTriggerDialog* dialog = page->triggerDialog();
+  ASSERT_TRUE(dialog);
+  EXPECT_FALSE(dialog->m_pTiggerTypeCombo(31)->chooseButton()->isEnabled());
+  choose(dialog->m_pTiggerFullscreen(), 32);
+  QTest::mouseClick(dialog->m_pTiggerAlarmOut(0), Qt::LeftButton);
+  QTest::mouseClick(dialog->m_pTiggerRecord(0), Qt::LeftButton);
+  QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+  EXPECT_FALSE(page->triggerDialog());
+  const QByteArray save = Saved(page);
+  EXPECT_EQ(get64(payloadOf(save, 2310), 8 * 31), uint64_t{1} << 31);
+  EXPECT_EQ(get64(payloadOf(save, 2308), 8 * 31), outputs ^ 1);
+  EXPECT_EQ(get64(payloadOf(save, 2309), 8 * 31), records ^ 1);
+  // Other channels as received.
+  EXPECT_EQ(payloadOf(save, 2310).left(8 * 31), store.current(2310).left(8 * 31));
+}
+
+TEST_F(AlarmDialogsEndToEnd, TriggerAllWritesSensorZerosSettingsToEverySensor) {
+  Recorder(4, 3, 2, false);
+  Connect();
+  ROV3AlarmItemView* page = Show(18);
+  ASSERT_TRUE(page && page->m_pSensorChooseAll());
+  QTest::mouseClick(page->m_pSensorChooseAll(), Qt::LeftButton);
+  QTest::mouseClick(page->m_pSensorTriggerAllBtn(), Qt::LeftButton);
+  AlarmTriggerDialog* dialog = page->triggerDialog();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(page->m_iTriggerChannel(), -1);
+  QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+  const QByteArray save = Saved(page);
+  for (int id : {2053, 2057}) {
+    const QByteArray p = payloadOf(save, id);
+    for (int s = 1; s < 3; ++s) EXPECT_EQ(p.mid(4 * s, 4), p.left(4)) << id << " sensor " << s;
+  }
+  for (int id : {2054, 2055, 2056}) {
+    const QByteArray p = payloadOf(save, id);
+    for (int s = 1; s < 3; ++s) EXPECT_EQ(get64(p, 8 * s) & 0xF, get64(p, 0) & 0xF) << id << " sensor " << s;
+  }
+  const QByteArray ptz = payloadOf(save, 2061);
+  for (int s = 1; s < 3; ++s) {
+    for (int c = 0; c < 4; ++c) {
+      const QByteArray a = ptz.mid(8 * (s * 4 + c), 8), b = ptz.mid(8 * c, 8);
+      EXPECT_EQ(a[2], b[2]) << s << "," << c;
+      EXPECT_EQ(a[5], b[5]) << s << "," << c;
+      EXPECT_EQ(a[6], b[6]) << s << "," << c;
+    }
+  }
+}
+
+TEST_F(AlarmDialogsEndToEnd, PtzEntriesWithEveryFlagSetAndNoPresetsOrCruises) {
+  Recorder(2, 1, 1, false);
+  QByteArray entries;
+  for (int i = 0; i < 4; ++i) entries += QByteArray("\x05\x06\x01\x01\x07\x01\x01\x08", 8);
+  recorder.configStore().setItem(2313, entries, 4);
+  for (int c = 0; c < 2; ++c) recorder.configStore().setPtz(c, 0, 0);
+  Connect();
+  ROV3AlarmItemView* page = Show(16);
+  ASSERT_TRUE(page);
+  page->InitTriggerUI(0);
+  AlarmTriggerDialog* dialog = page->triggerDialog();
+  ASSERT_TRUE(dialog);
+  // Row 0 is the source's own channel: shown as a preset, the first flag,
+  // on a channel without presets.
+  EXPECT_EQ(dialog->m_pTiggerTypeCombo(0)->GetIntValue(), 1);
+  EXPECT_EQ(dialog->m_pTiggerNoCombo(0)->items().size(), 0);
+  choose(dialog->m_pTiggerTypeCombo(1), 2);  // a channel without cruises
+  EXPECT_EQ(dialog->m_pTiggerNoCombo(1)->GetStrValue(), text("Configure_Alarm_Trigger_Ptz_Cruise_None"));
+  page->SaveTrigger();
+  const QByteArray ptz = payloadOf(Saved(page), 2313);
+  ASSERT_EQ(ptz.size(), 32);
+  EXPECT_EQ(ptz.mid(0, 8), QByteArray("\x00\x06\x01\x01\x07\x00\x00\x08", 8));  // preset 0, back preset kept
+  EXPECT_EQ(ptz.mid(8, 8), QByteArray("\x05\x06\x00\x01\x00\x01\x00\x08", 8));  // the cruise-none item
+  EXPECT_EQ(ptz.mid(16, 16), entries.mid(16, 16));                              // source 1 untouched
+}
+
+TEST_F(AlarmDialogsEndToEnd, LeavingTheSubPageClosesTheDialogsAndStopsThePreview) {
+  Recorder(4, 2, 2, false);
+  Streaming();
+  Connect();
+  ROV3AlarmItemView* page = Show(16);
+  ASSERT_TRUE(page);
+  page->InitAreaUI(0);
+  ASSERT_TRUE(page->m_pAreaView());
+  EXPECT_TRUE(spinUntil([&] { return recorder.liveMask() == 0b1; }));
+  const int stops = Stops();
+  page = Show(18);
+  ASSERT_TRUE(page);
+  EXPECT_FALSE(page->m_pAreaView());
+  EXPECT_TRUE(spinUntil([&] { return Stops() == stops + 1 && recorder.liveMask() == 0; }));
+  // A trigger dialog goes when the next sub-page is built; its edit is lost.
+  page->InitTriggerUI(1);
+  ASSERT_TRUE(page->triggerDialog());
+  const auto before = page->buffers().m_lAlarmToBuzz;
+  page->triggerDialog()->m_pTiggerBuzz()->setOn(before[1] == 0);
+  page = Show(20);
+  ASSERT_TRUE(page);
+  EXPECT_FALSE(page->triggerDialog());
+  EXPECT_FALSE(page->m_pBaseView()->isHidden());
 }

@@ -1,6 +1,7 @@
 // alarm-screens: the real client window under Xvfb against the simulated
 // recorder, on each alarm entry of the configuration page (motion, sensor
-// and video-loss tables, the schedules, the other alarms and their dialog,
+// and video-loss tables with the motion area dialog over live video and the
+// trigger dialog, the schedules, the other alarms and their dialog,
 // the outputs and buzzer). Each is saved as alarm-*.png into the working
 // folder for a person to look at; the program fails when a screen cannot be
 // reached. Run by hand:
@@ -14,7 +15,9 @@
 #include "app/LiveMainViewParts.h"
 #include "app/LoginView.h"
 #include "configure/ConfigureView.h"
+#include "configure/MotionAreaDialog.h"
 #include "configure/ROV3AlarmItemView.h"
+#include "tile/Player_UI.h"
 #include "devices/DeviceItem.h"
 #include "devices/ServerListView.h"
 #include "platform/CredentialStore.h"
@@ -105,6 +108,23 @@ ROV3AlarmItemView* showSubPage(ConfigureView* frame, int tag) {
   return built ? page : nullptr;
 }
 
+// The area dialog over the channel's live picture, and the trigger dialog.
+bool shootMotionDialogs(ROV3AlarmItemView* page) {
+  if (!page->m_pMotionAreaBtn(1) || !page->m_pMotionTriggerBtn(1)) return fail("no motion row");
+  click(page->m_pMotionAreaBtn(1));
+  MotionAreaDialog* area = page->m_pAreaView();
+  if (!area || !area->m_Player()) return fail("no area dialog");
+  if (!spinUntil([&] { return area->m_Player()->imageView()->hasPicture(); }, 10000))
+    return fail("no live picture in the area dialog");
+  if (!shoot("alarm-area-dialog.png")) return false;
+  click(area->cancelButton());
+  click(page->m_pMotionTriggerBtn(1));
+  if (!page->triggerDialog()) return fail("no trigger dialog");
+  if (!shoot("alarm-trigger-dialog.png")) return false;
+  page->CancelTrigger();
+  return true;
+}
+
 bool run() {
   AppDelegate delegate(std::make_shared<LiveMainViewParts>());
   delegate.applicationDidFinishLaunching();
@@ -130,6 +150,7 @@ bool run() {
   for (const auto& [tag, name] : pages) {
     ROV3AlarmItemView* page = showSubPage(frame, tag);
     if (!page || !shoot(name)) return false;
+    if (tag == 16 && !shootMotionDialogs(page)) return false;
     if (tag == 21) {
       if (!page->otherButton(0)) return fail("no other-alarm row");
       click(page->otherButton(0));
