@@ -332,6 +332,39 @@ TEST_F(AlarmPageEndToEnd, AShortScheduleReplyIsNotSaved) {
   EXPECT_EQ(recorder.packetsWith(0x404).size(), saves + 1);
 }
 
+TEST_F(AlarmPageEndToEnd, BadRepliesAreCopiedWithinBoundsAndSaveDefinedBytes) {
+  Recorder(2, 2, 1, false);
+  auto& store = recorder.configStore();
+  store.setItem(2305, QByteArray(3, '\x01'), 1);          // shorter than one element
+  store.setItem(2306, QByteArray(647, '\x7F'), 1);        // one byte short of an area
+  store.setItem(2313, QByteArray(65535, '\x01'), 8191);  // far more PTZ actions than there are slots
+  QByteArray names(36, 'x');
+  names[1] = '\xFF';
+  names += QByteArray(36, '\0');
+  store.setItem(2051, names, 2);  // not UTF-8; the second one empty
+  Connect();
+  ROV3AlarmItemView* page = Show(16);
+  ASSERT_TRUE(page);
+  QByteArray save = Saved(page);
+  ASSERT_EQ(save.size(), 84 + 688 * 2 + 8 * 4);
+  EXPECT_EQ(payloadOf(save, 2305), QByteArray(8, '\0'));
+  EXPECT_EQ(payloadOf(save, 2306), QByteArray(2 * 648, '\0'));
+  EXPECT_EQ(payloadOf(save, 2313), QByteArray(32, '\x01'));
+
+  page = Show(18);
+  ASSERT_TRUE(page);
+  EXPECT_FALSE(page->m_pSensorName(0)->text().isEmpty());
+  const auto saves = recorder.packetsWith(0x404).size();
+  page->SaveResponse();  // the empty second name
+  EXPECT_EQ(page->m_pTipInformation()->stringValue(), text("Configure_Alarm_Sensor_NameNil"));
+  page->m_pSensorName(1)->setText("Garage");
+  save = Saved(page);
+  EXPECT_EQ(recorder.packetsWith(0x404).size(), saves + 1);
+  const QByteArray first = payloadOf(save, 2051).left(36);
+  EXPECT_EQ(first[0], 'x');
+  EXPECT_EQ(first[35], '\0');
+}
+
 // ---- the area and trigger dialogs
 
 namespace {
@@ -548,4 +581,26 @@ TEST_F(AlarmDialogsEndToEnd, LeavingTheSubPageClosesTheDialogsAndStopsThePreview
   ASSERT_TRUE(page);
   EXPECT_FALSE(page->triggerDialog());
   EXPECT_FALSE(page->m_pBaseView()->isHidden());
+}
+
+TEST_F(AlarmDialogsEndToEnd, WithoutTheLiveRightThePictureStaysEmptyAndTheGridStillEdits) {
+  Recorder(4, 2, 2, false);
+  Streaming();
+  recorder.config().liveMask = 0b1101;  // no live view of channel 2
+  Connect();
+  ROV3AlarmItemView* page = Show(16);
+  ASSERT_TRUE(page);
+  const auto lives = recorder.packetsWith(0x201).size() + recorder.packetsWith(0x202).size();
+  page->InitAreaUI(1);
+  MotionAreaDialog* dialog = page->m_pAreaView();
+  ASSERT_TRUE(dialog);
+  spinUntil([] { return false; }, 300);
+  EXPECT_EQ(recorder.packetsWith(0x201).size() + recorder.packetsWith(0x202).size(), lives);
+  EXPECT_FALSE(dialog->m_Player()->imageView()->hasPicture());
+  MotionConfigureView* grid = dialog->m_pAreaSetView();
+  const QByteArray received = recorder.configStore().current(2306).mid(648, 648);
+  pressAt(grid, QPoint(1, grid->height() - 2));
+  page->SaveArea();
+  EXPECT_NE(static_cast<uint8_t>(page->buffers().m_lAlarmArea[1].pData[17 * 3]),
+            static_cast<uint8_t>(received[8 + 17 * 3]));
 }

@@ -166,6 +166,16 @@ TEST_F(PtzPagesEndToEnd, SerialSaveAndChooseAll) {
   ASSERT_TRUE(spinUntil([&] { return page->m_pSerialAddress(2)->text() == "0"; }));
   EXPECT_EQ(LastQuery(0x405), (QList<int>{515}));
   EXPECT_TRUE(page->m_pSerialChooseAll()->GetCheckState());
+
+  // An address past 255 or with a letter is refused while typed.
+  QTest::mouseClick(page->m_pSerialChooseAll(), Qt::LeftButton);
+  for (const char* typed : {"256", "1a"}) {
+    page->m_pSerialAddress(0)->setText("");
+    QTest::keyClicks(page->m_pSerialAddress(0), typed);
+    EXPECT_TRUE(page->m_pSerialAddress(0)->text().isEmpty()) << typed;
+    EXPECT_TRUE(alerts->isShowing()) << typed;
+    alerts->answer(1);
+  }
 }
 
 TEST_F(PtzPagesEndToEnd, SerialRepliesOutOfRange) {
