@@ -28,7 +28,9 @@ void onClick(BaseNSButton* button, Dialog* dialog, Action action) {
 
 CruiseDialogs::CruiseDialogs(CruiseDialogHost& host) : m_host(host) {}
 
-CruiseDialogs::~CruiseDialogs() = default;
+CruiseDialogs::~CruiseDialogs() {
+  if (m_list) m_list->detachSource();
+}
 
 void CruiseDialogs::InitCruiseUI(int channel) {
   if (channel < 0 || channel >= kChannelLimit) {
@@ -173,7 +175,9 @@ QString CruiseDialogs::objectValueForRow(int row) const { return QString::fromSt
 
 void CruiseDialogs::closeList() {
   closeEditor();
-  if (m_list) m_host.CloseCruiseDialog(Layer::List);
+  if (!m_list) return;
+  m_list->detachSource();
+  m_host.CloseCruiseDialog(Layer::List);
   m_list = nullptr;
 }
 

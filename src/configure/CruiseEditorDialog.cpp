@@ -32,8 +32,7 @@ CruiseEditorDialog::CruiseEditorDialog(const platform::Rect& frame, const QStrin
   Style::addTitle(this, Style::text("Configure_PTZ_Advanced_Cruise_Set"));
 
   double y = bounds.height - Style::kContentTop - 30;
-  BaseNSLable* nameLabel = AddLableToView({20, y, 120, 28}, Style::text("Configure_PTZ_Advanced_Cruise_Name"), 0, this);
-  if (nameLabel) nameLabel->setTextColor(BaseView_UI::paleColor());
+  AddLableToView({20, y, 120, 28}, Style::text("Configure_PTZ_Advanced_Cruise_Name"), 0, this);
   m_name = AddSpecialEditToView({150, y, 260, 28}, name, QString(), 0, this);
   if (m_name) m_name->SetupLengthLimit(0, CruiseEditorRows::kNameMaxBytes);
 

@@ -6,7 +6,6 @@
 #include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
 #include "ui/BaseNSButton.h"
-#include "ui/NewTableView.h"
 #include "ui/TableSourceModel.h"
 
 using Style = CruiseDialogStyle;
@@ -35,7 +34,8 @@ CruiseListDialog::CruiseListDialog(const platform::Rect& frame, int channel, con
 
   const double tableHeight = std::max(0.0, buttonsY - 30);
   // The table scrolls its own rows.
-  m_table = new NewTableView({20, 20, bounds.width - 40, tableHeight});
+  m_table = new QTableView;
+  platform::ViewFrame::setFrame(m_table, {20, 20, bounds.width - 40, tableHeight});
   platform::ViewFrame::addSubview(this, m_table);
   m_model = new TableSourceModel(source, m_table);
   m_table->setModel(m_model);
@@ -46,7 +46,8 @@ CruiseListDialog::CruiseListDialog(const platform::Rect& frame, int channel, con
   m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_table->setSelectionMode(QAbstractItemView::SingleSelection);
   m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_table->setStyleSheet(QStringLiteral("QTableView { background: white; }"));
+  m_table->verticalHeader()->setDefaultSectionSize(30);
+  m_table->setStyleSheet(QStringLiteral("QTableView { background: white; color: black; gridline-color: #c8c8c8; }"));
   m_table->setObjectName(QStringLiteral("field1"));
 }
 
@@ -54,15 +55,27 @@ void CruiseListDialog::reload() {
   if (!m_model) return;
   const int row = selectedRow();
   m_model->reload();
-  if (m_table && row >= 0 && row < m_model->rowCount()) m_table->selectRowSilently(row);
+  if (row >= 0 && row < m_model->rowCount()) selectRow(row);
+}
+
+void CruiseListDialog::detachSource() {
+  if (m_table) m_table->setModel(nullptr);
+  delete m_model.data();
 }
 
 int CruiseListDialog::selectedRow() const {
-  return m_table ? m_table->selectedRow() : -1;
+  if (!m_table || !m_table->selectionModel()) return -1;
+  const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void CruiseListDialog::selectRow(int row) {
-  if (m_table) m_table->selectRowSilently(row);
+  if (!m_table || !m_table->selectionModel() || !m_model) return;
+  m_table->selectionModel()->clearSelection();
+  if (row >= 0 && row < m_model->rowCount()) {
+    m_table->selectionModel()->select(m_model->index(row, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
 }
 
 QString CruiseListDialog::titleText() const { return m_title ? m_title->stringValue() : QString(); }

@@ -4,7 +4,8 @@
 
 #include "ui/BaseNSButton.h"
 #include "ui/BaseSkinBgView.h"
-#include "ui/NewTableView.h"
+#include <QTableView>
+
 #include "ui/TableDataSource.h"
 #include "ui/TableSourceModel.h"
 
@@ -18,6 +19,9 @@ class CruiseListDialog : public BaseSkinBgView {
   CruiseListDialog(const platform::Rect& frame, int channel, const TableDataSource* source);
 
   void reload();
+  // Drops the table's rows and its link to the data source, for a dialog
+  // that outlives its owner until its deferred deletion.
+  void detachSource();
   // The selected row, -1 for none.
   int selectedRow() const;
   void selectRow(int row);
@@ -27,12 +31,12 @@ class CruiseListDialog : public BaseSkinBgView {
   BaseNSButton* addButton() const { return m_add; }
   BaseNSButton* modifyButton() const { return m_modify; }
   BaseNSButton* deleteButton() const { return m_delete; }
-  NewTableView* m_pCruiseTableView() const { return m_table; }
+  QTableView* m_pCruiseTableView() const { return m_table; }
   QString titleText() const;
 
  private:
   QPointer<BaseNSButton> m_save, m_cancel, m_add, m_modify, m_delete;
   QPointer<BaseNSLable> m_title;
-  QPointer<NewTableView> m_table;
+  QPointer<QTableView> m_table;
   QPointer<TableSourceModel> m_model;
 };

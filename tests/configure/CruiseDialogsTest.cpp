@@ -24,7 +24,6 @@
 #include "ui/BaseSkinBgView.h"
 #include "ui/BaseView_UI.h"
 #include "ui/GlobalFunctions.h"
-#include "ui/NewTableView.h"
 
 namespace {
 
@@ -477,4 +476,20 @@ TEST_F(CruiseDialogsTest, ClosingAllEndsEachDialogAsItsOwnReturnOrCancel) {
   ASSERT_TRUE(Preview());
   dialogs.CloseAll();
   EXPECT_FALSE(List());
+}
+
+// Pictures for a person to look at: run with CMS_SCREENSHOT_DIR set, under a
+// real display server.
+TEST_F(CruiseDialogsTest, Screenshots) {
+  const QString dir = qEnvironmentVariable("CMS_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "CMS_SCREENSHOT_DIR not set";
+  DevicePresets(0, {{1, "Gate"}, {2, "Yard"}, {3, "Door"}});
+  DeviceCruises(0, {{"Morning", {{1, 2, 10}, {2, 3, 20}}}, {"Night", {{3, 1, 60}}}});
+  dialogs.InitCruiseUI(0);
+  List()->selectRow(0);
+  QTest::qWait(100);
+  EXPECT_TRUE(host.page.grab().save(dir + "/cruise-dialogs-list.png"));
+  Click(List()->modifyButton());
+  QTest::qWait(100);
+  EXPECT_TRUE(host.page.grab().save(dir + "/cruise-dialogs-editor.png"));
 }
