@@ -6,30 +6,13 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "HubFakes.h"
-#include "LinkTestSupport.h"
+#include "ConfigureLinkRig.h"
 #include "SimAlarmItems.h"
 #include "SimClip.h"
-#include "SimPackets.h"
-#include "SimRov3Recorder.h"
-#include "TestEnvironment.h"
 #include "configure/AlarmTriggerDialog.h"
-#include "configure/ConfigureView.h"
 #include "configure/MotionAreaDialog.h"
 #include "configure/MotionConfigureView.h"
 #include "configure/ROV3AlarmItemView.h"
-#include "device/LinkTimings.h"
-#include "devices/DeviceEditor.h"
-#include "devices/DeviceHub.h"
-#include "devices/DeviceItem.h"
-#include "devices/DeviceList.h"
-#include "devices/DeviceListFile.h"
-#include "platform/AlertService.h"
-#include "platform/CredentialStore.h"
-#include "platform/LocalSettings.h"
-#include "platform/ManualScheduler.h"
-#include "platform/Paths.h"
-#include "platform/RecordingAlertPresenter.h"
 #include "ui/BaseNSCheckBox.h"
 #include "ui/BaseNSComboBox.h"
 #include "ui/BaseNSLable.h"
@@ -41,10 +24,8 @@ using sim::SimPackets;
 
 namespace {
 
-uint32_t get16(const QByteArray& b, int at) {
-  return static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8);
-}
-uint32_t get32(const QByteArray& b, int at) { return get16(b, at) | (get16(b, at + 2) << 16); }
+using configuretest::get16;
+using configuretest::get32;
 QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 
 // The ids of a block's item heads, and one item's payload.
@@ -66,32 +47,9 @@ QByteArray payloadOf(const QByteArray& block, int id) {
   return {};
 }
 
-class AlarmPageEndToEnd : public ::testing::Test {
+class AlarmPageEndToEnd : public configuretest::ConfigureLinkRig {
  protected:
-  void SetUp() override {
-    platform::Paths::setRoot(testenv::scratchDir("alarm-page-e2e"));
-    platform::LocalSettings::ResetToStartingValues();
-    platform::CredentialStore::resetForTests();
-    platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
-    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
-    alerts = presenter.get();
-    platform::AlertService::setPresenter(std::move(presenter));
-    platform::Scheduler::setCurrent(&clock);
-    editor.setDelegate(&hub);
-    hub.setDevicePanel(&panel);
-    hub.setPageShell(&shell);
-  }
-  void TearDown() override {
-    hub.setConfigurePage(nullptr);
-    if (frame) frame->DoLeaveWork();
-    frame.reset();
-    hub.DestroyAllConnect();
-    linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
-    platform::Scheduler::setCurrent(nullptr);
-    platform::AlertService::setPresenter(nullptr);
-    platform::Paths::setRoot(QString());
-  }
+  AlarmPageEndToEnd() : ConfigureLinkRig("alarm-page-e2e") {}
 
   // A recorder of n channels, s sensors and m outputs (an NVR: its channels
   // and their sensors are added ones).
@@ -101,21 +59,6 @@ class AlarmPageEndToEnd : public ::testing::Test {
     c.addedChannels = static_cast<uint8_t>(nvr ? n : 0);
     c.sensorInputs = static_cast<uint8_t>(nvr ? s - n : s);
     c.alarmOutputs = static_cast<uint8_t>(m);
-  }
-  void Connect() {
-    ASSERT_TRUE(recorder.start());
-    editor.OpenForAdd();
-    const auto r = editor.SaveEditResponse({"Sim", "127.0.0.1", QString::number(recorder.httpPort()), "admin", "secret"});
-    ASSERT_TRUE(r.added && spinUntil([&] { return r.added->m_bConnected(); }));
-    frame = std::make_unique<ConfigureView>(platform::Rect{0, 0, 1100, 760}, hub);
-    hub.setConfigurePage(frame.get());
-    hub.setCurrentItem(r.added);
-    frame->SetupDeviceUI(r.added->m_strDeviceUUID(), recorder.config().videoInputs, 6);
-    frame->show();
-  }
-  void Click(int tag) {
-    frame->ViewDelegate_Click(frame->rowView(tag), tag);
-    if (alerts->isShowing()) alerts->answer(1);
   }
   // Opens a sub-page and waits until it is built from its reply.
   ROV3AlarmItemView* Show(int tag) {
@@ -128,33 +71,12 @@ class AlarmPageEndToEnd : public ::testing::Test {
     })) << tag;
     return page;
   }
+  // The next saved block, once the recorder has acknowledged it.
   QByteArray Saved(ConfigureItemBaseView* page) {
-    const auto before = recorder.packetsWith(0x404).size();
-    page->SaveResponse();
-    EXPECT_TRUE(spinUntil([&] { return recorder.packetsWith(0x404).size() > before; }));
-    // The acknowledgement follows.
+    const QByteArray data = ConfigureLinkRig::Saved(page);
     EXPECT_TRUE(spinUntil([&] { return !frame->overlayShowing(); }));
-    return recorder.packetsWith(0x404).isEmpty() ? QByteArray() : SimPackets::data(recorder.packetsWith(0x404).last());
+    return data;
   }
-  QList<int> LastQuery(uint32_t command) {
-    QList<int> ids;
-    const auto packets = recorder.packetsWith(command);
-    if (packets.isEmpty()) return ids;
-    const QByteArray data = SimPackets::data(packets.last());
-    for (int at = 0; at + 8 <= data.size(); at += 8) ids << static_cast<int>(get16(data, at));
-    return ids;
-  }
-
-  platform::ManualScheduler clock;
-  platform::RecordingAlertPresenter* alerts = nullptr;
-  sim::SimRov3Recorder recorder;
-  DeviceList list;
-  DeviceListFile file;
-  DeviceEditor editor{list, file};
-  DeviceHub hub{list};
-  hubtest::FakePanel panel;
-  hubtest::FakeShell shell;
-  std::unique_ptr<ConfigureView> frame;
 };
 
 struct Counts {
