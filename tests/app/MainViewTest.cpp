@@ -169,7 +169,7 @@ class MainViewTest : public shelltest::ShellTest {
   // What the device received besides heartbeats.
   int requestsSeen() {
     int n = 0;
-    for (const QByteArray& p : sim.packets()) n += sim::SimPackets::command(p) != 0x102;
+    for (const QByteArray& p : sim.packets()) n += !sim::SimPackets::isHeartbeat(p);
     return n;
   }
 

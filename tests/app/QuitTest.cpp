@@ -46,15 +46,19 @@ class QuitTest : public shelltest::ShellTest {
     ASSERT_TRUE(sim.start());
     shelltest::writeDeviceList({{"Sim", sim.httpPort(), kDevice}});
     platform::CredentialStore::store(kDevice, "secret");
+    // The link's keep-alive goes on while the quit runs (on a slow machine
+    // the quit takes seconds): it is no request, however often it comes.
+    device::LinkTimings::setHeartbeatMs(100);
   }
   void TearDown() override {
     linktest::flushDeferredDeletes();
     device::LinkTimings::reset();
     ShellTest::TearDown();
   }
+  // What the device received besides heartbeats.
   int requestsSeen() {
     int n = 0;
-    for (const QByteArray& p : sim.packets()) n += sim::SimPackets::command(p) != 0x102;
+    for (const QByteArray& p : sim.packets()) n += !sim::SimPackets::isHeartbeat(p);
     return n;
   }
 

@@ -71,6 +71,8 @@ QList<QByteArray> SimPackets::cut(QByteArray& pending) {
 
 uint32_t SimPackets::command(const QByteArray& packet) { return SimBytes::get32(packet, 8); }
 
+bool SimPackets::isHeartbeat(const QByteArray& packet) { return packet.size() == 8 && SimBytes::get32(packet, 4) == 0; }
+
 QByteArray SimPackets::data(const QByteArray& packet) { return packet.mid(24, SimBytes::get32(packet, 20)); }
 
 }  // namespace sim

@@ -27,6 +27,8 @@ class SimPackets {
   // Whole packets cut from the front of pending (length at offset 4).
   static QList<QByteArray> cut(QByteArray& pending);
   static uint32_t command(const QByteArray& packet);
+  // The keep-alive: a bare 8-byte head with a zero length and no command.
+  static bool isHeartbeat(const QByteArray& packet);
   static QByteArray data(const QByteArray& packet);
 };
 
