@@ -3,6 +3,7 @@
 #include "ConvertKernels.h"
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 
 namespace media {
@@ -138,29 +139,102 @@ void CVideoFormatConvert::MapColumns(int32_t w, int32_t outWidth)
     m_columnsFrom = w;
 }
 
+void CVideoFormatConvert::Argb420Row(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d,
+                                     int32_t w) const
+{
+    switch (m_path) {
+    case Path::Avx512:
+        convert::Avx512ArgbRow420(y, u, v, d, w);
+        return;
+    case Path::Avx2:
+        convert::Avx2ArgbRow420(y, u, v, d, w);
+        return;
+    case Path::Scalar:
+        break;
+    }
+    const convert::Tables tables{clp, crv_tab, cbu_tab, cgu_tab, cgv_tab, tab_76309};
+    convert::ScalarArgbRow420(tables, y, u, v, d, w);
+}
+
+void CVideoFormatConvert::WidenRow(const uint32_t* s, int32_t w, uint32_t* d, int32_t outWidth) const
+{
+    switch (m_path) {
+    case Path::Avx512:
+        convert::Avx512WidenRow(s, w, m_columns.data(), d, outWidth);
+        return;
+    case Path::Avx2:
+        convert::Avx2WidenRow(s, w, m_columns.data(), d, outWidth);
+        return;
+    case Path::Scalar:
+        break;
+    }
+    convert::ScalarWidenRow(s, m_columns.data(), d, outWidth);
+}
+
+int32_t CVideoFormatConvert::SourceRow(int32_t oy, int32_t h, int32_t outHeight)
+{
+    return int32_t((2 * int64_t(oy) + 1) * h / (2 * int64_t(outHeight)));
+}
+
 void CVideoFormatConvert::Yuv420ToArgb32(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
                                          const uint8_t* v, int32_t vStride, int32_t w, int32_t h, uint32_t* dst,
                                          int32_t dstStride, int32_t outWidth, int32_t outHeight)
 {
     if (!y || !u || !v || !dst || w < 1 || h < 1 || outWidth < 1 || outHeight < 1 || dstStride < outWidth)
         return;
+    if (outWidth >= w)
+        WideRows(y, yStride, u, uStride, v, vStride, w, h, dst, dstStride, outWidth, outHeight);
+    else
+        NarrowRows(y, yStride, u, uStride, v, vStride, w, h, dst, dstStride, outWidth, outHeight);
+}
+
+void CVideoFormatConvert::WideRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
+                                   const uint8_t* v, int32_t vStride, int32_t w, int32_t h, uint32_t* dst,
+                                   int32_t dstStride, int32_t outWidth, int32_t outHeight)
+{
+    // Each picture row is converted once at its own width, straight into the
+    // output at the same width, else into a scratch row widened from there;
+    // an output row with the same picture row as the one above is a copy.
+    const bool sameWidth = outWidth == w;
+    if (!sameWidth) {
+        MapColumns(w, outWidth);
+        m_pixels.resize(std::size_t(w));
+    }
+    int32_t lastRow = -1;
+    const uint32_t* last = nullptr;
+    for (int32_t oy = 0; oy < outHeight; ++oy) {
+        const int32_t sy = SourceRow(oy, h, outHeight);
+        uint32_t* out = dst + int64_t(oy) * dstStride;
+        if (sy == lastRow) {
+            std::memcpy(out, last, std::size_t(outWidth) * 4);
+            continue;
+        }
+        uint32_t* converted = sameWidth ? out : m_pixels.data();
+        Argb420Row(y + int64_t(sy) * yStride, u + int64_t(sy / 2) * uStride, v + int64_t(sy / 2) * vStride,
+                   converted, w);
+        if (!sameWidth)
+            WidenRow(converted, w, out, outWidth);
+        lastRow = sy;
+        last = out;
+    }
+}
+
+void CVideoFormatConvert::NarrowRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
+                                     const uint8_t* v, int32_t vStride, int32_t w, int32_t h, uint32_t* dst,
+                                     int32_t dstStride, int32_t outWidth, int32_t outHeight)
+{
     MapColumns(w, outWidth);
     m_rows.resize(3 * std::size_t(outWidth));
     uint8_t* rowY = m_rows.data();
     uint8_t* rowU = rowY + outWidth;
     uint8_t* rowV = rowU + outWidth;
     const int32_t* columns = m_columns.data();
-    const bool sameWidth = outWidth == w;
     int32_t chromaRow = -1;
     for (int32_t oy = 0; oy < outHeight; ++oy) {
-        const int32_t sy = int32_t((2 * int64_t(oy) + 1) * h / (2 * int64_t(outHeight)));
+        const int32_t sy = SourceRow(oy, h, outHeight);
         const uint8_t* source = y + int64_t(sy) * yStride;
-        const uint8_t* luma = source;
-        if (!sameWidth) {
-            for (int32_t x = 0; x < outWidth; ++x)
-                rowY[x] = source[columns[x]];
-            luma = rowY;
-        }
+        for (int32_t x = 0; x < outWidth; ++x)
+            rowY[x] = source[columns[x]];
         if (sy / 2 != chromaRow) {  // rows of one chroma row share their samples
             chromaRow = sy / 2;
             const uint8_t* us = u + int64_t(chromaRow) * uStride;
@@ -171,7 +245,7 @@ void CVideoFormatConvert::Yuv420ToArgb32(const uint8_t* y, int32_t yStride, cons
                 rowV[x] = vs[c];
             }
         }
-        ArgbRow(luma, rowU, rowV, dst + int64_t(oy) * dstStride, outWidth);
+        ArgbRow(rowY, rowU, rowV, dst + int64_t(oy) * dstStride, outWidth);
     }
 }
 

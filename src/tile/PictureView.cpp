@@ -53,7 +53,7 @@ void PictureView::paintEvent(QPaintEvent*) {
     return;
   }
   // An image made at the view's device size lands pixel for pixel (the
-  // painter copies it); a smaller one, or one made before a resize, is scaled.
+  // painter copies it); one made before a resize is scaled.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.drawImage(QRectF(rect()), image);
 }

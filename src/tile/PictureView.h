@@ -7,8 +7,8 @@
 #include <functional>
 
 // Shows the tile's pictures: upright 32-bit images made on the decode
-// thread at the view's size in device pixels, drawn 1:1 (a picture smaller
-// than the view is scaled up). Presses are left to the tile.
+// thread at the view's size in device pixels, drawn 1:1 (one made before a
+// resize is scaled until the next arrives). Presses are left to the tile.
 class PictureView : public QWidget {
   Q_OBJECT
  public:
