@@ -134,8 +134,11 @@ void CVideoFormatConvert::MapColumns(int32_t w, int32_t outWidth)
     if (m_columnsFrom == w && int32_t(m_columns.size()) == outWidth)
         return;
     m_columns.resize(std::size_t(outWidth));
-    for (int32_t x = 0; x < outWidth; ++x)
-        m_columns[std::size_t(x)] = int32_t((2 * int64_t(x) + 1) * w / (2 * int64_t(outWidth)));
+    m_chromaColumns.resize(std::size_t(outWidth));
+    for (int32_t x = 0; x < outWidth; ++x) {
+        m_columns[std::size_t(x)] = ImageWidener::Nearest(x, w, outWidth);
+        m_chromaColumns[std::size_t(x)] = m_columns[std::size_t(x)] >> 1;
+    }
     m_columnsFrom = w;
 }
 
@@ -156,24 +159,22 @@ void CVideoFormatConvert::Argb420Row(const uint8_t* y, const uint8_t* u, const u
     convert::ScalarArgbRow420(tables, y, u, v, d, w);
 }
 
-void CVideoFormatConvert::WidenRow(const uint32_t* s, int32_t w, uint32_t* d, int32_t outWidth) const
+namespace {
+void Prefetch(const uint8_t* row, int32_t bytes)
 {
-    switch (m_path) {
-    case Path::Avx512:
-        convert::Avx512WidenRow(s, w, m_columns.data(), d, outWidth);
-        return;
-    case Path::Avx2:
-        convert::Avx2WidenRow(s, w, m_columns.data(), d, outWidth);
-        return;
-    case Path::Scalar:
-        break;
-    }
-    convert::ScalarWidenRow(s, m_columns.data(), d, outWidth);
+    for (int32_t at = 0; at < bytes; at += 64)
+        __builtin_prefetch(row + at);
+    __builtin_prefetch(row + bytes - 1);
 }
+}  // namespace
 
-int32_t CVideoFormatConvert::SourceRow(int32_t oy, int32_t h, int32_t outHeight)
+void CVideoFormatConvert::PickRow(const uint8_t* s, int32_t sWidth, const std::vector<int32_t>& columns, uint8_t* d,
+                                  int32_t outWidth) const
 {
-    return int32_t((2 * int64_t(oy) + 1) * h / (2 * int64_t(outHeight)));
+    if (m_path == Path::Avx512)
+        convert::Avx512PickRow(s, sWidth, columns.data(), d, outWidth);
+    else
+        convert::ScalarPickRow(s, columns.data(), d, outWidth);
 }
 
 void CVideoFormatConvert::Yuv420ToArgb32(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
@@ -197,13 +198,14 @@ void CVideoFormatConvert::WideRows(const uint8_t* y, int32_t yStride, const uint
     // an output row with the same picture row as the one above is a copy.
     const bool sameWidth = outWidth == w;
     if (!sameWidth) {
-        MapColumns(w, outWidth);
+        m_widener.SetPath(m_path);
+        m_widener.Map(w, outWidth);
         m_pixels.resize(std::size_t(w));
     }
     int32_t lastRow = -1;
     const uint32_t* last = nullptr;
     for (int32_t oy = 0; oy < outHeight; ++oy) {
-        const int32_t sy = SourceRow(oy, h, outHeight);
+        const int32_t sy = ImageWidener::Nearest(oy, h, outHeight);
         uint32_t* out = dst + int64_t(oy) * dstStride;
         if (sy == lastRow) {
             std::memcpy(out, last, std::size_t(outWidth) * 4);
@@ -213,7 +215,7 @@ void CVideoFormatConvert::WideRows(const uint8_t* y, int32_t yStride, const uint
         Argb420Row(y + int64_t(sy) * yStride, u + int64_t(sy / 2) * uStride, v + int64_t(sy / 2) * vStride,
                    converted, w);
         if (!sameWidth)
-            WidenRow(converted, w, out, outWidth);
+            m_widener.Row(converted, out, 0, outWidth);
         lastRow = sy;
         last = out;
     }
@@ -228,22 +230,31 @@ void CVideoFormatConvert::NarrowRows(const uint8_t* y, int32_t yStride, const ui
     uint8_t* rowY = m_rows.data();
     uint8_t* rowU = rowY + outWidth;
     uint8_t* rowV = rowU + outWidth;
-    const int32_t* columns = m_columns.data();
     int32_t chromaRow = -1;
+    // The rows picked from lie apart, where the processor does not fetch
+    // ahead by itself: the picture rows of output rows a few ahead are
+    // asked for while this one is made.
+    const auto fetchAhead = [&](int32_t oy) {
+        if (oy >= outHeight)
+            return;
+        const int32_t sy = ImageWidener::Nearest(oy, h, outHeight);
+        Prefetch(y + int64_t(sy) * yStride, w);
+        if (sy / 2 != chromaRow) {
+            Prefetch(u + int64_t(sy / 2) * uStride, (w + 1) / 2);
+            Prefetch(v + int64_t(sy / 2) * vStride, (w + 1) / 2);
+        }
+    };
+    constexpr int32_t kAhead = 4;
+    for (int32_t oy = 0; oy < kAhead; ++oy)
+        fetchAhead(oy);
     for (int32_t oy = 0; oy < outHeight; ++oy) {
-        const int32_t sy = SourceRow(oy, h, outHeight);
-        const uint8_t* source = y + int64_t(sy) * yStride;
-        for (int32_t x = 0; x < outWidth; ++x)
-            rowY[x] = source[columns[x]];
+        const int32_t sy = ImageWidener::Nearest(oy, h, outHeight);
+        fetchAhead(oy + kAhead);
+        PickRow(y + int64_t(sy) * yStride, w, m_columns, rowY, outWidth);
         if (sy / 2 != chromaRow) {  // rows of one chroma row share their samples
             chromaRow = sy / 2;
-            const uint8_t* us = u + int64_t(chromaRow) * uStride;
-            const uint8_t* vs = v + int64_t(chromaRow) * vStride;
-            for (int32_t x = 0; x < outWidth; ++x) {
-                const int32_t c = columns[x] >> 1;
-                rowU[x] = us[c];
-                rowV[x] = vs[c];
-            }
+            PickRow(u + int64_t(chromaRow) * uStride, (w + 1) / 2, m_chromaColumns, rowU, outWidth);
+            PickRow(v + int64_t(chromaRow) * vStride, (w + 1) / 2, m_chromaColumns, rowV, outWidth);
         }
         ArgbRow(rowY, rowU, rowV, dst + int64_t(oy) * dstStride, outWidth);
     }

@@ -273,3 +273,30 @@ CMS_AVX512_ARGB void Avx512WidenRow(const uint32_t* s, int32_t sWidth, const int
 #undef CMS_AVX512_ARGB
 
 }  // namespace media::convert
+
+// Picked samples, sixteen columns per step from one 64-byte window.
+namespace media::convert {
+
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))) void Avx512PickRow(const uint8_t* s, int32_t sWidth,
+                                                                                    const int32_t* columns,
+                                                                                    uint8_t* d, int32_t width)
+{
+    for (int32_t x = 0; x < width; x += 16) {
+        const int32_t count = width - x < 16 ? width - x : 16;
+        const int32_t base = columns[x];
+        if (columns[x + count - 1] - base >= 64) {
+            ScalarPickRow(s, columns + x, d + x, count);
+            continue;
+        }
+        const __mmask16 lanes = __mmask16((1u << count) - 1);
+        const int32_t available = sWidth - base;
+        const __mmask64 load = available >= 64 ? ~__mmask64(0) : (__mmask64(1) << available) - 1;
+        const __m512i window = _mm512_maskz_loadu_epi8(load, s + base);
+        const __m128i index = _mm512_cvtepi32_epi8(
+            _mm512_sub_epi32(_mm512_maskz_loadu_epi32(lanes, columns + x), _mm512_set1_epi32(base)));
+        const __m512i picked = _mm512_permutexvar_epi8(_mm512_castsi128_si512(index), window);
+        _mm_mask_storeu_epi8(d + x, lanes, _mm512_castsi512_si128(picked));
+    }
+}
+
+}  // namespace media::convert

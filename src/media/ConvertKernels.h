@@ -60,4 +60,11 @@ void ScalarWidenRow(const uint32_t* s, const int32_t* columns, uint32_t* d, int3
 void Avx2WidenRow(const uint32_t* s, int32_t sWidth, const int32_t* columns, uint32_t* d, int32_t width);
 void Avx512WidenRow(const uint32_t* s, int32_t sWidth, const int32_t* columns, uint32_t* d, int32_t width);
 
+// Samples picked from a row: d[x] = s[columns[x]] for x < width, columns
+// rising, none at or past sWidth. The vector kernel takes sixteen columns
+// per step by one byte permute wherever their sources lie within 64 bytes
+// (a picture narrowed up to four times), the others one by one.
+void ScalarPickRow(const uint8_t* s, const int32_t* columns, uint8_t* d, int32_t width);
+void Avx512PickRow(const uint8_t* s, int32_t sWidth, const int32_t* columns, uint8_t* d, int32_t width);
+
 }  // namespace media::convert

@@ -73,6 +73,12 @@ void ScalarWidenRow(const uint32_t* s, const int32_t* columns, uint32_t* d, int3
         d[x] = s[columns[x]];
 }
 
+void ScalarPickRow(const uint8_t* s, const int32_t* columns, uint8_t* d, int32_t width)
+{
+    for (int32_t x = 0; x < width; ++x)
+        d[x] = s[columns[x]];
+}
+
 void ScalarRows(const Tables& t, const RowPair& r, int32_t x0, int32_t width)
 {
     if (r.d1)

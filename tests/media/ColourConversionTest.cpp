@@ -348,8 +348,12 @@ TEST(ColourConversionArgb, ScaledEachPixelIsTheNearestPicturePixel)
     std::vector<Case> cases = {{704, 576, 346, 282}, {704, 576, 333, 199}, {704, 576, 1, 1},
                                {704, 576, 704, 100}, {704, 576, 1280, 720}, {704, 576, 1411, 1000},
                                {704, 576, 705, 577}, {704, 576, 704, 1100}, {720, 576, 1920, 1080}};
+    for (Case k : {Case{704, 576, 176, 144}, Case{704, 576, 150, 100}, Case{1920, 1080, 316, 196}})
+        cases.push_back(k);
     for (int w = 1; w <= 40; ++w)
         cases.push_back({w, 3, w + 1 + w % 17, 7});
+    for (int w = 2; w <= 100; ++w)
+        cases.push_back({w, 5, 1 + w * 3 / 7, 3});
     cases.push_back({5, 4, 100, 9});
     std::mt19937 rng(5);
     for (const Case& k : cases) {
