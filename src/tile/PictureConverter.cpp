@@ -15,7 +15,7 @@ bool HasPixels(const YuvPicture& p) {
 
 QSize PictureConverter::ShownSize(int width, int height, QSize view) {
   if (view.width() < 1 || view.height() < 1) return {width, height};
-  return view;
+  return {std::min(width, view.width()), std::min(height, view.height())};
 }
 
 QImage* PictureConverter::FreeImage(QSize size) {

@@ -6,7 +6,7 @@
 namespace tile {
 
 // One picture on its way to the screen: upright 32-bit pixels at the size
-// the tile shows them, with the
+// the tile shows them (never larger than the decoded picture), with the
 // decoded picture's own size, the timestamp of its frame and the decoder
 // generation that made it.
 struct TilePicture {

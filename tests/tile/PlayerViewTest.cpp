@@ -277,14 +277,25 @@ TEST_F(PlayerView, PicturesAreMadeAtTheSizeTheyAreShownAndDrawnOneToOne) {
   ASSERT_EQ(small.size(), QSize(346, 282));
   expectNearest(small, 3);
   EXPECT_TRUE(tile->imageView()->grab().toImage().convertToFormat(QImage::Format_RGB32) == small) << "drawn 1:1";
-  // Larger than the picture: made at the view's size as well, so the paint
-  // is a copy and not a scaling of the picture.
+  // Larger than the picture: made at the picture's size and widened while
+  // painting, each pixel on screen again the nearest picture pixel, also
+  // for a part of the view painted at an offset.
   tile->setNewFrame({0, 0, 806, 606});
   Feed(4, 5);
-  const QImage large = tile->imageView()->uprightImage();
+  EXPECT_EQ(tile->imageView()->uprightImage().size(), QSize(352, 288));
+  EXPECT_TRUE(tile->imageView()->uprightImage() == SystemConversion(fixture, 5));
+  const QImage large = tile->imageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(large.size(), QSize(800, 600));
   expectNearest(large, 5);
-  EXPECT_TRUE(tile->imageView()->grab().toImage().convertToFormat(QImage::Format_RGB32) == large) << "drawn 1:1";
+  const QRect part(131, 77, 403, 299);
+  const QImage piece = tile->imageView()->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(piece == large.copy(part)) << "a part painted alone";
+  // Wider but lower than the picture: narrowed in height while converted,
+  // widened while painting.
+  tile->setNewFrame({0, 0, 606, 206});
+  Feed(6, 6);
+  EXPECT_EQ(tile->imageView()->uprightImage().size(), QSize(352, 200));
+  expectNearest(tile->imageView()->grab().toImage().convertToFormat(QImage::Format_RGB32), 6);
 }
 
 // The channel and state labels lie over the picture and are repainted with
