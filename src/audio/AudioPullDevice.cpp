@@ -8,13 +8,14 @@ namespace audio {
 AudioPullDevice::AudioPullDevice(Fill fill) : m_fill(std::move(fill)) {}
 
 void AudioPullDevice::Prime(int count) {
-  for (int i = 0; i < count; ++i) m_buffers.push_back(m_fill());
+  for (int i = 0; i < count; ++i) {
+    m_buffers.push_back(m_fill());
+    m_available += m_buffers.back().size();
+  }
 }
 
 qint64 AudioPullDevice::bytesAvailable() const {
-  qint64 total = QIODevice::bytesAvailable();
-  for (const QByteArray& b : m_buffers) total += b.size();
-  return total - m_offset;
+  return QIODevice::bytesAvailable() + m_available.load();
 }
 
 qint64 AudioPullDevice::readData(char* data, qint64 maxSize) {
@@ -25,11 +26,13 @@ qint64 AudioPullDevice::readData(char* data, qint64 maxSize) {
     std::memcpy(data + done, front.constData() + m_offset, static_cast<size_t>(n));
     done += n;
     m_offset += n;
+    m_available -= n;
     if (m_offset >= front.size()) {
       // This buffer is used up: refill it and put it back in line.
       m_buffers.pop_front();
       m_offset = 0;
       m_buffers.push_back(m_fill());
+      m_available += m_buffers.back().size();
       if (m_buffers.back().isEmpty()) break;  // nothing more to give this time
     }
   }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <atomic>
 #include <deque>
 #include <functional>
 
@@ -9,7 +10,9 @@ namespace audio {
 
 // The device an output sink pulls from. It holds a fixed number of filled
 // output buffers; whenever the sink has used one up, the fill function is
-// asked for the next, so the sink never runs dry.
+// asked for the next, so the sink never runs dry. The sink reads on the
+// owner's thread, but Qt's sound backend asks how much is available from its
+// own thread: that count is kept apart, in an atomic.
 class AudioPullDevice : public QIODevice {
   Q_OBJECT
  public:
@@ -34,6 +37,7 @@ class AudioPullDevice : public QIODevice {
   std::deque<QByteArray> m_buffers;
   qsizetype m_offset = 0;
   qint64 m_served = 0;
+  std::atomic<qint64> m_available{0};  // bytes left in m_buffers past m_offset
 };
 
 }  // namespace audio

@@ -3,6 +3,7 @@
 #include "ConvertKernels.h"
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 
 namespace media {
@@ -133,9 +134,47 @@ void CVideoFormatConvert::MapColumns(int32_t w, int32_t outWidth)
     if (m_columnsFrom == w && int32_t(m_columns.size()) == outWidth)
         return;
     m_columns.resize(std::size_t(outWidth));
-    for (int32_t x = 0; x < outWidth; ++x)
-        m_columns[std::size_t(x)] = int32_t((2 * int64_t(x) + 1) * w / (2 * int64_t(outWidth)));
+    m_chromaColumns.resize(std::size_t(outWidth));
+    for (int32_t x = 0; x < outWidth; ++x) {
+        m_columns[std::size_t(x)] = ImageWidener::Nearest(x, w, outWidth);
+        m_chromaColumns[std::size_t(x)] = m_columns[std::size_t(x)] >> 1;
+    }
     m_columnsFrom = w;
+}
+
+void CVideoFormatConvert::Argb420Row(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d,
+                                     int32_t w) const
+{
+    switch (m_path) {
+    case Path::Avx512:
+        convert::Avx512ArgbRow420(y, u, v, d, w);
+        return;
+    case Path::Avx2:
+        convert::Avx2ArgbRow420(y, u, v, d, w);
+        return;
+    case Path::Scalar:
+        break;
+    }
+    const convert::Tables tables{clp, crv_tab, cbu_tab, cgu_tab, cgv_tab, tab_76309};
+    convert::ScalarArgbRow420(tables, y, u, v, d, w);
+}
+
+namespace {
+void Prefetch(const uint8_t* row, int32_t bytes)
+{
+    for (int32_t at = 0; at < bytes; at += 64)
+        __builtin_prefetch(row + at);
+    __builtin_prefetch(row + bytes - 1);
+}
+}  // namespace
+
+void CVideoFormatConvert::PickRow(const uint8_t* s, int32_t sWidth, const std::vector<int32_t>& columns, uint8_t* d,
+                                  int32_t outWidth) const
+{
+    if (m_path == Path::Avx512)
+        convert::Avx512PickRow(s, sWidth, columns.data(), d, outWidth);
+    else
+        convert::ScalarPickRow(s, columns.data(), d, outWidth);
 }
 
 void CVideoFormatConvert::Yuv420ToArgb32(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
@@ -144,34 +183,80 @@ void CVideoFormatConvert::Yuv420ToArgb32(const uint8_t* y, int32_t yStride, cons
 {
     if (!y || !u || !v || !dst || w < 1 || h < 1 || outWidth < 1 || outHeight < 1 || dstStride < outWidth)
         return;
+    if (outWidth >= w)
+        WideRows(y, yStride, u, uStride, v, vStride, w, h, dst, dstStride, outWidth, outHeight);
+    else
+        NarrowRows(y, yStride, u, uStride, v, vStride, w, h, dst, dstStride, outWidth, outHeight);
+}
+
+void CVideoFormatConvert::WideRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
+                                   const uint8_t* v, int32_t vStride, int32_t w, int32_t h, uint32_t* dst,
+                                   int32_t dstStride, int32_t outWidth, int32_t outHeight)
+{
+    // Each picture row is converted once at its own width, straight into the
+    // output at the same width, else into a scratch row widened from there;
+    // an output row with the same picture row as the one above is a copy.
+    const bool sameWidth = outWidth == w;
+    if (!sameWidth) {
+        m_widener.SetPath(m_path);
+        m_widener.Map(w, outWidth);
+        m_pixels.resize(std::size_t(w));
+    }
+    int32_t lastRow = -1;
+    const uint32_t* last = nullptr;
+    for (int32_t oy = 0; oy < outHeight; ++oy) {
+        const int32_t sy = ImageWidener::Nearest(oy, h, outHeight);
+        uint32_t* out = dst + int64_t(oy) * dstStride;
+        if (sy == lastRow) {
+            std::memcpy(out, last, std::size_t(outWidth) * 4);
+            continue;
+        }
+        uint32_t* converted = sameWidth ? out : m_pixels.data();
+        Argb420Row(y + int64_t(sy) * yStride, u + int64_t(sy / 2) * uStride, v + int64_t(sy / 2) * vStride,
+                   converted, w);
+        if (!sameWidth)
+            m_widener.Row(converted, out, 0, outWidth);
+        lastRow = sy;
+        last = out;
+    }
+}
+
+void CVideoFormatConvert::NarrowRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
+                                     const uint8_t* v, int32_t vStride, int32_t w, int32_t h, uint32_t* dst,
+                                     int32_t dstStride, int32_t outWidth, int32_t outHeight)
+{
     MapColumns(w, outWidth);
     m_rows.resize(3 * std::size_t(outWidth));
     uint8_t* rowY = m_rows.data();
     uint8_t* rowU = rowY + outWidth;
     uint8_t* rowV = rowU + outWidth;
-    const int32_t* columns = m_columns.data();
-    const bool sameWidth = outWidth == w;
     int32_t chromaRow = -1;
-    for (int32_t oy = 0; oy < outHeight; ++oy) {
-        const int32_t sy = int32_t((2 * int64_t(oy) + 1) * h / (2 * int64_t(outHeight)));
-        const uint8_t* source = y + int64_t(sy) * yStride;
-        const uint8_t* luma = source;
-        if (!sameWidth) {
-            for (int32_t x = 0; x < outWidth; ++x)
-                rowY[x] = source[columns[x]];
-            luma = rowY;
+    // The rows picked from lie apart, where the processor does not fetch
+    // ahead by itself: the picture rows of output rows a few ahead are
+    // asked for while this one is made.
+    const auto fetchAhead = [&](int32_t oy) {
+        if (oy >= outHeight)
+            return;
+        const int32_t sy = ImageWidener::Nearest(oy, h, outHeight);
+        Prefetch(y + int64_t(sy) * yStride, w);
+        if (sy / 2 != chromaRow) {
+            Prefetch(u + int64_t(sy / 2) * uStride, (w + 1) / 2);
+            Prefetch(v + int64_t(sy / 2) * vStride, (w + 1) / 2);
         }
+    };
+    constexpr int32_t kAhead = 4;
+    for (int32_t oy = 0; oy < kAhead; ++oy)
+        fetchAhead(oy);
+    for (int32_t oy = 0; oy < outHeight; ++oy) {
+        const int32_t sy = ImageWidener::Nearest(oy, h, outHeight);
+        fetchAhead(oy + kAhead);
+        PickRow(y + int64_t(sy) * yStride, w, m_columns, rowY, outWidth);
         if (sy / 2 != chromaRow) {  // rows of one chroma row share their samples
             chromaRow = sy / 2;
-            const uint8_t* us = u + int64_t(chromaRow) * uStride;
-            const uint8_t* vs = v + int64_t(chromaRow) * vStride;
-            for (int32_t x = 0; x < outWidth; ++x) {
-                const int32_t c = columns[x] >> 1;
-                rowU[x] = us[c];
-                rowV[x] = vs[c];
-            }
+            PickRow(u + int64_t(chromaRow) * uStride, (w + 1) / 2, m_chromaColumns, rowU, outWidth);
+            PickRow(v + int64_t(chromaRow) * vStride, (w + 1) / 2, m_chromaColumns, rowV, outWidth);
         }
-        ArgbRow(luma, rowU, rowV, dst + int64_t(oy) * dstStride, outWidth);
+        ArgbRow(rowY, rowU, rowV, dst + int64_t(oy) * dstStride, outWidth);
     }
 }
 

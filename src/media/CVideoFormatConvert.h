@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/ImageWidener.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -15,7 +17,7 @@ struct RowPair;
 class CVideoFormatConvert
 {
 public:
-    enum class Path { Scalar, Avx2, Avx512 };
+    using Path = ConvertPath;
 
     CVideoFormatConvert();
 
@@ -34,9 +36,10 @@ public:
 
     // The picture (any stride, any size of at least 1 x 1) as outWidth x
     // outHeight 32-bit pixels 0xFFRRGGBB, top row first, dstStride pixels
-    // apart: each is the picture's pixel nearest the centre of its area,
-    // converted by the same tables, so at the picture's own size every pixel
-    // is the one Yuv420ToRgb24 gives. Uses scratch rows of the object.
+    // apart, smaller or larger than the picture: each is the picture's pixel
+    // nearest the centre of its area, converted by the same tables, so at the
+    // picture's own size every pixel is the one Yuv420ToRgb24 gives. Uses
+    // scratch rows of the object.
     void Yuv420ToArgb32(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
                         const uint8_t* v, int32_t vStride, int32_t width, int32_t height, uint32_t* dst,
                         int32_t dstStride, int32_t outWidth, int32_t outHeight);
@@ -67,13 +70,27 @@ private:
     // Columns the vector kernels did; the scalar kernel does the rest.
     int32_t VectorRows(const convert::RowPair& r, int32_t width) const;
     void ArgbRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d, int32_t width) const;
+    void Argb420Row(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d, int32_t width) const;
     void MapColumns(int32_t width, int32_t outWidth);
+    void PickRow(const uint8_t* s, int32_t sWidth, const std::vector<int32_t>& columns, uint8_t* d,
+                 int32_t outWidth) const;
+    // At least as wide as the picture: its rows converted at their own width.
+    void WideRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride, const uint8_t* v,
+                  int32_t vStride, int32_t width, int32_t height, uint32_t* dst, int32_t dstStride, int32_t outWidth,
+                  int32_t outHeight);
+    // Narrower: the samples of each output pixel picked first, then converted.
+    void NarrowRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride, const uint8_t* v,
+                    int32_t vStride, int32_t width, int32_t height, uint32_t* dst, int32_t dstStride,
+                    int32_t outWidth, int32_t outHeight);
 
     Path m_path;
     // The source column of each output column, for one width pair.
     std::vector<int32_t> m_columns;
+    std::vector<int32_t> m_chromaColumns;  // m_columns halved
     int32_t m_columnsFrom = 0;
     std::vector<uint8_t> m_rows;  // one output row's luma, u and v samples
+    std::vector<uint32_t> m_pixels;  // one picture row converted, to be widened
+    ImageWidener m_widener;
 };
 
 }  // namespace media

@@ -202,9 +202,9 @@ __attribute__((target("avx2"))) inline __m256i Clamp(__m256i v)
     return _mm256_min_epi32(_mm256_max_epi32(v, _mm256_setzero_si256()), _mm256_set1_epi32(255));
 }
 
-__attribute__((target("avx2"))) inline __m256i Argb8(const uint8_t* yp, const uint8_t* up, const uint8_t* vp)
+// Eight pixels from their samples in 32-bit lanes.
+__attribute__((target("avx2"))) inline __m256i Argb(__m256i y, __m256i u, __m256i v)
 {
-    const __m256i y = Widen(yp), u = Widen(up), v = Widen(vp);
     const __m256i yy = _mm256_sub_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(kLuma)), _mm256_set1_epi32(kLumaBias));
     const __m256i rv = _mm256_sub_epi32(_mm256_mullo_epi32(v, _mm256_set1_epi32(kRv)), _mm256_set1_epi32(128 * kRv));
     const __m256i bu = _mm256_sub_epi32(_mm256_mullo_epi32(u, _mm256_set1_epi32(kBu)), _mm256_set1_epi32(128 * kBu));
@@ -216,6 +216,11 @@ __attribute__((target("avx2"))) inline __m256i Argb8(const uint8_t* yp, const ui
     const __m256i b8 = Clamp(_mm256_srai_epi32(_mm256_add_epi32(yy, bu), 16));
     return _mm256_or_si256(_mm256_or_si256(_mm256_set1_epi32(int32_t(0xFF000000u)), _mm256_slli_epi32(r8, 16)),
                            _mm256_or_si256(_mm256_slli_epi32(g8, 8), b8));
+}
+
+__attribute__((target("avx2"))) inline __m256i Argb8(const uint8_t* yp, const uint8_t* up, const uint8_t* vp)
+{
+    return Argb(Widen(yp), Widen(up), Widen(vp));
 }
 
 }  // namespace
@@ -239,6 +244,65 @@ __attribute__((target("avx2"))) void Avx2ArgbRow(const uint8_t* y, const uint8_t
     }
     const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     _mm256_maskstore_epi32(reinterpret_cast<int*>(d + x), mask, Argb8(ty, tu, tv));
+}
+
+namespace {
+
+// Four chroma samples, each repeated for its two columns.
+__attribute__((target("avx2"))) inline __m256i Twice(const uint8_t* p)
+{
+    int32_t four;
+    __builtin_memcpy(&four, p, 4);
+    const __m128i c = _mm_cvtsi32_si128(four);
+    return _mm256_cvtepu8_epi32(_mm_unpacklo_epi8(c, c));
+}
+
+__attribute__((target("avx2"))) inline __m256i Argb8Of420(const uint8_t* yp, const uint8_t* up, const uint8_t* vp)
+{
+    return Argb(Widen(yp), Twice(up), Twice(vp));
+}
+
+__attribute__((target("avx2"))) inline __m256i LanesBelow(int32_t count)
+{
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) void Avx2ArgbRow420(const uint8_t* y, const uint8_t* u, const uint8_t* v,
+                                                    uint32_t* d, int32_t width)
+{
+    int32_t x = 0;
+    for (; x + 8 <= width; x += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), Argb8Of420(y + x, u + x / 2, v + x / 2));
+    const int32_t rest = width - x;
+    if (rest <= 0)
+        return;
+    alignas(8) uint8_t ty[8] = {}, tu[4] = {}, tv[4] = {};
+    for (int32_t i = 0; i < rest; ++i)
+        ty[i] = y[x + i];
+    for (int32_t i = 0; i < (rest + 1) / 2; ++i) {
+        tu[i] = u[x / 2 + i];
+        tv[i] = v[x / 2 + i];
+    }
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + x), LanesBelow(rest), Argb8Of420(ty, tu, tv));
+}
+
+// Eight columns per step, from the eight pixels from the first one's source.
+__attribute__((target("avx2"))) void Avx2WidenRow(const uint32_t* s, int32_t sWidth, const int32_t* columns,
+                                                  uint32_t* d, int32_t width)
+{
+    for (int32_t x = 0; x < width; x += 8) {
+        const int32_t base = columns[x];
+        const __m256i lanes = LanesBelow(width - x);
+        const __m256i source = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + base), LanesBelow(sWidth - base));
+        const __m256i index = _mm256_sub_epi32(_mm256_maskload_epi32(columns + x, lanes), _mm256_set1_epi32(base));
+        const __m256i pixels = _mm256_permutevar8x32_epi32(source, index);
+        if (x + 8 <= width)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), pixels);
+        else
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(d + x), lanes, pixels);
+    }
 }
 
 }  // namespace media::convert

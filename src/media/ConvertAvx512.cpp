@@ -214,6 +214,89 @@ CMS_AVX512_ARGB void Avx512ArgbRow(const uint8_t* y, const uint8_t* u, const uin
                                     _mm_maskz_loadu_epi8(mask, v + x)));
 }
 
+namespace {
+
+// Eight chroma samples, each repeated for its two columns.
+inline __m128i Twice(__m128i c)
+{
+    return _mm_unpacklo_epi8(c, c);
+}
+
+}  // namespace
+
+CMS_AVX512_ARGB void Avx512ArgbRow420(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d,
+                                      int32_t width)
+{
+    int32_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(u + x / 2));
+        const __m128i e = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + x / 2));
+        _mm512_storeu_si512(d + x, Argb16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(y + x)), Twice(c), Twice(e)));
+    }
+    const int32_t rest = width - x;
+    if (rest <= 0)
+        return;
+    const __mmask16 mask = __mmask16((1u << rest) - 1);
+    const __mmask16 chroma = __mmask16((1u << ((rest + 1) / 2)) - 1);
+    _mm512_mask_storeu_epi32(d + x, mask,
+                             Argb16(_mm_maskz_loadu_epi8(mask, y + x), Twice(_mm_maskz_loadu_epi8(chroma, u + x / 2)),
+                                    Twice(_mm_maskz_loadu_epi8(chroma, v + x / 2))));
+}
+
+namespace {
+
+// Sixteen columns: their sources lie within the sixteen pixels from the
+// first one's, so one load (masked at the row's end) and one permute.
+CMS_AVX512_ARGB inline void WidenStep(const uint32_t* s, int32_t sWidth, const int32_t* columns, uint32_t* d,
+                                      __mmask16 lanes)
+{
+    const int32_t base = columns[0];
+    const int32_t available = sWidth - base;
+    const __mmask16 load = available >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << available) - 1);
+    const __m512i source = _mm512_maskz_loadu_epi32(load, s + base);
+    const __m512i index = _mm512_sub_epi32(_mm512_maskz_loadu_epi32(lanes, columns), _mm512_set1_epi32(base));
+    _mm512_mask_storeu_epi32(d, lanes, _mm512_permutexvar_epi32(index, source));
+}
+
+}  // namespace
+
+CMS_AVX512_ARGB void Avx512WidenRow(const uint32_t* s, int32_t sWidth, const int32_t* columns, uint32_t* d,
+                                    int32_t width)
+{
+    int32_t x = 0;
+    for (; x + 16 <= width; x += 16)
+        WidenStep(s, sWidth, columns + x, d + x, __mmask16(0xFFFF));
+    if (x < width)
+        WidenStep(s, sWidth, columns + x, d + x, __mmask16((1u << (width - x)) - 1));
+}
+
 #undef CMS_AVX512_ARGB
+
+}  // namespace media::convert
+
+// Picked samples, sixteen columns per step from one 64-byte window.
+namespace media::convert {
+
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))) void Avx512PickRow(const uint8_t* s, int32_t sWidth,
+                                                                                    const int32_t* columns,
+                                                                                    uint8_t* d, int32_t width)
+{
+    for (int32_t x = 0; x < width; x += 16) {
+        const int32_t count = width - x < 16 ? width - x : 16;
+        const int32_t base = columns[x];
+        if (columns[x + count - 1] - base >= 64) {
+            ScalarPickRow(s, columns + x, d + x, count);
+            continue;
+        }
+        const __mmask16 lanes = __mmask16((1u << count) - 1);
+        const int32_t available = sWidth - base;
+        const __mmask64 load = available >= 64 ? ~__mmask64(0) : (__mmask64(1) << available) - 1;
+        const __m512i window = _mm512_maskz_loadu_epi8(load, s + base);
+        const __m128i index = _mm512_cvtepi32_epi8(
+            _mm512_sub_epi32(_mm512_maskz_loadu_epi32(lanes, columns + x), _mm512_set1_epi32(base)));
+        const __m512i picked = _mm512_permutexvar_epi8(_mm512_castsi128_si512(index), window);
+        _mm_mask_storeu_epi8(d + x, lanes, _mm512_castsi512_si128(picked));
+    }
+}
 
 }  // namespace media::convert

@@ -45,4 +45,26 @@ void ScalarArgbRow(const Tables& t, const uint8_t* y, const uint8_t* u, const ui
 void Avx2ArgbRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d, int32_t width);
 void Avx512ArgbRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d, int32_t width);
 
+// The same for a row of the picture as decoded: one u and one v for each two
+// columns (pixel x takes u[x / 2]), reading (width + 1) / 2 chroma samples.
+void ScalarArgbRow420(const Tables& t, const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d,
+                      int32_t width);
+void Avx2ArgbRow420(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d, int32_t width);
+void Avx512ArgbRow420(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d, int32_t width);
+
+// A row widened by repeating pixels: d[x] = s[columns[x]] for x < width,
+// with columns rising by at most one from each column to the next (so no
+// more than sWidth, the pixels of s, are read). The vector kernels move
+// whole steps by one load and one permute, the last one under a mask.
+void ScalarWidenRow(const uint32_t* s, const int32_t* columns, uint32_t* d, int32_t width);
+void Avx2WidenRow(const uint32_t* s, int32_t sWidth, const int32_t* columns, uint32_t* d, int32_t width);
+void Avx512WidenRow(const uint32_t* s, int32_t sWidth, const int32_t* columns, uint32_t* d, int32_t width);
+
+// Samples picked from a row: d[x] = s[columns[x]] for x < width, columns
+// rising, none at or past sWidth. The vector kernel takes sixteen columns
+// per step by one byte permute wherever their sources lie within 64 bytes
+// (a picture narrowed up to four times), the others one by one.
+void ScalarPickRow(const uint8_t* s, const int32_t* columns, uint8_t* d, int32_t width);
+void Avx512PickRow(const uint8_t* s, int32_t sWidth, const int32_t* columns, uint8_t* d, int32_t width);
+
 }  // namespace media::convert

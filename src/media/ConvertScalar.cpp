@@ -54,6 +54,31 @@ void ScalarArgbRow(const Tables& t, const uint8_t* y, const uint8_t* u, const ui
     }
 }
 
+void ScalarArgbRow420(const Tables& t, const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d,
+                      int32_t width)
+{
+    const uint8_t* __restrict clp = t.clp;
+    for (int32_t x = 0; x < width; ++x) {
+        const int32_t yy = t.luma[y[x]], c = x >> 1;
+        const uint32_t b = clp[(yy + t.cbu[u[c]]) >> 16];
+        const uint32_t g = clp[(yy - t.cgu[u[c]] - t.cgv[v[c]]) >> 16];
+        const uint32_t r = clp[(yy + t.crv[v[c]]) >> 16];
+        d[x] = 0xFF000000u | r << 16 | g << 8 | b;
+    }
+}
+
+void ScalarWidenRow(const uint32_t* s, const int32_t* columns, uint32_t* d, int32_t width)
+{
+    for (int32_t x = 0; x < width; ++x)
+        d[x] = s[columns[x]];
+}
+
+void ScalarPickRow(const uint8_t* s, const int32_t* columns, uint8_t* d, int32_t width)
+{
+    for (int32_t x = 0; x < width; ++x)
+        d[x] = s[columns[x]];
+}
+
 void ScalarRows(const Tables& t, const RowPair& r, int32_t x0, int32_t width)
 {
     if (r.d1)

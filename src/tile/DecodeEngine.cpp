@@ -117,20 +117,23 @@ void DecodeEngine::DoDecodeTask() {
   const int64_t wait = m_pacer.Schedule(frame->m_lFrameTimeStamp(), m_clock->NowMicros());
   if (wait > 0 && !m_clock->WaitUntil(m_clock->NowMicros() + wait, m_stop)) return;  // stopped
   if (!m_bDecodeing.load()) return;
-  DoDecodeFrame(*frame);
   const int32_t index = frame->m_lFrameIndex();
-  if (index % 6 == 0 || frame->m_bIFrame()) {
+  const bool key = frame->m_bIFrame();
+  const int64_t timeStamp = frame->m_lFrameTimeStamp();
+  DoDecodeFrame(std::move(frame));
+  if (index % 6 == 0 || key) {
     const TileReport report{TileReport::Kind::Index, index, m_generation.load()};
     Publish(&report, nullptr);
   }
-  m_pacer.Done(frame->m_lFrameTimeStamp());
+  m_pacer.Done(timeStamp);
 }
 
-void DecodeEngine::DoDecodeFrame(device::CFrame& frame) {
-  if (frame.m_bVideoFrame()) DecodeVideoFrame(frame);
+void DecodeEngine::DoDecodeFrame(std::unique_ptr<device::CFrame> frame) {
+  if (frame->m_bVideoFrame()) DecodeVideoFrame(std::move(frame));
 }
 
-void DecodeEngine::DecodeVideoFrame(device::CFrame& frame) {
+void DecodeEngine::DecodeVideoFrame(std::unique_ptr<device::CFrame> owned) {
+  const device::CFrame& frame = *owned;
   const uint64_t generation = m_generation.load();
   m_decoder.Decode(frame.m_pFrameBuffer(), frame.m_iFrameLength(), [&](const YuvPicture& yuv) {
     if (yuv.width != m_iVideoWidth.load() || yuv.height != m_iVideoHeight.load()) SetBitmapHeader(yuv.width, yuv.height);
@@ -147,8 +150,9 @@ void DecodeEngine::DecodeVideoFrame(device::CFrame& frame) {
     const TileReport report{TileReport::Kind::TimeStamp, picture.timeStamp, generation};
     Publish(&report, &picture);
   });
-  // Every frame, picture or not, goes on to the recorder.
-  m_recorder.OnFrame(frame);
+  // Every frame, picture or not, goes on to the recorder: this very frame,
+  // which nobody changes from here on.
+  m_recorder.OnFrame(std::move(owned));
   if (m_recorder.TakeWriteFailure() && m_sinks.recordFailed) m_sinks.recordFailed();
 }
 

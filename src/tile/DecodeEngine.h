@@ -94,8 +94,8 @@ class DecodeEngine {
   bool CreateThread();
   void DecodeThread();
   void DoDecodeTask();
-  void DoDecodeFrame(device::CFrame& frame);
-  void DecodeVideoFrame(device::CFrame& frame);
+  void DoDecodeFrame(std::unique_ptr<device::CFrame> frame);
+  void DecodeVideoFrame(std::unique_ptr<device::CFrame> frame);
   void SaveBitmap(const QByteArray& bitmap);
   // Adds to the hand-off and signals it when none is outstanding.
   void Publish(const TileReport* report, TilePicture* picture);

@@ -23,10 +23,10 @@ class PictureConverter {
   static constexpr int kPoolSize = 3;
 
   void InitTables() { m_iVideoFormatConvert.InitTables(); }
-  // The picture as shown in a view of the given size in device pixels
-  // (empty or larger than the picture: at the picture's own size; the
-  // screen scales it up). Null for a picture without pixels or when no
-  // buffer is free.
+  // The picture as shown in a view of the given size in device pixels, but
+  // never larger than the picture (the view widens it as it paints; an empty
+  // view: at the picture's own size). Null for a picture without pixels or
+  // when no buffer is free.
   QImage ConvertShown(const YuvPicture& picture, QSize view);
   // The full-size bitmap image of the picture; empty for a picture without
   // pixels.

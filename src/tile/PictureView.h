@@ -1,14 +1,20 @@
 #pragma once
 
+#include "media/ImageWidener.h"
 #include "tile/TilePicture.h"
 
 #include <QImage>
 #include <QWidget>
+
+class QPainter;
 #include <functional>
 
 // Shows the tile's pictures: upright 32-bit images made on the decode
-// thread at the view's size in device pixels, drawn 1:1 (a picture smaller
-// than the view is scaled up). Presses are left to the tile.
+// thread at the view's size in device pixels, but never larger than the
+// picture. One as large as the view is copied 1:1; a smaller one (the view
+// is larger than the picture) is widened by repeating pixels straight into
+// the screen's image where the painter paints on a plain 32-bit image, else
+// scaled by the painter. Presses are left to the tile.
 class PictureView : public QWidget {
   Q_OBJECT
  public:
@@ -31,8 +37,12 @@ class PictureView : public QWidget {
 
  private:
   void TellSize();
+  // Draws the picture over the whole view straight into the painter's
+  // image; false where that image or the painter's state does not allow it.
+  bool WidenInto(QPainter& painter, const QImage& image);
 
   tile::TilePicture m_picture;
   std::function<void(QSize)> m_sizeListener;
   QSize m_toldSize;
+  media::ImageWidener m_widener;
 };

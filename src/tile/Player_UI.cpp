@@ -6,6 +6,7 @@
 #include "platform/ImageRegistry.h"
 #include "platform/ImageView.h"
 #include "platform/Layer.h"
+#include "platform/QueuedCall.h"
 #include "platform/LocalSettings.h"
 #include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
@@ -69,8 +70,8 @@ Player_UI::Player_UI(const Rect& frame, int32_t tag, const QString&, std::shared
   // at a time takes it here. Calls still queued when the tile goes away are
   // dropped with it.
   tile::DecodeEngine::Sinks sinks;
-  sinks.handOff = [this] { QMetaObject::invokeMethod(this, [this] { TakeHandOff(); }, Qt::QueuedConnection); };
-  sinks.recordFailed = [this] { QMetaObject::invokeMethod(this, [this] { OnRecordFailed(); }, Qt::QueuedConnection); };
+  sinks.handOff = [this] { platform::PostQueued(this, [this] { TakeHandOff(); }); };
+  sinks.recordFailed = [this] { platform::PostQueued(this, [this] { OnRecordFailed(); }); };
   m_engine->SetSinks(std::move(sinks));
   BuildSubviews();
 }

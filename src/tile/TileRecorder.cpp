@@ -53,10 +53,14 @@ void TileRecorder::OnFrame(const device::CFrame& frame) {
   FramePtr copy = device::CFrame::init(frame.m_pFrameBuffer(), frame.m_iFrameLength(), frame.m_iFrameChannel(),
                                        frame.m_bIFrame(), frame.m_lFrameTimeStamp(), frame.m_bVideoFrame(),
                                        frame.m_lFrameIndex());
-  if (!copy) return;
+  OnFrame(FramePtr(std::move(copy)));
+}
+
+void TileRecorder::OnFrame(FramePtr frame) {
+  if (!frame) return;
   std::lock_guard<std::mutex> guard(m_RecordLock);
-  WriteFrameToRecordList(copy);
-  if (m_bRecording.load()) HandOver(copy);
+  WriteFrameToRecordList(frame);
+  if (m_bRecording.load()) HandOver(frame);
 }
 
 void TileRecorder::WriteFrameToRecordList(const FramePtr& frame) {

@@ -49,8 +49,10 @@ class TileRecorder {
   // True once after a write of a clip failed.
   bool TakeWriteFailure() { return m_writeFailed.exchange(false); }
 
-  // Decode thread: one frame of the stream, decoded or not.
+  // Decode thread: one frame of the stream, decoded or not, copied or
+  // taken over as it is.
   void OnFrame(const device::CFrame& frame);
+  void OnFrame(std::shared_ptr<const device::CFrame> frame);
   // Empties the pre-record list (the decoder restarts).
   void ReleaseRecordFrameList();
   size_t PreRecordCount() const;

@@ -335,34 +335,56 @@ TEST(ColourConversionArgb, AtThePicturesSizeEveryPixelIsTheSystemConversion)
     }
 }
 
-// Smaller than the picture: each pixel is the picture's pixel nearest the
-// centre of its area, the same on every path.
-TEST(ColourConversionArgb, ScaledDownEachPixelIsTheNearestPicturePixel)
+// Smaller or larger than the picture: each pixel is the picture's pixel
+// nearest the centre of its area, the same on every path, for pictures and
+// outputs whose widths end in a masked step of every length; nothing past
+// an output row's width is written.
+TEST(ColourConversionArgb, ScaledEachPixelIsTheNearestPicturePixel)
 {
+    struct Case
+    {
+        int w, h, ow, oh;
+    };
+    std::vector<Case> cases = {{704, 576, 346, 282}, {704, 576, 333, 199}, {704, 576, 1, 1},
+                               {704, 576, 704, 100}, {704, 576, 1280, 720}, {704, 576, 1411, 1000},
+                               {704, 576, 705, 577}, {704, 576, 704, 1100}, {720, 576, 1920, 1080}};
+    for (Case k : {Case{704, 576, 176, 144}, Case{704, 576, 150, 100}, Case{1920, 1080, 316, 196}})
+        cases.push_back(k);
+    for (int w = 1; w <= 40; ++w)
+        cases.push_back({w, 3, w + 1 + w % 17, 7});
+    for (int w = 2; w <= 100; ++w)
+        cases.push_back({w, 5, 1 + w * 3 / 7, 3});
+    cases.push_back({5, 4, 100, 9});
     std::mt19937 rng(5);
-    const int w = 704, h = 576, ys = 768, cs = 384;
-    std::vector<uint8_t> y(size_t(ys) * h), u(size_t(cs) * h / 2), v(u.size());
-    for (auto* plane : {&y, &u, &v})
-        for (auto& b : *plane)
-            b = uint8_t(rng());
-    CVideoFormatConvert system;
-    system.InitTables();
-    std::vector<uint8_t> bgr(size_t(w) * h * 3);
-    system.Yuv420ToRgb24(y.data(), ys, u.data(), cs, v.data(), cs, bgr.data(), w, h);
-    const std::vector<uint32_t> full = UprightArgb(bgr, w, h);
-    for (const auto& [ow, oh] : {std::pair{346, 282}, std::pair{333, 199}, std::pair{1, 1}, std::pair{704, 100}}) {
+    for (const Case& k : cases) {
+        const int ys = k.w + 9, cs = (k.w + 1) / 2 + 5, stride = k.ow + 3;
+        std::vector<uint8_t> y(size_t(ys) * k.h), u(size_t(cs) * ((k.h + 1) / 2)), v(u.size());
+        for (auto* plane : {&y, &u, &v})
+            for (auto& b : *plane)
+                b = uint8_t(rng());
+        CVideoFormatConvert system;
+        system.InitTables();
+        system.SetPath(Path::Scalar);
+        std::vector<uint8_t> bgr(size_t(k.w) * k.h * 3);
+        system.Yuv420ToRgb24(y.data(), ys, u.data(), cs, v.data(), cs, bgr.data(), k.w, k.h);
+        const std::vector<uint32_t> full = UprightArgb(bgr, k.w, k.h);
         for (Path path : Paths()) {
             CVideoFormatConvert c;
             c.InitTables();
             c.SetPath(path);
-            std::vector<uint32_t> out(size_t(ow) * oh, kUntouched);
-            c.Yuv420ToArgb32(y.data(), ys, u.data(), cs, v.data(), cs, w, h, out.data(), ow, ow, oh);
-            for (int row = 0; row < oh; ++row)
-                for (int x = 0; x < ow; ++x) {
-                    const int sx = (2 * x + 1) * w / (2 * ow), sy = (2 * row + 1) * h / (2 * oh);
-                    ASSERT_EQ(out[size_t(row) * ow + x], full[size_t(sy) * w + sx])
-                        << CVideoFormatConvert::PathName(path) << " " << ow << "x" << oh << " at " << x << "," << row;
+            std::vector<uint32_t> out(size_t(stride) * k.oh, kUntouched);
+            c.Yuv420ToArgb32(y.data(), ys, u.data(), cs, v.data(), cs, k.w, k.h, out.data(), stride, k.ow, k.oh);
+            for (int row = 0; row < k.oh; ++row) {
+                for (int x = 0; x < k.ow; ++x) {
+                    const int sx = (2 * x + 1) * k.w / (2 * k.ow), sy = (2 * row + 1) * k.h / (2 * k.oh);
+                    ASSERT_EQ(out[size_t(row) * stride + x], full[size_t(sy) * k.w + sx])
+                        << CVideoFormatConvert::PathName(path) << " " << k.w << "x" << k.h << " to " << k.ow << "x"
+                        << k.oh << " at " << x << "," << row;
                 }
+                for (int x = k.ow; x < stride; ++x)
+                    ASSERT_EQ(out[size_t(row) * stride + x], kUntouched)
+                        << CVideoFormatConvert::PathName(path) << " wrote past width " << k.ow;
+            }
         }
     }
 }

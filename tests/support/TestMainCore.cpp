@@ -2,6 +2,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include "ThreadSanitizerClone.h"
+
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

@@ -259,27 +259,43 @@ TEST_F(PlayerView, PicturesShowUprightAndReportOnTheMainThread) {
   EXPECT_TRUE(holder.indexOnMainThread);
 }
 
-TEST_F(PlayerView, PicturesAreMadeAtTheSizeTheyAreShownAndNeverLarger) {
+TEST_F(PlayerView, PicturesAreMadeAtTheSizeTheyAreShownAndDrawnOneToOne) {
   Assign();
-  // Smaller than the picture: converted at the view's size, each pixel the
-  // picture's pixel nearest the centre of its area.
+  // Each pixel is the picture's pixel nearest the centre of its area,
+  // whether the view is smaller or larger than the picture.
+  const auto expectNearest = [&](const QImage& shown, size_t index) {
+    const QImage expected = SystemConversion(fixture, index);
+    for (int y = 0; y < shown.height(); y += 7)
+      for (int x = 0; x < shown.width(); x += 5)
+        ASSERT_EQ(shown.pixel(x, y), expected.pixel((2 * x + 1) * 352 / (2 * shown.width()),
+                                                    (2 * y + 1) * 288 / (2 * shown.height())))
+            << shown.width() << "x" << shown.height() << " at " << x << "," << y;
+  };
   ASSERT_EQ(tile->imageView()->deviceSize(), QSize(346, 282));
   Feed(0, 3);
   const QImage small = tile->imageView()->uprightImage();
   ASSERT_EQ(small.size(), QSize(346, 282));
-  const QImage expected = SystemConversion(fixture, 3);
-  for (int y = 0; y < small.height(); y += 7)
-    for (int x = 0; x < small.width(); x += 5)
-      ASSERT_EQ(small.pixel(x, y), expected.pixel((2 * x + 1) * 352 / (2 * 346), (2 * y + 1) * 288 / (2 * 282)))
-          << x << "," << y;
-  const QImage screen = tile->imageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  EXPECT_TRUE(screen == small) << "drawn 1:1";
-  // Larger than the picture: converted at the picture's size, the screen scales it.
+  expectNearest(small, 3);
+  EXPECT_TRUE(tile->imageView()->grab().toImage().convertToFormat(QImage::Format_RGB32) == small) << "drawn 1:1";
+  // Larger than the picture: made at the picture's size and widened while
+  // painting, each pixel on screen again the nearest picture pixel, also
+  // for a part of the view painted at an offset.
   tile->setNewFrame({0, 0, 806, 606});
   Feed(4, 5);
   EXPECT_EQ(tile->imageView()->uprightImage().size(), QSize(352, 288));
   EXPECT_TRUE(tile->imageView()->uprightImage() == SystemConversion(fixture, 5));
-  EXPECT_EQ(tile->imageView()->grab().size(), QSize(800, 600));
+  const QImage large = tile->imageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(large.size(), QSize(800, 600));
+  expectNearest(large, 5);
+  const QRect part(131, 77, 403, 299);
+  const QImage piece = tile->imageView()->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(piece == large.copy(part)) << "a part painted alone";
+  // Wider but lower than the picture: narrowed in height while converted,
+  // widened while painting.
+  tile->setNewFrame({0, 0, 606, 206});
+  Feed(6, 6);
+  EXPECT_EQ(tile->imageView()->uprightImage().size(), QSize(352, 200));
+  expectNearest(tile->imageView()->grab().toImage().convertToFormat(QImage::Format_RGB32), 6);
 }
 
 // The channel and state labels lie over the picture and are repainted with
