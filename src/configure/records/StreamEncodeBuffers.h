@@ -5,7 +5,7 @@
 #include <span>
 
 #include "configure/records/_encode_info.h"
-#include "configure/records/_ncfg_info_spec_frame_rate_ex.h"
+#include "configure/records/_ncfg_info_frame_rate_ex.h"
 
 namespace configure {
 

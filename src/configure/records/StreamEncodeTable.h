@@ -10,7 +10,7 @@
 
 #include "configure/records/ConfigSelector.h"
 #include "configure/records/_encode_info.h"
-#include "configure/records/_ncfg_info_spec_frame_rate_ex.h"
+#include "configure/records/_ncfg_info_frame_rate_ex.h"
 
 namespace configure {
 

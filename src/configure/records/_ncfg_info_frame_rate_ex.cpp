@@ -1,4 +1,4 @@
-#include "configure/records/_ncfg_info_spec_frame_rate_ex.h"
+#include "configure/records/_ncfg_info_frame_rate_ex.h"
 
 #include "device/DeviceText.h"
 #include "device/codec/LittleEndian.h"
