@@ -14,6 +14,24 @@
 namespace {
 constexpr char kPassword[] = "cms-locked-test";
 constexpr char kCollection[] = "/org/freedesktop/secrets/collection/login";
+
+// A session bus that starts no service on its own. The standard one would
+// start a keyring daemon, without the password, for the first call to the
+// keyring's name that arrives before ours owns it; ours then gives way and
+// the keyring stays locked.
+constexpr char kBusConfig[] = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
 }  // namespace
 
 PrivateKeyring::~PrivateKeyring() {
@@ -36,7 +54,10 @@ QString PrivateKeyring::start() {
   qputenv("XDG_RUNTIME_DIR", m_dir.filePath("run").toUtf8());
   qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
   qunsetenv("DISPLAY");
-  m_bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+  QFile config(m_dir.filePath("bus.conf"));
+  if (!config.open(QIODevice::WriteOnly) || config.write(kBusConfig) < 0) return QStringLiteral("no bus configuration");
+  config.close();
+  m_bus.start("dbus-daemon", {"--config-file=" + config.fileName(), "--nofork", "--print-address=1"});
   if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000)) return QStringLiteral("dbus-daemon did not start");
   const QByteArray address = m_bus.readLine().trimmed();
   if (address.isEmpty()) return QStringLiteral("dbus-daemon gave no address");
@@ -58,7 +79,7 @@ bool PrivateKeyring::startKeyring() {
   // A loaded machine can take many seconds to bring the daemon up.
   QElapsedTimer waited;
   waited.start();
-  while (waited.elapsed() < 30000) {
+  while (waited.elapsed() < 30000 && m_keyring->state() == QProcess::Running) {
     if (lockedState() == "false") return true;
     QThread::msleep(25);
   }
