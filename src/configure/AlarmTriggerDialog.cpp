@@ -22,10 +22,10 @@
 using configure::AlarmTriggerForm;
 
 namespace {
-constexpr double kControlHeight = 30;
+constexpr double kTriggerControlHeight = 30;
 constexpr int kBoxesPerLine = 8;
 
-QString text(const char* key) { return GlobalFunctions::GetLocalString(QLatin1String(key)); }
+QString triggerText(const char* key) { return GlobalFunctions::GetLocalString(QLatin1String(key)); }
 int linesOf(int count) { return (count + kBoxesPerLine - 1) / kBoxesPerLine; }
 std::vector<int> valuesOf(const ComboItemArray& items) {
   std::vector<int> values;
@@ -84,36 +84,36 @@ void AlarmTriggerDialog::buildBody(const AlarmTriggerForm& form) {
   const double bw = w - 55;
   int line = 0;
   auto y = [&](int l) { return contentHeight - 10 - kLineHeight * (l + 1); };
-  auto label = [&](const QString& title) { AddLableToView({20, y(line), 220, kControlHeight}, title, 1, body); };
+  auto label = [&](const QString& title) { AddLableToView({20, y(line), 220, kTriggerControlHeight}, title, 1, body); };
 
   const QString title = m_scope.source == AlarmTriggerForm::kAllSensors
-                            ? text("Configure_Alarm_Sensor_ChooseAll")
-                            : platform::TextFormat::fill(text("Configure_Alarm_Trigger_Channel"), {m_scope.source + 1});
+                            ? triggerText("Configure_Alarm_Sensor_ChooseAll")
+                            : platform::TextFormat::fill(triggerText("Configure_Alarm_Trigger_Channel"), {m_scope.source + 1});
   AddTitleLableToView({20, y(line), bw / 2, 24}, title, 1, body);
   AddSperatorLineToView({20, y(line) - 4, bw - 40, 2}, body);
   ++line;
 
-  label(text("Configure_Alarm_Trigger_Buzzer"));
-  m_buzz = AddBaseUISwitchToView({250, y(line++), BaseNSSwitch::kWidth, kControlHeight}, form.buzzer, 1, body);
+  label(triggerText("Configure_Alarm_Trigger_Buzzer"));
+  m_buzz = AddBaseUISwitchToView({250, y(line++), BaseNSSwitch::kWidth, kTriggerControlHeight}, form.buzzer, 1, body);
 
-  label(text("Configure_Alarm_Trigger_Show_FS"));
-  ComboItemArray screens{ComboItem::make(text("Configure_Alarm_Trigger_FS_None"), 0)};
+  label(triggerText("Configure_Alarm_Trigger_Show_FS"));
+  ComboItemArray screens{ComboItem::make(triggerText("Configure_Alarm_Trigger_FS_None"), 0)};
   for (int v = 1; v <= m_scope.n(); ++v) {
-    screens.append(ComboItem::make(platform::TextFormat::fill(text("Configure_Alarm_Trigger_FS_Channel"), {v}), v));
+    screens.append(ComboItem::make(platform::TextFormat::fill(triggerText("Configure_Alarm_Trigger_FS_Channel"), {v}), v));
   }
-  m_fullscreen = AddComboToView({250, y(line++), 160, kControlHeight}, screens, 0, 1, body);
+  m_fullscreen = AddComboToView({250, y(line++), 160, kTriggerControlHeight}, screens, 0, 1, body);
   if (m_fullscreen) m_fullscreen->SetIntVale(form.fullScreen);
 
-  label(text("Configure_Alarm_Trigger_Email"));
-  m_email = AddBaseUISwitchToView({250, y(line++), BaseNSSwitch::kWidth, kControlHeight}, form.email, 1, body);
+  label(triggerText("Configure_Alarm_Trigger_Email"));
+  m_email = AddBaseUISwitchToView({250, y(line++), BaseNSSwitch::kWidth, kTriggerControlHeight}, form.email, 1, body);
 
   if (m_scope.showsOutputs()) {
-    label(text("Configure_Alarm_Trigger_ToAlarmOut"));
+    label(triggerText("Configure_Alarm_Trigger_ToAlarmOut"));
     ++line;
     buildBoxes(body, line, m_scope.m(), form.outputBoxes, m_outputs);
   }
   if (m_scope.showsRecords()) {
-    label(text("Configure_Alarm_Trigger_ToRecord"));
+    label(triggerText("Configure_Alarm_Trigger_ToRecord"));
     ++line;
     buildBoxes(body, line, m_scope.n(), form.recordBoxes, m_records);
   }
@@ -132,7 +132,7 @@ void AlarmTriggerDialog::buildBoxes(BaseView_UI* body, int& line, int count, uin
   for (int k = 0; k < count && k < kSlots; ++k) {
     const int l = line + k / kBoxesPerLine;
     const double y = top - kLineHeight * (l + 1);
-    boxes[static_cast<size_t>(k)] = AddCheckBoxToView({40 + (k % kBoxesPerLine) * width, y, width, kControlHeight},
+    boxes[static_cast<size_t>(k)] = AddCheckBoxToView({40 + (k % kBoxesPerLine) * width, y, width, kTriggerControlHeight},
                                                       QString::number(k + 1), (checked >> k) & 1, 1, body);
   }
   line += linesOf(count);
@@ -142,26 +142,26 @@ void AlarmTriggerDialog::buildPtzTable(BaseView_UI* body, int& line, const Alarm
   const double tw = platform::ViewFrame::bounds(body).width - 40;
   const double top = m_bodyTop - 10;
   auto y = [&](int l) { return top - kLineHeight * (l + 1); };
-  AddLableToView({20, y(line), 220, kControlHeight}, text("Configure_Alarm_Trigger_ToPtz"), 1, body);
+  AddLableToView({20, y(line), 220, kTriggerControlHeight}, triggerText("Configure_Alarm_Trigger_ToPtz"), 1, body);
   ++line;
-  AddTableHeaderToView({20, y(line), tw, kControlHeight},
-                       {TableHeaderItem{text("Configure_Alarm_Trigger_Ptz_Channel"), static_cast<float>(tw * 0.3)},
-                        TableHeaderItem{text("Configure_Alarm_Trigger_Ptz_Type"), static_cast<float>(tw * 0.35)},
-                        TableHeaderItem{text("Configure_Alarm_Trigger_Ptz_NO"), static_cast<float>(tw * 0.35)}},
+  AddTableHeaderToView({20, y(line), tw, kTriggerControlHeight},
+                       {TableHeaderItem{triggerText("Configure_Alarm_Trigger_Ptz_Channel"), static_cast<float>(tw * 0.3)},
+                        TableHeaderItem{triggerText("Configure_Alarm_Trigger_Ptz_Type"), static_cast<float>(tw * 0.35)},
+                        TableHeaderItem{triggerText("Configure_Alarm_Trigger_Ptz_NO"), static_cast<float>(tw * 0.35)}},
                        body);
   ++line;
-  const ComboItemArray types{ComboItem::make(text("Configure_Alarm_Trigger_Ptz_Type_NOTrigger"), 0),
-                             ComboItem::make(text("Configure_Alarm_Trigger_Ptz_Type_Preset"), 1),
-                             ComboItem::make(text("Configure_Alarm_Trigger_Ptz_Type_Cruise"), 2),
-                             ComboItem::make(text("Configure_Alarm_Trigger_Ptz_Type_Track"), 3)};
+  const ComboItemArray types{ComboItem::make(triggerText("Configure_Alarm_Trigger_Ptz_Type_NOTrigger"), 0),
+                             ComboItem::make(triggerText("Configure_Alarm_Trigger_Ptz_Type_Preset"), 1),
+                             ComboItem::make(triggerText("Configure_Alarm_Trigger_Ptz_Type_Cruise"), 2),
+                             ComboItem::make(triggerText("Configure_Alarm_Trigger_Ptz_Type_Track"), 3)};
   for (int c = 0; c < m_scope.n(); ++c) {
     const auto slot = static_cast<size_t>(c);
     const double ry = y(line++);
-    BaseNSLable* number = AddLableToView({20, ry, tw * 0.3, kControlHeight}, QString::number(c + 1), 1, body);
+    BaseNSLable* number = AddLableToView({20, ry, tw * 0.3, kTriggerControlHeight}, QString::number(c + 1), 1, body);
     if (number) number->setAlignment(2);  // centred
-    m_types[slot] = AddComboToView({20 + tw * 0.3 + 10, ry, tw * 0.35 - 20, kControlHeight}, types, 0,
+    m_types[slot] = AddComboToView({20 + tw * 0.3 + 10, ry, tw * 0.35 - 20, kTriggerControlHeight}, types, 0,
                                    kTypeComboTag + c, body);
-    m_numbers[slot] = AddComboToView({20 + tw * 0.65 + 10, ry, tw * 0.35 - 20, kControlHeight}, {}, 0, 1, body);
+    m_numbers[slot] = AddComboToView({20 + tw * 0.65 + 10, ry, tw * 0.35 - 20, kTriggerControlHeight}, {}, 0, 1, body);
     if (m_types[slot]) {
       m_types[slot]->SetIntVale(form.ptzType[slot]);
       m_types[slot]->setDelegate(m_host.DialogComboOwner());
@@ -188,7 +188,7 @@ void AlarmTriggerDialog::fillNumbers(int channel, int type, int selected) {
       if (frame) items = frame->GetChannelCruiseArray(channel);
       break;
     case AlarmTriggerForm::NumberChoices::kCruiseNone:
-      items.append(ComboItem::make(text("Configure_Alarm_Trigger_Ptz_Cruise_None"), 0));
+      items.append(ComboItem::make(triggerText("Configure_Alarm_Trigger_Ptz_Cruise_None"), 0));
       break;
     case AlarmTriggerForm::NumberChoices::kTrack:
       items.append(ComboItem::make(QStringLiteral("1"), 0));

@@ -11,7 +11,7 @@
 #include "ui/GlobalFunctions.h"
 
 namespace {
-QColor headerTextColor() { return QColor::fromRgbF(0.855f, 0.855f, 0.855f); }
+QColor itemHeaderTextColor() { return QColor::fromRgbF(0.855f, 0.855f, 0.855f); }
 }  // namespace
 
 ConfigureItemBaseView::ConfigureItemBaseView(const platform::Rect& frame) : BaseView_UI(frame) { buildHeader(); }
@@ -28,7 +28,7 @@ void ConfigureItemBaseView::buildHeader() {
   if (m_tipImage) m_tipImage->hide();
   m_tipText = AddLableToView({80, h - 50, w - 250, 30}, QString(), 0, this);
   if (m_tipText) {
-    m_tipText->setTextColor(headerTextColor());
+    m_tipText->setTextColor(itemHeaderTextColor());
     m_tipText->setFont(platform::Fonts::boldSystemFont());
     m_tipText->hide();
   }
@@ -37,7 +37,7 @@ void ConfigureItemBaseView::buildHeader() {
                                       GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), nullptr,
                                       0, this);
     if (!b) return b;
-    b->setTextColor(headerTextColor());
+    b->setTextColor(itemHeaderTextColor());
     b->setFont(platform::Fonts::boldSystemFont());
     connect(b, &BaseNSButton::clicked, this, [this, action] { (this->*action)(); });
     return b;

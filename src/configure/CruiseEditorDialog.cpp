@@ -12,7 +12,7 @@ using configure::CruiseEditorRows;
 using Style = CruiseDialogStyle;
 
 namespace {
-constexpr double kHeaderHeight = 36;
+constexpr double kCruiseHeaderHeight = 36;
 
 ComboItemArray numberItems(const std::vector<int>& values) {
   ComboItemArray items;
@@ -47,13 +47,13 @@ CruiseEditorDialog::CruiseEditorDialog(const platform::Rect& frame, const QStrin
   SetViewToCornerView(box);
   const double w = bounds.width - 40;
   const std::vector<double> widths{0.12 * w, 0.28 * w, 0.3 * w, 0.3 * w};
-  AddTableHeaderToView({0, boxHeight - kHeaderHeight, w, kHeaderHeight},
+  AddTableHeaderToView({0, boxHeight - kCruiseHeaderHeight, w, kCruiseHeaderHeight},
                        {TableHeaderItem(Style::text("Configure_PTZ_Advanced_Cruise_Preset_NO"), widths[0]),
                         TableHeaderItem(Style::text("Configure_PTZ_Advanced_Cruise_Preset_Name"), widths[1]),
                         TableHeaderItem(Style::text("Configure_PTZ_Advanced_Cruise_Preset_Time"), widths[2]),
                         TableHeaderItem(Style::text("Configure_PTZ_Advanced_Cruise_Preset_Speed"), widths[3])},
                        box);
-  const double visible = std::max(0.0, boxHeight - kHeaderHeight);
+  const double visible = std::max(0.0, boxHeight - kCruiseHeaderHeight);
   BaseNSScrollView* scroll = AddBaseScrollViewToView({0, 0, w, visible}, 0, false, box);
   if (!scroll) return;
   scroll->setBackgroundColor(QColor(0x3c, 0x3c, 0x3c));

@@ -10,12 +10,12 @@
 #include "ui/GlobalFunctions.h"
 
 namespace {
-constexpr double kLeft = 50;
-constexpr double kRowHeight = 30;
+constexpr double kLocalLeft = 50;
+constexpr double kLocalRowHeight = 30;
 // The title key holds two zero-width spaces between "Dis" and "play".
 const char* const kDisplayTitleKey = "Configure_Local_Dis\xE2\x80\x8B\xE2\x80\x8BplayTitle";
 
-QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromUtf8(key)); }
+QString localText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromUtf8(key)); }
 }  // namespace
 
 DVRLocalItemView::DVRLocalItemView(const platform::Rect& frame) : ConfigureItemBaseView(frame) {}
@@ -29,13 +29,13 @@ double DVRLocalItemView::rowY(int row) const {
 
 void DVRLocalItemView::titleRow(int row, const QString& key) {
   const double w = platform::ViewFrame::bounds(this).width;
-  AddTitleLableToView({kLeft, rowY(row), w / 2, kRowHeight}, GlobalFunctions::GetLocalString(key), 1, this);
-  AddSperatorLineToView({kLeft, rowY(row) - 4, w - 2 * kLeft, 2}, this);
+  AddTitleLableToView({kLocalLeft, rowY(row), w / 2, kLocalRowHeight}, GlobalFunctions::GetLocalString(key), 1, this);
+  AddSperatorLineToView({kLocalLeft, rowY(row) - 4, w - 2 * kLocalLeft, 2}, this);
 }
 
 QWidget* DVRLocalItemView::labelRow(int row, const QString& key) {
   const double w = platform::ViewFrame::bounds(this).width;
-  return AddLableToView({kLeft + 30, rowY(row), w / 2 - kLeft, kRowHeight}, GlobalFunctions::GetLocalString(key), 1,
+  return AddLableToView({kLocalLeft + 30, rowY(row), w / 2 - kLocalLeft, kLocalRowHeight}, GlobalFunctions::GetLocalString(key), 1,
                         this);
 }
 
@@ -45,7 +45,7 @@ BaseNSComboBox* DVRLocalItemView::comboRow(int row, const QString& key, std::ini
   ComboItemArray items;
   for (int v : values) items.append(ComboItem::make(QString::asprintf(format, v), v));
   const double w = platform::ViewFrame::bounds(this).width;
-  BaseNSComboBox* combo = AddComboToView({w / 2, rowY(row), 160, kRowHeight}, items, 0, 1, this);
+  BaseNSComboBox* combo = AddComboToView({w / 2, rowY(row), 160, kLocalRowHeight}, items, 0, 1, this);
   if (combo) combo->SetIntVale(current);
   return combo;
 }
@@ -53,7 +53,7 @@ BaseNSComboBox* DVRLocalItemView::comboRow(int row, const QString& key, std::ini
 BaseNSSwitch* DVRLocalItemView::switchRow(int row, const QString& key, bool on, bool hidden) {
   QWidget* label = labelRow(row, key);
   const double w = platform::ViewFrame::bounds(this).width;
-  BaseNSSwitch* control = AddBaseUISwitchToView({w / 2, rowY(row), 80, kRowHeight}, on, 1, this);
+  BaseNSSwitch* control = AddBaseUISwitchToView({w / 2, rowY(row), 80, kLocalRowHeight}, on, 1, this);
   if (hidden) {
     if (label) label->hide();
     if (control) control->hide();
@@ -69,7 +69,7 @@ void DVRLocalItemView::SetupUI() {
   m_clipSize = comboRow(row++, QStringLiteral("Configure_Local_ClipSize"), {2, 4, 6, 8, 10, 12}, "%d MB",
                         GlobalFunctions::GetRecordClipSize());
   labelRow(row, QStringLiteral("Configure_Local_ReserveSize"));
-  m_reserveSize = AddSpecialEditToView({w / 2, rowY(row), 160, kRowHeight},
+  m_reserveSize = AddSpecialEditToView({w / 2, rowY(row), 160, kLocalRowHeight},
                                        QString::asprintf("%d", GlobalFunctions::GetReserverSize()), QString(), 1, this);
   if (m_reserveSize) m_reserveSize->SetupNumberLimit();
   ++row;
@@ -109,5 +109,5 @@ void DVRLocalItemView::SaveResponse() {
   if (m_autoConnect) GlobalFunctions::SetAutoConnect(m_autoConnect->isOn());
   if (m_autoConnectTime) GlobalFunctions::SetAutoConnectTime(m_autoConnectTime->GetIntValue());
   const bool written = GlobalFunctions::WriteLocalConfigure();
-  UpdateInformation(text(written ? "Configure_Save_Succeed" : "Configure_Save_Failed"));
+  UpdateInformation(localText(written ? "Configure_Save_Succeed" : "Configure_Save_Failed"));
 }

@@ -16,12 +16,12 @@ using configure::BasicChoices;
 using configure::BasicSettings;
 
 namespace {
-constexpr double kLeft = 50;
-constexpr double kRowSpacing = 40;
-constexpr double kRowHeight = 30;
+constexpr double kBasicLeft = 50;
+constexpr double kBasicRowSpacing = 40;
+constexpr double kBasicRowHeight = 30;
 constexpr double kControlWidth = 200;
 
-QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+QString basicText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 
 ComboItemArray itemsOf(const std::vector<configure::BasicChoice>& entries) {
   ComboItemArray items;
@@ -52,25 +52,25 @@ void ROV3BasicItemView::OnConfigureCommand(int item, const uint8_t* data, int le
 
 double ROV3BasicItemView::rowY(int row) const {
   const double h = m_content ? platform::ViewFrame::bounds(m_content).height : 0;
-  return h - 20 - kRowSpacing * (row + 1);
+  return h - 20 - kBasicRowSpacing * (row + 1);
 }
 
 void ROV3BasicItemView::titleRow(int row, const char* key) {
   const double w = platform::ViewFrame::bounds(m_content).width;
-  AddTitleLableToView({kLeft, rowY(row), w / 2, kRowHeight}, text(key), 1, m_content);
-  AddSperatorLineToView({kLeft, rowY(row) - 4, w - 2 * kLeft, 2}, m_content);
+  AddTitleLableToView({kBasicLeft, rowY(row), w / 2, kBasicRowHeight}, basicText(key), 1, m_content);
+  AddSperatorLineToView({kBasicLeft, rowY(row) - 4, w - 2 * kBasicLeft, 2}, m_content);
 }
 
 void ROV3BasicItemView::labelRow(int row, const char* key) {
   const double w = platform::ViewFrame::bounds(m_content).width;
-  AddLableToView({kLeft + 30, rowY(row), w / 2 - kLeft - 30, kRowHeight}, text(key), 1, m_content);
+  AddLableToView({kBasicLeft + 30, rowY(row), w / 2 - kBasicLeft - 30, kBasicRowHeight}, basicText(key), 1, m_content);
 }
 
 BaseNSComboBox* ROV3BasicItemView::comboRow(int row, const char* key, Combo which, double width, bool upwards) {
   labelRow(row, key);
   const double w = platform::ViewFrame::bounds(m_content).width;
   Choice& c = choice(which);
-  c.combo = AddComboToView({w / 2, rowY(row), width, kRowHeight}, itemsOf(c.entries), 0, which, m_content);
+  c.combo = AddComboToView({w / 2, rowY(row), width, kBasicRowHeight}, itemsOf(c.entries), 0, which, m_content);
   if (c.combo) {
     c.combo->setTag(which);
     c.combo->setDelegate(this);
@@ -104,17 +104,17 @@ void ROV3BasicItemView::SetupUI() {
   int row = 0;
   titleRow(row++, "Configure_Basic_Title");
   labelRow(row, "Configure_Basic_DeviceName");
-  m_name = AddSpecialEditToView({w / 2, rowY(row++), kControlWidth, kRowHeight}, QString(), QString(), 1, m_content);
+  m_name = AddSpecialEditToView({w / 2, rowY(row++), kControlWidth, kBasicRowHeight}, QString(), QString(), 1, m_content);
   const uint32_t nameMax = caps ? caps->m_lDeviceNameMaxLen() : 0;
   if (m_name) m_name->SetupLengthLimit(0, static_cast<int32_t>(std::min<uint32_t>(nameMax, 0x7FFFFFFF)));
   labelRow(row, "Configure_Basic_DeviceID");
-  m_id = AddSpecialEditToView({w / 2, rowY(row++), kControlWidth, kRowHeight}, QString(), QString(), 1, m_content);
+  m_id = AddSpecialEditToView({w / 2, rowY(row++), kControlWidth, kBasicRowHeight}, QString(), QString(), 1, m_content);
   if (m_id) m_id->SetupNumberRangeLimit(0, 65535);
   comboRow(row++, "Configure_Basic_VideoFormat", VideoFormat, kControlWidth, false);
   labelRow(row, "Configure_Basic_PWDCheck");
-  m_passwordCheck = AddBaseUISwitchToView({w / 2, rowY(row++), 80, kRowHeight}, false, 1, m_content);
+  m_passwordCheck = AddBaseUISwitchToView({w / 2, rowY(row++), 80, kBasicRowHeight}, false, 1, m_content);
   labelRow(row, "Configure_Basic_SystemTime");
-  m_systemTime = AddBaseUISwitchToView({w / 2, rowY(row++), 80, kRowHeight}, false, 1, m_content);
+  m_systemTime = AddBaseUISwitchToView({w / 2, rowY(row++), 80, kBasicRowHeight}, false, 1, m_content);
   comboRow(row++, "Configure_Basic_MaxOnlineUser", MaxClients, kControlWidth, false);
   comboRow(row++, "Configure_Basic_VideoOutput", VideoOutput, kControlWidth, false);
   comboRow(row++, "Configure_Basic_ScreenSaver", ScreenSaver, kControlWidth, false);
@@ -175,9 +175,9 @@ void ROV3BasicItemView::SaveResponse() {
     return;
   }
   platform::AlertRequest request;
-  request.message = text("Configure_Basic_Alert");
-  request.defaultButton = text("Configure_Basic_Alert_OK");
-  request.alternateButton = text("Configure_Basic_Alert_Cancel");
+  request.message = basicText("Configure_Basic_Alert");
+  request.defaultButton = basicText("Configure_Basic_Alert_OK");
+  request.alternateButton = basicText("Configure_Basic_Alert_Cancel");
   const int asked = m_generation;
   platform::AlertService::show(request, platform::AlertReply(
                                             this,
@@ -194,7 +194,7 @@ void ROV3BasicItemView::Save() {
   values.m_lDeviceID = m_id ? m_id->getText().toUInt() : 0;
   values.m_strDeviceName = m_name ? m_name->getText() : QString();
   if (values.m_strDeviceName.isEmpty()) {
-    UpdateInformation(text("Configure_Basic_Alert_DeviceNameNil"));
+    UpdateInformation(basicText("Configure_Basic_Alert_DeviceNameNil"));
     return;
   }
   values.m_lVideoFormat = choiceValue(VideoFormat);

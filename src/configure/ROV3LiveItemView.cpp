@@ -14,10 +14,10 @@
 using configure::LiveSettings;
 
 namespace {
-constexpr double kLeft = 40;
-constexpr double kRowHeight = 30;
+constexpr double kLiveLeft = 40;
+constexpr double kLiveRowHeight = 30;
 
-QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+QString liveText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 }  // namespace
 
 ROV3LiveItemView::ROV3LiveItemView(const platform::Rect& frame) : ConfigureItemBaseView(frame) {}
@@ -53,19 +53,19 @@ void ROV3LiveItemView::SetupUI() { CreateUI(); }
 void ROV3LiveItemView::CreateUI() {
   if (m_content) return;
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
-  const double w = bounds.width - 2 * kLeft;
-  double y = bounds.height - m_fTopPosition - 10 - kRowHeight;
-  AddTitleLableToView({kLeft, y, w / 2, kRowHeight}, text("Configure_Live_Title"), 1, this);
-  AddSperatorLineToView({kLeft, y - 4, w, 2}, this);
-  y -= kRowHeight + 10;
-  AddTableHeaderToView({kLeft, y, w, kRowHeight},
-                       {TableHeaderItem{text("Configure_Live_Channel"), static_cast<float>(w * 0.2)},
-                        TableHeaderItem{text("Configure_Live_ShowName"), static_cast<float>(w * 0.3)},
-                        TableHeaderItem{text("Configure_Live_CamearName"), static_cast<float>(w * 0.5)}},
+  const double w = bounds.width - 2 * kLiveLeft;
+  double y = bounds.height - m_fTopPosition - 10 - kLiveRowHeight;
+  AddTitleLableToView({kLiveLeft, y, w / 2, kLiveRowHeight}, liveText("Configure_Live_Title"), 1, this);
+  AddSperatorLineToView({kLiveLeft, y - 4, w, 2}, this);
+  y -= kLiveRowHeight + 10;
+  AddTableHeaderToView({kLiveLeft, y, w, kLiveRowHeight},
+                       {TableHeaderItem{liveText("Configure_Live_Channel"), static_cast<float>(w * 0.2)},
+                        TableHeaderItem{liveText("Configure_Live_ShowName"), static_cast<float>(w * 0.3)},
+                        TableHeaderItem{liveText("Configure_Live_CamearName"), static_cast<float>(w * 0.5)}},
                        this);
   const int n = channelCount();
   const double visible = std::max(0.0, y - 20);
-  BaseNSScrollView* scroll = AddBaseScrollViewToView({kLeft, 20, w, visible}, 0, true, this);
+  BaseNSScrollView* scroll = AddBaseScrollViewToView({kLiveLeft, 20, w, visible}, 0, true, this);
   const double contentHeight = std::max(visible, kRowSpacing * (n + 1) + 10);
   m_content = new BaseView_UI({0, 0, w - 15, contentHeight});
   if (scroll) {
@@ -77,12 +77,12 @@ void ROV3LiveItemView::CreateUI() {
   auto rowY = [&](int row) { return contentHeight - kRowSpacing * (row + 1); };
   for (int c = 0; c < n; ++c) {
     const double ry = rowY(c);
-    AddLableToView({10, ry, cw * 0.2 - 10, kRowHeight}, QString::asprintf("%d", c + 1), 1, m_content);
+    AddLableToView({10, ry, cw * 0.2 - 10, kLiveRowHeight}, QString::asprintf("%d", c + 1), 1, m_content);
     m_showName[static_cast<size_t>(c)] =
-        AddCheckBoxToView({cw * 0.2 + 10, ry, 30, kRowHeight}, QString(), m_settings.m_bShowCameraName[c] != 0,
+        AddCheckBoxToView({cw * 0.2 + 10, ry, 30, kLiveRowHeight}, QString(), m_settings.m_bShowCameraName[c] != 0,
                           kChannelBoxTag + c, m_content);
     if (auto* box = m_showName[static_cast<size_t>(c)].data()) box->setDelegate(this);
-    m_nameEdit[static_cast<size_t>(c)] = AddSpecialEditToView({cw * 0.5, ry + 3, cw * 0.45, kRowHeight - 6},
+    m_nameEdit[static_cast<size_t>(c)] = AddSpecialEditToView({cw * 0.5, ry + 3, cw * 0.45, kLiveRowHeight - 6},
                                                               m_settings.m_CameraName[c], QString(), 1, m_content);
     if (auto* edit = m_nameEdit[static_cast<size_t>(c)].data()) {
       edit->SetupLengthLimit(0, static_cast<int32_t>(std::min<uint32_t>(nameMax, 0x7FFFFFFF)));
@@ -90,10 +90,10 @@ void ROV3LiveItemView::CreateUI() {
     AddSperatorLineToView({0, ry - 4, cw, 1}, m_content);
   }
   const double allY = rowY(n);
-  m_chooseAll = AddCheckBoxToView({10, allY, cw * 0.2, kRowHeight}, text("Configure_Live_All"), false, kChooseAllTag,
+  m_chooseAll = AddCheckBoxToView({10, allY, cw * 0.2, kLiveRowHeight}, liveText("Configure_Live_All"), false, kChooseAllTag,
                                   m_content);
   if (m_chooseAll) m_chooseAll->setDelegate(this);
-  m_showNameAll = AddCheckBoxToView({cw * 0.2 + 10, allY, 30, kRowHeight}, QString(), false, kShowNameAllTag, m_content);
+  m_showNameAll = AddCheckBoxToView({cw * 0.2 + 10, allY, 30, kLiveRowHeight}, QString(), false, kShowNameAllTag, m_content);
   if (m_showNameAll) {
     m_showNameAll->SetCheckEnable(false);
     m_showNameAll->setDelegate(this);
@@ -142,7 +142,7 @@ void ROV3LiveItemView::SaveResponse() {
     m_settings.m_CameraName[c] = edit ? edit->getText() : QString();
     m_settings.m_bShowCameraName[c] = box && box->GetCheckState() ? 1 : 0;
     if (m_settings.m_CameraName[c].isEmpty()) {
-      UpdateInformation(text("Configure_Live_ChannelNameBlank"));
+      UpdateInformation(liveText("Configure_Live_ChannelNameBlank"));
       return;
     }
     names.push_back(m_settings.m_CameraName[c]);

@@ -34,14 +34,14 @@ using device::PtzCommand;
 
 namespace {
 constexpr double kInset = 30;
-constexpr double kRowHeight = 30;
-constexpr double kHeaderHeight = 40;
+constexpr double kPtzRowHeight = 30;
+constexpr double kPtzHeaderHeight = 40;
 constexpr double kDialogHeader = 55;
 constexpr double kPadWidth = 422;
 constexpr double kPadHeight = 200;
 
-QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
-QColor headerTextColor() { return QColor::fromRgbF(0.855f, 0.855f, 0.855f); }
+QString ptzText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+QColor ptzHeaderTextColor() { return QColor::fromRgbF(0.855f, 0.855f, 0.855f); }
 
 // A scroll view under a table header filling the rest of the view; its
 // document is at least as high as the visible part, rows 36 points apart.
@@ -123,7 +123,7 @@ void ROV3PTZItemView::InitUI() {
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
   const double w = bounds.width;
   const double y = bounds.height - m_fTopPosition - 40;
-  m_title = AddTitleLableToView({kInset, y, w / 3, 30}, text("Configure_PTZ_SerialPort"), 1, this);
+  m_title = AddTitleLableToView({kInset, y, w / 3, 30}, ptzText("Configure_PTZ_SerialPort"), 1, this);
   AddSperatorLineToView({kInset, y - 4, w - 2 * kInset, 2}, this);
   m_fTopPosition += 42;
   m_iLastTableIndex = ConfigPageTag::PtzSerialPort;
@@ -132,8 +132,8 @@ void ROV3PTZItemView::InitUI() {
 void ROV3PTZItemView::ShowSubItem(int tag) {
   m_iSelectSubItem = tag;
   if (m_title) {
-    if (tag == ConfigPageTag::PtzAdvanced) m_title->setStringValue(text("Configure_PTZ_Advanced"));
-    if (tag == ConfigPageTag::PtzSerialPort) m_title->setStringValue(text("Configure_PTZ_SerialPort"));
+    if (tag == ConfigPageTag::PtzAdvanced) m_title->setStringValue(ptzText("Configure_PTZ_Advanced"));
+    if (tag == ConfigPageTag::PtzSerialPort) m_title->setStringValue(ptzText("Configure_PTZ_SerialPort"));
   }
   QueryConfigureItem(false);
 }
@@ -233,15 +233,15 @@ void ROV3PTZItemView::SetupSerialPortUI() {
   if (!m_content) return;
   const double w = platform::ViewFrame::bounds(m_content).width;
   const double h = platform::ViewFrame::bounds(m_content).height;
-  AddTableHeaderToView({0, h - kHeaderHeight, w, kHeaderHeight},
-                       {TableHeaderItem{text("Configure_PTZ_SerialPort_Channel"), static_cast<float>(w * 0.1)},
-                        TableHeaderItem{text("Configure_PTZ_SerialPort_Enable"), static_cast<float>(w * 0.1)},
-                        TableHeaderItem{text("Configure_PTZ_SerialPort_Address"), static_cast<float>(w * 0.3)},
-                        TableHeaderItem{text("Configure_PTZ_SerialPort_BaudRate"), static_cast<float>(w * 0.25)},
-                        TableHeaderItem{text("Configure_PTZ_SerialPort_Protocol"), static_cast<float>(w * 0.25)}},
+  AddTableHeaderToView({0, h - kPtzHeaderHeight, w, kPtzHeaderHeight},
+                       {TableHeaderItem{ptzText("Configure_PTZ_SerialPort_Channel"), static_cast<float>(w * 0.1)},
+                        TableHeaderItem{ptzText("Configure_PTZ_SerialPort_Enable"), static_cast<float>(w * 0.1)},
+                        TableHeaderItem{ptzText("Configure_PTZ_SerialPort_Address"), static_cast<float>(w * 0.3)},
+                        TableHeaderItem{ptzText("Configure_PTZ_SerialPort_BaudRate"), static_cast<float>(w * 0.25)},
+                        TableHeaderItem{ptzText("Configure_PTZ_SerialPort_Protocol"), static_cast<float>(w * 0.25)}},
                        m_content);
   const int n = static_cast<int>(std::min<long>(channelCount(), PtzSerialTable::kMaxChannels));
-  QWidget* doc = tableDocument(m_content, n, kHeaderHeight);
+  QWidget* doc = tableDocument(m_content, n, kPtzHeaderHeight);
   if (!doc) return;
   const double cw = platform::ViewFrame::bounds(doc).width;
   ComboItemArray bauds;
@@ -249,18 +249,18 @@ void ROV3PTZItemView::SetupSerialPortUI() {
   for (qsizetype k = 0; k < titles.size(); ++k) bauds.append(ComboItem::make(titles[k], static_cast<int32_t>(k)));
   const ComboItemArray protocols = protocolItems();
   auto combo = [&](double x, double y, const ComboItemArray& items, int value) {
-    BaseNSComboBox* box = AddComboToView({x + 10, y + 3, cw * 0.25 - 20, kRowHeight - 6}, items, 0, 0, doc);
+    BaseNSComboBox* box = AddComboToView({x + 10, y + 3, cw * 0.25 - 20, kPtzRowHeight - 6}, items, 0, 0, doc);
     if (box) box->SetIntVale(value);
     return box;
   };
   for (int c = 0; c < n; ++c) {
     const double y = rowY(doc, c);
     const auto& info = m_serial.at(c);
-    BaseNSLable* label = AddLableToView({0, y, cw * 0.1, kRowHeight}, QString::asprintf("%d", c + 1), 0, doc);
+    BaseNSLable* label = AddLableToView({0, y, cw * 0.1, kPtzRowHeight}, QString::asprintf("%d", c + 1), 0, doc);
     if (label) label->setAlignment(2);
     const auto k = static_cast<size_t>(c);
-    m_serialEnable[k] = AddCheckBoxToView({cw * 0.1 + 10, y, 30, kRowHeight}, QString(), info.bEnable != 0, 0, doc);
-    m_serialAddress[k] = AddSpecialEditToView({cw * 0.2 + 10, y + 3, cw * 0.3 - 20, kRowHeight - 6},
+    m_serialEnable[k] = AddCheckBoxToView({cw * 0.1 + 10, y, 30, kPtzRowHeight}, QString(), info.bEnable != 0, 0, doc);
+    m_serialAddress[k] = AddSpecialEditToView({cw * 0.2 + 10, y + 3, cw * 0.3 - 20, kPtzRowHeight - 6},
                                               QString::asprintf("%d", info.devAddr), QString(), 0, doc);
     if (auto* edit = m_serialAddress[k].data()) {
       edit->SetupNumberLimit();
@@ -272,12 +272,12 @@ void ROV3PTZItemView::SetupSerialPortUI() {
     AddSperatorLineToView({0, y - 4, cw, 1}, doc);
   }
   const double y = rowY(doc, n);
-  m_chooseAll = AddCheckBoxToView({10, y, cw * 0.2, kRowHeight}, text("Configure_PTZ_SerialPort_ChooseAll"), false,
+  m_chooseAll = AddCheckBoxToView({10, y, cw * 0.2, kPtzRowHeight}, ptzText("Configure_PTZ_SerialPort_ChooseAll"), false,
                                   kChooseAllTag, doc);
   if (m_chooseAll) m_chooseAll->setDelegate(this);
-  m_enableAll = AddCheckBoxToView({cw * 0.2 + 10, y, 30, kRowHeight}, QString(), true, 0, doc);
+  m_enableAll = AddCheckBoxToView({cw * 0.2 + 10, y, 30, kPtzRowHeight}, QString(), true, 0, doc);
   if (m_enableAll) m_enableAll->SetCheckEnable(false);
-  m_addressAll = AddSpecialEditToView({cw * 0.3 + 10, y + 3, cw * 0.2 - 20, kRowHeight - 6}, QString(), QString(), 0,
+  m_addressAll = AddSpecialEditToView({cw * 0.3 + 10, y + 3, cw * 0.2 - 20, kPtzRowHeight - 6}, QString(), QString(), 0,
                                       doc);
   if (m_addressAll) m_addressAll->setEnabled(false);
   m_baudAll = combo(cw * 0.5, y, bauds, PtzSerialTable::kDefaultBaud);
@@ -333,7 +333,7 @@ void ROV3PTZItemView::SaveSerialPort() {
   all.protocol = protocolOf(m_protocolAll);
   const auto save = PtzSerialTable::saveBlock(rows, all);
   if (save.addressNil) {
-    UpdateInformation(text("Configure_PTZ_SerialPort_Address_Nil"));
+    UpdateInformation(ptzText("Configure_PTZ_SerialPort_Address_Nil"));
     return;
   }
   if (!save.block) {
@@ -349,14 +349,14 @@ void ROV3PTZItemView::SetupAdvancedUI() {
   if (!m_content) return;
   const double w = platform::ViewFrame::bounds(m_content).width;
   const double h = platform::ViewFrame::bounds(m_content).height;
-  AddTableHeaderToView({0, h - kHeaderHeight, w, kHeaderHeight},
-                       {TableHeaderItem{text("Configure_PTZ_Advanced_UI_Channel"), static_cast<float>(w * 0.1)},
-                        TableHeaderItem{text("Configure_PTZ_Advanced_UI_Preset"), static_cast<float>(w * 0.3)},
-                        TableHeaderItem{text("Configure_PTZ_Advanced_UI_Cruise"), static_cast<float>(w * 0.3)},
-                        TableHeaderItem{text("Configure_PTZ_Advanced_UI_Track"), static_cast<float>(w * 0.3)}},
+  AddTableHeaderToView({0, h - kPtzHeaderHeight, w, kPtzHeaderHeight},
+                       {TableHeaderItem{ptzText("Configure_PTZ_Advanced_UI_Channel"), static_cast<float>(w * 0.1)},
+                        TableHeaderItem{ptzText("Configure_PTZ_Advanced_UI_Preset"), static_cast<float>(w * 0.3)},
+                        TableHeaderItem{ptzText("Configure_PTZ_Advanced_UI_Cruise"), static_cast<float>(w * 0.3)},
+                        TableHeaderItem{ptzText("Configure_PTZ_Advanced_UI_Track"), static_cast<float>(w * 0.3)}},
                        m_content);
   const int n = advancedChannelCount();
-  QWidget* doc = tableDocument(m_content, n, kHeaderHeight);
+  QWidget* doc = tableDocument(m_content, n, kPtzHeaderHeight);
   if (!doc) return;
   m_advancedScroll = doc->parentWidget();
   const double cw = platform::ViewFrame::bounds(doc).width;
@@ -365,15 +365,15 @@ void ROV3PTZItemView::SetupAdvancedUI() {
                                          &ROV3PTZItemView::TrackResponse};
   for (int c = 0; c < n; ++c) {
     const double y = rowY(doc, c);
-    BaseNSLable* label = AddLableToView({0, y, cw * 0.1, kRowHeight}, QString::asprintf("%d", c + 1), 0, doc);
+    BaseNSLable* label = AddLableToView({0, y, cw * 0.1, kPtzRowHeight}, QString::asprintf("%d", c + 1), 0, doc);
     if (label) label->setAlignment(2);
     for (size_t col = 0; col < actions.size(); ++col) {
       const double x = cw * (0.1 + 0.3 * static_cast<double>(col)) + (cw * 0.3 - 90) / 2;
-      BaseNSButton* b = AddButtonToView({x, y + 2, 90, kRowHeight - 4}, text("Configure_PTZ_Advanced_UI_Set"),
+      BaseNSButton* b = AddButtonToView({x, y + 2, 90, kPtzRowHeight - 4}, ptzText("Configure_PTZ_Advanced_UI_Set"),
                                         GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), nullptr,
                                         kSetButtonBase + c, doc);
       if (!b) continue;
-      b->setTextColor(headerTextColor());
+      b->setTextColor(ptzHeaderTextColor());
       const Action action = actions[col];
       const int tag = kSetButtonBase + c;
       connect(b, &BaseNSButton::clicked, this, [this, action, tag] { (this->*action)(tag); });
@@ -483,7 +483,7 @@ BaseNSButton* ROV3PTZItemView::dialogButton(QWidget* dialog, const platform::Rec
   BaseNSButton* b =
       AddButtonToView(frame, title, GlobalFunctions::GetImage(QString::fromLatin1(image)), nullptr, 0, dialog);
   if (b) {
-    b->setTextColor(headerTextColor());
+    b->setTextColor(ptzHeaderTextColor());
     b->setFont(platform::Fonts::boldSystemFont());
   }
   return b;
@@ -575,7 +575,7 @@ void ROV3PTZItemView::buildPad(QWidget* container) {
     const double y = kPadHeight - 50 - static_cast<double>(r) * 55;
     const int addTag = 1609 + 2 * static_cast<int>(r);
     key(addTag, {rowsX, y, 36, 36});
-    BaseNSLable* label = AddLableToView({rowsX + 40, y + 4, 120, 28}, text(labels[r]), 0, pad);
+    BaseNSLable* label = AddLableToView({rowsX + 40, y + 4, 120, 28}, ptzText(labels[r]), 0, pad);
     if (label) {
       label->setAlignment(2);
       label->setTextColor(Qt::white);
@@ -678,10 +678,10 @@ void ROV3PTZItemView::InitPresetUI(int channel) {
   const double w = bounds.width;
   const double h = bounds.height;
   const double top = dialogHeader(
-      dialog, platform::TextFormat::fill(text("Configure_PTZ_Advanced_Preset_Channel"), {channel + 1}));
-  BaseNSButton* ok = dialogButton(dialog, {w - 220, h - 50, 90, 30}, text("Configure_PTZ_Advanced_Preset_OK"));
+      dialog, platform::TextFormat::fill(ptzText("Configure_PTZ_Advanced_Preset_Channel"), {channel + 1}));
+  BaseNSButton* ok = dialogButton(dialog, {w - 220, h - 50, 90, 30}, ptzText("Configure_PTZ_Advanced_Preset_OK"));
   if (ok) connect(ok, &BaseNSButton::clicked, this, [this] { SavePreset(); });
-  BaseNSButton* cancel = dialogButton(dialog, {w - 120, h - 50, 90, 30}, text("Configure_PTZ_Advanced_Preset_Cancel"));
+  BaseNSButton* cancel = dialogButton(dialog, {w - 120, h - 50, 90, 30}, ptzText("Configure_PTZ_Advanced_Preset_Cancel"));
   if (cancel) connect(cancel, &BaseNSButton::clicked, this, [this] { CancelPreset(); });
 
   auto* rounded = new QWidget(dialog);
@@ -690,36 +690,36 @@ void ROV3PTZItemView::InitPresetUI(int channel) {
   rounded->show();
   const double rw = w - 40;
   const double rh = top - 20;
-  AddTableHeaderToView({0, rh - kHeaderHeight, rw, kHeaderHeight},
-                       {TableHeaderItem{text("Configure_PTZ_Advanced_Preset_NO"), static_cast<float>(rw * 0.15)},
-                        TableHeaderItem{text("Configure_PTZ_Advanced_Preset_Enable"), static_cast<float>(rw * 0.15)},
-                        TableHeaderItem{text("Configure_PTZ_Advanced_Preset_Name"), static_cast<float>(rw * 0.4)},
-                        TableHeaderItem{text("Configure_PTZ_Advanced_Preset_Trigger"), static_cast<float>(rw * 0.3)}},
+  AddTableHeaderToView({0, rh - kPtzHeaderHeight, rw, kPtzHeaderHeight},
+                       {TableHeaderItem{ptzText("Configure_PTZ_Advanced_Preset_NO"), static_cast<float>(rw * 0.15)},
+                        TableHeaderItem{ptzText("Configure_PTZ_Advanced_Preset_Enable"), static_cast<float>(rw * 0.15)},
+                        TableHeaderItem{ptzText("Configure_PTZ_Advanced_Preset_Name"), static_cast<float>(rw * 0.4)},
+                        TableHeaderItem{ptzText("Configure_PTZ_Advanced_Preset_Trigger"), static_cast<float>(rw * 0.3)}},
                        rounded);
   auto presets = m_Parent()->GetChannelPresetAtomArray(channel);
   if (presets.size() > static_cast<size_t>(kMaxPresetRows)) presets.resize(kMaxPresetRows);
   const int rows = static_cast<int>(presets.size());
-  QWidget* doc = tableDocument(rounded, rows - 1, kHeaderHeight);
+  QWidget* doc = tableDocument(rounded, rows - 1, kPtzHeaderHeight);
   if (!doc) return;
   const double cw = platform::ViewFrame::bounds(doc).width;
   for (int r = 0; r < rows; ++r) {
     const auto* preset = presets[static_cast<size_t>(r)];
     const double y = rowY(doc, r);
-    BaseNSLable* label = AddLableToView({0, y, cw * 0.15, kRowHeight}, QString::asprintf("%d", r + 1), 0, doc);
+    BaseNSLable* label = AddLableToView({0, y, cw * 0.15, kPtzRowHeight}, QString::asprintf("%d", r + 1), 0, doc);
     if (label) label->setAlignment(2);
     m_presetEnable.emplace_back(
-        AddCheckBoxToView({cw * 0.15 + 20, y, 30, kRowHeight}, QString(), preset->m_bPresetEnable(), 0, doc));
-    BaseNSLimitText* name = AddSpecialEditToView({cw * 0.3 + 10, y + 3, cw * 0.4 - 20, kRowHeight - 6},
+        AddCheckBoxToView({cw * 0.15 + 20, y, 30, kPtzRowHeight}, QString(), preset->m_bPresetEnable(), 0, doc));
+    BaseNSLimitText* name = AddSpecialEditToView({cw * 0.3 + 10, y + 3, cw * 0.4 - 20, kPtzRowHeight - 6},
                                                  QString::fromStdString(preset->m_strPresetName()), QString(), 0, doc);
     if (name) name->SetupLengthLimit(0, 32);
     m_presetName.emplace_back(name);
     const int index = preset->m_iPresetIndex();
-    BaseNSButton* set = AddButtonToView({cw * 0.7 + (cw * 0.3 - 90) / 2, y + 2, 90, kRowHeight - 4},
-                                        text("Configure_PTZ_Advanced_Preset_Set"),
+    BaseNSButton* set = AddButtonToView({cw * 0.7 + (cw * 0.3 - 90) / 2, y + 2, 90, kPtzRowHeight - 4},
+                                        ptzText("Configure_PTZ_Advanced_Preset_Set"),
                                         GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), nullptr,
                                         index, doc);
     if (set) {
-      set->setTextColor(headerTextColor());
+      set->setTextColor(ptzHeaderTextColor());
       connect(set, &BaseNSButton::clicked, this, [this, index] { PresetSetResponse(index); });
     }
     m_presetSet.emplace_back(set);
@@ -758,22 +758,22 @@ void ROV3PTZItemView::PresetSetResponse(int presetIndex) {
   const platform::Rect bounds = platform::ViewFrame::bounds(dialog);
   const double w = bounds.width;
   const double h = bounds.height;
-  const double top = dialogHeader(dialog, text("Configure_PTZ_Advanced_PresetSet_Title"));
-  BaseNSButton* save = dialogButton(dialog, {w - 220, h - 50, 90, 30}, text("Configure_PTZ_Advanced_PresetSet_Save"));
+  const double top = dialogHeader(dialog, ptzText("Configure_PTZ_Advanced_PresetSet_Title"));
+  BaseNSButton* save = dialogButton(dialog, {w - 220, h - 50, 90, 30}, ptzText("Configure_PTZ_Advanced_PresetSet_Save"));
   if (save) connect(save, &BaseNSButton::clicked, this, [this] { SavePresetVideoSet(); });
   BaseNSButton* cancel =
-      dialogButton(dialog, {w - 120, h - 50, 90, 30}, text("Configure_PTZ_Advanced_PresetSet_Cancel"));
+      dialogButton(dialog, {w - 120, h - 50, 90, 30}, ptzText("Configure_PTZ_Advanced_PresetSet_Cancel"));
   if (cancel) connect(cancel, &BaseNSButton::clicked, this, [this] { CancelPresetVideoSet(); });
 
-  const double y = top - kRowHeight;
-  AddLableToView({20, y, 120, kRowHeight}, text("Configure_PTZ_Advanced_PresetSet_Channel"), 0, dialog);
-  m_presetChannel = AddComboToView({150, y, 120, kRowHeight}, channelItems(), 0, kPresetChannelTag, dialog);
+  const double y = top - kPtzRowHeight;
+  AddLableToView({20, y, 120, kPtzRowHeight}, ptzText("Configure_PTZ_Advanced_PresetSet_Channel"), 0, dialog);
+  m_presetChannel = AddComboToView({150, y, 120, kPtzRowHeight}, channelItems(), 0, kPresetChannelTag, dialog);
   if (m_presetChannel) {
     m_presetChannel->SetIntVale(m_iPresetSetChannel);
     m_presetChannel->setDelegate(this);
   }
-  AddLableToView({300, y, 120, kRowHeight}, text("Configure_PTZ_Advanced_PresetSet_Index"), 0, dialog);
-  m_presetIndex = AddComboToView({430, y, 200, kRowHeight}, m_Parent()->GetChannelPresetArray(m_iPresetSetChannel), 0,
+  AddLableToView({300, y, 120, kPtzRowHeight}, ptzText("Configure_PTZ_Advanced_PresetSet_Index"), 0, dialog);
+  m_presetIndex = AddComboToView({430, y, 200, kPtzRowHeight}, m_Parent()->GetChannelPresetArray(m_iPresetSetChannel), 0,
                                  kPresetIndexTag, dialog);
   if (m_presetIndex) {
     m_presetIndex->SetIntVale(presetIndex);
@@ -836,15 +836,15 @@ void ROV3PTZItemView::InitTrackUI(int channel) {
   const double w = bounds.width;
   const double h = bounds.height;
   const double top = dialogHeader(dialog, QString());
-  BaseNSButton* back = dialogButton(dialog, {w - 120, h - 50, 90, 30}, text("Configure_PTZ_Advanced_Track_Return"));
+  BaseNSButton* back = dialogButton(dialog, {w - 120, h - 50, 90, 30}, ptzText("Configure_PTZ_Advanced_Track_Return"));
   if (back) connect(back, &BaseNSButton::clicked, this, [this] { TrackCancel(); });
-  m_trackSave = dialogButton(dialog, {w - 250, h - 50, 120, 30}, text("Configure_PTZ_Advanced_Track_StartRecord"),
+  m_trackSave = dialogButton(dialog, {w - 250, h - 50, 120, 30}, ptzText("Configure_PTZ_Advanced_Track_StartRecord"),
                              "serverlist_edit_btn_back_90");
   if (m_trackSave) connect(m_trackSave, &BaseNSButton::clicked, this, [this] { TrackSave(); });
   m_bRecording = false;
-  const double y = top - kRowHeight;
-  AddLableToView({20, y, 120, kRowHeight}, text("Configure_PTZ_Advanced_Track_Channel"), 0, dialog);
-  m_trackChannel = AddComboToView({150, y, 120, kRowHeight}, channelItems(), 0, kTrackChannelTag, dialog);
+  const double y = top - kPtzRowHeight;
+  AddLableToView({20, y, 120, kPtzRowHeight}, ptzText("Configure_PTZ_Advanced_Track_Channel"), 0, dialog);
+  m_trackChannel = AddComboToView({150, y, 120, kPtzRowHeight}, channelItems(), 0, kTrackChannelTag, dialog);
   if (m_trackChannel) {
     m_trackChannel->SetIntVale(channel);
     m_trackChannel->setDelegate(this);
@@ -856,7 +856,7 @@ void ROV3PTZItemView::TrackSave() {
   if (!m_trackChannel) return;
   m_bRecording = !m_bRecording;
   if (m_trackSave) {
-    m_trackSave->setTitle(text(m_bRecording ? "Configure_PTZ_Advanced_Track_StopRecord"
+    m_trackSave->setTitle(ptzText(m_bRecording ? "Configure_PTZ_Advanced_Track_StopRecord"
                                             : "Configure_PTZ_Advanced_Track_StartRecord"));
   }
   m_trackChannel->SetEnable(!m_bRecording);

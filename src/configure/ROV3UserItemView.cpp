@@ -27,13 +27,13 @@ using configure::UserRights;
 using configure::UserTable;
 
 namespace {
-constexpr double kLeft = 40;
-constexpr double kRowHeight = 30;
-constexpr double kRowSpacing = 40;
+constexpr double kUserLeft = 40;
+constexpr double kUserRowHeight = 30;
+constexpr double kUserRowSpacing = 40;
 constexpr int kGridColumns = 8;
 constexpr uint32_t kAdministrator = static_cast<uint32_t>(device::UserGroup::kAdministrator);
 
-QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+QString userText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 
 int32_t limitOf(uint32_t max) { return static_cast<int32_t>(std::min<uint32_t>(max, 0x7FFFFFFF)); }
 
@@ -88,12 +88,12 @@ void ROV3UserItemView::SetupUI() {
   m_built = true;
   if (m_pBaseViewDefaultBtn()) m_pBaseViewDefaultBtn()->hide();
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
-  const double w = bounds.width - 2 * kLeft;
-  double y = bounds.height - m_fTopPosition - 10 - kRowHeight;
-  AddTitleLableToView({kLeft, y, w / 2, kRowHeight}, text("Configure_Account_UI_UserList"), 1, this);
-  AddSperatorLineToView({kLeft, y - 4, w, 2}, this);
+  const double w = bounds.width - 2 * kUserLeft;
+  double y = bounds.height - m_fTopPosition - 10 - kUserRowHeight;
+  AddTitleLableToView({kUserLeft, y, w / 2, kUserRowHeight}, userText("Configure_Account_UI_UserList"), 1, this);
+  AddSperatorLineToView({kUserLeft, y - 4, w, 2}, this);
 
-  y -= kRowHeight + 15;
+  y -= kUserRowHeight + 15;
   const int current = currentAccount();
   const bool admin = current >= 0 && m_accounts[static_cast<size_t>(current)].group() == kAdministrator;
   struct Button {
@@ -107,10 +107,10 @@ void ROV3UserItemView::SetupUI() {
                {"Configure_Account_UI_Setup", &ROV3UserItemView::SetupUserResponse}};
   }
   buttons.push_back({"Configure_Account_UI_ChangePassword", &ROV3UserItemView::ChangeUserPasswordResponse});
-  double x = kLeft + w;
+  double x = kUserLeft + w;
   for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
     x -= 150;
-    BaseNSButton* b = AddButtonToView({x, y, 140, 31}, text(it->key),
+    BaseNSButton* b = AddButtonToView({x, y, 140, 31}, userText(it->key),
                                       GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), nullptr, 0,
                                       this);
     if (!b) continue;
@@ -121,14 +121,14 @@ void ROV3UserItemView::SetupUI() {
     m_buttons.insert(m_buttons.begin(), b);
   }
 
-  y -= kRowHeight + 10;
-  AddTableHeaderToView({kLeft, y, w, kRowHeight},
-                       {TableHeaderItem{text("Configure_Account_UI_Username"), static_cast<float>(w * 0.3)},
-                        TableHeaderItem{text("Configure_Account_UI_UserType"), static_cast<float>(w * 0.35)},
-                        TableHeaderItem{text("Configure_Account_UI_UserMac"), static_cast<float>(w * 0.35)}},
+  y -= kUserRowHeight + 10;
+  AddTableHeaderToView({kUserLeft, y, w, kUserRowHeight},
+                       {TableHeaderItem{userText("Configure_Account_UI_Username"), static_cast<float>(w * 0.3)},
+                        TableHeaderItem{userText("Configure_Account_UI_UserType"), static_cast<float>(w * 0.35)},
+                        TableHeaderItem{userText("Configure_Account_UI_UserMac"), static_cast<float>(w * 0.35)}},
                        this);
   const double tableHeight = std::max(0.0, y - 20);
-  m_table = new NewTableView({kLeft, 20, w, tableHeight});
+  m_table = new NewTableView({kUserLeft, 20, w, tableHeight});
   platform::ViewFrame::addSubview(this, m_table);
   m_model = new QStandardItemModel(0, 3, m_table);
   m_table->setModel(m_model);
@@ -201,9 +201,9 @@ void ROV3UserItemView::DeleteUserResponse() {
     return;
   }
   platform::AlertRequest request;
-  request.message = text("Configure_Account_Delete_Alert");
-  request.defaultButton = text("Configure_Account_Delete_Alert_OK");
-  request.alternateButton = text("Configure_Account_Delete_Alert_Cancel");
+  request.message = userText("Configure_Account_Delete_Alert");
+  request.defaultButton = userText("Configure_Account_Delete_Alert_OK");
+  request.alternateButton = userText("Configure_Account_Delete_Alert_Cancel");
   const int id = m_ids[static_cast<size_t>(row)];
   platform::AlertService::show(request, platform::AlertReply(this, [this, id](int answer) { deleteAnswered(answer, id); }));
 }
@@ -257,7 +257,7 @@ BaseView_UI* ROV3UserItemView::openDialog(int tag, const char* saveKey, const ch
   AddImageViewToView({30, h - 55, w - 60, 50}, GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_title")), 0,
                      m_dialog);
   auto button = [&](double x, const char* key, int buttonTag) {
-    BaseNSButton* b = AddButtonToView({x, h - 50, 90, 31}, text(key),
+    BaseNSButton* b = AddButtonToView({x, h - 50, 90, 31}, userText(key),
                                       GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), nullptr,
                                       buttonTag, m_dialog);
     if (b) {
@@ -293,43 +293,43 @@ void ROV3UserItemView::InitUserUI(bool editing) {
   const int gridRows = (channels + kGridColumns - 1) / kGridColumns;
   const int rows = 6 + (editing ? 0 : 2) + 4 + UserRights::kChannelRightCount * (1 + gridRows);
   BaseView_UI* body = openDialog(kUserDialogTag, "Configure_Account_User_Save", "Configure_Account_User_Cancel",
-                                 kRowSpacing * rows + 40);
+                                 kUserRowSpacing * rows + 40);
   const double w = platform::ViewFrame::bounds(body).width;
   const double top = platform::ViewFrame::bounds(body).height;
   int row = 0;
-  auto y = [&](int r) { return top - 10 - kRowSpacing * (r + 1); };
+  auto y = [&](int r) { return top - 10 - kUserRowSpacing * (r + 1); };
   auto title = [&](const char* key) {
-    AddTitleLableToView({10, y(row), w / 2, kRowHeight}, text(key), 1, body);
+    AddTitleLableToView({10, y(row), w / 2, kUserRowHeight}, userText(key), 1, body);
     AddSperatorLineToView({10, y(row) - 4, w - 20, 2}, body);
     ++row;
   };
-  auto label = [&](const char* key) { AddLableToView({30, y(row), w / 3, kRowHeight}, text(key), 1, body); };
+  auto label = [&](const char* key) { AddLableToView({30, y(row), w / 3, kUserRowHeight}, userText(key), 1, body); };
   const configure::DeviceCapabilities* caps = m_Parent() ? &m_Parent()->capabilities() : nullptr;
   const int32_t nameMax = limitOf(caps ? caps->m_lDeviceUserNameMaxLen() : 0);
   const int32_t passwordMax = limitOf(caps ? caps->m_lDevicePasswordMaxLen() : 0);
 
   title("Configure_Account_User_Information");
   label("Configure_Account_User_Name");
-  m_nameEdit = AddSpecialEditToView({w / 2, y(row++), 200, kRowHeight}, QStringLiteral(""), QString(), 1, body);
+  m_nameEdit = AddSpecialEditToView({w / 2, y(row++), 200, kUserRowHeight}, QStringLiteral(""), QString(), 1, body);
   if (m_nameEdit) m_nameEdit->SetupLengthLimit(0, nameMax);
   if (!editing) {
     label("Configure_Account_User_Password");
-    m_passwordEdit = AddLimitPasswordEditToView({w / 2, y(row++), 200, kRowHeight}, QStringLiteral(""), QString(), 1, body);
+    m_passwordEdit = AddLimitPasswordEditToView({w / 2, y(row++), 200, kUserRowHeight}, QStringLiteral(""), QString(), 1, body);
     if (m_passwordEdit) m_passwordEdit->SetupLengthLimit(0, passwordMax);
     label("Configure_Account_User_ConfirmPassword");
-    m_confirmEdit = AddLimitPasswordEditToView({w / 2, y(row++), 200, kRowHeight}, QStringLiteral(""), QString(), 1, body);
+    m_confirmEdit = AddLimitPasswordEditToView({w / 2, y(row++), 200, kUserRowHeight}, QStringLiteral(""), QString(), 1, body);
     if (m_confirmEdit) m_confirmEdit->SetupLengthLimit(0, passwordMax);
   }
   label("Configure_Account_User_Type");
-  ComboItemArray groups{ComboItem::make(text("Configure_Account_User_Group_Normal"), 4, 4, 4),
-                        ComboItem::make(text("Configure_Account_User_Group_Advance"), 2, 2, 2)};
-  m_groupCombo = AddComboToView({w / 2, y(row++), 200, kRowHeight}, groups, 0, 1, body);
+  ComboItemArray groups{ComboItem::make(userText("Configure_Account_User_Group_Normal"), 4, 4, 4),
+                        ComboItem::make(userText("Configure_Account_User_Group_Advance"), 2, 2, 2)};
+  m_groupCombo = AddComboToView({w / 2, y(row++), 200, kUserRowHeight}, groups, 0, 1, body);
   if (m_groupCombo) m_groupCombo->setDelegate(this);
   label("Configure_Account_User_BindMac");
-  m_bindMac = AddBaseUISwitchToView({w / 2, y(row++), 80, kRowHeight}, false, 1, body);
+  m_bindMac = AddBaseUISwitchToView({w / 2, y(row++), 80, kUserRowHeight}, false, 1, body);
   if (m_bindMac) m_bindMac->setDeleagte(this);
   label("Configure_Account_User_MAC");
-  m_macEdit = new BaseUIMacEdit({w / 2, y(row++), 240, kRowHeight});
+  m_macEdit = new BaseUIMacEdit({w / 2, y(row++), 240, kUserRowHeight});
   platform::ViewFrame::addSubview(body, m_macEdit);
   for (int i = 0; i < 6; ++i) m_macEdit->SetMacAddress(i, 0);
   m_macEdit->SetViewEnable(false);
@@ -340,21 +340,21 @@ void ROV3UserItemView::InitUserUI(bool editing) {
     m_general[static_cast<size_t>(g)] = nullptr;
     if (g == UserRights::DigitalDevice && !nvr()) continue;
     const int column = g % 3;
-    m_general[static_cast<size_t>(g)] = AddCheckBoxToView({30 + column * (w - 40) / 3, y(row), (w - 60) / 3, kRowHeight},
-                                                          text(kGeneralKeys[g]), defaults.general[g], 1, body);
+    m_general[static_cast<size_t>(g)] = AddCheckBoxToView({30 + column * (w - 40) / 3, y(row), (w - 60) / 3, kUserRowHeight},
+                                                          userText(kGeneralKeys[g]), defaults.general[g], 1, body);
     if (column == 2) ++row;
   }
   ++row;
   for (int r = 0; r < UserRights::kChannelRightCount; ++r) {
     m_channelRight[static_cast<size_t>(r)] =
-        AddCheckBoxToView({30, y(row), w / 2, kRowHeight}, text(kChannelRightKeys[r]), true, 1, body);
+        AddCheckBoxToView({30, y(row), w / 2, kUserRowHeight}, userText(kChannelRightKeys[r]), true, 1, body);
     AddSperatorLineToView({10, y(row) - 4, w - 20, 1}, body);
     ++row;
     for (int c = 0; c < UserRights::kGridChannels; ++c) m_channels[static_cast<size_t>(r)][static_cast<size_t>(c)] = nullptr;
     for (int c = 0; c < channels; ++c) {
       const int column = c % kGridColumns;
       m_channels[static_cast<size_t>(r)][static_cast<size_t>(c)] =
-          AddCheckBoxToView({50 + column * (w - 60) / kGridColumns, y(row), (w - 60) / kGridColumns, kRowHeight},
+          AddCheckBoxToView({50 + column * (w - 60) / kGridColumns, y(row), (w - 60) / kGridColumns, kUserRowHeight},
                             QString::asprintf("%d", c + 1), true, 1, body);
       if (column == kGridColumns - 1 || c + 1 == channels) ++row;
     }
@@ -376,25 +376,25 @@ void ROV3UserItemView::InitUserUI(bool editing) {
 void ROV3UserItemView::InitPasswordUI() {
   m_editedRow = -1;
   BaseView_UI* body = openDialog(kPasswordDialogTag, "Configure_Account_Password_Save",
-                                 "Configure_Account_Password_Cancel", kRowSpacing * 6);
+                                 "Configure_Account_Password_Cancel", kUserRowSpacing * 6);
   const double w = platform::ViewFrame::bounds(body).width;
   const double top = platform::ViewFrame::bounds(body).height;
-  auto y = [&](int r) { return top - 10 - kRowSpacing * (r + 1); };
-  AddTitleLableToView({10, y(0), w / 2, kRowHeight}, text("Configure_Account_Password_Change"), 1, body);
+  auto y = [&](int r) { return top - 10 - kUserRowSpacing * (r + 1); };
+  AddTitleLableToView({10, y(0), w / 2, kUserRowHeight}, userText("Configure_Account_Password_Change"), 1, body);
   AddSperatorLineToView({10, y(0) - 4, w - 20, 2}, body);
   const int current = currentAccount();
   if (current < 0) return;
   const int32_t passwordMax = limitOf(m_Parent() ? m_Parent()->capabilities().m_lDevicePasswordMaxLen() : 0);
-  AddLableToView({30, y(1), w / 3, kRowHeight}, text("Configure_Account_Password_Username"), 1, body);
-  m_nameEdit = AddSpecialEditToView({w / 2, y(1), 200, kRowHeight}, m_accounts[static_cast<size_t>(current)].name(),
+  AddLableToView({30, y(1), w / 3, kUserRowHeight}, userText("Configure_Account_Password_Username"), 1, body);
+  m_nameEdit = AddSpecialEditToView({w / 2, y(1), 200, kUserRowHeight}, m_accounts[static_cast<size_t>(current)].name(),
                                     QString(), 1, body);
   if (m_nameEdit) m_nameEdit->setEnabled(false);
   const char* const keys[3] = {"Configure_Account_Password_OldPassword", "Configure_Account_Password_NewPassword",
                                "Configure_Account_Password_Confirm"};
   QPointer<BaseNSPasswordEdit>* fields[3] = {&m_oldPasswordEdit, &m_passwordEdit, &m_confirmEdit};
   for (int i = 0; i < 3; ++i) {
-    AddLableToView({30, y(2 + i), w / 3, kRowHeight}, text(keys[i]), 1, body);
-    *fields[i] = AddLimitPasswordEditToView({w / 2, y(2 + i), 200, kRowHeight}, QStringLiteral(""), QString(), 1, body);
+    AddLableToView({30, y(2 + i), w / 3, kUserRowHeight}, userText(keys[i]), 1, body);
+    *fields[i] = AddLimitPasswordEditToView({w / 2, y(2 + i), 200, kUserRowHeight}, QStringLiteral(""), QString(), 1, body);
     if (*fields[i]) (*fields[i])->SetupLengthLimit(0, passwordMax);
   }
 }

@@ -13,7 +13,7 @@ using configure::ConfigSelector;
 using configure::StreamEncodeTable;
 
 namespace {
-QString text(const QString& key) { return GlobalFunctions::GetLocalString(key); }
+QString streamText(const QString& key) { return GlobalFunctions::GetLocalString(key); }
 }  // namespace
 
 StreamTableView::~StreamTableView() { detach(); }
@@ -50,7 +50,7 @@ void StreamTableView::build(QWidget* content) {
   static const char* const kColumns[6] = {"Channel", "Resolution", "FPS", "Encode", "Quality", "Bitrate"};
   QList<TableHeaderItem> header;
   for (size_t i = 0; i < 6; ++i) {
-    if (widths[i] > 0) header.append(TableHeaderItem(text(m_style.keyPrefix + kColumns[i]), static_cast<float>(widths[i])));
+    if (widths[i] > 0) header.append(TableHeaderItem(streamText(m_style.keyPrefix + kColumns[i]), static_cast<float>(widths[i])));
   }
   BaseView_UI::AddTableHeaderToView({0, h - kHeaderHeight, w, kHeaderHeight}, header, content);
   BaseNSScrollView* scroll = BaseView_UI::AddBaseScrollViewToView({0, 0, w, h - kHeaderHeight}, 0, true, content);
@@ -72,7 +72,7 @@ void StreamTableView::buildRow(QWidget* document, int row, double y, const std::
   const bool all = row == StreamEncodeTable::kChooseAll;
   Combos& combos = all ? m_allRow : m_rows[static_cast<size_t>(row)];
   if (all) {
-    m_chooseAll = BaseView_UI::AddCheckBoxToView({4, y + 3, widths[0] - 4, 30}, text(m_style.chooseAllKey), false,
+    m_chooseAll = BaseView_UI::AddCheckBoxToView({4, y + 3, widths[0] - 4, 30}, streamText(m_style.chooseAllKey), false,
                                                  m_style.chooseAllTag, document);
     if (m_chooseAll) {
       m_chooseAll->setDelegate(this);

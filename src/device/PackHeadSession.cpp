@@ -8,7 +8,7 @@
 namespace device {
 
 namespace {
-constexpr size_t kHeadAfterLead = _pack_head::kSize - _pack_head::kLeadSize;  // 16
+constexpr size_t kPackHeadAfterLead = _pack_head::kSize - _pack_head::kLeadSize;  // 16
 }  // namespace
 
 void PackHeadSession::Base_HeartTimerLoop() { sendHeartPacket(_pack_head::heartbeat()); }
@@ -54,7 +54,7 @@ void PackHeadSession::parsePiece(std::span<const uint8_t> packet) {
 
 void PackHeadSession::ParseFullFrame(std::span<const uint8_t> packet) {
   // Shorter than a full head: the device's answer to the heartbeat.
-  if (packet.size() - _pack_head::kLeadSize < kHeadAfterLead) return;
+  if (packet.size() - _pack_head::kLeadSize < kPackHeadAfterLead) return;
   const auto head = _pack_head::decode(packet);
   if (!head) return;
   if (head->dataLength > packet.size() - _pack_head::kSize) {

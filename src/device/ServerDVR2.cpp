@@ -15,7 +15,7 @@
 namespace device {
 
 namespace {
-constexpr size_t kStateSize = 8;
+constexpr size_t kDvr2StateSize = 8;
 }  // namespace
 
 ServerDVR2::ServerDVR2(QObject* parent) : PackHeadSession(parent) {
@@ -175,7 +175,7 @@ void ServerDVR2::OnCommand(uint32_t command, std::span<const uint8_t> data) {
 
 void ServerDVR2::onStateCommand(uint32_t command, std::span<const uint8_t> data) {
   uint32_t channel = 0, state = 0;
-  if (data.size() < kStateSize || !LittleEndian::readU32(data, 0, channel) ||
+  if (data.size() < kDvr2StateSize || !LittleEndian::readU32(data, 0, channel) ||
       !LittleEndian::readU32(data, 4, state)) {
     qCWarning(lcDeviceLink) << "state message too short, dropped:" << data.size();
     return;

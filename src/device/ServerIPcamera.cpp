@@ -17,8 +17,8 @@
 namespace device {
 
 namespace {
-constexpr size_t kStateSize = 8;
-constexpr int kCruiseItemFirst = 0x850;
+constexpr size_t kCameraStateSize = 8;
+constexpr int kCameraCruiseItemFirst = 0x850;
 constexpr int kCruiseItemLast = 0x890;
 constexpr size_t kCruiseRecord = 48;
 constexpr size_t kCruisePoint = 4;
@@ -177,7 +177,7 @@ void ServerIPcamera::OnCommand(uint32_t command, std::span<const uint8_t> data) 
 
 void ServerIPcamera::onStateCommand(uint32_t command, std::span<const uint8_t> data) {
   uint32_t state = 0;
-  if (data.size() < kStateSize || !LittleEndian::readU32(data, 4, state)) {
+  if (data.size() < kCameraStateSize || !LittleEndian::readU32(data, 4, state)) {
     qCWarning(lcDeviceLink) << "state message too short, dropped:" << data.size();
     return;
   }
@@ -195,7 +195,7 @@ void ServerIPcamera::ParseConfigureReply(std::span<const uint8_t> data) {
       !LittleEndian::readU16(data, 16, length)) {
     return;
   }
-  if (id < kCruiseItemFirst || id > kCruiseItemLast) return;
+  if (id < kCameraCruiseItemFirst || id > kCruiseItemLast) return;
   if (kFirstItemData > data.size() || length > data.size() - kFirstItemData) {
     qCWarning(lcDeviceLink) << "cruise item beyond its block, dropped";
     return;
@@ -212,7 +212,7 @@ void ServerIPcamera::ParseConfigureReply(std::span<const uint8_t> data) {
     }
     at = static_cast<size_t>(next);
   }
-  if (delegate()) delegate()->OnPtzResult(id - kCruiseItemFirst, cruises);
+  if (delegate()) delegate()->OnPtzResult(id - kCameraCruiseItemFirst, cruises);
 }
 
 // ---- requests ----
@@ -264,7 +264,7 @@ void ServerIPcamera::QuertyConfigureItem(const QList<int>* items, bool /*default
 }
 
 void ServerIPcamera::QueryPtzConfigure(int channel) {
-  const QList<int> items{kCruiseItemFirst + channel};
+  const QList<int> items{kCameraCruiseItemFirst + channel};
   QuertyConfigureItem(&items, false);
 }
 

@@ -37,8 +37,8 @@ constexpr uint32_t kTalkRefused = 0xB0002;
 constexpr uint32_t kEmailSent = 0xF0007;
 constexpr uint32_t kEmailFailed = 0xF0008;
 
-constexpr size_t kHeadAfterLead = _pack_head::kSize - _pack_head::kLeadSize;  // 16
-constexpr int kCruiseItemFirst = 0xF840;
+constexpr size_t kRov3HeadAfterLead = _pack_head::kSize - _pack_head::kLeadSize;  // 16
+constexpr int kRov3CruiseItemFirst = 0xF840;
 constexpr int kMaxCruiseChannels = 64;
 constexpr int32_t kStreamErrorReported = 1002;
 
@@ -118,7 +118,7 @@ void ServerROV3::readGreeting(std::span<const uint8_t> bytes) {
 
 void ServerROV3::ParseFullPacket(std::span<const uint8_t> packet) {
   const size_t length = packet.size() - _pack_head::kLeadSize;
-  if (length < kHeadAfterLead) return;  // no complete head (the heartbeat answer)
+  if (length < kRov3HeadAfterLead) return;  // no complete head (the heartbeat answer)
   const auto head = _pack_head::decode(packet);
   if (!head) return;
   if (head->command == _pack_head::kPackCommand) {
@@ -143,11 +143,11 @@ void ServerROV3::parsePiece(std::span<const uint8_t> packet) {
   // 12, data from 16.
   const auto rebuilt = m_assembler.rebuilt();
   uint32_t dataLength = 0;
-  if (!LittleEndian::readU32(rebuilt, 12, dataLength) || rebuilt.size() < kHeadAfterLead ||
-      dataLength > rebuilt.size() - kHeadAfterLead) {
+  if (!LittleEndian::readU32(rebuilt, 12, dataLength) || rebuilt.size() < kRov3HeadAfterLead ||
+      dataLength > rebuilt.size() - kRov3HeadAfterLead) {
     qCWarning(lcDeviceLink) << "rebuilt packet malformed, dropped:" << rebuilt.size();
   } else {
-    ResoluteFramData(rebuilt.subspan(kHeadAfterLead, dataLength));
+    ResoluteFramData(rebuilt.subspan(kRov3HeadAfterLead, dataLength));
   }
   m_assembler.reset();
 }
@@ -342,7 +342,7 @@ void ServerROV3::RequestConfigure(const QList<int>* items, bool defaults) {
 void ServerROV3::QuertyConfigureItem(const QList<int>* items, bool defaults) { RequestConfigure(items, defaults); }
 
 void ServerROV3::QueryPtzConfigure(int channel) {
-  const QList<int> items{kCruiseItemFirst + channel};
+  const QList<int> items{kRov3CruiseItemFirst + channel};
   RequestConfigure(&items, false);
 }
 
@@ -510,7 +510,7 @@ void ServerROV3::ParseConfigureReply(std::span<const uint8_t> data) {
   const int cruiseChannels = std::min(m_iVideoChannelCount, kMaxCruiseChannels);
   for (size_t i = 0; i < items.size() && delegate(); ++i) {
     const Item& item = items[i];
-    const int cruiseChannel = item.id - kCruiseItemFirst;
+    const int cruiseChannel = item.id - kRov3CruiseItemFirst;
     if (cruiseChannel >= 0 && cruiseChannel < cruiseChannels) delegate()->OnPtzResult(cruiseChannel, item.number);
     if (!delegate()) break;
     delegate()->OnConfigureCommand(item.id, data.data() + item.offset, item.length, item.number,

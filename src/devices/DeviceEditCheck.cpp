@@ -7,7 +7,7 @@
 #include <QUrl>
 
 namespace {
-DeviceEditCheck::Result refused(const char* key) { return {QString::fromLatin1(key), QString(), 0}; }
+DeviceEditCheck::Result refusedCheck(const char* key) { return {QString::fromLatin1(key), QString(), 0}; }
 }  // namespace
 
 QString DeviceEditCheck::hostOf(const QString& typed) {
@@ -19,14 +19,14 @@ QString DeviceEditCheck::hostOf(const QString& typed) {
 }
 
 DeviceEditCheck::Result DeviceEditCheck::check(const DeviceEditInput& input) {
-  if (input.name.isEmpty() || input.name.size() > kMaxNameLength) return refused("ServerList_Invalid_Device_Title");
+  if (input.name.isEmpty() || input.name.size() > kMaxNameLength) return refusedCheck("ServerList_Invalid_Device_Title");
   const QString address = input.address.toLower();
-  if (address.isEmpty()) return refused("ServerList_Invalid_Device_Address");
+  if (address.isEmpty()) return refusedCheck("ServerList_Invalid_Device_Address");
   const QString host = hostOf(address);
-  if (host.isEmpty()) return refused("ServerList_Invalid_Device_Address");
+  if (host.isEmpty()) return refusedCheck("ServerList_Invalid_Device_Address");
   const int32_t port = platform::TextInteger::value(input.port);
-  if (port < 1 || port > 65535) return refused("ServerList_Invalid_Device_Port");
-  if (input.userName.size() >= kUserNameLimit) return refused("ServerList_Invalid_Device_UserName");
+  if (port < 1 || port > 65535) return refusedCheck("ServerList_Invalid_Device_Port");
+  if (input.userName.size() >= kUserNameLimit) return refusedCheck("ServerList_Invalid_Device_UserName");
   return {QString(), host, port};
 }
 

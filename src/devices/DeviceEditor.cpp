@@ -6,7 +6,7 @@
 #include "devices/ServerListView_Delegate.h"
 
 namespace {
-DeviceEditor::SaveResult refused(const QString& key) { return {DeviceEditor::Outcome::Refused, key, nullptr, false}; }
+DeviceEditor::SaveResult refusedSave(const QString& key) { return {DeviceEditor::Outcome::Refused, key, nullptr, false}; }
 const QString kNameExists = QStringLiteral("Server_Name_Exist");
 }  // namespace
 
@@ -28,14 +28,14 @@ std::optional<DeviceEditInput> DeviceEditor::OpenForModify(bool rowSelected, Dev
 
 DeviceEditor::SaveResult DeviceEditor::SaveEditResponse(const DeviceEditInput& input) {
   const DeviceEditCheck::Result checked = DeviceEditCheck::check(input);
-  if (!checked.ok()) return refused(checked.alertKey);
+  if (!checked.ok()) return refusedSave(checked.alertKey);
   SaveResult result = m_addOrModify ? add(input, checked) : modify(input, checked);
   if (result.outcome == Outcome::Saved) m_file.SaveDeviceListToFile(m_list);
   return result;
 }
 
 DeviceEditor::SaveResult DeviceEditor::add(const DeviceEditInput& input, const DeviceEditCheck::Result& checked) {
-  if (DeviceEditCheck::duplicate(m_list, nullptr, input.name, checked.host, checked.port)) return refused(kNameExists);
+  if (DeviceEditCheck::duplicate(m_list, nullptr, input.name, checked.host, checked.port)) return refusedSave(kNameExists);
   auto made = std::make_unique<DeviceItem>();
   made->setM_strDeviceName(input.name);
   made->setM_strDeviceAddress(checked.host);
@@ -50,7 +50,7 @@ DeviceEditor::SaveResult DeviceEditor::add(const DeviceEditInput& input, const D
 DeviceEditor::SaveResult DeviceEditor::modify(const DeviceEditInput& input, const DeviceEditCheck::Result& checked) {
   DeviceItem* item = m_list.at(m_selectedRow_);
   if (!item) return {};
-  if (DeviceEditCheck::duplicate(m_list, item, input.name, checked.host, checked.port)) return refused(kNameExists);
+  if (DeviceEditCheck::duplicate(m_list, item, input.name, checked.host, checked.port)) return refusedSave(kNameExists);
   const bool reConnect = item->m_strDeviceAddress() != checked.host || item->m_iDevicePort() != checked.port ||
                          item->m_strDeviceUserName() != input.userName ||
                          item->m_strDeviceUserPassword() != input.password;

@@ -12,7 +12,7 @@ constexpr double kCheckSize = 22;
 constexpr double kTitleEditX = 15;
 constexpr float kMoveTime = 0.1f;
 
-platform::Size imageSize(const QString& name) {
+platform::Size headerImageSize(const QString& name) {
   const auto image = GlobalFunctions::GetImage(name);
   if (!image) return {0, 0};
   return {image->size().width(), image->size().height()};
@@ -25,7 +25,7 @@ void ServerListItemHeader::buildElements() {
   const platform::Rect b = platform::ViewFrame::bounds(this);
   const double w = b.width, h = b.height;
   AddImageViewToView({0, 0, w, h}, GlobalFunctions::GetImage("server_list_bg"), 0, this);
-  const double lineH = imageSize("serverlist_header_line").height;
+  const double lineH = headerImageSize("serverlist_header_line").height;
   m_selectLine = AddImageViewToView({0, h - lineH, w, lineH}, nullptr, 0, this);
   m_title = AddLableToView({h, 0, w - 2 * h, h}, QString(), 0, this);
   if (m_title) {
@@ -39,7 +39,7 @@ void ServerListItemHeader::buildElements() {
     m_deleteButton->hide();
     connect(m_deleteButton, &BaseNSButton::clicked, this, [this] { DeleteChooseReponse(); });
   }
-  const platform::Size online = imageSize("device_online");
+  const platform::Size online = headerImageSize("device_online");
   m_stateView = AddImageViewToView({w - online.width - 5, (h - online.height) / 2, online.width, online.height},
                                    nullptr, 0, this);
 }

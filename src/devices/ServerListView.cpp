@@ -40,7 +40,7 @@ QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::
 
 Rect listFrameOf(const Rect& inner) { return {8, kBand, inner.width - 16, inner.height - 97}; }
 
-platform::Size imageSize(const QString& name) {
+platform::Size listImageSize(const QString& name) {
   const auto image = GlobalFunctions::GetImage(name);
   return image ? platform::Size{image->naturalSize().width(), image->naturalSize().height()} : platform::Size{};
 }
@@ -136,7 +136,7 @@ void ServerListView::buildPanel() {
 void ServerListView::layOutTop() {
   const Rect in = ViewFrame::bounds(m_inner);
   const double w = in.width, h = in.height;
-  const platform::Size left = imageSize("serverlist_left_line"), right = imageSize("serverlist_right_line");
+  const platform::Size left = listImageSize("serverlist_left_line"), right = listImageSize("serverlist_right_line");
   placeImage(m_leftLine, {0, 14, left.width, h - 28});
   placeImage(m_rightLine, {w - 0.52 - right.width, 14, right.width, h - 28});
   placeImage(m_topBand, {0, h - kBand, w, kBand});
@@ -291,11 +291,11 @@ QWidget* ServerListView::deviceRowView(const QString& name) {
   // is back, but shows no channels now and so is drawn closed.
   const bool open = m_tree->isExtended(name) && myOutlineView(m_tree, name) > 0;
   const char* arrowName = open ? "serverlist_arrow_bottom" : "serverlist_arrow";
-  const platform::Size arrow = imageSize(arrowName);
+  const platform::Size arrow = listImageSize(arrowName);
   AddImageViewToView({5, (h - arrow.height) / 2, arrow.width, arrow.height}, GlobalFunctions::GetImage(arrowName), 0, cell);
   const DeviceItem* item = m_list.findByName(name);
   const char* stateName = item && item->m_bConnected() ? "device_online" : "device_offline";
-  const platform::Size state = imageSize(stateName);
+  const platform::Size state = listImageSize(stateName);
   const double nameX = 5 + arrow.width + 5;
   plainLabel({nameX, (h - 30) / 2, w - 2 * state.width - arrow.width - 5, 30}, name, cell);
   AddImageViewToView({w - 2 * state.width, (h - state.height) / 2, state.width, state.height},

@@ -9,7 +9,7 @@ Q_LOGGING_CATEGORY(lcSavePanel, "cms.platform.savepanel", QtInfoMsg)
 
 namespace {
 
-SavePanel::Presenter& injected() {
+SavePanel::Presenter& injectedPresenter() {
   static SavePanel::Presenter presenter;
   return presenter;
 }
@@ -47,10 +47,10 @@ void SavePanel::begin(QWidget* owner, const Request& request, std::function<void
     }
     onChosen(path);
   };
-  if (injected()) injected()(request, std::move(done));
+  if (injectedPresenter()) injectedPresenter()(request, std::move(done));
   else openDialog(owner, request, std::move(done));
 }
 
-void SavePanel::setPresenter(Presenter presenter) { injected() = std::move(presenter); }
+void SavePanel::setPresenter(Presenter presenter) { injectedPresenter() = std::move(presenter); }
 
 }  // namespace platform

@@ -7,19 +7,19 @@
 namespace platform {
 
 namespace {
-std::optional<QSize>& injected() {
+std::optional<QSize>& injectedSize() {
   static std::optional<QSize> size;
   return size;
 }
 }  // namespace
 
 QSize Screen::size() {
-  if (injected()) return *injected();
+  if (injectedSize()) return *injectedSize();
   const QWindow* focus = QGuiApplication::focusWindow();
   const QScreen* screen = focus && focus->screen() ? focus->screen() : QGuiApplication::primaryScreen();
   return screen ? screen->size() : QSize(1280, 800);
 }
 
-void Screen::setSizeForTests(std::optional<QSize> size) { injected() = size; }
+void Screen::setSizeForTests(std::optional<QSize> size) { injectedSize() = size; }
 
 }  // namespace platform

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double kButtonWidth = 90;
+constexpr double kEditButtonWidth = 90;
 constexpr double kButtonHeight = 32;
 constexpr double kButtonGap = 8;
 
@@ -43,7 +43,7 @@ ImageItemEditView::ImageItemEditView(const platform::Rect& frame) : BaseSkinEdge
   // The title takes the band left of the buttons: a snapshot's full title
   // does not fit in a fifth of the width.
   const double titleWidth =
-      std::max(bounds.width / 5, bounds.width - 3 * (kButtonWidth + kButtonGap) - GetLeftEdgePosition() - kButtonGap);
+      std::max(bounds.width / 5, bounds.width - 3 * (kEditButtonWidth + kButtonGap) - GetLeftEdgePosition() - kButtonGap);
   m_pTitleLable = AddLableToView({GetLeftEdgePosition(), bandY + (kBandHeight - 24) / 2, titleWidth, 24},
                                  GlobalFunctions::GetLocalString(QStringLiteral("Root_Item_Image")), 0, this);
   m_pTitleLable->setTextColor(platform::Colors::rgb(0.92, 0.91, 0.9));
@@ -61,10 +61,10 @@ ImageItemEditView::ImageItemEditView(const platform::Rect& frame) : BaseSkinEdge
 
 BaseNSButton* ImageItemEditView::addBandButton(int fromRight, const char* titleKey) {
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
-  const double x = bounds.width - fromRight * (kButtonWidth + kButtonGap);
+  const double x = bounds.width - fromRight * (kEditButtonWidth + kButtonGap);
   const double y = bounds.height - kBandHeight + (kBandHeight - kButtonHeight) / 2;
   auto image = GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back"));
-  auto* button = AddButtonToView({x, y, kButtonWidth, kButtonHeight},
+  auto* button = AddButtonToView({x, y, kEditButtonWidth, kButtonHeight},
                                  GlobalFunctions::GetLocalString(QLatin1String(titleKey)), image, image, 0, this);
   button->setTextColor(platform::Colors::rgb(0.855, 0.855, 0.855));
   button->setFont(platform::Fonts::boldSystemFont());

@@ -24,7 +24,7 @@ using playback::InformationRows;
 namespace {
 
 constexpr double kInset = 20;
-constexpr double kTabBarHeight = 80;
+constexpr double kInformationTabBarHeight = 80;
 constexpr double kTitleHeight = 30;
 
 QString text(const QString& key) { return GlobalFunctions::GetLocalString(key); }
@@ -90,7 +90,7 @@ void InformationView::buildTabBar() {
       {InformationRows::kOnlineUserTab, "Information_UI_OnlineUser", "information_users.png"},
   };
   const Rect bar{m_pInfoBGView->GetLeftEdgePosition(), m_pInfoBGView->GetBottomEdgeHeight(),
-                 m_pInfoBGView->GetViewContentWidth(), kTabBarHeight};
+                 m_pInfoBGView->GetViewContentWidth(), kInformationTabBarHeight};
   m_pBottomTabBar = AddBaseNSTabBarToView(bar, 0, m_pInfoBGView);
   QList<BaseUITabBarItem*> items;
   for (int tag : InformationRows::TabTags(m_iServerType)) {
@@ -108,7 +108,7 @@ void InformationView::buildTabBar() {
 InformationView::Tab InformationView::buildTab(const char* titleKey, const std::vector<playback::InfoItem>* rows) {
   const Rect background = ViewFrame::bounds(m_pInfoBGView);
   const double x = m_pInfoBGView->GetLeftEdgePosition();
-  const double y = m_pInfoBGView->GetBottomEdgeHeight() + kTabBarHeight;
+  const double y = m_pInfoBGView->GetBottomEdgeHeight() + kInformationTabBarHeight;
   const double width = m_pInfoBGView->GetViewContentWidth();
   const double height = background.height - y - m_pInfoBGView->GetTopLightHeight();
 

@@ -21,8 +21,8 @@ using platform::Rect;
 
 namespace {
 Q_LOGGING_CATEGORY(lcLocalPanel, "cms.playback.local")
-constexpr double kBandHeight = 40;
-constexpr double kButtonWidth = 90;
+constexpr double kLocalBandHeight = 40;
+constexpr double kLocalButtonWidth = 90;
 constexpr int32_t kDeleteTag = 3;
 }  // namespace
 
@@ -45,9 +45,9 @@ void LocalPlayback_UI::SetupUI(std::shared_ptr<tile::EngineClock> clock) {
   platform::ViewFrame::addSubview(this, body);
   m_body = body;
 
-  const double bandY = height - kBandHeight;
-  AddImageViewToView({0, bandY, width, kBandHeight}, GlobalFunctions::GetImage("table_list_header"), 2, body);
-  m_pTitleLable = AddLableToView({2 * kButtonWidth + 20, bandY + 8, width - 4 * kButtonWidth - 40, 24},
+  const double bandY = height - kLocalBandHeight;
+  AddImageViewToView({0, bandY, width, kLocalBandHeight}, GlobalFunctions::GetImage("table_list_header"), 2, body);
+  m_pTitleLable = AddLableToView({2 * kLocalButtonWidth + 20, bandY + 8, width - 4 * kLocalButtonWidth - 40, 24},
                                  GlobalFunctions::LongTimeToString(playback::LocalClipName::StartOfPath(m_path)), 1,
                                  body);
   if (m_pTitleLable) {
@@ -56,10 +56,10 @@ void LocalPlayback_UI::SetupUI(std::shared_ptr<tile::EngineClock> clock) {
     m_pTitleLable->setTextColor(platform::Colors::rgb(0.92, 0.91, 0.90));
   }
   const auto buttonImage = GlobalFunctions::GetImage("serverlist_edit_btn_back");
-  m_pCloseButton = AddButtonToView({5, bandY + 5, kButtonWidth, kBandHeight - 10},
+  m_pCloseButton = AddButtonToView({5, bandY + 5, kLocalButtonWidth, kLocalBandHeight - 10},
                                    GlobalFunctions::GetLocalString("RemotePlayback_UI_Close"), buttonImage, nullptr, 1,
                                    body);
-  m_pDeleteButton = AddButtonToView({kButtonWidth + 10, bandY + 5, kButtonWidth, kBandHeight - 10},
+  m_pDeleteButton = AddButtonToView({kLocalButtonWidth + 10, bandY + 5, kLocalButtonWidth, kLocalBandHeight - 10},
                                     GlobalFunctions::GetLocalString("LocalPlayback_UI_Delete"), buttonImage, nullptr,
                                     kDeleteTag, body);
   for (BaseNSButton* button : {m_pCloseButton.data(), m_pDeleteButton.data()}) {

@@ -39,7 +39,7 @@ using playback::RECFileItem;
 namespace {
 Q_LOGGING_CATEGORY(lcPlaybackPage, "cms.playback.page")
 
-constexpr double kTabBarHeight = 61;
+constexpr double kPlaybackTabBarHeight = 61;
 constexpr double kTabBarBottom = 20;
 constexpr double kGap = 10;
 
@@ -91,7 +91,7 @@ void PlaybackView::SetupDeviceUI(const QString& uuid, int channelCount, int serv
   const double contentWidth = m_frameView->GetViewContentWidth();
   const double contentHeight = m_frameView->GetViewContentHeight();
   const double paneX = m_conditionWidth + kGap;
-  const double paneY = kTabBarBottom + kTabBarHeight + 5;
+  const double paneY = kTabBarBottom + kPlaybackTabBarHeight + 5;
   const Rect paneFrame{paneX, paneY, contentWidth - paneX, contentHeight - paneY - 5};
   InitLFileSearchView(paneFrame);
   InitTimeSearchView(paneFrame);
@@ -119,7 +119,7 @@ void PlaybackView::buildFrame() {
 
 void PlaybackView::buildTabBar(int serverType) {
   const double x = m_conditionWidth + kGap;
-  m_tabBar = AddBaseNSTabBarToView({x, kTabBarBottom, m_frameView->GetViewContentWidth() - x, kTabBarHeight}, 1,
+  m_tabBar = AddBaseNSTabBarToView({x, kTabBarBottom, m_frameView->GetViewContentWidth() - x, kPlaybackTabBarHeight}, 1,
                                    m_content);
   if (!m_tabBar) return;
   struct Tab {

@@ -16,10 +16,10 @@
 using platform::Rect;
 
 namespace {
-constexpr double kBandHeight = 40;
+constexpr double kRemoteBandHeight = 40;
 constexpr double kBarHeight = 60;
 constexpr double kLabelWidth = 200;
-constexpr double kButtonWidth = 90;
+constexpr double kRemoteButtonWidth = 90;
 }  // namespace
 
 RemotePlayback_UI::RemotePlayback_UI(const Rect& frame, int64_t begin, int64_t end, int channel,
@@ -39,9 +39,9 @@ void RemotePlayback_UI::SetupUI(std::shared_ptr<tile::EngineClock> clock) {
   body->setBackgroundColor(0, 0, 0);
   platform::ViewFrame::addSubview(this, body);
 
-  auto* band = AddImageViewToView({0, height - kBandHeight, width, kBandHeight},
+  auto* band = AddImageViewToView({0, height - kRemoteBandHeight, width, kRemoteBandHeight},
                                   GlobalFunctions::GetImage("table_list_header"), 2, body);
-  m_pCloseButton = AddButtonToView({5, height - kBandHeight + 5, kButtonWidth, kBandHeight - 10},
+  m_pCloseButton = AddButtonToView({5, height - kRemoteBandHeight + 5, kRemoteButtonWidth, kRemoteBandHeight - 10},
                                    GlobalFunctions::GetLocalString("RemotePlayback_UI_Close"),
                                    GlobalFunctions::GetImage("serverlist_edit_btn_back"), nullptr, 1, body);
   if (m_pCloseButton) {
@@ -51,7 +51,7 @@ void RemotePlayback_UI::SetupUI(std::shared_ptr<tile::EngineClock> clock) {
   }
   Q_UNUSED(band);
 
-  const double tileHeight = height - kBandHeight - kBarHeight;
+  const double tileHeight = height - kRemoteBandHeight - kBarHeight;
   m_pPlayer = new Player_UI({0, kBarHeight, width, tileHeight}, m_channel, QStringLiteral("PLAYBACK"), std::move(clock));
   m_pPlayer->setPlayBack(true);
   m_pPlayer->setSupportMouse(false);

@@ -18,7 +18,7 @@ class AccountRecordTest : public shelltest::ShellTest {};
 
 // The bytes of a literal that holds zero bytes, without its terminator.
 template <size_t N>
-QByteArray bytesOf(const char (&text)[N]) {
+QByteArray accountBytesOf(const char (&text)[N]) {
   return QByteArray(text, N - 1);
 }
 
@@ -147,7 +147,7 @@ TEST_F(AccountRecordTest, UnreadableFilesCountAsNoAccountAndAreKeptAside) {
   const struct {
     const char* name;
     QByteArray bytes;
-  } cases[] = {{"garbage", bytesOf("\x00\xff not a property list")},
+  } cases[] = {{"garbage", accountBytesOf("\x00\xff not a property list")},
                {"dictionary", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>"},
                {"truncated", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>1</str"}};
   for (const auto& c : cases) {

@@ -19,7 +19,7 @@ using shelltest::writeEntries;
 
 namespace {
 
-QString L(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+QString loginText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 
 const QString kShowLive = QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage);
 const QString kReset = QString::fromLatin1(platform::NotificationCenter::kResetAccount);
@@ -83,7 +83,7 @@ TEST_F(LoginViewTest, CreateRejectsEachBadInputWithItsAlertAndWritesNothing) {
     v->registerPasswordField()->setStringValue(c.password);
     v->registerPasswordCheckField()->setStringValue(c.again);
     v->createButton()->click();
-    EXPECT_EQ(alerts->current().message, L(c.key)) << c.key;
+    EXPECT_EQ(alerts->current().message, loginText(c.key)) << c.key;
     alerts->answer(platform::kAlertDefault);
     EXPECT_TRUE(v->createPanel());
   }
@@ -154,7 +154,7 @@ TEST_F(LoginViewTest, LoginRejectsEmptyFieldsAndNamesThatDifferInCase) {
   for (const auto& c : cases) {
     type(*v, c.user, c.password);
     v->loginButton()->click();
-    EXPECT_EQ(alerts->current().message, L(c.key)) << c.user << "/" << c.password;
+    EXPECT_EQ(alerts->current().message, loginText(c.key)) << c.user << "/" << c.password;
     alerts->answer(platform::kAlertDefault);
   }
   EXPECT_TRUE(posted.isEmpty());
@@ -169,14 +169,14 @@ TEST_F(LoginViewTest, ThirdFailureOffersTheResetAndCancelKeepsOfferingIt) {
   type(*v, "admin", "wrong");
   for (int i = 0; i < 2; ++i) {
     v->loginButton()->click();
-    EXPECT_EQ(alerts->current().message, L("Login_Failed"));
+    EXPECT_EQ(alerts->current().message, loginText("Login_Failed"));
     alerts->answer(platform::kAlertDefault);
   }
   v->loginButton()->click();
   const platform::AlertRequest offer = alerts->current();
-  EXPECT_EQ(offer.message, L("Login_Forget_Message"));
-  EXPECT_EQ(offer.defaultButton, L("Login_Forget_Reset"));
-  EXPECT_EQ(offer.alternateButton, L("Login_Forget_Cancel"));
+  EXPECT_EQ(offer.message, loginText("Login_Forget_Message"));
+  EXPECT_EQ(offer.defaultButton, loginText("Login_Forget_Reset"));
+  EXPECT_EQ(offer.alternateButton, loginText("Login_Forget_Cancel"));
   EXPECT_EQ(offer.otherButton, "");
   EXPECT_EQ(offer.detail, "");
   alerts->answer(platform::kAlertAlternate);
@@ -184,7 +184,7 @@ TEST_F(LoginViewTest, ThirdFailureOffersTheResetAndCancelKeepsOfferingIt) {
   EXPECT_TRUE(v->loginPanel());
 
   v->loginButton()->click();
-  EXPECT_EQ(alerts->current().message, L("Login_Forget_Message"));
+  EXPECT_EQ(alerts->current().message, loginText("Login_Forget_Message"));
   alerts->answer(platform::kAlertOther);
   EXPECT_TRUE(QFile::exists(AccountRecord::path()));
   EXPECT_TRUE(posted.isEmpty());
@@ -234,7 +234,7 @@ TEST_F(LoginViewTest, AutomaticLoginWithTheStoreEntryMissingAsksForThePassword) 
   auto v = make(true);
   EXPECT_EQ(v->passwordField()->stringValue(), "");
   clock.advance(LoginView::kAutoLoginDelayMilliseconds);
-  EXPECT_EQ(alerts->current().message, L("Login_Password_Invalid"));
+  EXPECT_EQ(alerts->current().message, loginText("Login_Password_Invalid"));
   EXPECT_TRUE(posted.isEmpty());
   EXPECT_TRUE(v->loginPanel());
 }

@@ -32,10 +32,10 @@ using platform::ViewFrame;
 namespace {
 
 constexpr double kW = 1200, kH = 760;
-const QString kDevice = "101112131415";
+const QString kMainViewDevice = "101112131415";
 const QString kSecond = "202122232425";
 
-QString L(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+QString mainViewText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 
 // A live page that writes down what the main view and the hub ask of it.
 class RecordingLivePage : public LiveViewPage {
@@ -142,18 +142,18 @@ class MainViewTest : public shelltest::ShellTest {
   // port where nothing answers).
   void devices(bool second = false) {
     if (second) {
-      shelltest::writeDeviceList({{"Sim", sim.httpPort(), kDevice}, {"Nothing", 1, kSecond}});
+      shelltest::writeDeviceList({{"Sim", sim.httpPort(), kMainViewDevice}, {"Nothing", 1, kSecond}});
     } else {
-      shelltest::writeDeviceList({{"Sim", sim.httpPort(), kDevice}});
+      shelltest::writeDeviceList({{"Sim", sim.httpPort(), kMainViewDevice}});
     }
-    platform::CredentialStore::store(kDevice, "secret");
+    platform::CredentialStore::store(kMainViewDevice, "secret");
   }
   CMSMainView& make() {
     main = std::make_unique<CMSMainView>(Rect{0, 0, kW, kH}, parts);
     main->show();
     return *main;
   }
-  DeviceItem* device() { return main->hub().FindDeviceItem(kDevice); }
+  DeviceItem* device() { return main->hub().FindDeviceItem(kMainViewDevice); }
   void logIn() {
     platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
     linktest::flushDeferredDeletes();
@@ -187,7 +187,7 @@ TEST_F(MainViewTest, StartsWithTheLoginViewOverEverythingThePanelHiddenAndTheMen
   EXPECT_EQ(m.currentPage(), nullptr);
   EXPECT_TRUE(m.serverList()->isHidden());
   EXPECT_TRUE(m.menuView()->isHidden());
-  EXPECT_EQ(m.titleLable()->stringValue(), L("Root_Item_Live"));
+  EXPECT_EQ(m.titleLable()->stringValue(), mainViewText("Root_Item_Live"));
   EXPECT_EQ(ViewFrame::frame(m.operationView()), (Rect{0, kH - 60, kW, 60}));
   EXPECT_EQ(ViewFrame::frame(m.detailView()), (Rect{0, 0, kW, kH - 60}));
   EXPECT_EQ(ViewFrame::frame(m.operationButton()).width, 200);
@@ -204,7 +204,7 @@ TEST_F(MainViewTest, LoginOpensTheLivePageConnectsEveryDeviceAndShowsThePanel) {
   EXPECT_EQ(panel(), (Rect{kW - 294, 90, 274, kH - 171}));
   EXPECT_TRUE(m.isServerListShown());
   EXPECT_EQ(parts->log.first(), "read layout");
-  EXPECT_TRUE(spinUntil([&] { return parts->log.contains("play page " + kDevice); }));
+  EXPECT_TRUE(spinUntil([&] { return parts->log.contains("play page " + kMainViewDevice); }));
   EXPECT_TRUE(spinUntil([&] { return sim.liveMask() == 1; }));
   EXPECT_EQ(m.menuButton(CMSMainView::kLive)->selectState(), 1);
 }
@@ -223,7 +223,7 @@ TEST_F(MainViewTest, EachPageSwitchShowsOnePageCleansTheOldOneAndPlacesThePanel)
     parts->log.clear();
     m.OPItemClickResponse(m.menuButton(p.tag));
     linktest::flushDeferredDeletes();
-    EXPECT_EQ(m.titleLable()->stringValue(), L(p.title));
+    EXPECT_EQ(m.titleLable()->stringValue(), mainViewText(p.title));
     EXPECT_EQ(m.liveView(), nullptr);
     auto* page = qobject_cast<DetailPage*>(m.currentPage());
     ASSERT_TRUE(page) << p.title;
@@ -231,7 +231,7 @@ TEST_F(MainViewTest, EachPageSwitchShowsOnePageCleansTheOldOneAndPlacesThePanel)
     EXPECT_EQ(m.detailView()->findChildren<DetailPage*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
     EXPECT_EQ(ViewFrame::frame(m.detailView()), (Rect{0, 0, kW - 294, kH - 60}));
     EXPECT_EQ(panel(), (Rect{kW - 294, 19, 274, kH - 100}));
-    EXPECT_EQ(page->deviceUUID(), kDevice) << p.title;
+    EXPECT_EQ(page->deviceUUID(), kMainViewDevice) << p.title;
     for (int tag = 0; tag < CMSMainView::kMenuCount; ++tag) {
       EXPECT_EQ(m.menuButton(tag)->selectState(), tag == p.tag ? 1 : 0);
     }
@@ -246,7 +246,7 @@ TEST_F(MainViewTest, EachPageSwitchShowsOnePageCleansTheOldOneAndPlacesThePanel)
   m.ServerListView_Delegate_OP_Item_Click(CMSMainView::kLive);
   ASSERT_TRUE(m.liveView());
   EXPECT_EQ(parts->livePages, 2);
-  EXPECT_TRUE(parts->log.contains("play page " + kDevice));
+  EXPECT_TRUE(parts->log.contains("play page " + kMainViewDevice));
   EXPECT_TRUE(spinUntil([&] { return sim.liveMask() == 1; }));
   EXPECT_EQ(int(sim.packetsWith(0x101).size()), loginsBefore);
 }
@@ -259,7 +259,7 @@ TEST_F(MainViewTest, EachShownPageIsRegisteredWithTheHubAndClearedBeforeItGoes) 
   ASSERT_TRUE(playback);
   EXPECT_EQ(hub.playbackPage(), playback);
   EXPECT_EQ(hub.configurePage(), nullptr);
-  EXPECT_EQ(playback->PageDeviceUUID(), kDevice);
+  EXPECT_EQ(playback->PageDeviceUUID(), kMainViewDevice);
 
   m.ShowConfigureView();
   EXPECT_EQ(hub.playbackPage(), nullptr) << "the hub would hold a freed page";
@@ -286,10 +286,10 @@ TEST_F(MainViewTest, AFrameIndexReportedAfterThePlaybackPageClosedGoesNowhere) {
   sim.clearPackets();
   // One report posted from a decode thread while the page shows, one on the
   // main thread after it closed.
-  std::thread decodeThread([&] { m.hub().PlayBackIndexFeedback(kDevice, 12); });
+  std::thread decodeThread([&] { m.hub().PlayBackIndexFeedback(kMainViewDevice, 12); });
   decodeThread.join();
   m.ShowLiveView();
-  m.hub().PlayBackIndexFeedback(kDevice, 18);
+  m.hub().PlayBackIndexFeedback(kMainViewDevice, 18);
   linktest::spinFor(100);
   EXPECT_TRUE(sim.packetsWith(0x50B).isEmpty());
   EXPECT_TRUE(parts->log.contains("playback released"));
@@ -315,7 +315,7 @@ TEST_F(MainViewTest, PagesTakeTheirDeviceByTheRulesOfEachPage) {
   EXPECT_EQ(qobject_cast<DetailPage*>(m.currentPage())->deviceUUID(), "");  // nothing connected yet
   ASSERT_TRUE(spinUntil([&] { return device()->m_bConnected(); }));
   m.ShowInformationView();
-  EXPECT_EQ(qobject_cast<DetailPage*>(m.currentPage())->deviceUUID(), kDevice);
+  EXPECT_EQ(qobject_cast<DetailPage*>(m.currentPage())->deviceUUID(), kMainViewDevice);
   m.ShowPlaybackView();
   m.ServerListView_Delegate_OP_Item_Click(CMSMainView::kPlayback);
   m.SetupOpenPage(device(), CMSMainView::kOtherDevice);
@@ -332,7 +332,7 @@ TEST_F(MainViewTest, OperationMenuOpensAndClosesAroundAPageChoice) {
   EXPECT_FALSE(m.menuView()->isHidden());
   QTest::mouseClick(m.menuButton(CMSMainView::kPicture), Qt::LeftButton);
   EXPECT_TRUE(m.menuView()->isHidden());
-  EXPECT_EQ(m.titleLable()->stringValue(), L("Root_Item_Image"));
+  EXPECT_EQ(m.titleLable()->stringValue(), mainViewText("Root_Item_Image"));
   EXPECT_FALSE(m.IsProgressShowing());
 }
 
@@ -410,7 +410,7 @@ TEST_F(MainViewTest, TheWindowIsFixedAndQuitFinishesTheLivePageWithoutTellingThe
   AppDelegate app(parts);
   app.applicationDidFinishLaunching();
   QWidget* window = app.window();
-  EXPECT_EQ(window->windowTitle(), L("Application_title"));
+  EXPECT_EQ(window->windowTitle(), mainViewText("Application_title"));
   EXPECT_EQ(window->minimumSize(), window->maximumSize());
   EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_EQ(ViewFrame::frame(app.mainView()),

@@ -65,7 +65,7 @@ class WithoutWriteRights {
   bool m_asNobody = false;
 };
 
-QByteArray bytesOf(const QString& path) {
+QByteArray savedBytesOf(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
@@ -141,7 +141,7 @@ class PreferencesSaveTest : public shelltest::ShellTest {
 TEST_F(PreferencesSaveTest, AFolderWithoutWriteRightsIsToldOncePerFileAndItsFilesStayWhole) {
   writeFiles();
   QList<QByteArray> before;
-  for (const QString& f : files()) before << bytesOf(f);
+  for (const QString& f : files()) before << savedBytesOf(f);
   {
     WithoutWriteRights guard(platform::Paths::preferencesDir());
     useTheClient();
@@ -149,7 +149,7 @@ TEST_F(PreferencesSaveTest, AFolderWithoutWriteRightsIsToldOncePerFileAndItsFile
     linktest::flushDeferredDeletes();
   }
   EXPECT_EQ(savesTold(), 3) << alertTexts().join(" | ").toStdString();
-  for (int i = 0; i < files().size(); ++i) EXPECT_EQ(bytesOf(files()[i]), before[i]) << files()[i].toStdString();
+  for (int i = 0; i < files().size(); ++i) EXPECT_EQ(savedBytesOf(files()[i]), before[i]) << files()[i].toStdString();
 }
 
 TEST_F(PreferencesSaveTest, AFolderInAFilesPlaceIsToldOncePerFileAndStays) {

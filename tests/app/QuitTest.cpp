@@ -25,7 +25,7 @@ using linktest::spinUntil;
 namespace {
 
 constexpr int32_t kRecordKey = 101;
-const QString kDevice = "303132333435";
+const QString kQuitDevice = "303132333435";
 
 QStringList clipsUnder(const QString& dir) {
   QStringList files;
@@ -44,8 +44,8 @@ class QuitTest : public shelltest::ShellTest {
     sim.config().autoStream = true;
     sim.config().password = "secret";
     ASSERT_TRUE(sim.start());
-    shelltest::writeDeviceList({{"Sim", sim.httpPort(), kDevice}});
-    platform::CredentialStore::store(kDevice, "secret");
+    shelltest::writeDeviceList({{"Sim", sim.httpPort(), kQuitDevice}});
+    platform::CredentialStore::store(kQuitDevice, "secret");
     // The link's keep-alive goes on while the quit runs (on a slow machine
     // the quit takes seconds): it is no request, however often it comes.
     device::LinkTimings::setHeartbeatMs(100);
@@ -70,7 +70,7 @@ TEST_F(QuitTest, QuitWhileRecordingFinishesTheClipStopsDecodingAndSendsNothing) 
   app.applicationDidFinishLaunching();
   platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
   CMSMainView* main = app.mainView();
-  DeviceItem* item = main->hub().FindDeviceItem(kDevice);
+  DeviceItem* item = main->hub().FindDeviceItem(kQuitDevice);
   ASSERT_TRUE(item && spinUntil([&] { return item->m_bConnected(); }));
   auto* live = qobject_cast<LiveView*>(main->liveView());
   ASSERT_TRUE(live);
@@ -79,7 +79,7 @@ TEST_F(QuitTest, QuitWhileRecordingFinishesTheClipStopsDecodingAndSendsNothing) 
   ASSERT_TRUE(spinUntil([&] { return tile->imageView() && tile->imageView()->hasPicture(); }, 8000));
   live->BtnAction(kRecordKey);
   ASSERT_TRUE(tile->m_bRecording());
-  const QString folder = platform::Paths::documentsDir() + "/RECORD/" + kDevice;
+  const QString folder = platform::Paths::documentsDir() + "/RECORD/" + kQuitDevice;
   ASSERT_TRUE(spinUntil(
       [&] { return !clipsUnder(folder).isEmpty() && QFileInfo(clipsUnder(folder).first()).size() > 4096; }, 8000));
   const int before = requestsSeen();

@@ -98,7 +98,7 @@ _motion_detect_info grid(uint16_t w, uint16_t h, uint32_t sensitivity = 3) {
 }
 
 void press(QWidget* view, QPoint at) { QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at); }
-void dragTo(QWidget* view, QPoint at) {
+void dialogDragTo(QWidget* view, QPoint at) {
   QMouseEvent move(QEvent::MouseMove, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton,
                    Qt::NoModifier);
   QApplication::sendEvent(view, &move);
@@ -106,7 +106,7 @@ void dragTo(QWidget* view, QPoint at) {
 void release(QWidget* view, QPoint at) { QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at); }
 
 // Chooses a value in a combo as the operator would and tells its owner.
-void choose(BaseNSComboBox* combo, int value) {
+void chooseInDialog(BaseNSComboBox* combo, int value) {
   ASSERT_NE(combo, nullptr);
   combo->SetIntVale(value);
   if (combo->delegate()) combo->delegate()->ComboBoxNotify(combo->tag());
@@ -185,10 +185,10 @@ TEST(MotionAreaDialog, ADragPaintsInThePressModeAndIgnoresPositionsOutside) {
   const int ch = view->height() / 18;
   // Top row (device row 0) from column 0 to 3, then far outside the view.
   press(view, QPoint(cw / 2, ch / 2));
-  for (int c = 1; c < 4; ++c) dragTo(view, QPoint(c * cw + cw / 2, ch / 2));
-  dragTo(view, QPoint(-5000, -5000));
-  dragTo(view, QPoint(view->width() + 5000, ch / 2));
-  dragTo(view, QPoint(cw / 2, view->height() + 5000));
+  for (int c = 1; c < 4; ++c) dialogDragTo(view, QPoint(c * cw + cw / 2, ch / 2));
+  dialogDragTo(view, QPoint(-5000, -5000));
+  dialogDragTo(view, QPoint(view->width() + 5000, ch / 2));
+  dialogDragTo(view, QPoint(cw / 2, view->height() + 5000));
   release(view, QPoint(0, 0));
   auto saved = [&] {
     page.area->Save();
@@ -199,8 +199,8 @@ TEST(MotionAreaDialog, ADragPaintsInThePressModeAndIgnoresPositionsOutside) {
   for (size_t i = 1; i < 640; ++i) ASSERT_EQ(device.pData[i], 0) << i;
   // A press on a set cell clears, and the drag clears set cells only.
   press(view, QPoint(cw + cw / 2, ch / 2));
-  dragTo(view, QPoint(2 * cw + cw / 2, ch / 2));
-  dragTo(view, QPoint(2 * cw + cw / 2, ch + ch / 2));
+  dialogDragTo(view, QPoint(2 * cw + cw / 2, ch / 2));
+  dialogDragTo(view, QPoint(2 * cw + cw / 2, ch + ch / 2));
   release(view, QPoint(0, 0));
   device = saved();
   EXPECT_EQ(device.pData[0], 0x09);
@@ -216,7 +216,7 @@ TEST(MotionAreaDialog, SwitchingChannelStopsTheStreamAndDropsUnsavedEdits) {
   page.openArea(0);
   MotionConfigureView* view = page.area->m_pAreaSetView();
   press(view, QPoint(2, 2));
-  choose(page.area->m_pAreaChannelCombo(), 2);
+  chooseInDialog(page.area->m_pAreaChannelCombo(), 2);
   EXPECT_EQ(page.mainView.calls, (QStringList{"live dev 0", "stop dev", "live dev 2"}));
   EXPECT_EQ(page.area->m_iAreaChannel(), 2);
   EXPECT_EQ(page.area->m_pAreaSenseCombo()->GetIntValue(), 5);
@@ -233,7 +233,7 @@ TEST(MotionAreaDialog, SaveThenCancelKeepsTheEditCancelAloneDropsIt) {
     DialogPage page;
     page.areas[0] = grid(22, 18, 2);
     page.openArea(0);
-    choose(page.area->m_pAreaSenseCombo(), 7);
+    chooseInDialog(page.area->m_pAreaSenseCombo(), 7);
     press(page.area->m_pAreaSetView(), QPoint(1, 1));  // the view's top left: device row 0, cell 0
     if (save) QTest::mouseClick(page.area->saveButton(), Qt::LeftButton);
     QTest::mouseClick(page.area->cancelButton(), Qt::LeftButton);
@@ -254,7 +254,7 @@ TEST(MotionAreaDialog, GridsThatCannotBeEditedShowNoCellsAndComeBackUnchanged) {
     ASSERT_NE(view, nullptr);
     EXPECT_GT(view->width(), 0);
     press(view, QPoint(1, 1));
-    dragTo(view, QPoint(view->width() / 2, view->height() / 2));
+    dialogDragTo(view, QPoint(view->width() / 2, view->height() / 2));
     view->grab();  // draws without touching a cell
     page.area->Save();
     EXPECT_EQ(page.areas[0], before) << w << " x " << h;
@@ -304,7 +304,7 @@ TEST(AlarmTriggerDialog, OkKeepsTheOutsideBitsAndStoresFullScreenAsOneBit) {
   t.m_lAlarmToRecord[5] = 0xFFFF'0000'0000'0000;
   page.openTrigger(Scope{5, 32, 2, 0, false, true});
   EXPECT_EQ(page.trigger->m_pTiggerTypeCombo(0), nullptr);  // no PTZ table on an NVR
-  choose(page.trigger->m_pTiggerFullscreen(), 32);
+  chooseInDialog(page.trigger->m_pTiggerFullscreen(), 32);
   QTest::mouseClick(page.trigger->m_pTiggerAlarmOut(1), Qt::LeftButton);
   QTest::mouseClick(page.trigger->m_pTiggerRecord(31), Qt::LeftButton);
   page.trigger->m_pTiggerEmail()->setOn(true);
@@ -332,10 +332,10 @@ TEST(AlarmTriggerDialog, ChangingATypeOffersItsNumbersAndOkSetsOnlyItsFlag) {
   EXPECT_EQ(d->m_pTiggerAlarmOut(0), nullptr);  // no outputs
   EXPECT_EQ(d->m_pTiggerRecord(0), nullptr);    // video loss: no record boxes
   EXPECT_EQ(d->m_pTiggerTypeCombo(1)->GetIntValue(), 1);  // several flags: preset shown
-  choose(d->m_pTiggerTypeCombo(1), 2);  // cruise on a channel without cruises
+  chooseInDialog(d->m_pTiggerTypeCombo(1), 2);  // cruise on a channel without cruises
   EXPECT_EQ(d->m_pTiggerNoCombo(1)->items().size(), 1);
   EXPECT_EQ(d->m_pTiggerNoCombo(1)->GetStrValue(), "No cruise");
-  choose(d->m_pTiggerTypeCombo(2), 0);
+  chooseInDialog(d->m_pTiggerTypeCombo(2), 0);
   EXPECT_FALSE(d->m_pTiggerNoCombo(2)->chooseButton()->isEnabled());
   EXPECT_EQ(d->m_pTiggerNoCombo(2)->GetStrValue(), "");
   QTest::mouseClick(d->okButton(), Qt::LeftButton);

@@ -26,7 +26,7 @@ namespace {
 
 using configuretest::get16;
 using configuretest::get32;
-QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+QString alarmEndToEndText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 
 // The ids of a block's item heads, and one item's payload.
 QList<int> idsOf(const QByteArray& block) {
@@ -35,7 +35,7 @@ QList<int> idsOf(const QByteArray& block) {
   for (uint32_t i = 0; i < n; ++i) ids << static_cast<int>(get16(block, 12 + 8 * static_cast<int>(i)));
   return ids;
 }
-QByteArray payloadOf(const QByteArray& block, int id) {
+QByteArray alarmEndToEndPayloadOf(const QByteArray& block, int id) {
   const uint32_t n = get32(block, 4);
   int at = 12 + 8 * static_cast<int>(n);
   for (uint32_t i = 0; i < n; ++i) {
@@ -106,14 +106,14 @@ TEST_P(AlarmSaveSizes, EverySubPageSavesItsBlock) {
   // Saved as received: areas with the bits beyond the grid, triggers, PTZ actions.
   for (int id : before.keys()) {
     if (k.nvr && id == 2313) continue;
-    EXPECT_EQ(payloadOf(save, id), before[id]) << id;
+    EXPECT_EQ(alarmEndToEndPayloadOf(save, id), before[id]) << id;
   }
 
   page = Show(18);
   ASSERT_TRUE(page);
   save = Saved(page);
   EXPECT_EQ(save.size(), k.nvr ? 84 + 80 * s : 92 + 80 * s + 8 * n * s);
-  EXPECT_EQ(payloadOf(save, 2051), store.item(2051).current);
+  EXPECT_EQ(alarmEndToEndPayloadOf(save, 2051), store.item(2051).current);
 
   if (!k.nvr) {
     page = Show(20);
@@ -129,7 +129,7 @@ TEST_P(AlarmSaveSizes, EverySubPageSavesItsBlock) {
   ASSERT_TRUE(page);
   save = Saved(page);
   EXPECT_EQ(save.size(), 52 + 40 * m);
-  EXPECT_EQ(payloadOf(save, 1795).size(), 36 * m);
+  EXPECT_EQ(alarmEndToEndPayloadOf(save, 1795).size(), 36 * m);
 
   for (auto [tag, count] : {std::pair{17, n}, {19, s}, {23, m}}) {
     page = Show(tag);
@@ -164,10 +164,10 @@ TEST_F(AlarmPageEndToEnd, MotionChooseAllEnablesEveryChannelForTenSecondsOnly) {
   const QByteArray save = Saved(page);
   ASSERT_EQ(save.size(), 84 + 688 * 4 + 8 * 16);
   for (int c = 0; c < 4; ++c) {
-    EXPECT_EQ(get32(payloadOf(save, 2305), 4 * c), 1u) << c;
-    EXPECT_EQ(get32(payloadOf(save, 2307), 4 * c), 10u) << c;
+    EXPECT_EQ(get32(alarmEndToEndPayloadOf(save, 2305), 4 * c), 1u) << c;
+    EXPECT_EQ(get32(alarmEndToEndPayloadOf(save, 2307), 4 * c), 10u) << c;
   }
-  for (int id : before.keys()) EXPECT_EQ(payloadOf(save, id), before[id]) << id;
+  for (int id : before.keys()) EXPECT_EQ(alarmEndToEndPayloadOf(save, id), before[id]) << id;
   // The rows kept their own values.
   EXPECT_FALSE(page->m_pMotionEnableCheck(1)->GetCheckState());
 }
@@ -184,7 +184,7 @@ TEST_F(AlarmPageEndToEnd, DefaultThenSaveSendsTheRecordersDefaultsOfWhatTheTable
   EXPECT_TRUE(page->m_pMotionEnableCheck(1)->GetCheckState());  // factory: every channel on
   QByteArray save = Saved(page);
   for (int id : {2305, 2306, 2307, 2308, 2309, 2310, 2311, 2313, 2316}) {
-    EXPECT_EQ(payloadOf(save, id), store.item(static_cast<uint16_t>(id)).factory) << id;
+    EXPECT_EQ(alarmEndToEndPayloadOf(save, id), store.item(static_cast<uint16_t>(id)).factory) << id;
   }
 
   page = Show(18);
@@ -194,7 +194,7 @@ TEST_F(AlarmPageEndToEnd, DefaultThenSaveSendsTheRecordersDefaultsOfWhatTheTable
   EXPECT_EQ(page->m_pSensorName(0)->text(), "Sensor 1");
   save = Saved(page);
   for (int id : {2049, 2050, 2051, 2052, 2053, 2054, 2055, 2056, 2057, 2061}) {
-    EXPECT_EQ(payloadOf(save, id), store.item(static_cast<uint16_t>(id)).factory) << id;
+    EXPECT_EQ(alarmEndToEndPayloadOf(save, id), store.item(static_cast<uint16_t>(id)).factory) << id;
   }
 }
 
@@ -206,21 +206,21 @@ TEST_F(AlarmPageEndToEnd, EmptyNamesShowTheirTipAndSendNothing) {
   const auto saves = recorder.packetsWith(0x404).size();
   page->m_pSensorName(1)->clear();
   page->SaveResponse();
-  EXPECT_EQ(page->m_pTipInformation()->stringValue(), text("Configure_Alarm_Sensor_NameNil"));
+  EXPECT_EQ(page->m_pTipInformation()->stringValue(), alarmEndToEndText("Configure_Alarm_Sensor_NameNil"));
   page->m_pSensorName(1)->setText("Back door");
   QByteArray save = Saved(page);
   EXPECT_EQ(recorder.packetsWith(0x404).size(), saves + 1);
-  EXPECT_EQ(payloadOf(save, 2051).mid(36, 10), QByteArray("Back door\0", 10));
+  EXPECT_EQ(alarmEndToEndPayloadOf(save, 2051).mid(36, 10), QByteArray("Back door\0", 10));
 
   page = Show(22);
   ASSERT_TRUE(page && page->m_pAlarmOutName(0));
   page->m_pAlarmOutName(0)->clear();
   page->SaveResponse();
-  EXPECT_EQ(page->m_pTipInformation()->stringValue(), text("Configure_Alarm_Out_NameNil"));
+  EXPECT_EQ(page->m_pTipInformation()->stringValue(), alarmEndToEndText("Configure_Alarm_Out_NameNil"));
   page->m_pAlarmOutName(0)->setText("Horn");
   save = Saved(page);
   EXPECT_EQ(recorder.packetsWith(0x404).size(), saves + 2);
-  EXPECT_EQ(payloadOf(save, 1795).left(5), QByteArray("Horn\0", 5));
+  EXPECT_EQ(alarmEndToEndPayloadOf(save, 1795).left(5), QByteArray("Horn\0", 5));
 }
 
 TEST_F(AlarmPageEndToEnd, OtherAlarmsWithoutDiskWarning) {
@@ -247,7 +247,7 @@ TEST_F(AlarmPageEndToEnd, AShortScheduleReplyIsNotSaved) {
   ASSERT_TRUE(page && page->m_pScheduleView(0));
   const auto saves = recorder.packetsWith(0x404).size();
   page->SaveResponse();
-  EXPECT_EQ(page->m_pTipInformation()->stringValue(), text("Configure_Save_Failed"));
+  EXPECT_EQ(page->m_pTipInformation()->stringValue(), alarmEndToEndText("Configure_Save_Failed"));
   page = Show(19);
   ASSERT_TRUE(page);
   Saved(page);
@@ -269,20 +269,20 @@ TEST_F(AlarmPageEndToEnd, BadRepliesAreCopiedWithinBoundsAndSaveDefinedBytes) {
   ASSERT_TRUE(page);
   QByteArray save = Saved(page);
   ASSERT_EQ(save.size(), 84 + 688 * 2 + 8 * 4);
-  EXPECT_EQ(payloadOf(save, 2305), QByteArray(8, '\0'));
-  EXPECT_EQ(payloadOf(save, 2306), QByteArray(2 * 648, '\0'));
-  EXPECT_EQ(payloadOf(save, 2313), QByteArray(32, '\x01'));
+  EXPECT_EQ(alarmEndToEndPayloadOf(save, 2305), QByteArray(8, '\0'));
+  EXPECT_EQ(alarmEndToEndPayloadOf(save, 2306), QByteArray(2 * 648, '\0'));
+  EXPECT_EQ(alarmEndToEndPayloadOf(save, 2313), QByteArray(32, '\x01'));
 
   page = Show(18);
   ASSERT_TRUE(page);
   EXPECT_FALSE(page->m_pSensorName(0)->text().isEmpty());
   const auto saves = recorder.packetsWith(0x404).size();
   page->SaveResponse();  // the empty second name
-  EXPECT_EQ(page->m_pTipInformation()->stringValue(), text("Configure_Alarm_Sensor_NameNil"));
+  EXPECT_EQ(page->m_pTipInformation()->stringValue(), alarmEndToEndText("Configure_Alarm_Sensor_NameNil"));
   page->m_pSensorName(1)->setText("Garage");
   save = Saved(page);
   EXPECT_EQ(recorder.packetsWith(0x404).size(), saves + 1);
-  const QByteArray first = payloadOf(save, 2051).left(36);
+  const QByteArray first = alarmEndToEndPayloadOf(save, 2051).left(36);
   EXPECT_EQ(first[0], 'x');
   EXPECT_EQ(first[35], '\0');
 }
@@ -295,18 +295,18 @@ void pressAt(QWidget* view, QPoint at) {
   QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
 }
-void dragTo(QWidget* view, QPoint at) {
+void pageDragTo(QWidget* view, QPoint at) {
   QMouseEvent move(QEvent::MouseMove, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton,
                    Qt::NoModifier);
   QApplication::sendEvent(view, &move);
 }
 // Chooses a value in a combo as the operator would and tells its owner.
-void choose(BaseNSComboBox* combo, int value) {
+void chooseOnPage(BaseNSComboBox* combo, int value) {
   ASSERT_TRUE(combo);
   combo->SetIntVale(value);
   if (combo->delegate()) combo->delegate()->ComboBoxNotify(combo->tag());
 }
-uint64_t get64(const QByteArray& b, int at) { return get32(b, at) | (uint64_t{get32(b, at + 4)} << 32); }
+uint64_t alarmEndToEndGet64(const QByteArray& b, int at) { return get32(b, at) | (uint64_t{get32(b, at + 4)} << 32); }
 
 class AlarmDialogsEndToEnd : public AlarmPageEndToEnd {
  protected:
@@ -338,7 +338,7 @@ TEST_F(AlarmDialogsEndToEnd, TheAreaDialogShowsLiveVideoOfItsChannelUntilCancel)
 
   // Switching channel stops the stream and asks the new channel.
   const int stops = Stops();
-  choose(dialog->m_pAreaChannelCombo(), 3);
+  chooseOnPage(dialog->m_pAreaChannelCombo(), 3);
   EXPECT_TRUE(spinUntil([&] { return Stops() == stops + 1 && recorder.liveMask() == 0b1000; }));
   EXPECT_EQ(dialog->m_iAreaChannel(), 3);
 
@@ -368,11 +368,11 @@ TEST_F(AlarmDialogsEndToEnd, AnAreaSavedInTheDialogIsSentByTheTablesSaveOnly) {
   pressAt(grid, QPoint(1, grid->height() - 2));
   // A drag from the top-left cell along the top row and far outside.
   QTest::mousePress(grid, Qt::LeftButton, Qt::NoModifier, QPoint(cw / 2, ch / 2));
-  for (int c = 1; c < 3; ++c) dragTo(grid, QPoint(c * cw + cw / 2, ch / 2));
-  dragTo(grid, QPoint(-100000, 100000));
-  dragTo(grid, QPoint(100000, -100000));
+  for (int c = 1; c < 3; ++c) pageDragTo(grid, QPoint(c * cw + cw / 2, ch / 2));
+  pageDragTo(grid, QPoint(-100000, 100000));
+  pageDragTo(grid, QPoint(100000, -100000));
   QTest::mouseRelease(grid, Qt::LeftButton, Qt::NoModifier, QPoint(0, 0));
-  choose(dialog->m_pAreaSenseCombo(), 7);
+  chooseOnPage(dialog->m_pAreaSenseCombo(), 7);
   QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
   ASSERT_TRUE(page->m_pAreaView());  // the dialog stays open
   spinUntil([] { return false; }, 200);
@@ -389,8 +389,8 @@ TEST_F(AlarmDialogsEndToEnd, AnAreaSavedInTheDialogIsSentByTheTablesSaveOnly) {
   expected[record + 8] = static_cast<char>(topSet);
   expected[record + 8 + 17 * stride] = static_cast<char>(received[record + 8 + 17 * stride] ^ 0x01);
   const QByteArray save = Saved(page);
-  EXPECT_EQ(payloadOf(save, 2306), expected);
-  EXPECT_EQ(static_cast<uint8_t>(payloadOf(save, 2306)[record + sim::SimAlarmItems::kTrailerOffset]),
+  EXPECT_EQ(alarmEndToEndPayloadOf(save, 2306), expected);
+  EXPECT_EQ(static_cast<uint8_t>(alarmEndToEndPayloadOf(save, 2306)[record + sim::SimAlarmItems::kTrailerOffset]),
             sim::SimAlarmItems::kTrailer);
 }
 
@@ -410,17 +410,17 @@ TEST_F(AlarmDialogsEndToEnd, TriggerOkKeepsOutsideBitsAndFullScreenOnChannel32Is
   AlarmTriggerDialog* dialog = page->triggerDialog();
   ASSERT_TRUE(dialog);
   EXPECT_FALSE(dialog->m_pTiggerTypeCombo(31)->chooseButton()->isEnabled());
-  choose(dialog->m_pTiggerFullscreen(), 32);
+  chooseOnPage(dialog->m_pTiggerFullscreen(), 32);
   QTest::mouseClick(dialog->m_pTiggerAlarmOut(0), Qt::LeftButton);
   QTest::mouseClick(dialog->m_pTiggerRecord(0), Qt::LeftButton);
   QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
   EXPECT_FALSE(page->triggerDialog());
   const QByteArray save = Saved(page);
-  EXPECT_EQ(get64(payloadOf(save, 2310), 8 * 31), uint64_t{1} << 31);
-  EXPECT_EQ(get64(payloadOf(save, 2308), 8 * 31), outputs ^ 1);
-  EXPECT_EQ(get64(payloadOf(save, 2309), 8 * 31), records ^ 1);
+  EXPECT_EQ(alarmEndToEndGet64(alarmEndToEndPayloadOf(save, 2310), 8 * 31), uint64_t{1} << 31);
+  EXPECT_EQ(alarmEndToEndGet64(alarmEndToEndPayloadOf(save, 2308), 8 * 31), outputs ^ 1);
+  EXPECT_EQ(alarmEndToEndGet64(alarmEndToEndPayloadOf(save, 2309), 8 * 31), records ^ 1);
   // Other channels as received.
-  EXPECT_EQ(payloadOf(save, 2310).left(8 * 31), store.current(2310).left(8 * 31));
+  EXPECT_EQ(alarmEndToEndPayloadOf(save, 2310).left(8 * 31), store.current(2310).left(8 * 31));
 }
 
 TEST_F(AlarmDialogsEndToEnd, TriggerAllWritesSensorZerosSettingsToEverySensor) {
@@ -436,14 +436,14 @@ TEST_F(AlarmDialogsEndToEnd, TriggerAllWritesSensorZerosSettingsToEverySensor) {
   QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
   const QByteArray save = Saved(page);
   for (int id : {2053, 2057}) {
-    const QByteArray p = payloadOf(save, id);
+    const QByteArray p = alarmEndToEndPayloadOf(save, id);
     for (int s = 1; s < 3; ++s) EXPECT_EQ(p.mid(4 * s, 4), p.left(4)) << id << " sensor " << s;
   }
   for (int id : {2054, 2055, 2056}) {
-    const QByteArray p = payloadOf(save, id);
-    for (int s = 1; s < 3; ++s) EXPECT_EQ(get64(p, 8 * s) & 0xF, get64(p, 0) & 0xF) << id << " sensor " << s;
+    const QByteArray p = alarmEndToEndPayloadOf(save, id);
+    for (int s = 1; s < 3; ++s) EXPECT_EQ(alarmEndToEndGet64(p, 8 * s) & 0xF, alarmEndToEndGet64(p, 0) & 0xF) << id << " sensor " << s;
   }
-  const QByteArray ptz = payloadOf(save, 2061);
+  const QByteArray ptz = alarmEndToEndPayloadOf(save, 2061);
   for (int s = 1; s < 3; ++s) {
     for (int c = 0; c < 4; ++c) {
       const QByteArray a = ptz.mid(8 * (s * 4 + c), 8), b = ptz.mid(8 * c, 8);
@@ -470,10 +470,10 @@ TEST_F(AlarmDialogsEndToEnd, PtzEntriesWithEveryFlagSetAndNoPresetsOrCruises) {
   // on a channel without presets.
   EXPECT_EQ(dialog->m_pTiggerTypeCombo(0)->GetIntValue(), 1);
   EXPECT_EQ(dialog->m_pTiggerNoCombo(0)->items().size(), 0);
-  choose(dialog->m_pTiggerTypeCombo(1), 2);  // a channel without cruises
-  EXPECT_EQ(dialog->m_pTiggerNoCombo(1)->GetStrValue(), text("Configure_Alarm_Trigger_Ptz_Cruise_None"));
+  chooseOnPage(dialog->m_pTiggerTypeCombo(1), 2);  // a channel without cruises
+  EXPECT_EQ(dialog->m_pTiggerNoCombo(1)->GetStrValue(), alarmEndToEndText("Configure_Alarm_Trigger_Ptz_Cruise_None"));
   page->SaveTrigger();
-  const QByteArray ptz = payloadOf(Saved(page), 2313);
+  const QByteArray ptz = alarmEndToEndPayloadOf(Saved(page), 2313);
   ASSERT_EQ(ptz.size(), 32);
   EXPECT_EQ(ptz.mid(0, 8), QByteArray("\x00\x06\x01\x01\x07\x00\x00\x08", 8));  // preset 0, back preset kept
   EXPECT_EQ(ptz.mid(8, 8), QByteArray("\x05\x06\x00\x01\x00\x01\x00\x08", 8));  // the cruise-none item

@@ -17,13 +17,13 @@
 
 namespace {
 
-uint32_t get16(const QByteArray& b, int at) {
+uint32_t alarmGet16(const QByteArray& b, int at) {
   return static_cast<uint8_t>(b[at]) | (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8);
 }
-uint32_t get32(const QByteArray& b, int at) { return get16(b, at) | (get16(b, at + 2) << 16); }
-uint64_t get64(const QByteArray& b, int at) { return get32(b, at) | (uint64_t{get32(b, at + 4)} << 32); }
-QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
-QByteArray payloadOf(const QByteArray& block, int id) {
+uint32_t alarmGet32(const QByteArray& b, int at) { return alarmGet16(b, at) | (alarmGet16(b, at + 2) << 16); }
+uint64_t alarmGet64(const QByteArray& b, int at) { return alarmGet32(b, at) | (uint64_t{alarmGet32(b, at + 4)} << 32); }
+QString alarmText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+QByteArray alarmPayloadOf(const QByteArray& block, int id) {
   const configure::ConfigBlockReader reader(
       {reinterpret_cast<const uint8_t*>(block.constData()), static_cast<size_t>(block.size())});
   for (const auto& item : reader.items()) {
@@ -149,17 +149,17 @@ TEST_F(AlarmPage, SensorChooseAllRowStartsOffAndSwitchesWhichControlsAreRead) {
   QByteArray save = Save();
   ASSERT_EQ(save.size(), 92 + 80 * 3 + 8 * 4 * 3);
   for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(get32(payloadOf(save, 2049), 4 * k), 0u) << k;
-    EXPECT_EQ(get32(payloadOf(save, 2050), 4 * k), 1u) << k;
-    EXPECT_EQ(get32(payloadOf(save, 2052), 4 * k), 10u) << k;
+    EXPECT_EQ(alarmGet32(alarmPayloadOf(save, 2049), 4 * k), 0u) << k;
+    EXPECT_EQ(alarmGet32(alarmPayloadOf(save, 2050), 4 * k), 1u) << k;
+    EXPECT_EQ(alarmGet32(alarmPayloadOf(save, 2052), 4 * k), 10u) << k;
   }
-  EXPECT_EQ(payloadOf(save, 2051), store.current(2051));  // names from the rows
+  EXPECT_EQ(alarmPayloadOf(save, 2051), store.current(2051));  // names from the rows
 
   QTest::mouseClick(page->m_pSensorChooseAll(), Qt::LeftButton);
   EXPECT_TRUE(page->m_pSensorName(0)->isEnabled());
   save = Save();
-  EXPECT_EQ(payloadOf(save, 2049), store.current(2049));
-  EXPECT_EQ(payloadOf(save, 2052), store.current(2052));
+  EXPECT_EQ(alarmPayloadOf(save, 2049), store.current(2049));
+  EXPECT_EQ(alarmPayloadOf(save, 2052), store.current(2052));
 }
 
 TEST_F(AlarmPage, AHoldValueOutsideTheListShowsAndSavesTheFirstEntry) {
@@ -172,10 +172,10 @@ TEST_F(AlarmPage, AHoldValueOutsideTheListShowsAndSavesTheFirstEntry) {
   store.setItem(2307, holds, 2);
   Show(16);
   EXPECT_EQ(page->m_pMotionHoldTimeCombo(0)->GetIntValue(), 5);
-  EXPECT_EQ(page->m_pMotionHoldTimeCombo(1)->GetStrValue(), text("Configure_Alarm_Motion_HoldTime_Alway"));
+  EXPECT_EQ(page->m_pMotionHoldTimeCombo(1)->GetStrValue(), alarmText("Configure_Alarm_Motion_HoldTime_Alway"));
   const QByteArray save = Save();
-  EXPECT_EQ(get32(payloadOf(save, 2307), 0), 5u);
-  EXPECT_EQ(get32(payloadOf(save, 2307), 4), 0xFFFFFFFFu);
+  EXPECT_EQ(alarmGet32(alarmPayloadOf(save, 2307), 0), 5u);
+  EXPECT_EQ(alarmGet32(alarmPayloadOf(save, 2307), 4), 0xFFFFFFFFu);
 }
 
 TEST_F(AlarmPage, DefaultsRefillTheShownValues) {
@@ -239,9 +239,9 @@ TEST_F(AlarmPage, OtherAlarmDialogKeepsWhatItDoesNotShow) {
 
   const QByteArray save = Save();
   ASSERT_EQ(save.size(), 184);
-  EXPECT_EQ(get32(payloadOf(save, 283), 0), 0xFFFFFFFFu);
-  EXPECT_EQ(get64(payloadOf(save, 3845), 0), 0x0100000000000002ull);
-  EXPECT_EQ(get32(payloadOf(save, 3846), 0), 1u);
+  EXPECT_EQ(alarmGet32(alarmPayloadOf(save, 283), 0), 0xFFFFFFFFu);
+  EXPECT_EQ(alarmGet64(alarmPayloadOf(save, 3845), 0), 0x0100000000000002ull);
+  EXPECT_EQ(alarmGet32(alarmPayloadOf(save, 3846), 0), 1u);
 }
 
 TEST_F(AlarmPage, ARecorderWithoutOutputsSavesOnlyTheBuzzer) {
@@ -252,7 +252,7 @@ TEST_F(AlarmPage, ARecorderWithoutOutputsSavesOnlyTheBuzzer) {
   ASSERT_TRUE(page->m_pBuzzerEnable());
   const QByteArray save = Save();
   ASSERT_EQ(save.size(), 52);
-  EXPECT_EQ(get16(save, 12 + 16 + 2), 0u);  // 1795 with no element
+  EXPECT_EQ(alarmGet16(save, 12 + 16 + 2), 0u);  // 1795 with no element
   Show(21);
   QTest::mouseClick(page->otherButton(0), Qt::LeftButton);
   EXPECT_FALSE(page->m_pTiggerAlarmOut(0));
@@ -299,9 +299,9 @@ TEST_F(AlarmPage, SchedulesKeepEachSourcesEditUntilSave) {
   page->CopyResponse();
   QByteArray save = Save();
   ASSERT_EQ(save.size(), 20 + 1344 * 3);
-  const QByteArray records = payloadOf(save, 1284);
+  const QByteArray records = alarmPayloadOf(save, 1284);
   auto minuteSet = [&](int source, int day, int hour, int minute) {
-    return (get64(records, source * 1344 + day * 192 + hour * 8) >> minute) & 1;
+    return (alarmGet64(records, source * 1344 + day * 192 + hour * 8) >> minute) & 1;
   };
   EXPECT_FALSE(minuteSet(0, 0, 9, 0));
   EXPECT_TRUE(minuteSet(0, 1, 9, 0));
@@ -314,7 +314,7 @@ TEST_F(AlarmPage, SchedulesKeepEachSourcesEditUntilSave) {
   page->m_pScheduleCopyCombo()->SetIntVale(0);
   page->CopyResponse();
   save = Save();
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(get64(payloadOf(save, 1284), k * 1344 + 6 * 192 + 23 * 8), 0x0FFFFFFFFFFFFFFFull) << k;
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(alarmGet64(alarmPayloadOf(save, 1284), k * 1344 + 6 * 192 + 23 * 8), 0x0FFFFFFFFFFFFFFFull) << k;
 
   // Defaults: the selected source drawn again, the copy combo at all.
   page->m_pScheduleCopyCombo()->SetIntVale(2);

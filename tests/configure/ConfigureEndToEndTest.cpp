@@ -40,10 +40,10 @@ using sim::SimPackets;
 
 namespace {
 
-uint32_t get16(const QByteArray& b, int at) {
+uint32_t endToEndGet16(const QByteArray& b, int at) {
   return static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8);
 }
-uint32_t get32(const QByteArray& b, int at) { return get16(b, at) | (get16(b, at + 2) << 16); }
+uint32_t endToEndGet32(const QByteArray& b, int at) { return endToEndGet16(b, at) | (endToEndGet16(b, at + 2) << 16); }
 
 class ConfigureEndToEnd : public ::testing::Test {
  protected:
@@ -134,14 +134,14 @@ TEST_F(ConfigureEndToEnd, TheScheduleIsAskedEditedCopiedAndSavedInOneBlock) {
   const QByteArray query = sim.packetsWith(0x403).first();
   ASSERT_EQ(query.size(), 368);
   QList<int> ids;
-  for (int at = 24; at < query.size(); at += 8) ids << static_cast<int>(get16(query, at));
+  for (int at = 24; at < query.size(); at += 8) ids << static_cast<int>(endToEndGet16(query, at));
   QList<int> expected = {0xF800, 0xF801, 0xF802, 0xF803, 0xF840, 0xF841, 0xF842, 0xF843};
   for (int id : configure::DeviceCapabilities::queryIds()) expected << id;
   EXPECT_EQ(ids, expected);
   ASSERT_TRUE(spinUntil([&] { return SchedulePage() && SchedulePage()->heldCopy().hasReply(); }));
   ROV3ScheduleItemView* page = SchedulePage();
   ASSERT_EQ(sim.packetsWith(0x403).size(), 2);
-  EXPECT_EQ(get16(sim.packetsWith(0x403)[1], 24), 1281u);
+  EXPECT_EQ(endToEndGet16(sim.packetsWith(0x403)[1], 24), 1281u);
   EXPECT_EQ(frame->GetChannelPresetArray(0).size(), 4);
   EXPECT_EQ(frame->GetChannelCruiseAtomArray(0).size(), 2u);
   EXPECT_EQ(frame->capabilities().m_PtzProtocolNameArray().size(), 2);
@@ -175,9 +175,9 @@ TEST_F(ConfigureEndToEnd, TheScheduleIsAskedEditedCopiedAndSavedInOneBlock) {
   ASSERT_EQ(saves.size(), 1);
   const QByteArray block = SimPackets::data(saves[0]);
   ASSERT_EQ(block.size(), 20 + 4 * 1344);
-  EXPECT_EQ(get32(block, 4), 1u);
-  EXPECT_EQ(get16(block, 12), 1281u);
-  EXPECT_EQ(get16(block, 14), 4u);
+  EXPECT_EQ(endToEndGet32(block, 4), 1u);
+  EXPECT_EQ(endToEndGet16(block, 12), 1281u);
+  EXPECT_EQ(endToEndGet16(block, 14), 4u);
   for (int c = 1; c < 4; ++c) EXPECT_EQ(block.mid(20 + c * 1344, 1344), block.mid(20, 1344)) << c;
   EXPECT_EQ(sim.configStore().current(1281), block.mid(20));
   EXPECT_EQ(page->m_pTipInformation()->stringValue(), GlobalFunctions::GetLocalString("Configure_Save_Succeed"));

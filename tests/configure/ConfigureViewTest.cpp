@@ -46,7 +46,7 @@ class ConfigureMainView : public FakeMainView {
   int GetVideoChannelCount(const QString& uuid) override { return FindDeviceItem(uuid) ? channels : 0; }
 };
 
-QByteArray u32(uint32_t v) {
+QByteArray viewU32(uint32_t v) {
   QByteArray b;
   for (int i = 0; i < 4; ++i) b.append(static_cast<char>(v >> (8 * i)));
   return b;
@@ -84,7 +84,7 @@ class Frame : public ::testing::Test {
     Click(tag);
     frame->OnEnterConfigureResult(true);
     const QList<int> ids = main.queries.last();
-    for (int i = 0; i < ids.size(); ++i) Item(ids[i], u32(ids[i] == 0xFC32 ? 1 : 7), 1, i + 1 == ids.size());
+    for (int i = 0; i < ids.size(); ++i) Item(ids[i], viewU32(ids[i] == 0xFC32 ? 1 : 7), 1, i + 1 == ids.size());
   }
   QStringList AlertTexts() const {
     QStringList texts;
@@ -155,11 +155,11 @@ TEST_F(Frame, EnteringAsksTheCapabilitiesAndThePageFollowsTheLastOne) {
   EXPECT_TRUE(frame->overlayShowing());
   const QList<int> ids = main.queries[0];
   for (int i = 0; i + 1 < ids.size(); ++i) {
-    Item(ids[i], u32(3), 1, false);
+    Item(ids[i], viewU32(3), 1, false);
     EXPECT_TRUE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView())) << i;
   }
   EXPECT_FALSE(frame->overlayShowing());
-  Item(0xFC32, u32(1), 1, true);
+  Item(0xFC32, viewU32(1), 1, true);
   auto* schedule = qobject_cast<ROV3ScheduleItemView*>(frame->m_pConfigureBaseView());
   ASSERT_TRUE(schedule);
   EXPECT_EQ(main.queries.last(), QList<int>{1281});
@@ -172,7 +172,7 @@ TEST_F(Frame, AReplyWithoutTheLastCapabilityOpensNoPage) {
   Setup(6);
   Click(2);
   frame->OnEnterConfigureResult(true);
-  Item(0xFC01, u32(3), 1, true);
+  Item(0xFC01, viewU32(3), 1, true);
   EXPECT_TRUE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView()));
   EXPECT_FALSE(frame->overlayShowing());
 }
@@ -193,7 +193,7 @@ TEST_F(Frame, RepliesRouteToThePageAndCapabilitiesStayWithTheFrame) {
   preset[0] = 2;
   Item(0xF800, preset, 1, false);
   Item(0xF840, QByteArray(), 0, false);
-  Item(0xFC04, u32(24), 1, true);
+  Item(0xFC04, viewU32(24), 1, true);
   EXPECT_EQ(frame->GetChannelPresetArray(0).size(), 1);
   EXPECT_EQ(frame->GetChannelPresetArray(0)[0]->m_iItemINTValue, 2);
   EXPECT_TRUE(frame->GetChannelPresetArray(1).isEmpty());
@@ -253,7 +253,7 @@ TEST_F(Frame, ALinkLossResetsOnlyAWaitingFrame) {
   Setup(6);
   Enter(2);
   // The page's own query answered: no overlay is left.
-  Item(frame->m_iLastCommand(), u32(0), 1, true);
+  Item(frame->m_iLastCommand(), viewU32(0), 1, true);
   frame->UpdatePlayerChannel("dev-1", 3);
   EXPECT_TRUE(alerts->shown().isEmpty()) << "no overlay, nothing changes";
   EXPECT_FALSE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView()));

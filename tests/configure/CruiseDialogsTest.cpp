@@ -27,7 +27,7 @@
 
 namespace {
 
-QByteArray u32(uint32_t v) {
+QByteArray cruiseU32(uint32_t v) {
   QByteArray b;
   for (int i = 0; i < 4; ++i) b.append(static_cast<char>(v >> (8 * i)));
   return b;
@@ -97,7 +97,7 @@ class CruiseDialogsTest : public ::testing::Test {
   }
 
   void Caps(int id, uint32_t v) {
-    const QByteArray b = u32(v);
+    const QByteArray b = cruiseU32(v);
     frame.caps.parse(id, {reinterpret_cast<const uint8_t*>(b.constData()), 4});
   }
   // One cruise item of the device, read into the frame's list.
@@ -105,8 +105,8 @@ class CruiseDialogsTest : public ::testing::Test {
     QByteArray heads, points;
     const uint32_t base = static_cast<uint32_t>(48 * cruises.size());
     for (size_t i = 0; i < cruises.size(); ++i) {
-      heads += u32(firstNumber + 4 * static_cast<uint32_t>(i)) + u32(static_cast<uint32_t>(cruises[i].points.size())) +
-               name36(cruises[i].name) + u32(base + static_cast<uint32_t>(points.size()));
+      heads += cruiseU32(firstNumber + 4 * static_cast<uint32_t>(i)) + cruiseU32(static_cast<uint32_t>(cruises[i].points.size())) +
+               name36(cruises[i].name) + cruiseU32(base + static_cast<uint32_t>(points.size()));
       for (const Point& p : cruises[i].points) {
         points.append(static_cast<char>(p.preset)).append(static_cast<char>(p.speed));
         points.append(static_cast<char>(p.dwell & 0xFF)).append(static_cast<char>(p.dwell >> 8));

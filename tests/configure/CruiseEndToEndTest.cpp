@@ -25,13 +25,13 @@ using sim::SimPackets;
 
 namespace {
 
-QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+QString cruiseText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 
-struct Ptz {
+struct CruisePtz {
   uint32_t channel, command, index;
-  bool operator==(const Ptz&) const = default;
+  bool operator==(const CruisePtz&) const = default;
 };
-std::ostream& operator<<(std::ostream& out, const Ptz& p) {
+std::ostream& operator<<(std::ostream& out, const CruisePtz& p) {
   return out << "{channel " << p.channel << ", command " << p.command << ", index " << p.index << "}";
 }
 
@@ -71,8 +71,8 @@ class CruiseEndToEnd : public configuretest::ConfigureLinkRig {
     editor->m_pCruisePresetTimeCombo(row)->SetIntVale(dwell);
     editor->m_pCruisePresetSpeedCombo(row)->SetIntVale(speed);
   }
-  std::vector<Ptz> Commands() {
-    std::vector<Ptz> out;
+  std::vector<CruisePtz> Commands() {
+    std::vector<CruisePtz> out;
     const auto packets = recorder.packetsWith(0x702);
     for (qsizetype k = m_seenPtz; k < packets.size(); ++k) {
       const QByteArray d = SimPackets::data(packets[k]);
@@ -82,8 +82,8 @@ class CruiseEndToEnd : public configuretest::ConfigureLinkRig {
     return out;
   }
   // The commands that arrive, waiting for as many as expected and a little more.
-  std::vector<Ptz> CommandsAfter(size_t expected) {
-    std::vector<Ptz> got;
+  std::vector<CruisePtz> CommandsAfter(size_t expected) {
+    std::vector<CruisePtz> got;
     spinUntil([&] {
       auto more = Commands();
       got.insert(got.end(), more.begin(), more.end());
@@ -154,7 +154,7 @@ TEST_F(CruiseEndToEnd, ThePreviewRecordThenRunOnAcceptanceAndStopOnReturn) {
   Press(editor->previewButton());
   ASSERT_TRUE(spinUntil([&] { return !Previews().isEmpty(); }));
   EXPECT_EQ(Previews().first().toHex(' '), "01 00 00 00 02 00 00 00 02 00 00 00 03 04 0a 00 05 01 3c 00");
-  EXPECT_EQ(CommandsAfter(1), (std::vector<Ptz>{{1, 22, 2}})) << "accepted: the cruise runs";
+  EXPECT_EQ(CommandsAfter(1), (std::vector<CruisePtz>{{1, 22, 2}})) << "accepted: the cruise runs";
   ASSERT_TRUE(dialogs.m_pPtzVideoView());
   EXPECT_EQ(page->m_pPtzVideoView(), dialogs.m_pPtzVideoView());
   EXPECT_EQ(page->m_pPtzVideoView()->tag(), 1301);
@@ -163,7 +163,7 @@ TEST_F(CruiseEndToEnd, ThePreviewRecordThenRunOnAcceptanceAndStopOnReturn) {
   EXPECT_TRUE(page->padButton(1600) == nullptr) << "the cruise preview has no pad";
 
   Press(dialogs.m_pPtzVideoView()->returnButton());
-  EXPECT_EQ(CommandsAfter(1), (std::vector<Ptz>{{1, 23, 2}}));
+  EXPECT_EQ(CommandsAfter(1), (std::vector<CruisePtz>{{1, 23, 2}}));
   EXPECT_TRUE(spinUntil([&] { return recorder.liveMask() == 0; })) << "live video stops";
   EXPECT_FALSE(page->m_Player());
   EXPECT_FALSE(dialogs.m_pPtzVideoView());
@@ -187,7 +187,7 @@ TEST_F(CruiseEndToEnd, ARefusedPreviewAlertsAndRunsNothing) {
   Commands();
   Press(dialogs.m_pCrusieSetView()->previewButton());
   ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
-  EXPECT_EQ(AlertTexts(), QStringList{text("Configure_PTZ_Advanced_Cruise_Preview_Failed")});
+  EXPECT_EQ(AlertTexts(), QStringList{cruiseText("Configure_PTZ_Advanced_Cruise_Preview_Failed")});
   // The modified cruise in row 1 previews as number 1, with its three points.
   ASSERT_EQ(Previews().size(), 1);
   EXPECT_EQ(Previews().first().left(12).toHex(' '), "00 00 00 00 01 00 00 00 03 00 00 00");
@@ -195,7 +195,7 @@ TEST_F(CruiseEndToEnd, ARefusedPreviewAlertsAndRunsNothing) {
   EXPECT_TRUE(dialogs.m_pPtzVideoView()) << "the preview stays until Return";
   alerts->answer(1);
   Press(dialogs.m_pPtzVideoView()->returnButton());
-  EXPECT_EQ(CommandsAfter(1), (std::vector<Ptz>{{0, 23, 1}}));
+  EXPECT_EQ(CommandsAfter(1), (std::vector<CruisePtz>{{0, 23, 1}}));
 }
 
 TEST_F(CruiseEndToEnd, AnswersCountOnlyForAnOpenPreviewOfTheConfiguredDevice) {
@@ -213,7 +213,7 @@ TEST_F(CruiseEndToEnd, AnswersCountOnlyForAnOpenPreviewOfTheConfiguredDevice) {
   EXPECT_TRUE(AlertTexts().isEmpty());
   // With the preview open, another device's answer does not count.
   Press(Dialogs(page).m_pCrusieSetView()->previewButton());
-  EXPECT_EQ(CommandsAfter(1), (std::vector<Ptz>{{2, 22, 3}})) << "the recorder's own acceptance";
+  EXPECT_EQ(CommandsAfter(1), (std::vector<CruisePtz>{{2, 22, 3}})) << "the recorder's own acceptance";
   hub.ConnectAtom_OnRequesetPreviewResult(QStringLiteral("another-device"), true);
   hub.ConnectAtom_OnRequesetPreviewResult(QStringLiteral("another-device"), false);
   EXPECT_TRUE(CommandsAfter(0).empty());
@@ -229,7 +229,7 @@ TEST_F(CruiseEndToEnd, AddBeyondTheMostCruisesShowsMaxCount) {
   CruiseDialogs& dialogs = Dialogs(page);
   Press(dialogs.m_pAdvaceBaseView()->addButton());
   EXPECT_FALSE(dialogs.m_pCrusieSetView());
-  EXPECT_EQ(AlertTexts(), QStringList{text("Configure_PTZ_Advanced_Cruise_MaxCount")});
+  EXPECT_EQ(AlertTexts(), QStringList{cruiseText("Configure_PTZ_Advanced_Cruise_MaxCount")});
   alerts->answer(1);
   dialogs.m_pAdvaceBaseView()->selectRow(0);
   Press(dialogs.m_pAdvaceBaseView()->deleteButton());
@@ -248,7 +248,7 @@ TEST_F(CruiseEndToEnd, ADeviceAllowingNoCruisesAndOddPointLimits) {
   CruiseDialogs& dialogs = Dialogs(page);
   Press(dialogs.m_pAdvaceBaseView()->addButton());
   EXPECT_FALSE(dialogs.m_pCrusieSetView());
-  EXPECT_EQ(AlertTexts(), QStringList{text("Configure_PTZ_Advanced_Cruise_MaxCount")});
+  EXPECT_EQ(AlertTexts(), QStringList{cruiseText("Configure_PTZ_Advanced_Cruise_MaxCount")});
   alerts->answer(1);
   // Modifying has no limit; 100 points per cruise give the editor's 32 rows.
   dialogs.m_pAdvaceBaseView()->selectRow(0);
@@ -342,11 +342,11 @@ TEST_F(CruiseEndToEnd, ARebuildEndsEveryDialogAsItsOwnCancelOrReturn) {
   Press(dialogs.m_pAdvaceBaseView()->deleteButton());
   Press(dialogs.m_pAdvaceBaseView()->addButton());
   Press(dialogs.m_pCrusieSetView()->previewButton());
-  EXPECT_EQ(CommandsAfter(1), (std::vector<Ptz>{{1, 22, 3}}));
+  EXPECT_EQ(CommandsAfter(1), (std::vector<CruisePtz>{{1, 22, 3}}));
   ASSERT_TRUE(spinUntil([&] { return recorder.liveMask() == 0x2; }));
   // The advanced entry again: asked anew and rebuilt.
   Click(27);
-  EXPECT_EQ(CommandsAfter(1), (std::vector<Ptz>{{1, 23, 3}}));
+  EXPECT_EQ(CommandsAfter(1), (std::vector<CruisePtz>{{1, 23, 3}}));
   EXPECT_TRUE(spinUntil([&] { return recorder.liveMask() == 0; }));
   EXPECT_FALSE(page->m_Player());
   ASSERT_TRUE(spinUntil([&] { return page->setButton(1, 3) != nullptr && !dialogs.m_pAdvaceBaseView(); }));
@@ -359,9 +359,9 @@ TEST_F(CruiseEndToEnd, ARebuildEndsEveryDialogAsItsOwnCancelOrReturn) {
   OpenList(page, 2);
   Press(dialogs.m_pAdvaceBaseView()->addButton());
   Press(dialogs.m_pCrusieSetView()->previewButton());
-  EXPECT_EQ(CommandsAfter(1), (std::vector<Ptz>{{2, 22, 3}}));
+  EXPECT_EQ(CommandsAfter(1), (std::vector<CruisePtz>{{2, 22, 3}}));
   Click(26);
-  EXPECT_EQ(CommandsAfter(1), (std::vector<Ptz>{{2, 23, 3}}));
+  EXPECT_EQ(CommandsAfter(1), (std::vector<CruisePtz>{{2, 23, 3}}));
   EXPECT_TRUE(spinUntil([&] { return recorder.liveMask() == 0; }));
   // And leaving the PTZ group.
   ASSERT_TRUE(spinUntil([&] { return page->m_pSerialChooseAll() != nullptr; }));
@@ -370,9 +370,9 @@ TEST_F(CruiseEndToEnd, ARebuildEndsEveryDialogAsItsOwnCancelOrReturn) {
   OpenList(page, 3);
   Press(dialogs.m_pAdvaceBaseView()->addButton());
   Press(dialogs.m_pCrusieSetView()->previewButton());
-  EXPECT_EQ(CommandsAfter(1), (std::vector<Ptz>{{3, 22, 3}}));
+  EXPECT_EQ(CommandsAfter(1), (std::vector<CruisePtz>{{3, 22, 3}}));
   Click(2);
-  EXPECT_EQ(CommandsAfter(1), (std::vector<Ptz>{{3, 23, 3}}));
+  EXPECT_EQ(CommandsAfter(1), (std::vector<CruisePtz>{{3, 23, 3}}));
 }
 
 // Pictures for a person to look at: run with CMS_SCREENSHOT_DIR set, under a

@@ -21,23 +21,23 @@ using configure::UserRights;
 
 namespace {
 
-QByteArray u32(uint32_t v) {
+QByteArray generalU32(uint32_t v) {
   QByteArray b;
   for (int i = 0; i < 4; ++i) b.append(static_cast<char>(v >> (8 * i)));
   return b;
 }
-QByteArray text(const QByteArray& s, int width) { return s.left(width) + QByteArray(width - qMin(width, int(s.size())), '\0'); }
-uint32_t get16(const QByteArray& b, int at) {
+QByteArray generalText(const QByteArray& s, int width) { return s.left(width) + QByteArray(width - qMin(width, int(s.size())), '\0'); }
+uint32_t generalGet16(const QByteArray& b, int at) {
   return static_cast<uint8_t>(b[at]) | (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8);
 }
-uint32_t get32(const QByteArray& b, int at) { return get16(b, at) | (get16(b, at + 2) << 16); }
+uint32_t generalGet32(const QByteArray& b, int at) { return generalGet16(b, at) | (generalGet16(b, at + 2) << 16); }
 QList<int> ids(const QByteArray& block) {
   QList<int> out;
-  for (uint32_t i = 0; i < get32(block, 4); ++i) out << static_cast<int>(get16(block, 12 + 8 * static_cast<int>(i)));
+  for (uint32_t i = 0; i < generalGet32(block, 4); ++i) out << static_cast<int>(generalGet16(block, 12 + 8 * static_cast<int>(i)));
   return out;
 }
 // The payload of an item in a saved block.
-QByteArray payloadOf(const QByteArray& block, int id) {
+QByteArray generalPayloadOf(const QByteArray& block, int id) {
   const configure::ConfigBlockReader reader(
       {reinterpret_cast<const uint8_t*>(block.constData()), static_cast<size_t>(block.size())});
   for (const auto& item : reader.items()) {
@@ -73,7 +73,7 @@ class GeneralPages : public ::testing::Test {
     platform::Scheduler::setCurrent(nullptr);
   }
   void Caps(int id, uint32_t v) {
-    const QByteArray b = u32(v);
+    const QByteArray b = generalU32(v);
     frame.caps.parse(id, {reinterpret_cast<const uint8_t*>(b.constData()), 4});
   }
   template <typename Page>
@@ -98,18 +98,18 @@ class BasicPage : public GeneralPages {
     page = std::make_unique<ROV3BasicItemView>(platform::Rect{0, 0, 900, 700});
     page->setM_Parent(&frame);
     page->QueryConfigureItem(false);
-    Item(*page, 258, u32(3));
-    Item(*page, 259, text("Front door", 36));
-    Item(*page, 260, u32(1));
-    Item(*page, 261, u32(1));
-    Item(*page, 266, u32(2));
-    Item(*page, 267, u32(2));
-    Item(*page, 269, u32(9));
-    Item(*page, 270, u32(77));
-    Item(*page, 272, u32(0x44) + u32(1));
-    Item(*page, 274, u32(120));
-    Item(*page, 276, u32(16));
-    Item(*page, 280, u32(4));
+    Item(*page, 258, generalU32(3));
+    Item(*page, 259, generalText("Front door", 36));
+    Item(*page, 260, generalU32(1));
+    Item(*page, 261, generalU32(1));
+    Item(*page, 266, generalU32(2));
+    Item(*page, 267, generalU32(2));
+    Item(*page, 269, generalU32(9));
+    Item(*page, 270, generalU32(77));
+    Item(*page, 272, generalU32(0x44) + generalU32(1));
+    Item(*page, 274, generalU32(120));
+    Item(*page, 276, generalU32(16));
+    Item(*page, 280, generalU32(4));
     page->SetupUI();
   }
   std::unique_ptr<ROV3BasicItemView> page;
@@ -124,9 +124,9 @@ TEST_F(BasicPage, AsksFifteenIdsAndSavesTenItemsWithoutChanges) {
   const QByteArray block = frame.saves[0];
   EXPECT_EQ(block.size(), 168);
   EXPECT_EQ(ids(block), (QList<int>{258, 259, 261, 266, 267, 269, 270, 272, 274, 280}));
-  EXPECT_EQ(get32(payloadOf(block, 274), 0), 120u) << "a delay no entry carries goes back as it came";
-  EXPECT_EQ(get32(payloadOf(block, 270), 0), 77u);
-  EXPECT_EQ(payloadOf(block, 272), u32(0x44) + u32(1));
+  EXPECT_EQ(generalGet32(generalPayloadOf(block, 274), 0), 120u) << "a delay no entry carries goes back as it came";
+  EXPECT_EQ(generalGet32(generalPayloadOf(block, 270), 0), 77u);
+  EXPECT_EQ(generalPayloadOf(block, 272), generalU32(0x44) + generalU32(1));
   EXPECT_TRUE(alerts->shown().isEmpty());
   page->DefaultResponse();
   EXPECT_TRUE(frame.queries.last().defaults);
@@ -140,7 +140,7 @@ TEST_F(BasicPage, TheOutputIsSavedOnceAfterItChanged) {
   ASSERT_EQ(frame.saves.size(), 2);
   EXPECT_EQ(frame.saves[0].size(), 180);
   EXPECT_EQ(ids(frame.saves[0]).mid(9), (QList<int>{276, 280}));
-  EXPECT_EQ(get32(payloadOf(frame.saves[0], 276), 0), 8u);
+  EXPECT_EQ(generalGet32(generalPayloadOf(frame.saves[0], 276), 0), 8u);
   EXPECT_EQ(frame.saves[1].size(), 168);
 }
 
@@ -167,7 +167,7 @@ TEST_F(BasicPage, AStandardChangeIsConfirmedEveryTimeAndCancelSendsNothing) {
   for (const QByteArray& block : frame.saves) {
     EXPECT_EQ(block.size(), 180);
     EXPECT_EQ(ids(block).mid(0, 3), (QList<int>{258, 259, 260}));
-    EXPECT_EQ(get32(payloadOf(block, 260), 0), 0u);
+    EXPECT_EQ(generalGet32(generalPayloadOf(block, 260), 0), 0u);
   }
 }
 
@@ -185,8 +185,8 @@ TEST_F(BasicPage, AStandardTheDeviceDoesNotOfferCountsAsUnchanged) {
   Caps(0xFC0F, 0x2);
   ROV3BasicItemView palOnly({0, 0, 900, 700});
   palOnly.setM_Parent(&frame);
-  Item(palOnly, 259, text("X", 36));
-  Item(palOnly, 260, u32(0));
+  Item(palOnly, 259, generalText("X", 36));
+  Item(palOnly, 260, generalU32(0));
   palOnly.SetupUI();
   EXPECT_EQ(palOnly.combo(ROV3BasicItemView::VideoFormat)->items().size(), 1);
   palOnly.SaveResponse();
@@ -199,13 +199,13 @@ TEST_F(BasicPage, NoClientLimitGivesNoEntriesAndTheDeviceValueGoesBack) {
   Caps(0xFC13, 0);
   ROV3BasicItemView page2({0, 0, 900, 700});
   page2.setM_Parent(&frame);
-  Item(page2, 259, text("X", 36));
-  Item(page2, 280, u32(6));
+  Item(page2, 259, generalText("X", 36));
+  Item(page2, 280, generalU32(6));
   page2.SetupUI();
   EXPECT_TRUE(page2.combo(ROV3BasicItemView::MaxClients)->items().isEmpty());
   page2.SaveResponse();
   ASSERT_EQ(frame.saves.size(), 1);
-  EXPECT_EQ(get32(payloadOf(frame.saves[0], 280), 0), 6u);
+  EXPECT_EQ(generalGet32(generalPayloadOf(frame.saves[0], 280), 0), 6u);
 }
 
 // ---- live
@@ -220,8 +220,8 @@ class LivePage : public GeneralPages {
     QByteArray names;
     QByteArray flags;
     for (int c = 0; c < channels; ++c) {
-      names += text("Cam " + QByteArray::number(c + 1), 36);
-      flags += u32(c == 1 ? 256 : 1);
+      names += generalText("Cam " + QByteArray::number(c + 1), 36);
+      flags += generalU32(c == 1 ? 256 : 1);
     }
     Item(*page, 513, names, channels);
     Item(*page, 514, flags, channels);
@@ -240,8 +240,8 @@ TEST_F(LivePage, AnEightChannelSaveCarriesNamesAndFlags) {
   const QByteArray block = frame.saves[0];
   ASSERT_EQ(block.size(), 348);
   EXPECT_EQ(block.mid(28 + 36 * 7, 5), QByteArray("Yard\0", 5));
-  EXPECT_EQ(get32(block, 316), 1u);
-  EXPECT_EQ(get32(block, 320), 0u);
+  EXPECT_EQ(generalGet32(block, 316), 1u);
+  EXPECT_EQ(generalGet32(block, 320), 0u);
 }
 
 TEST_F(LivePage, ChooseAllSavesTheAllChannelsFlagEverywhere) {
@@ -255,7 +255,7 @@ TEST_F(LivePage, ChooseAllSavesTheAllChannelsFlagEverywhere) {
   page->m_pShowNameAllCheck()->SetCheckState(true);
   page->SaveResponse();
   ASSERT_EQ(frame.saves.size(), 1);
-  for (int c = 0; c < 4; ++c) EXPECT_EQ(get32(frame.saves[0], 28 + 36 * 4 + 4 * c), 1u) << c;
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(generalGet32(frame.saves[0], 28 + 36 * 4 + 4 * c), 1u) << c;
   page->m_pChooseAllCheck()->SetCheckState(false);
   page->CheckBoxNotify(ROV3LiveItemView::kChooseAllTag);
   EXPECT_TRUE(page->m_pShowNameCheck(0)->isCheckEnabled());
@@ -284,9 +284,9 @@ TEST_F(LivePage, MoreThanThirtyTwoChannelsShowAndSaveThirtyTwo) {
 // ---- users
 
 QByteArray userRecord(uint32_t group, const QByteArray& name, const QByteArray& password, uint32_t authority = 0x7FF) {
-  QByteArray r = u32(0) + u32(authority) + u32(group);
-  for (int m = 0; m < 6; ++m) r += u32(0xF) + u32(0);
-  r += text(name, 36) + text(password, 36);
+  QByteArray r = generalU32(0) + generalU32(authority) + generalU32(group);
+  for (int m = 0; m < 6; ++m) r += generalU32(0xF) + generalU32(0);
+  r += generalText(name, 36) + generalText(password, 36);
   r += QByteArray(8, '\0');
   return r;
 }

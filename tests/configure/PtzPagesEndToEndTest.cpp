@@ -28,14 +28,14 @@ using sim::SimPackets;
 
 namespace {
 
-QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+QString ptzText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 
 // One PTZ command as the recorder took it.
-struct Ptz {
+struct PagesPtz {
   uint32_t channel, command, index;
-  bool operator==(const Ptz&) const = default;
+  bool operator==(const PagesPtz&) const = default;
 };
-std::ostream& operator<<(std::ostream& out, const Ptz& p) {
+std::ostream& operator<<(std::ostream& out, const PagesPtz& p) {
   return out << "{channel " << p.channel << ", command " << p.command << ", index " << p.index << "}";
 }
 
@@ -64,8 +64,8 @@ class PtzPagesEndToEnd : public configuretest::ConfigureLinkRig {
     return Enter<ROV3PTZItemView>(8, 27, [rows](ROV3PTZItemView* p) { return p->setButton(0, rows - 1) != nullptr; });
   }
   // The PTZ commands since the last call.
-  std::vector<Ptz> Commands() {
-    std::vector<Ptz> out;
+  std::vector<PagesPtz> Commands() {
+    std::vector<PagesPtz> out;
     const auto packets = recorder.packetsWith(0x702);
     for (qsizetype k = m_seenPtz; k < packets.size(); ++k) {
       const QByteArray d = SimPackets::data(packets[k]);
@@ -74,8 +74,8 @@ class PtzPagesEndToEnd : public configuretest::ConfigureLinkRig {
     m_seenPtz = packets.size();
     return out;
   }
-  bool CommandsArrive(const std::vector<Ptz>& expected) {
-    std::vector<Ptz> got;
+  bool CommandsArrive(const std::vector<PagesPtz>& expected) {
+    std::vector<PagesPtz> got;
     const bool arrived = spinUntil([&] {
       auto more = Commands();
       got.insert(got.end(), more.begin(), more.end());
@@ -124,7 +124,7 @@ TEST_F(PtzPagesEndToEnd, SerialSaveAndChooseAll) {
   ROV3PTZItemView* page = SerialPort(4);
   ASSERT_TRUE(page);
   EXPECT_EQ(LastQuery(0x403), (QList<int>{515}));
-  EXPECT_EQ(page->m_pTitleLable()->stringValue(), text("Configure_PTZ_SerialPort"));
+  EXPECT_EQ(page->m_pTitleLable()->stringValue(), ptzText("Configure_PTZ_SerialPort"));
   EXPECT_EQ(page->m_pSerialAddress(2)->text(), "3");
   EXPECT_EQ(page->m_pSerialProtocol(1)->GetStrValue(), "PELCO-P");
 
@@ -155,7 +155,7 @@ TEST_F(PtzPagesEndToEnd, SerialSaveAndChooseAll) {
     const auto before = recorder.packetsWith(0x404).size();
     page->SaveResponse();
     EXPECT_TRUE(page->tipShowing()) << all;
-    EXPECT_EQ(page->m_pTipInformation()->stringValue(), text("Configure_PTZ_SerialPort_Address_Nil")) << all;
+    EXPECT_EQ(page->m_pTipInformation()->stringValue(), ptzText("Configure_PTZ_SerialPort_Address_Nil")) << all;
     linktest::spinUntil([] { return false; }, 50);
     EXPECT_EQ(recorder.packetsWith(0x404).size(), before) << all;
   }
@@ -245,7 +245,7 @@ TEST_F(PtzPagesEndToEnd, AdvancedSaveWithoutPresetsOrCruises) {
   ROV3PTZItemView* page = Advanced(4);
   ASSERT_TRUE(page);
   EXPECT_EQ(LastQuery(0x403), (QList<int>{0xF800, 0xF801, 0xF802, 0xF803, 0xF840, 0xF841, 0xF842, 0xF843}));
-  EXPECT_EQ(page->m_pTitleLable()->stringValue(), text("Configure_PTZ_Advanced"));
+  EXPECT_EQ(page->m_pTitleLable()->stringValue(), ptzText("Configure_PTZ_Advanced"));
   platform::LocalSettings::SetNeedRequestPtz(0);
   const QByteArray save = Saved(page);
   ASSERT_EQ(save.size(), 76);
@@ -323,7 +323,7 @@ TEST_F(PtzPagesEndToEnd, TooManyPresetsStopTheSave) {
   frame->ptzLists().readPresets(1, {reinterpret_cast<const uint8_t*>(extra.constData()), 40});
   const auto before = recorder.packetsWith(0x404).size();
   page->SaveResponse();
-  EXPECT_EQ(page->m_pTipInformation()->stringValue(), text("Configure_Save_Failed"));
+  EXPECT_EQ(page->m_pTipInformation()->stringValue(), ptzText("Configure_Save_Failed"));
   linktest::spinUntil([] { return false; }, 50);
   EXPECT_EQ(recorder.packetsWith(0x404).size(), before);
 }
@@ -385,7 +385,7 @@ TEST_F(PtzPagesEndToEnd, PresetSetDialogAndPad) {
   Press(page->padButton(1604));
   EXPECT_TRUE(CommandsArrive({{2, 0, 0}, {2, 0, 0}}));
   for (int tag = 1600; tag <= 1614; ++tag) Press(page->padButton(tag));
-  std::vector<Ptz> all;
+  std::vector<PagesPtz> all;
   for (int command : {3, 5, 7, 1, 0, 2, 6, 8, 4, 9, 10, 11, 12, 13, 14}) {
     all.push_back({2, static_cast<uint32_t>(command), 0});
     all.push_back({2, 0, 0});
@@ -446,13 +446,13 @@ TEST_F(PtzPagesEndToEnd, TrackRecordsOnTheDialogsChannel) {
 
   QTest::mouseClick(page->m_pTrackSaveBtn(), Qt::LeftButton);
   EXPECT_TRUE(CommandsArrive({{3, 27, 0}}));
-  EXPECT_EQ(page->m_pTrackSaveBtn()->title(), text("Configure_PTZ_Advanced_Track_StopRecord"));
+  EXPECT_EQ(page->m_pTrackSaveBtn()->title(), ptzText("Configure_PTZ_Advanced_Track_StopRecord"));
   EXPECT_FALSE(page->m_pSetChannelCombo()->chooseButton()->isEnabled());
   Press(page->padButton(1603));
   EXPECT_TRUE(CommandsArrive({{3, 1, 0}, {3, 0, 0}}));
   QTest::mouseClick(page->m_pTrackSaveBtn(), Qt::LeftButton);
   EXPECT_TRUE(CommandsArrive({{3, 28, 0}}));
-  EXPECT_EQ(page->m_pTrackSaveBtn()->title(), text("Configure_PTZ_Advanced_Track_StartRecord"));
+  EXPECT_EQ(page->m_pTrackSaveBtn()->title(), ptzText("Configure_PTZ_Advanced_Track_StartRecord"));
 
   // Return while recording sends no stop.
   QTest::mouseClick(page->m_pTrackSaveBtn(), Qt::LeftButton);
@@ -538,7 +538,7 @@ TEST_F(PtzPagesEndToEnd, CruisePreviewInThePagesLayers) {
   QTest::mouseClick(cruise.m_pCrusieSetView()->previewButton(), Qt::LeftButton);
   EXPECT_TRUE(CommandsArrive({{1, 23, 1}}));
   ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
-  EXPECT_EQ(alerts->current().message, text("Configure_PTZ_Advanced_Cruise_Preview_Failed"));
+  EXPECT_EQ(alerts->current().message, ptzText("Configure_PTZ_Advanced_Cruise_Preview_Failed"));
   alerts->answer(1);
   EXPECT_TRUE(page->m_pPtzVideoView() && page->m_Player());
 

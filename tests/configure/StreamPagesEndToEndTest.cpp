@@ -19,7 +19,7 @@ using sim::SimPackets;
 
 namespace {
 
-QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+QString streamEndToEndText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 
 class StreamPagesEndToEnd : public configuretest::ConfigureLinkRig {
  protected:
@@ -160,7 +160,7 @@ TEST_F(StreamPagesEndToEnd, SubStreamAndMail) {
   sub->m_pSmtpPort()->setText("65536");
   const auto saves = recorder.packetsWith(0x404).size();
   sub->SaveResponse();
-  EXPECT_EQ(sub->m_pTipInformation()->stringValue(), text("Configure_Network_Email_Port_Invalid"));
+  EXPECT_EQ(sub->m_pTipInformation()->stringValue(), streamEndToEndText("Configure_Network_Email_Port_Invalid"));
   sub->m_pSmtpPort()->setText("65535");
   const QByteArray mail = Saved(sub);
   EXPECT_EQ(recorder.packetsWith(0x404).size(), saves + 1);
@@ -173,7 +173,7 @@ TEST_F(StreamPagesEndToEnd, SubStreamAndMail) {
     QTest::mouseClick(sub->testButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return recorder.packetsWith(0xF04).size() == tests + 1; }));
     EXPECT_EQ(SimPackets::data(recorder.packetsWith(0xF04).last()).size(), 384);
-    const QString expected = text(fails ? "Configure_Network_Email_Test_Failed" : "Configure_Network_Email_Test_Succeed");
+    const QString expected = streamEndToEndText(fails ? "Configure_Network_Email_Test_Failed" : "Configure_Network_Email_Test_Succeed");
     EXPECT_TRUE(spinUntil([&] { return sub->tipShowing() && sub->m_pTipInformation()->stringValue() == expected; }));
   }
 }

@@ -35,10 +35,10 @@ QByteArray words(std::initializer_list<uint32_t> values) {
 std::span<const uint8_t> bytes(const QByteArray& a) {
   return {reinterpret_cast<const uint8_t*>(a.constData()), static_cast<size_t>(a.size())};
 }
-uint32_t get16(const QByteArray& b, int at) {
+uint32_t streamGet16(const QByteArray& b, int at) {
   return static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8);
 }
-uint32_t get32(const QByteArray& b, int at) { return get16(b, at) | (get16(b, at + 2) << 16); }
+uint32_t streamGet32(const QByteArray& b, int at) { return streamGet16(b, at) | (streamGet16(b, at + 2) << 16); }
 QByteArray records(int n, uint8_t resolution, uint8_t rate) {
   QByteArray out;
   for (int c = 0; c < n; ++c) {
@@ -50,9 +50,9 @@ QByteArray records(int n, uint8_t resolution, uint8_t rate) {
   }
   return out;
 }
-QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+QString streamText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 QString resource(int remaining) {
-  return platform::TextFormat::fill(text("Configure_Record_Resource_Tip"), {remaining, remaining / 4});
+  return platform::TextFormat::fill(streamText("Configure_Record_Resource_Tip"), {remaining, remaining / 4});
 }
 
 class StreamMainView : public FakeMainView {
@@ -118,7 +118,7 @@ TEST_F(StreamPages, MasterStreamAsksShowsAndSaves) {
   auto page = Make<ROV3RecordItemView>(10);
   ASSERT_EQ(frame.queries.size(), 1);
   EXPECT_EQ(frame.queries[0].items, (QList<int>{260, 1025, 1033}));
-  EXPECT_EQ(page->m_pTitleLable()->stringValue(), text("Configure_Record_UI_MasterSteam"));
+  EXPECT_EQ(page->m_pTitleLable()->stringValue(), streamText("Configure_Record_UI_MasterSteam"));
   Reply(*page, {{260, words({1})}, {1025, records(8, CIF, 25)}});
   EXPECT_EQ(page->m_pResourceLable()->stringValue(), resource(800));
   EXPECT_FALSE(page->m_pResourceLable()->isHidden());
@@ -130,11 +130,11 @@ TEST_F(StreamPages, MasterStreamAsksShowsAndSaves) {
   ASSERT_EQ(frame.saves.size(), 1);
   const QByteArray save = frame.saves[0];
   ASSERT_EQ(save.size(), 120);
-  EXPECT_EQ(get16(save, 12), 1025u);
-  EXPECT_EQ(get16(save, 14), 8u);
-  EXPECT_EQ(get16(save, 16), 96u);
-  EXPECT_EQ(get16(save, 18), 12u);
-  EXPECT_EQ(get32(save, 116), 0u);
+  EXPECT_EQ(streamGet16(save, 12), 1025u);
+  EXPECT_EQ(streamGet16(save, 14), 8u);
+  EXPECT_EQ(streamGet16(save, 16), 96u);
+  EXPECT_EQ(streamGet16(save, 18), 12u);
+  EXPECT_EQ(streamGet32(save, 116), 0u);
   // Choose-all: every record carries the row's values, the rows keep theirs.
   QTest::mouseClick(view.chooseAllBox(), Qt::LeftButton);
   Choose(view, view.rateCombo(StreamEncodeTable::kChooseAll), 12);
@@ -167,7 +167,7 @@ TEST_F(StreamPages, MasterResolutionChangeBuildsTheListBeforeTheCheck) {
   // The 1080P list is 1 .. 15 and its maximum 15 costs 120: lowered to (100 - 30) / 8.
   EXPECT_EQ(view.rateCombo(1)->items().size(), 15);
   EXPECT_EQ(view.rateCombo(1)->GetLongLongValue(), 8);
-  EXPECT_EQ(Tip(*page), text("Configure_Record_Alert_AutoChange"));
+  EXPECT_EQ(Tip(*page), streamText("Configure_Record_Alert_AutoChange"));
   EXPECT_EQ(page->m_pResourceLable()->stringValue(), resource(100 - 30 - 64));
   EXPECT_EQ(view.rateCombo(0)->items().size(), 25);
 }
@@ -195,7 +195,7 @@ TEST_F(StreamPages, MasterWithoutFrameResourceAndOnAnHdChip) {
   ASSERT_EQ(frame.saves.size(), 1);
   for (int c = 0; c < 8; ++c) {
     EXPECT_EQ(static_cast<uint8_t>(frame.saves[0][20 + 12 * c + 2]), 0);
-    EXPECT_EQ(get32(frame.saves[0], 20 + 12 * c + 8), 0u);
+    EXPECT_EQ(streamGet32(frame.saves[0], 20 + 12 * c + 8), 0u);
   }
 }
 
@@ -210,7 +210,7 @@ TEST_F(StreamPages, SubStreamChooseAllLowersToTheShare) {
   QTest::mouseClick(view.chooseAllBox(), Qt::LeftButton);
   // The row starts at 25, the share of 16 channels is 6.
   EXPECT_EQ(view.rateCombo(StreamEncodeTable::kChooseAll)->GetLongLongValue(), 6);
-  EXPECT_EQ(Tip(*page), text("Configure_Record_Alert_AutoChange"));
+  EXPECT_EQ(Tip(*page), streamText("Configure_Record_Alert_AutoChange"));
   EXPECT_EQ(page->m_pResourceLable()->stringValue(), resource(4));
   // A resolution change leaves the rate list as it is.
   QTest::mouseClick(view.chooseAllBox(), Qt::LeftButton);
@@ -219,7 +219,7 @@ TEST_F(StreamPages, SubStreamChooseAllLowersToTheShare) {
   page->SaveResponse();
   ASSERT_EQ(frame.saves.size(), 1);
   EXPECT_EQ(frame.saves[0].size(), 24 + 12 * 16);
-  EXPECT_EQ(get16(frame.saves[0], 12), 1026u);
+  EXPECT_EQ(streamGet16(frame.saves[0], 12), 1026u);
   EXPECT_EQ(static_cast<uint8_t>(frame.saves[0][20]), D1);
 }
 
@@ -237,7 +237,7 @@ TEST_F(StreamPages, RecordBasicsRowsAndBlock) {
   for (int c = 0; c < 8; ++c) EXPECT_EQ(page->m_pAuidoEnableCheck(c) != nullptr, c < 4) << c;
   EXPECT_EQ(page->m_pPostAlarmCombo(1)->GetLongLongValue(), 10);  // 25 is not offered
   EXPECT_EQ(page->m_pExpiredCombo(1)->GetStrValue(), "2");
-  EXPECT_EQ(page->m_pExpiredCombo(0)->GetStrValue(), text("Configure_Record_RB_Never"));
+  EXPECT_EQ(page->m_pExpiredCombo(0)->GetStrValue(), streamText("Configure_Record_RB_Never"));
   EXPECT_EQ(page->m_pPreAlarmCombo(0)->items().size(), 6);
   EXPECT_TRUE(page->m_pRecycleRecSwitch()->isOn());
   EXPECT_FALSE(page->m_pRecordEnableAll()->isCheckEnabled());
@@ -245,12 +245,12 @@ TEST_F(StreamPages, RecordBasicsRowsAndBlock) {
   ASSERT_EQ(frame.saves.size(), 1);
   const QByteArray save = frame.saves[0];
   ASSERT_EQ(save.size(), 208);
-  EXPECT_EQ(get32(save, 60), 1u);
-  EXPECT_EQ(get32(save, 64 + 4), 0u);
-  EXPECT_EQ(get32(save, 96 + 4), 15u);
-  EXPECT_EQ(get32(save, 128 + 4), 10u);
-  EXPECT_EQ(get32(save, 160 + 4), 2u * 86400);
-  EXPECT_EQ(get32(save, 192 + 8), 0u);
+  EXPECT_EQ(streamGet32(save, 60), 1u);
+  EXPECT_EQ(streamGet32(save, 64 + 4), 0u);
+  EXPECT_EQ(streamGet32(save, 96 + 4), 15u);
+  EXPECT_EQ(streamGet32(save, 128 + 4), 10u);
+  EXPECT_EQ(streamGet32(save, 160 + 4), 2u * 86400);
+  EXPECT_EQ(streamGet32(save, 192 + 8), 0u);
   // Choose-all with the row as built: record on, audio on, 10, 30, never.
   QTest::mouseClick(page->m_pRecordBasicChooseAll(), Qt::LeftButton);
   EXPECT_FALSE(page->m_pRecordEnableCheck(0)->isCheckEnabled());
@@ -258,12 +258,12 @@ TEST_F(StreamPages, RecordBasicsRowsAndBlock) {
   page->SaveResponse();
   const QByteArray all = frame.saves[1];
   for (int c = 0; c < 8; ++c) {
-    EXPECT_EQ(get32(all, 64 + 4 * c), 1u);
-    EXPECT_EQ(get32(all, 96 + 4 * c), 10u);
-    EXPECT_EQ(get32(all, 128 + 4 * c), 30u);
-    EXPECT_EQ(get32(all, 160 + 4 * c), 0u);
+    EXPECT_EQ(streamGet32(all, 64 + 4 * c), 1u);
+    EXPECT_EQ(streamGet32(all, 96 + 4 * c), 10u);
+    EXPECT_EQ(streamGet32(all, 128 + 4 * c), 30u);
+    EXPECT_EQ(streamGet32(all, 160 + 4 * c), 0u);
   }
-  for (int a = 0; a < 4; ++a) EXPECT_EQ(get32(all, 192 + 4 * a), 1u);
+  for (int a = 0; a < 4; ++a) EXPECT_EQ(streamGet32(all, 192 + 4 * a), 1u);
 }
 
 TEST_F(StreamPages, OsdTableDialogAndBlock) {
@@ -285,7 +285,7 @@ TEST_F(StreamPages, OsdTableDialogAndBlock) {
   ASSERT_TRUE(page->m_pTouchPadView());
   EXPECT_TRUE(page->m_pBaseView()->isHidden());
   EXPECT_EQ(page->m_pChannelLable()->stringValue(),
-            platform::TextFormat::fill(text("Configure_Record_OSD_Set_Channel"), {4}));
+            platform::TextFormat::fill(streamText("Configure_Record_OSD_Set_Channel"), {4}));
   EXPECT_EQ(page->m_pTouchPadView()->m_pTextLable()->text(), "1984-11-12 00:00:00");
   EXPECT_EQ(page->m_pHLable()->stringValue(), "10");
   EXPECT_EQ(page->m_pVLable()->stringValue(), "90");
@@ -299,10 +299,10 @@ TEST_F(StreamPages, OsdTableDialogAndBlock) {
   ASSERT_EQ(frame.saves.size(), 1);
   const QByteArray save = frame.saves[0];
   ASSERT_EQ(save.size(), 284);
-  EXPECT_EQ(get16(save, 28 + 8 * 3), 25u);
-  EXPECT_EQ(get16(save, 28 + 8 * 3 + 2), 50u);
-  EXPECT_EQ(get32(save, 28 + 8 * 3 + 4), 1u);
-  EXPECT_EQ(get32(save, 28 + 128 + 8 * 1 + 4), 0u);
+  EXPECT_EQ(streamGet16(save, 28 + 8 * 3), 25u);
+  EXPECT_EQ(streamGet16(save, 28 + 8 * 3 + 2), 50u);
+  EXPECT_EQ(streamGet32(save, 28 + 8 * 3 + 4), 1u);
+  EXPECT_EQ(streamGet32(save, 28 + 128 + 8 * 1 + 4), 0u);
 
   // The choose-all row's camera-name dialog moves every channel, keeps bEnable.
   QTest::mouseClick(page->m_pOSDChooseAll(), Qt::LeftButton);
@@ -310,7 +310,7 @@ TEST_F(StreamPages, OsdTableDialogAndBlock) {
   EXPECT_FALSE(page->cameraButton(0)->isEnabled());
   QTest::mouseClick(page->cameraButton(16), Qt::LeftButton);
   ASSERT_TRUE(page->m_pTouchPadView());
-  EXPECT_EQ(page->m_pChannelLable()->stringValue(), text("Configure_Record_OSD_Set_Channel_All"));
+  EXPECT_EQ(page->m_pChannelLable()->stringValue(), streamText("Configure_Record_OSD_Set_Channel_All"));
   EXPECT_EQ(page->m_pHLable()->stringValue(), "0");
   pad = page->m_pTouchPadView();
   QTest::mouseClick(pad, Qt::LeftButton, {}, QPoint(-5, -5));
@@ -320,8 +320,8 @@ TEST_F(StreamPages, OsdTableDialogAndBlock) {
   EXPECT_EQ(page->osdRecords().m_CameraOSD[1].bEnable, 0u);
   page->SaveResponse();
   for (int c = 0; c < 16; ++c) {
-    EXPECT_EQ(get32(frame.saves[1], 28 + 8 * c + 4), 1u);
-    EXPECT_EQ(get32(frame.saves[1], 28 + 128 + 8 * c + 4), 1u);
+    EXPECT_EQ(streamGet32(frame.saves[1], 28 + 8 * c + 4), 1u);
+    EXPECT_EQ(streamGet32(frame.saves[1], 28 + 128 + 8 * c + 4), 1u);
   }
 }
 
@@ -350,7 +350,7 @@ TEST(TouchPad, ReadsAndPlacesOnA400PointPad) {
 TEST_F(StreamPages, EmailShowsSavesAndTests) {
   auto page = Make<ROV3NetworkItemView>(25);
   EXPECT_EQ(frame.queries[0].items, (QList<int>{1546, 1547, 1548}));
-  EXPECT_EQ(page->m_pTitleLable()->stringValue(), text("Configure_Network_UI_Email"));
+  EXPECT_EQ(page->m_pTitleLable()->stringValue(), streamText("Configure_Network_UI_Email"));
   QByteArray send = words({1, 25});
   send += QByteArray(68, 's');
   send += QByteArray("me@example.com").leftJustified(68, '\0');
@@ -368,14 +368,14 @@ TEST_F(StreamPages, EmailShowsSavesAndTests) {
   page->m_pSmtpPort()->setText("65536");
   page->SaveResponse();
   EXPECT_TRUE(frame.saves.isEmpty());
-  EXPECT_EQ(Tip(*page), text("Configure_Network_Email_Port_Invalid"));
+  EXPECT_EQ(Tip(*page), streamText("Configure_Network_Email_Port_Invalid"));
   page->m_pSmtpPort()->setText("65535");
   page->SaveResponse();
   ASSERT_EQ(frame.saves.size(), 1);
   EXPECT_EQ(frame.saves[0].size(), 424);
   EXPECT_EQ(frame.saves[0].mid(44, 68), QByteArray(68, 's'));
-  EXPECT_EQ(get32(frame.saves[0], 40), 65535u);
-  EXPECT_EQ(get32(frame.saves[0], 420), 1u);
+  EXPECT_EQ(streamGet32(frame.saves[0], 40), 65535u);
+  EXPECT_EQ(streamGet32(frame.saves[0], 420), 1u);
 
   QTest::mouseClick(page->testButton(), Qt::LeftButton);
   ASSERT_EQ(main.mails.size(), 1);
@@ -384,9 +384,9 @@ TEST_F(StreamPages, EmailShowsSavesAndTests) {
   EXPECT_EQ(main.mails[0].mid(180, 3), "a@x");
   EXPECT_EQ(main.mails[0].mid(248, 3), "b@x");
   page->OnCheckEmailResult(true);
-  EXPECT_EQ(Tip(*page), text("Configure_Network_Email_Test_Succeed"));
+  EXPECT_EQ(Tip(*page), streamText("Configure_Network_Email_Test_Succeed"));
   page->OnCheckEmailResult(false);
-  EXPECT_EQ(Tip(*page), text("Configure_Network_Email_Test_Failed"));
+  EXPECT_EQ(Tip(*page), streamText("Configure_Network_Email_Test_Failed"));
 
   // No receiver slot: 220 bytes, the attach flag at 216.
   page->ShowSubItem(25);
@@ -395,7 +395,7 @@ TEST_F(StreamPages, EmailShowsSavesAndTests) {
   page->SaveResponse();
   ASSERT_EQ(frame.saves.size(), 2);
   EXPECT_EQ(frame.saves[1].size(), 220);
-  EXPECT_EQ(get32(frame.saves[1], 216), 0u);
+  EXPECT_EQ(streamGet32(frame.saves[1], 216), 0u);
 }
 
 // Pictures of every sub-page and of the position dialog for a person to

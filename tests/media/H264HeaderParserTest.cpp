@@ -74,7 +74,7 @@ Bytes Sps(const SpsFields& f)
     return WithStartCode(0x67, w.Finish());
 }
 
-Bytes Slice(uint32_t sliceType, uint32_t frameNum, int frameNumBits, bool idr, bool four = true)
+Bytes HeaderSlice(uint32_t sliceType, uint32_t frameNum, int frameNumBits, bool idr, bool four = true)
 {
     BitWriter w;
     w.UE(0);
@@ -167,7 +167,7 @@ TEST(H264HeaderParserTest, SliceAfterThreeOrFourByteStartCode)
     for (bool four : {true, false}) {
         H264HeaderParser parser;
         ASSERT_EQ(parser.ParseNalu(sps.data(), int32_t(sps.size())), 0);
-        const Bytes slice = Slice(0, 37, 6, false, four);
+        const Bytes slice = HeaderSlice(0, 37, 6, false, four);
         ASSERT_EQ(parser.ParseNalu(slice.data(), int32_t(slice.size())), 0);
         EXPECT_TRUE(parser.fSliceHeader.is_slice);
         EXPECT_EQ(parser.fSliceHeader.nal_unit_type, 1);
@@ -179,7 +179,7 @@ TEST(H264HeaderParserTest, SliceAfterThreeOrFourByteStartCode)
 TEST(H264HeaderParserTest, CutSliceKeepsOldFrameNumber)
 {
     H264HeaderParser parser;
-    const Bytes first = Slice(0, 5, 4, false);
+    const Bytes first = HeaderSlice(0, 5, 4, false);
     ASSERT_EQ(parser.ParseNalu(first.data(), int32_t(first.size())), 0);
     ASSERT_EQ(parser.fSliceHeader.frame_num, 5u);
     // Header byte and one byte: the slice type is there, frame_num is not.
@@ -199,7 +199,7 @@ TEST(H264HeaderParserTest, AfterResetFrameNumIsFourBits)
     EXPECT_EQ(parser.fSeqParams.log2_max_frame_num_minus4, 4u);
     parser.Reset();
     EXPECT_EQ(parser.fSeqParams.pic_width, 0u);
-    const Bytes slice = Slice(0, 9, 4, false);
+    const Bytes slice = HeaderSlice(0, 9, 4, false);
     ASSERT_EQ(parser.ParseNalu(slice.data(), int32_t(slice.size())), 0);
     EXPECT_EQ(parser.fSliceHeader.frame_num, 9u);
 }

@@ -14,8 +14,8 @@ using mediatest::Bytes;
 
 namespace {
 
-const Bytes kSps = {0, 0, 0, 1, 0x67, 0x42, 0xC0, 0x1E, 0xDA, 0x05, 0x82, 0x51, 0x10};
-const Bytes kPps = {0, 0, 0, 1, 0x68, 0xCE, 0x3C, 0x80};
+const Bytes kDamagedSps = {0, 0, 0, 1, 0x67, 0x42, 0xC0, 0x1E, 0xDA, 0x05, 0x82, 0x51, 0x10};
+const Bytes kDamagedPps = {0, 0, 0, 1, 0x68, 0xCE, 0x3C, 0x80};
 
 // 30 samples, a key frame every 10, so the clip has two chunks.
 Bytes GoodClip()
@@ -29,8 +29,8 @@ Bytes GoodClip()
         const bool key = i % 10 == 0;
         const uint64_t t = 1000 + 40 * uint64_t(i);
         if (key) {
-            writer.WriteVideo(kSps.data(), uint32_t(kSps.size()), t, 1, false, 1000);
-            writer.WriteVideo(kPps.data(), uint32_t(kPps.size()), t, 1, false, 1000);
+            writer.WriteVideo(kDamagedSps.data(), uint32_t(kDamagedSps.size()), t, 1, false, 1000);
+            writer.WriteVideo(kDamagedPps.data(), uint32_t(kDamagedPps.size()), t, 1, false, 1000);
         }
         Bytes slice(20 + size_t(i), uint8_t(i));
         slice[0] = 0, slice[1] = 0, slice[2] = 0, slice[3] = 1, slice[4] = key ? 0x65 : 0x41;
@@ -102,7 +102,7 @@ class DamagedFilesTest : public ::testing::TestWithParam<Damage>
 {
 };
 
-std::string Name(const ::testing::TestParamInfo<Damage>& info)
+std::string DamageName(const ::testing::TestParamInfo<Damage>& info)
 {
     return info.param.name;
 }
@@ -135,7 +135,7 @@ TEST_P(DamagedFilesTest, ReaderFailsCleanlyOrReadsWhatIsSound)
     EXPECT_LT(lines, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, DamagedFilesTest, ::testing::ValuesIn(Damages()), Name);
+INSTANTIATE_TEST_SUITE_P(Corpus, DamagedFilesTest, ::testing::ValuesIn(Damages()), DamageName);
 
 TEST(DamagedFiles, GoodClipReadsWhole)
 {

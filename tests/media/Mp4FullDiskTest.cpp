@@ -17,10 +17,10 @@ using mediatest::Bytes;
 
 namespace {
 
-const Bytes kSps = {0, 0, 0, 1, 0x67, 0x42, 0xC0, 0x1E, 0xDA, 0x05, 0x82, 0x51, 0x10};
-const Bytes kPps = {0, 0, 0, 1, 0x68, 0xCE, 0x3C, 0x80};
+const Bytes kFullDiskSps = {0, 0, 0, 1, 0x67, 0x42, 0xC0, 0x1E, 0xDA, 0x05, 0x82, 0x51, 0x10};
+const Bytes kFullDiskPps = {0, 0, 0, 1, 0x68, 0xCE, 0x3C, 0x80};
 
-Bytes Slice(bool idr, size_t size, uint8_t fill)
+Bytes FullDiskSlice(bool idr, size_t size, uint8_t fill)
 {
     Bytes slice(size, fill);
     slice[0] = 0, slice[1] = 0, slice[2] = 0, slice[3] = 1, slice[4] = idr ? 0x65 : 0x41;
@@ -31,10 +31,10 @@ Bytes Slice(bool idr, size_t size, uint8_t fill)
 int32_t PutPicture(Mp4Writer& writer, uint32_t index, uint64_t t, bool key, size_t size)
 {
     if (key) {
-        writer.WriteVideo(kSps.data(), uint32_t(kSps.size()), t, 1, false, 1000);
-        writer.WriteVideo(kPps.data(), uint32_t(kPps.size()), t, 1, false, 1000);
+        writer.WriteVideo(kFullDiskSps.data(), uint32_t(kFullDiskSps.size()), t, 1, false, 1000);
+        writer.WriteVideo(kFullDiskPps.data(), uint32_t(kFullDiskPps.size()), t, 1, false, 1000);
     }
-    const Bytes slice = Slice(key, size, uint8_t(index));
+    const Bytes slice = FullDiskSlice(key, size, uint8_t(index));
     return writer.WriteVideo(slice.data(), uint32_t(slice.size()), t, key ? 1 : 0, true, 1000);
 }
 
@@ -61,7 +61,7 @@ struct ReadBack
     bool slicesWhole = true;
 };
 
-ReadBack ReadAll(const std::string& path, size_t sliceSize)
+ReadBack FullDiskReadAll(const std::string& path, size_t sliceSize)
 {
     ReadBack back;
     Mp4Reader reader;
@@ -111,7 +111,7 @@ TEST(IndexRoom, CoversTheIndexOfEveryRecording)
         EXPECT_GT(movie, 0u) << c.name;
         EXPECT_LE(movie, bound) << c.name;
         EXPECT_LE(bound, movie + 2048 + 40ull * c.samples) << c.name << ": the room kept stays near the index";
-        EXPECT_EQ(ReadAll(path, 64).samples, c.samples) << c.name;
+        EXPECT_EQ(FullDiskReadAll(path, 64).samples, c.samples) << c.name;
     }
 }
 
@@ -141,12 +141,12 @@ TEST(FullDisk, RecordingEndsPlayableWithEverySampleItTook)
     EXPECT_EQ(refused, mp4err::kShortWrite) << "the disk filled";
     EXPECT_TRUE(writer.IsFull());
     EXPECT_GT(taken, 50u);
-    EXPECT_LT(writer.WriteVideo(Slice(false, kSlice, 0).data(), kSlice, 90000, 0, true, 1000), 0)
+    EXPECT_LT(writer.WriteVideo(FullDiskSlice(false, kSlice, 0).data(), kSlice, 90000, 0, true, 1000), 0)
         << "a full recording takes nothing more";
     EXPECT_EQ(writer.Finish(), 0) << "the index fits in the room kept for it";
     writer.Close();
 
-    const ReadBack back = ReadAll(path, kSlice);
+    const ReadBack back = FullDiskReadAll(path, kSlice);
     EXPECT_EQ(back.samples, taken);
     EXPECT_EQ(back.slices, taken);
     EXPECT_TRUE(back.slicesWhole);

@@ -37,7 +37,7 @@ std::vector<Form> Forms()
     return forms;
 }
 
-std::string Name(const ::testing::TestParamInfo<Form>& info)
+std::string FormName(const ::testing::TestParamInfo<Form>& info)
 {
     return std::string(info.param.shape->name) + (info.param.fourByte ? "_four_byte" : "_as_encoded");
 }
@@ -159,7 +159,7 @@ protected:
         const Form form = GetParam();
         shape = *form.shape;
         source = form.fourByte ? mediatest::FourByteStreamPath(shape) : mediatest::StreamPath(shape);
-        clip = mediatest::ScratchDir(Name({form, 0})) + "/1700000000.mp4";
+        clip = mediatest::ScratchDir(FormName({form, 0})) + "/1700000000.mp4";
         info = mediatest::WriteClip(source, clip, shape.width, shape.height);
         ASSERT_EQ(info.samples, shape.frames);
     }
@@ -288,7 +288,7 @@ TEST_P(PlayersTest, AtomLayout)
     EXPECT_EQ(file[avcC + 13], 0xE1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, PlayersTest, ::testing::ValuesIn(Forms()), Name);
+INSTANTIATE_TEST_SUITE_P(Streams, PlayersTest, ::testing::ValuesIn(Forms()), FormName);
 
 // A clip of another producer (ffmpeg's muxer, with atoms we do not know)
 // reads through our reader to the same pictures.

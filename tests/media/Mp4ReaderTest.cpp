@@ -9,10 +9,10 @@ using mediatest::Bytes;
 
 namespace {
 
-const Bytes kSps = {0, 0, 0, 1, 0x67, 0x42, 0xC0, 0x1E, 0xDA, 0x05, 0x82, 0x51, 0x10};
-const Bytes kPps = {0, 0, 0, 1, 0x68, 0xCE, 0x3C, 0x80};
+const Bytes kReaderSps = {0, 0, 0, 1, 0x67, 0x42, 0xC0, 0x1E, 0xDA, 0x05, 0x82, 0x51, 0x10};
+const Bytes kReaderPps = {0, 0, 0, 1, 0x68, 0xCE, 0x3C, 0x80};
 
-Bytes Slice(bool idr, uint8_t tag, size_t size = 8)
+Bytes ReaderSlice(bool idr, uint8_t tag, size_t size = 8)
 {
     Bytes unit(size, tag);
     unit[0] = 0, unit[1] = 0, unit[2] = 0, unit[3] = 1, unit[4] = idr ? 0x65 : 0x41;
@@ -42,10 +42,10 @@ std::string MakeClip(const std::string& name, size_t bigSlice = 8)
     for (int i = 0; i < 5; ++i) {
         const uint64_t t = 1000 + 40 * i;
         if (key[i]) {
-            writer.WriteVideo(kSps.data(), uint32_t(kSps.size()), t, 1, false, 1000);
-            writer.WriteVideo(kPps.data(), uint32_t(kPps.size()), t, 1, false, 1000);
+            writer.WriteVideo(kReaderSps.data(), uint32_t(kReaderSps.size()), t, 1, false, 1000);
+            writer.WriteVideo(kReaderPps.data(), uint32_t(kReaderPps.size()), t, 1, false, 1000);
         }
-        const Bytes slice = Slice(key[i], uint8_t(i + 1), i == 2 ? bigSlice : 8);
+        const Bytes slice = ReaderSlice(key[i], uint8_t(i + 1), i == 2 ? bigSlice : 8);
         writer.WriteVideo(slice.data(), uint32_t(slice.size()), t, key[i], true, 1000);
     }
     EXPECT_EQ(writer.Finish(), 0);
@@ -53,7 +53,7 @@ std::string MakeClip(const std::string& name, size_t bigSlice = 8)
     return path;
 }
 
-std::vector<Unit> ReadAll(Mp4Reader& reader, uint32_t capacity = Mp4Reader::kNaluBufferSize)
+std::vector<Unit> ReaderReadAll(Mp4Reader& reader, uint32_t capacity = Mp4Reader::kNaluBufferSize)
 {
     std::vector<Unit> units;
     std::vector<uint8_t> buffer(capacity);
@@ -77,11 +77,11 @@ TEST(Mp4ReaderTest, ParameterSetsBeforeEverySyncSample)
     EXPECT_EQ(reader.GetSampleCount(true), 5u);
     EXPECT_EQ(reader.GetSampleCount(false), 0u);
     EXPECT_EQ(reader.GetDuration(), 160u);
-    const auto units = ReadAll(reader);
+    const auto units = ReaderReadAll(reader);
     const std::vector<Bytes> expected = {
-        WithoutStartCode(kSps), WithoutStartCode(kPps), WithoutStartCode(Slice(true, 1)),
-        WithoutStartCode(Slice(false, 2)), WithoutStartCode(Slice(false, 3)), WithoutStartCode(kSps),
-        WithoutStartCode(kPps), WithoutStartCode(Slice(true, 4)), WithoutStartCode(Slice(false, 5)),
+        WithoutStartCode(kReaderSps), WithoutStartCode(kReaderPps), WithoutStartCode(ReaderSlice(true, 1)),
+        WithoutStartCode(ReaderSlice(false, 2)), WithoutStartCode(ReaderSlice(false, 3)), WithoutStartCode(kReaderSps),
+        WithoutStartCode(kReaderPps), WithoutStartCode(ReaderSlice(true, 4)), WithoutStartCode(ReaderSlice(false, 5)),
     };
     const uint64_t times[] = {0, 0, 0, 40, 80, 120, 120, 120, 160};
     ASSERT_EQ(units.size(), expected.size());
@@ -104,13 +104,13 @@ TEST(Mp4ReaderTest, LargeUnitsAndSamples)
 {
     Mp4Reader reader;
     ASSERT_EQ(reader.Open(MakeClip("large", 400000).c_str()), 0);
-    auto units = ReadAll(reader, 1000);
+    auto units = ReaderReadAll(reader, 1000);
     ASSERT_EQ(units.size(), 8u);
-    EXPECT_EQ(units[3].bytes, WithoutStartCode(Slice(false, 2)));
-    EXPECT_EQ(units[4].bytes, WithoutStartCode(kSps));
+    EXPECT_EQ(units[3].bytes, WithoutStartCode(ReaderSlice(false, 2)));
+    EXPECT_EQ(units[4].bytes, WithoutStartCode(kReaderSps));
     reader.Close();
     ASSERT_EQ(reader.Open(MakeClip("large", 400000).c_str()), 0);
-    units = ReadAll(reader, 400004);
+    units = ReaderReadAll(reader, 400004);
     ASSERT_EQ(units.size(), 9u);
     EXPECT_EQ(units[4].bytes.size(), 400000u - 4);
 }

@@ -14,8 +14,8 @@ namespace {
 const char* kStbl = "moov.trak.mdia.minf.stbl.";
 
 // A baseline SPS of 352 x 288 (22 x 18 macroblocks), a PPS and slices.
-const Bytes kSps = {0, 0, 0, 1, 0x67, 0x42, 0xC0, 0x1E, 0xDA, 0x05, 0x82, 0x51, 0x10};
-const Bytes kPps = {0, 0, 0, 1, 0x68, 0xCE, 0x3C, 0x80};
+const Bytes kWriterSps = {0, 0, 0, 1, 0x67, 0x42, 0xC0, 0x1E, 0xDA, 0x05, 0x82, 0x51, 0x10};
+const Bytes kWriterPps = {0, 0, 0, 1, 0x68, 0xCE, 0x3C, 0x80};
 const Bytes kIdr = {0, 0, 0, 1, 0x65, 0x88, 0x84, 0x00, 0x33, 0x11, 0x22};
 const Bytes kP = {0, 0, 0, 1, 0x41, 0x9A, 0x02, 0x04, 0x08};
 
@@ -54,8 +54,8 @@ protected:
     }
     void KeyFrame(uint64_t t)
     {
-        Put(kSps, t, true, false);
-        Put(kPps, t, true, false);
+        Put(kWriterSps, t, true, false);
+        Put(kWriterPps, t, true, false);
         Put(kIdr, t, true, true);
     }
     std::string path;
@@ -77,8 +77,8 @@ TEST_F(WriterTest, HeaderIsThirtyTwoBytes)
 
 TEST_F(WriterTest, ParameterSetsGoToTheConfigurationOnly)
 {
-    EXPECT_EQ(Put(kSps, 1000, true, false), int32_t(kSps.size() - 4));
-    EXPECT_EQ(Put(kPps, 1000, true, false), int32_t(kPps.size() - 4));
+    EXPECT_EQ(Put(kWriterSps, 1000, true, false), int32_t(kWriterSps.size() - 4));
+    EXPECT_EQ(Put(kWriterPps, 1000, true, false), int32_t(kWriterPps.size() - 4));
     EXPECT_EQ(Put(kIdr, 1000, true, true), int32_t(kIdr.size() - 4));
     EXPECT_EQ(SetCount(writer, "sequenceEntries"), 1u);
     EXPECT_EQ(SetCount(writer, "pictureEntries"), 1u);
@@ -88,8 +88,8 @@ TEST_F(WriterTest, ParameterSetsGoToTheConfigurationOnly)
     EXPECT_EQ(Value(writer, std::string(kStbl) + "stsd.avc1.width"), 352u);
     EXPECT_EQ(Value(writer, std::string(kStbl) + "stsd.avc1.height"), 288u);
     // Later parameter sets are dropped with their full length answered.
-    EXPECT_EQ(Put(kSps, 1040, true, false), int32_t(kSps.size()));
-    EXPECT_EQ(Put(kPps, 1040, true, false), int32_t(kPps.size()));
+    EXPECT_EQ(Put(kWriterSps, 1040, true, false), int32_t(kWriterSps.size()));
+    EXPECT_EQ(Put(kWriterPps, 1040, true, false), int32_t(kWriterPps.size()));
     Put(kIdr, 1040, true, true);
     EXPECT_EQ(SetCount(writer, "sequenceEntries"), 1u);
     EXPECT_EQ(Column(writer, "stsz", "sampleSize"), (std::vector<uint32_t>{11, 11}));
@@ -111,8 +111,8 @@ TEST_F(WriterTest, StartCodeLengthsAndShortUnits)
 TEST_F(WriterTest, FirstSampleWithoutKeyStillGetsParameterSets)
 {
     Put(kP, 1000, false, true);
-    Put(kSps, 1040, true, false);
-    Put(kPps, 1040, true, false);
+    Put(kWriterSps, 1040, true, false);
+    Put(kWriterPps, 1040, true, false);
     Put(kIdr, 1040, true, true);
     EXPECT_EQ(SetCount(writer, "sequenceEntries"), 1u);
     EXPECT_EQ(SetCount(writer, "pictureEntries"), 1u);

@@ -32,7 +32,7 @@ void PrintTo(const InfoItem& item, std::ostream* os) {
 
 namespace {
 
-const QString kUuid = QStringLiteral("1234567890");
+const QString kInformationUuid = QStringLiteral("1234567890");
 
 std::vector<uint8_t> networkExample(size_t size = 40) {
   std::vector<uint8_t> b(size, 0);
@@ -94,7 +94,7 @@ class InformationPage : public ::testing::Test {
   }
 
   InformationMainView main;
-  DeviceItem device{kUuid};
+  DeviceItem device{kInformationUuid};
   platform::RecordingAlertPresenter* alerts = nullptr;
   QWidget window;
   InformationView* page = nullptr;
@@ -104,7 +104,7 @@ class InformationPage : public ::testing::Test {
 
 TEST_F(InformationPage, OtherFamiliesGetTheSystemTabWithThreeRows) {
   for (int type : {4, 5, 7}) {
-    page->SetupDeviceUI(kUuid, 4, type);
+    page->SetupDeviceUI(kInformationUuid, 4, type);
     ASSERT_NE(page->tabBarView(), nullptr);
     ASSERT_EQ(page->tabBarView()->items().size(), 1) << type;
     EXPECT_EQ(page->tabBarView()->items()[0]->tag(), 1000);
@@ -121,7 +121,7 @@ TEST_F(InformationPage, OtherFamiliesGetTheSystemTabWithThreeRows) {
 }
 
 TEST_F(InformationPage, Rov3GetsThreeTabsAndSevenRows) {
-  page->SetupDeviceUI(kUuid, 4, 6);
+  page->SetupDeviceUI(kInformationUuid, 4, 6);
   QList<int> tags;
   for (const auto& item : page->tabBarView()->items()) tags << item->tag();
   EXPECT_EQ(tags, (QList<int>{1000, 1001, 1002}));
@@ -147,7 +147,7 @@ TEST_F(InformationPage, EmptyUuidGivesTheFrameWithoutTabBar) {
 }
 
 TEST_F(InformationPage, EveryVisitQueriesUnderTheOverlay) {
-  page->SetupDeviceUI(kUuid, 4, 6);
+  page->SetupDeviceUI(kInformationUuid, 4, 6);
   click(1001);
   EXPECT_TRUE(page->networkView()->isVisible());
   EXPECT_FALSE(page->systemView()->isVisible());
@@ -161,11 +161,11 @@ TEST_F(InformationPage, EveryVisitQueriesUnderTheOverlay) {
   click(1002);
   EXPECT_TRUE(page->onlineUserView()->isVisible());
   EXPECT_TRUE(busy());
-  EXPECT_EQ(main.queries, (QStringList{"network " + kUuid, "network " + kUuid, "users " + kUuid}));
+  EXPECT_EQ(main.queries, (QStringList{"network " + kInformationUuid, "network " + kInformationUuid, "users " + kInformationUuid}));
 }
 
 TEST_F(InformationPage, NetworkExampleFillsTheRowsInOrder) {
-  page->SetupDeviceUI(kUuid, 4, 6);
+  page->SetupDeviceUI(kInformationUuid, 4, 6);
   click(1001);
   network(networkExample());
   QStringList shown;
@@ -185,7 +185,7 @@ TEST_F(InformationPage, NetworkExampleFillsTheRowsInOrder) {
 }
 
 TEST_F(InformationPage, ShortNetworkRepliesHideTheOverlayAndKeepTheRows) {
-  page->SetupDeviceUI(kUuid, 4, 6);
+  page->SetupDeviceUI(kInformationUuid, 4, 6);
   click(1001);
   network(networkExample());
   const auto before = page->networkRows();
@@ -203,7 +203,7 @@ TEST_F(InformationPage, ShortNetworkRepliesHideTheOverlayAndKeepTheRows) {
 }
 
 TEST_F(InformationPage, OnlineRepliesReplaceTheRows) {
-  page->SetupDeviceUI(kUuid, 4, 6);
+  page->SetupDeviceUI(kInformationUuid, 4, 6);
   click(1002);
   users(onlineReply(100, 2, {"admin", "guard"}));
   EXPECT_FALSE(busy());
@@ -221,7 +221,7 @@ TEST_F(InformationPage, OnlineRepliesReplaceTheRows) {
 }
 
 TEST_F(InformationPage, OfflineDeviceKeepsTheTabShown) {
-  page->SetupDeviceUI(kUuid, 4, 6);
+  page->SetupDeviceUI(kInformationUuid, 4, 6);
   device.setM_bConnected(false);
   click(1001);
   ASSERT_EQ(alerts->shown().size(), 1);
@@ -236,20 +236,20 @@ TEST_F(InformationPage, OfflineDeviceKeepsTheTabShown) {
 
 TEST_F(InformationPage, UnknownDeviceAsksAndTheOverlayStays) {
   main.devices.clear();
-  page->SetupDeviceUI(kUuid, 4, 6);
+  page->SetupDeviceUI(kInformationUuid, 4, 6);
   click(1002);
-  EXPECT_EQ(main.queries, QStringList{"users " + kUuid});
+  EXPECT_EQ(main.queries, QStringList{"users " + kInformationUuid});
   EXPECT_TRUE(busy());
   EXPECT_TRUE(alerts->shown().isEmpty());
 }
 
 TEST_F(InformationPage, RebuildDropsTheOldRowsAndOverlay) {
-  page->SetupDeviceUI(kUuid, 4, 6);
+  page->SetupDeviceUI(kInformationUuid, 4, 6);
   click(1001);
   network(networkExample());
   click(1002);
   ASSERT_TRUE(busy());
-  page->SetupDeviceUI(kUuid, 4, 5);
+  page->SetupDeviceUI(kInformationUuid, 4, 5);
   EXPECT_FALSE(busy());
   EXPECT_TRUE(page->networkRows().empty());
   EXPECT_EQ(page->tabBarView()->items().size(), 1);

@@ -31,7 +31,7 @@ using platform::ViewFrame;
 
 namespace {
 
-const QString kUuid = QStringLiteral("98765432101234");
+const QString kAlbumUuid = QStringLiteral("98765432101234");
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 
@@ -68,7 +68,7 @@ class Album : public ::testing::Test {
   void SetUp() override {
     root = testenv::scratchDir("album");
     platform::Paths::setRoot(root);
-    folder = platform::Paths::documentsDir() + "/CAPTURE/" + kUuid;
+    folder = platform::Paths::documentsDir() + "/CAPTURE/" + kAlbumUuid;
     ASSERT_TRUE(QDir().mkpath(folder));
     window.resize(1000, 700);
     page = new SnapshotAlbumView({0, 0, 1000, 700});
@@ -109,7 +109,7 @@ class Album : public ::testing::Test {
 }  // namespace
 
 TEST_F(Album, EmptyFolderShowsNoPhoto) {
-  page->SetupImageUI(kUuid);
+  page->SetupImageUI(kAlbumUuid);
   EXPECT_TRUE(page->imageItems().isEmpty());
   EXPECT_TRUE(page->separators().isEmpty());
   ASSERT_NE(page->noPhotoLable(), nullptr);
@@ -122,13 +122,13 @@ TEST_F(Album, EmptyFolderShowsNoPhoto) {
 
 TEST_F(Album, MissingFoldersAreMade) {
   QDir(platform::Paths::documentsDir() + "/CAPTURE").removeRecursively();
-  page->SetupImageUI(kUuid);
+  page->SetupImageUI(kAlbumUuid);
   EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 TEST_F(Album, FiveSnapshotsGiveTwoRowsAndOneSeparatorThenDeleteLeavesOneRow) {
   addSnapshots(5);
-  page->SetupImageUI(kUuid);
+  page->SetupImageUI(kAlbumUuid);
   ASSERT_EQ(page->imageItems().size(), 5);
   EXPECT_FALSE(page->noPhotoLable()->isVisible());
   const playback::AlbumGrid& grid = *page->grid();
@@ -169,7 +169,7 @@ TEST_F(Album, FiveSnapshotsGiveTwoRowsAndOneSeparatorThenDeleteLeavesOneRow) {
 
 TEST_F(Album, DeletingTheLastShowsNoPhoto) {
   addSnapshots(1);
-  page->SetupImageUI(kUuid);
+  page->SetupImageUI(kAlbumUuid);
   clickItem(0);
   clickButton(page->editView()->deleteButton());
   EXPECT_TRUE(page->imageItems().isEmpty());
@@ -186,7 +186,7 @@ TEST_F(Album, NamesHoldingTheMarkCountAndOtherEntriesOnlyForHeight) {
   write(folder + "/.hidden", "x");
   ASSERT_TRUE(QDir(folder).mkdir("sub"));
   for (int i = 0; i < 3000; ++i) write(folder + QStringLiteral("/entry%1").arg(i), {});
-  page->SetupImageUI(kUuid);
+  page->SetupImageUI(kAlbumUuid);
   ASSERT_EQ(page->imageItems().size(), 1);
   EXPECT_TRUE(page->imageItems()[0]->imagePath().endsWith("/notes.png.txt"));
   const double docHeight = ViewFrame::frame(page->documentView()).height;
@@ -199,7 +199,7 @@ TEST_F(Album, NamesHoldingTheMarkCountAndOtherEntriesOnlyForHeight) {
 
 TEST_F(Album, ThumbnailShowsTheBitmapPixels) {
   write(folder + "/Cam1_a.png", snapshotBytes());
-  page->SetupImageUI(kUuid);
+  page->SetupImageUI(kAlbumUuid);
   ASSERT_EQ(page->imageItems().size(), 1);
   const QImage thumbnail = page->imageItems()[0]->imageView()->picture();
   ASSERT_FALSE(thumbnail.isNull());
@@ -213,7 +213,7 @@ TEST_F(Album, UnreadableEntriesGiveEmptyThumbnails) {
   write(folder + "/cut.png", snapshotBytes().left(100));
   write(folder + "/text.png", "not a picture at all");
   ASSERT_TRUE(QDir(folder).mkdir("x.png"));
-  page->SetupImageUI(kUuid);
+  page->SetupImageUI(kAlbumUuid);
   ASSERT_EQ(page->imageItems().size(), 4);
   for (const auto& item : page->imageItems()) {
     const QImage picture = item->imageView()->picture();
@@ -226,7 +226,7 @@ TEST_F(Album, UnreadableEntriesGiveEmptyThumbnails) {
 
 TEST_F(Album, TitleWidensUnderscores) {
   write(folder + "/Cam1_x.png", snapshotBytes());
-  page->SetupImageUI(kUuid);
+  page->SetupImageUI(kAlbumUuid);
   EXPECT_EQ(page->editView()->titleLable()->text(), platform::Localizable::text("Root_Item_Image"));
   clickItem(0);
   EXPECT_EQ(page->editView()->titleLable()->text(), "Cam1   x");
@@ -245,7 +245,7 @@ TEST_F(Album, CopyWritesATiffWithTheSnapshotPixels) {
     asked = r;
     answer = std::move(a);
   });
-  page->SetupImageUI(kUuid);
+  page->SetupImageUI(kAlbumUuid);
   clickItem(0);
   clickButton(page->editView()->copyButton());
   ASSERT_TRUE(answer);
@@ -267,7 +267,7 @@ TEST_F(Album, CopyCancelledOrIntoNoFolderWritesNothing) {
   std::function<void(const QString&)> answer;
   platform::SavePanel::setPresenter(
       [&](const platform::SavePanel::Request&, std::function<void(const QString&)> a) { answer = std::move(a); });
-  page->SetupImageUI(kUuid);
+  page->SetupImageUI(kAlbumUuid);
   clickItem(0);
   clickButton(page->editView()->copyButton());
   answer(QString());
@@ -283,7 +283,7 @@ TEST_F(Album, CopyAnswerIsDroppedAfterDeleteOrRebuild) {
   std::function<void(const QString&)> answer;
   platform::SavePanel::setPresenter(
       [&](const platform::SavePanel::Request&, std::function<void(const QString&)> a) { answer = std::move(a); });
-  page->SetupImageUI(kUuid);
+  page->SetupImageUI(kAlbumUuid);
   clickItem(0);
   clickButton(page->editView()->copyButton());
   clickButton(page->editView()->deleteButton());
@@ -292,7 +292,7 @@ TEST_F(Album, CopyAnswerIsDroppedAfterDeleteOrRebuild) {
 
   clickItem(0);
   clickButton(page->editView()->copyButton());
-  page->SetupImageUI(kUuid);
+  page->SetupImageUI(kAlbumUuid);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   answer(root + "/after-rebuild.tiff");
   EXPECT_FALSE(QFile::exists(root + "/after-rebuild.tiff"));
@@ -316,7 +316,7 @@ TEST_F(Album, CaptureFolderThatCannotBeMadeLeavesAnEmptyGrid) {
   QDir(platform::Paths::documentsDir() + "/CAPTURE").removeRecursively();
   write(platform::Paths::documentsDir() + "/CAPTURE", "a file where the folder should be");
   LogCapture log;
-  page->SetupImageUI(kUuid);
+  page->SetupImageUI(kAlbumUuid);
   EXPECT_TRUE(page->imageItems().isEmpty());
   EXPECT_TRUE(page->noPhotoLable()->isVisible());
   EXPECT_TRUE(log.lines().join('\n').contains("Create capture directory failed"));
@@ -324,7 +324,7 @@ TEST_F(Album, CaptureFolderThatCannotBeMadeLeavesAnEmptyGrid) {
 
 TEST_F(Album, SwitchingDevicesDiscardsTheThumbnails) {
   addSnapshots(3);
-  page->SetupImageUI(kUuid);
+  page->SetupImageUI(kAlbumUuid);
   ASSERT_EQ(page->imageItems().size(), 3);
   page->SetupImageUI("5555");
   EXPECT_TRUE(page->imageItems().isEmpty());

@@ -10,9 +10,9 @@
 namespace sim {
 
 namespace {
-constexpr int kTickMs = 40;
-constexpr int kTickSamples = 8 * kTickMs;
-constexpr uint64_t kFrameMicros = 40000;
+constexpr int kDvr2TickMs = 40;
+constexpr int kTickSamples = 8 * kDvr2TickMs;
+constexpr uint64_t kDvr2FrameMicros = 40000;
 // The most recent frames kept for the tests (the simulator program runs long).
 constexpr qsizetype kSentFramesKept = 4096;
 }  // namespace
@@ -176,7 +176,7 @@ void SimDvr2Recorder::changeLive(const QByteArray& data) {
     send(videoFormat(ch, static_cast<uint32_t>(m_clip.width()), static_cast<uint32_t>(m_clip.height())));
   }
   if (audioOn) send(audioFormat(static_cast<uint32_t>(lowestChannel(audio)), m_config.audioTag));
-  if (m_liveMask && !m_streamTimer.isActive()) m_streamTimer.start(kTickMs);
+  if (m_liveMask && !m_streamTimer.isActive()) m_streamTimer.start(kDvr2TickMs);
   if (!m_liveMask) m_streamTimer.stop();
 }
 
@@ -215,7 +215,7 @@ void SimDvr2Recorder::streamTick() {
   const int audioChannel = lowestChannel(m_audioMask);
   if (audioChannel >= 0) {
     const QByteArray audio = m_config.audioTag == 0x45 ? g726Tone(kTickSamples) : pcmTone(kTickSamples);
-    send(media(2, audio, static_cast<uint32_t>(audioChannel), 0, index, index * kFrameMicros));
+    send(media(2, audio, static_cast<uint32_t>(audioChannel), 0, index, index * kDvr2FrameMicros));
   }
   ++m_streamFrame;
 }
@@ -226,7 +226,7 @@ void SimDvr2Recorder::sendFrame(uint32_t channel, uint32_t index) {
   m_position[channel] = (m_position[channel] + 1) % count;
   if (m_sentFrames.size() >= kSentFramesKept) m_sentFrames.removeFirst();
   m_sentFrames.append({channel, f.key, m_keyRequests[channel]});
-  const QByteArray packet = media(1, f.bytes, channel, f.key ? 1 : 0, index, index * kFrameMicros);
+  const QByteArray packet = media(1, f.bytes, channel, f.key ? 1 : 0, index, index * kDvr2FrameMicros);
   send(m_config.pieceSize > 0 && packet.size() > m_config.pieceSize ? SimPieces::split(packet, m_config.pieceSize)
                                                                    : packet);
 }

@@ -8,8 +8,8 @@
 namespace sim {
 
 namespace {
-constexpr int kTickMs = 40;
-constexpr uint64_t kFrameMicros = 40000;
+constexpr int kCameraTickMs = 40;
+constexpr uint64_t kCameraFrameMicros = 40000;
 constexpr int kTalkSamples = 320;  // one voice frame of 40 ms per packet
 constexpr int kFrameHead = 40;
 constexpr int kPtzData = 12;
@@ -156,7 +156,7 @@ void SimIpCamera::handle(const QByteArray& packet) {
     case 0x202: {
       const bool on = SimPackets::command(packet) == 0x201;
       (data.isEmpty() || data[0] == 0 ? m_videoOn : m_audioOn) = on;
-      if (m_config.autoStream && m_videoOn && !m_clip.isEmpty() && !m_streamTimer.isActive()) m_streamTimer.start(kTickMs);
+      if (m_config.autoStream && m_videoOn && !m_clip.isEmpty() && !m_streamTimer.isActive()) m_streamTimer.start(kCameraTickMs);
       break;
     }
     case 0x701: startTalk(); break;
@@ -236,12 +236,12 @@ void SimIpCamera::streamTick() {
   const SimClip::Frame& f = m_clip.frames().at(m_streamFrame % static_cast<int>(m_clip.frames().size()));
   const auto index = static_cast<uint32_t>(m_streamFrame);
   const QByteArray packet = video(f.bytes, f.key, index, static_cast<uint32_t>(m_clip.width()),
-                                  static_cast<uint32_t>(m_clip.height()), index * kFrameMicros);
+                                  static_cast<uint32_t>(m_clip.height()), index * kCameraFrameMicros);
   send(m_config.pieceSize > 0 && packet.size() > m_config.pieceSize ? SimPieces::split(packet, m_config.pieceSize)
                                                                    : packet);
   if (m_audioOn && m_streamFrame % 2 == 0) {
     send(audio(SimAudio::aLawFrames(SimAudio::tone(640, m_config.audioToneHz, 8000, m_streamFrame * 320)),
-               index * kFrameMicros));
+               index * kCameraFrameMicros));
   }
   ++m_streamFrame;
 }

@@ -8,8 +8,8 @@
 namespace sim {
 
 namespace {
-constexpr int kTickMs = 40;
-constexpr uint64_t kFrameMicros = 40000;
+constexpr int kPcDvrTickMs = 40;
+constexpr uint64_t kPcDvrFrameMicros = 40000;
 }  // namespace
 
 SimPcDvrDataPort::SimPcDvrDataPort(QObject* parent) : QObject(parent) {
@@ -75,7 +75,7 @@ void SimPcDvrDataPort::handle(Link* link, const QByteArray& packet) {
       link->channel = payload.isEmpty() ? -1 : static_cast<uint8_t>(payload[0]);
       if (m_autoStream && !m_clip.isEmpty()) {
         send(link->channel, videoFormat(static_cast<uint32_t>(m_clip.width()), static_cast<uint32_t>(m_clip.height())) + audioFormat(m_audioBits));
-        if (!m_streamTimer.isActive()) m_streamTimer.start(kTickMs);
+        if (!m_streamTimer.isActive()) m_streamTimer.start(kPcDvrTickMs);
       }
       emit linkStarted(link->channel);
       break;
@@ -122,7 +122,7 @@ QByteArray SimPcDvrDataPort::audioFormat(int bits) {
 void SimPcDvrDataPort::streamTick() {
   if (m_clip.isEmpty()) return;
   const SimClip::Frame& f = m_clip.frames().at(m_streamFrame % static_cast<int>(m_clip.frames().size()));
-  const uint64_t ts = static_cast<uint64_t>(m_streamFrame) * kFrameMicros;
+  const uint64_t ts = static_cast<uint64_t>(m_streamFrame) * kPcDvrFrameMicros;
   for (const auto& l : m_links) {
     if (l->closed || l->channel < 0 || l->stopReceived) continue;
     QByteArray bytes = video(f.key, f.bytes, ts);

@@ -7,7 +7,7 @@
 namespace sim {
 
 namespace {
-constexpr uint64_t kFrameMicros = 40000;  // 25 frames a second
+constexpr uint64_t kPlaybackFrameMicros = 40000;  // 25 frames a second
 constexpr uint32_t kSearch = 0x501, kPlay = 0x502, kStop = 0x507, kIndex = 0x50B, kLastError = 0x50C;
 }  // namespace
 
@@ -82,7 +82,7 @@ QByteArray SimRov3Playback::formatPacket(uint32_t channel) const {
 
 QByteArray SimRov3Playback::framePacket(int n) const {
   const SimClip::Frame& f = clip().frames().at(n % static_cast<int>(clip().frames().size()));
-  const uint64_t stamp = uint64_t{m_begin} * 1000000 + static_cast<uint64_t>(n) * kFrameMicros;
+  const uint64_t stamp = uint64_t{m_begin} * 1000000 + static_cast<uint64_t>(n) * kPlaybackFrameMicros;
   return SimPackets::media(SimPackets::frame(1, f.bytes, m_channel, f.key, static_cast<uint32_t>(n), stamp));
 }
 
@@ -104,7 +104,7 @@ void SimRov3Playback::startStream(const QByteArray& request) {
 void SimRov3Playback::tick() {
   QByteArray out;
   for (int i = 0; i < m_config.framesPerTick; ++i) {
-    const uint64_t stamp = uint64_t{m_begin} * 1000000 + static_cast<uint64_t>(m_sent) * kFrameMicros;
+    const uint64_t stamp = uint64_t{m_begin} * 1000000 + static_cast<uint64_t>(m_sent) * kPlaybackFrameMicros;
     if (stamp > uint64_t{m_end} * 1000000) {
       m_timer.stop();
       break;

@@ -9,8 +9,8 @@ namespace sim {
 
 namespace {
 constexpr uint32_t kHeartbeat = 0;  // no command: an 8-byte packet
-constexpr int kTickMs = 40;
-constexpr uint64_t kFrameMicros = 40000;
+constexpr int kRov3TickMs = 40;
+constexpr uint64_t kRov3FrameMicros = 40000;
 
 bool isBareAudio(uint32_t productType) {
   for (uint32_t t : {165u, 166u, 350u, 351u, 352u, 726u}) {
@@ -94,7 +94,7 @@ QByteArray SimRov3Recorder::videoFormatPacket(uint32_t channel) const {
 
 QByteArray SimRov3Recorder::videoPacket(uint32_t channel, int frame, uint32_t index) const {
   const SimClip::Frame& f = m_clip.frames().at(frame);
-  const QByteArray packet = SimPackets::media(SimPackets::frame(1, f.bytes, channel, f.key, index, index * kFrameMicros));
+  const QByteArray packet = SimPackets::media(SimPackets::frame(1, f.bytes, channel, f.key, index, index * kRov3FrameMicros));
   if (m_config.pieceSize > 0 && packet.size() > m_config.pieceSize) return SimPackets::pieces(packet, m_config.pieceSize);
   return packet;
 }
@@ -208,7 +208,7 @@ void SimRov3Recorder::answerLive(const QByteArray& data) {
   }
   if (m_liveMask && !m_streamTimer.isActive()) {
     answer(audioFormatPacket(0, m_config.audioTag, false));
-    m_streamTimer.start(kTickMs);
+    m_streamTimer.start(kRov3TickMs);
   }
 }
 
@@ -243,10 +243,10 @@ void SimRov3Recorder::streamTick() {
     if (m_liveMask & (1u << ch)) send(videoPacket(ch, frame, static_cast<uint32_t>(m_streamFrame)));
   }
   const int samplesPerPacket = m_config.audioTag == 0x11 ? 1600 : 640;
-  const int ticksPerPacket = samplesPerPacket / (8 * kTickMs);
+  const int ticksPerPacket = samplesPerPacket / (8 * kRov3TickMs);
   if (m_audioMask && m_streamFrame % ticksPerPacket == 0) {
     const uint32_t channel = static_cast<uint32_t>(__builtin_ctz(m_audioMask));
-    send(audioPacket(channel, audioPayload(m_audioSample), false, m_streamFrame * kFrameMicros));
+    send(audioPacket(channel, audioPayload(m_audioSample), false, m_streamFrame * kRov3FrameMicros));
     m_audioSample += samplesPerPacket;
   }
   ++m_streamFrame;

@@ -18,8 +18,8 @@ using namespace tile;
 
 namespace {
 
-constexpr int64_t kBase = 10'000'000;
-constexpr int64_t kStep = 40'000;
+constexpr int64_t kDecodeBase = 10'000'000;
+constexpr int64_t kDecodeStep = 40'000;
 
 // What the tile must show for a picture: the tables applied to the YUV that
 // ffmpeg decoded from the same stream.
@@ -55,7 +55,7 @@ void Feed(DecodeEngine& engine, const H264Fixture& f, size_t first, size_t last)
     WaitForRoom(engine);
     const AccessUnit& u = f.units[i];
     engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
-                       kBase + int64_t(i) * kStep, u.key, static_cast<int32_t>(i));
+                       kDecodeBase + int64_t(i) * kDecodeStep, u.key, static_cast<int32_t>(i));
   }
 }
 
@@ -93,8 +93,8 @@ TEST(EngineDecode, PicturesAreTheDecodedYuvConvertedByTheTables) {
     EXPECT_EQ(engine.VideoHeight(), h);
     for (size_t i = 0; i < f.units.size(); ++i) {
       const EngineProbe::Shown& s = probe.pictures[i];
-      EXPECT_EQ(s.timeStamp, kBase + int64_t(i) * kStep);
-      EXPECT_EQ(s.at - probe.pictures[0].at, int64_t(i) * kStep) << "paced 40 ms apart";
+      EXPECT_EQ(s.timeStamp, kDecodeBase + int64_t(i) * kDecodeStep);
+      EXPECT_EQ(s.at - probe.pictures[0].at, int64_t(i) * kDecodeStep) << "paced 40 ms apart";
       ASSERT_EQ(s.picture.width, w);
       ASSERT_EQ(s.picture.image.size(), QSize(w, h)) << "no view size given: the picture's own";
       ASSERT_TRUE(s.picture.image == ExpectedShown(f, i)) << name << " picture " << i;
@@ -120,7 +120,7 @@ TEST(EngineDecode, KeyFrameGateAndRestartByFormatHeader) {
   Feed(engine, f, 10, 20);  // dropped: no P-frame reaches the new decoder
   Feed(engine, f, 25, 27);
   ASSERT_TRUE(probe.WaitFor([&] { return probe.pictures.size() == 13; }));
-  EXPECT_EQ(probe.pictures[10].timeStamp, kBase + 25 * kStep);
+  EXPECT_EQ(probe.pictures[10].timeStamp, kDecodeBase + 25 * kDecodeStep);
   EXPECT_EQ(probe.pictures[10].at, probe.pictures[9].at) << "the first frame after a restart is shown at once";
   EXPECT_TRUE(probe.pictures[12].picture.image == ExpectedShown(f, 27));
 }
@@ -147,7 +147,7 @@ TEST(EngineDecode, BadInputDoesNotStopTheStream) {
     if (i % 2) r.prepend(QByteArray::fromHex("0000000141"));
     junk.push_back(r);
   }
-  int64_t ts = kBase + 3 * kStep;
+  int64_t ts = kDecodeBase + 3 * kDecodeStep;
   for (const QByteArray& j : junk)
     engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>(j.constData()), static_cast<int>(j.size()), ts += 1, false, 1);
   engine.OnVideoDate(0, nullptr, 100, ts, true, 1);

@@ -9,7 +9,7 @@ using namespace tile;
 
 namespace {
 
-constexpr int64_t kBase = 10'000'000;  // first timestamp (0 would mean "not started")
+constexpr int64_t kPacingBase = 10'000'000;  // first timestamp (0 would mean "not started")
 constexpr int64_t kMs = 1000;
 
 const uint8_t kJunk[] = {0, 0, 0, 1, 0x65, 0x88, 0x84, 0x00, 0x33, 0xff, 0x12, 0x34, 0x56, 0x78};
@@ -43,7 +43,7 @@ TEST(EnginePacing, DueTimesFollowTheTimestamps) {
     ASSERT_TRUE(engine.CodecInit(352, 288));
     const int64_t start = clock->now.load();
     // Index 0 reports every frame, decodable or not.
-    for (int64_t off : c.offsets) engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase + off * kMs, true, 0);
+    for (int64_t off : c.offsets) engine.OnVideoDate(0, kJunk, sizeof kJunk, kPacingBase + off * kMs, true, 0);
     ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == c.offsets.size(); })) << c.name;
     engine.ReleaseThread();
     std::vector<int64_t> shown;
@@ -59,7 +59,7 @@ TEST(EnginePacing, FeedbackForEverySixthIndexAndKeyFrames) {
   ASSERT_TRUE(engine.CodecInit(352, 288));
   struct F { int32_t index; bool key; };
   const std::vector<F> frames = {{12, true}, {13, false}, {13, true}, {-6, false}, {-7, false}, {18, false}, {7, false}};
-  int64_t ts = kBase;
+  int64_t ts = kPacingBase;
   for (const F& f : frames) engine.OnVideoDate(0, kJunk, sizeof kJunk, ts += 40 * kMs, f.key, f.index);
   engine.OnVideoDate(0, kJunk, sizeof kJunk, ts += 40 * kMs, false, 0);  // the end marker
   ASSERT_TRUE(probe.WaitFor([&] { return !probe.feedback.empty() && probe.feedback.back() == 0; }));
@@ -72,8 +72,8 @@ TEST(EnginePacing, StopDuringALongWaitReturnsAtOnce) {
   auto& probe = rig.probe;
   auto& engine = rig.engine;
   ASSERT_TRUE(engine.CodecInit(352, 288));
-  engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase, true, 0);
-  engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase + 1'400'000, false, 0);
+  engine.OnVideoDate(0, kJunk, sizeof kJunk, kPacingBase, true, 0);
+  engine.OnVideoDate(0, kJunk, sizeof kJunk, kPacingBase + 1'400'000, false, 0);
   ASSERT_TRUE(probe.WaitFor([&] { return clock->blocked.load(); }));
   engine.ReleaseThread();  // hangs here if the wait cannot be cut short
   EXPECT_FALSE(engine.IsDecoding());
@@ -85,8 +85,8 @@ TEST(EnginePacing, StopDuringARealWaitOnTheSteadyClock) {
   DecodeEngine engine;
   engine.SetSinks(probe.Sinks(&engine));
   ASSERT_TRUE(engine.CodecInit(352, 288));
-  engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase, true, 0);
-  engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase + 1'400'000, false, 0);
+  engine.OnVideoDate(0, kJunk, sizeof kJunk, kPacingBase, true, 0);
+  engine.OnVideoDate(0, kJunk, sizeof kJunk, kPacingBase + 1'400'000, false, 0);
   ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == 1; }));
   const auto before = std::chrono::steady_clock::now();
   engine.ReleaseThread();
@@ -100,12 +100,12 @@ TEST(EnginePacing, QueueFloodIsBoundedAndWaitsForAKeyFrame) {
   auto& probe = rig.probe;
   auto& engine = rig.engine;
   ASSERT_TRUE(engine.CodecInit(352, 288));
-  engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase, true, 0);
-  engine.OnVideoDate(0, kJunk, sizeof kJunk, kBase + 40 * kMs, false, 0);
+  engine.OnVideoDate(0, kJunk, sizeof kJunk, kPacingBase, true, 0);
+  engine.OnVideoDate(0, kJunk, sizeof kJunk, kPacingBase + 40 * kMs, false, 0);
   ASSERT_TRUE(probe.WaitFor([&] { return clock->blocked.load(); }));
   std::vector<uint8_t> big(200'000, 0);
   for (int i = 0; i < 500; ++i)
-    engine.OnVideoDate(0, big.data(), static_cast<int>(big.size()), kBase + (80 + 40 * i) * kMs, i % 25 == 0, 1);
+    engine.OnVideoDate(0, big.data(), static_cast<int>(big.size()), kPacingBase + (80 + 40 * i) * kMs, i % 25 == 0, 1);
   EXPECT_LE(engine.QueuedFrames() * big.size(), FrameQueue::kMaxBytes);
   EXPECT_LE(engine.QueuedFrames(), 60u) << "about two seconds of frames at most";
   engine.ReleaseThread();

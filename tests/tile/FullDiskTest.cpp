@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr int64_t kBase = 10'000'000;
-constexpr int64_t kStep = 40'000;
+constexpr int64_t kFullDiskBase = 10'000'000;
+constexpr int64_t kFullDiskStep = 40'000;
 
 class FullDisk : public ::testing::Test {
  protected:
@@ -62,7 +62,7 @@ class FullDisk : public ::testing::Test {
   // One frame to every tile; waits until each recording tile shows it.
   bool FeedAll(int64_t n) {
     const AccessUnit& u = fixture.units[size_t(n) % fixture.units.size()];
-    const int64_t ts = kBase + n * kStep;
+    const int64_t ts = kFullDiskBase + n * kFullDiskStep;
     for (auto& tile : tiles)
       tile->OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()), ts,
                         u.key, static_cast<int32_t>(n));

@@ -30,8 +30,8 @@ using platform::ViewFrame;
 
 namespace {
 
-constexpr int64_t kBase = 10'000'000;
-constexpr int64_t kStep = 40'000;
+constexpr int64_t kPlayerBase = 10'000'000;
+constexpr int64_t kPlayerStep = 40'000;
 const Rect kFrame{0, 0, 352, 288};
 
 class Holder : public PLAYERMESSAGE {
@@ -106,8 +106,8 @@ class PlayerView : public ::testing::Test {
     for (size_t i = first; i <= last; ++i) {
       const AccessUnit& u = fixture.units[i];
       tile->OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
-                        kBase + int64_t(i) * kStep, u.key, static_cast<int32_t>(i));
-      ASSERT_TRUE(QTest::qWaitFor([&] { return tile->imageView()->picture().timeStamp == kBase + int64_t(i) * kStep; },
+                        kPlayerBase + int64_t(i) * kPlayerStep, u.key, static_cast<int32_t>(i));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return tile->imageView()->picture().timeStamp == kPlayerBase + int64_t(i) * kPlayerStep; },
                                   20000))
           << "frame " << i;
     }
@@ -253,7 +253,7 @@ TEST_F(PlayerView, PicturesShowUprightAndReportOnTheMainThread) {
   EXPECT_TRUE(shown == expected) << "the shown picture is the system conversion, upright";
   const QImage screen = tile->imageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_TRUE(screen == expected) << "and so is every pixel on screen";
-  EXPECT_EQ(holder.timeStamps.back(), kBase + 6 * kStep);
+  EXPECT_EQ(holder.timeStamps.back(), kPlayerBase + 6 * kPlayerStep);
   ASSERT_TRUE(QTest::qWaitFor([&] { return holder.indexes.size() == 2; }));
   EXPECT_EQ(holder.indexes, (std::vector<int32_t>{0, 6}));
   EXPECT_TRUE(holder.indexOnMainThread);
@@ -328,11 +328,11 @@ TEST_F(PlayerView, PicturesOfAStoppedStreamAreDropped) {
   Feed(0, 0);
   const AccessUnit& u = fixture.units[1];
   tile->OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
-                    kBase + kStep, false, 6);
+                    kPlayerBase + kPlayerStep, false, 6);
   // Wait for the decode thread without running the event loop: its picture stays queued.
-  for (int i = 0; i < 2000 && tile->engine().LastFrameTimeStamp() != kBase + kStep; ++i)
+  for (int i = 0; i < 2000 && tile->engine().LastFrameTimeStamp() != kPlayerBase + kPlayerStep; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_EQ(tile->engine().LastFrameTimeStamp(), kBase + kStep);
+  ASSERT_EQ(tile->engine().LastFrameTimeStamp(), kPlayerBase + kPlayerStep);
   tile->UpdatePlayerState(0);
   holder.indexes.clear();
   QTest::qWait(50);

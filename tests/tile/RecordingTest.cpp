@@ -16,14 +16,14 @@ using namespace tile;
 
 namespace {
 
-constexpr int64_t kBase = 10'000'000;
-constexpr int64_t kStep = 40'000;
+constexpr int64_t kRecordingBase = 10'000'000;
+constexpr int64_t kRecordingStep = 40'000;
 
 void FeedPaced(DecodeEngine& engine, EngineProbe& probe, const H264Fixture& f, size_t first, size_t last) {
   for (size_t i = first; i <= last; ++i) {
     const AccessUnit& u = f.units[i];
     engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
-                       kBase + int64_t(i) * kStep, u.key, 0);
+                       kRecordingBase + int64_t(i) * kRecordingStep, u.key, 0);
     // One at a time, so a clip opened between two calls sits between two frames.
     ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == i + 1; }));
   }
@@ -45,10 +45,10 @@ QString RecordPieces(const QString& dir, const std::vector<Piece>& pieces) {
   TileRecorder recorder;
   const QString clip = dir + "/clip.mp4";
   if (!recorder.CreateMP4File(clip, 352, 288)) return {};
-  int64_t ts = kBase;
+  int64_t ts = kRecordingBase;
   for (const Piece& p : pieces) {
     auto frame = device::CFrame::init(reinterpret_cast<const uint8_t*>(p.bytes.constData()),
-                                      static_cast<int>(p.bytes.size()), 0, p.key, ts += kStep, 1, 0);
+                                      static_cast<int>(p.bytes.size()), 0, p.key, ts += kRecordingStep, 1, 0);
     recorder.OnFrame(*frame);
   }
   recorder.CloseMP4File();
@@ -112,13 +112,13 @@ TEST(Recording, FormatHeaderWhileRecordingGoesOnFromTheNextKeyFrame) {
   for (size_t i = 10; i < 25; ++i) {  // dropped by the key-frame gate
     const AccessUnit& u = f.units[i];
     engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
-                       kBase + int64_t(i) * kStep, u.key, 0);
+                       kRecordingBase + int64_t(i) * kRecordingStep, u.key, 0);
   }
   const size_t before = probe.FeedbackCount();
   for (size_t i = 25; i <= 29; ++i) {
     const AccessUnit& u = f.units[i];
     engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
-                       kBase + int64_t(i) * kStep, u.key, 0);
+                       kRecordingBase + int64_t(i) * kRecordingStep, u.key, 0);
   }
   ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == before + 5; }));
   engine.Recorder().CloseMP4File();

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kRounds = 50;
 
-sim::SimClip clip() {
+sim::SimClip talkClip() {
   static const QString path = sim::SimClip::generate(testenv::binaryDir() + "/fixtures");
   return path.isEmpty() ? sim::SimClip() : sim::SimClip::load(path);
 }
@@ -41,11 +41,11 @@ class TalkTeardown : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::LocalSettings::ResetToStartingValues();
-    if (clip().isEmpty()) {
+    if (talkClip().isEmpty()) {
       if (testenv::servicesRequired()) FAIL() << "ffmpeg could not make the test clip";
       GTEST_SKIP() << "no ffmpeg";
     }
-    camera.setClip(clip());
+    camera.setClip(talkClip());
     camera.config().autoStream = true;
     camera.config().talkPeriodMs = 10;  // plenty of talk audio in flight
     ASSERT_TRUE(camera.start());

@@ -28,7 +28,7 @@ namespace {
 
 constexpr double kToneHz = 440;  // every simulated device's tone
 
-sim::SimClip clip() {
+sim::SimClip soundClip() {
   static const QString path = sim::SimClip::generate(testenv::binaryDir() + "/fixtures");
   return path.isEmpty() ? sim::SimClip() : sim::SimClip::load(path);
 }
@@ -57,21 +57,21 @@ const Codec kCodecs[] = {
     {"IpCameraALaw", 16,
      [](auto& h) {
        return started<sim::SimIpCamera>(h, [](auto& s) {
-         s.setClip(clip());
+         s.setClip(soundClip());
          s.config().autoStream = true;
        });
      }},
     {"Rov3ALaw", 16,
      [](auto& h) {
        return started<sim::SimRov3Recorder>(h, [](auto& s) {
-         s.setClip(clip());
+         s.setClip(soundClip());
          s.config().autoStream = true;
        });
      }},
     {"Rov3ImaAdpcm", 16,
      [](auto& h) {
        return started<sim::SimRov3Recorder>(h, [](auto& s) {
-         s.setClip(clip());
+         s.setClip(soundClip());
          s.config().autoStream = true;
          s.config().audioTag = 0x11;
        });
@@ -79,7 +79,7 @@ const Codec kCodecs[] = {
     {"Dvr2G726", 16,
      [](auto& h) {
        return started<sim::SimDvr2Recorder>(h, [](auto& s) {
-         s.setClip(clip());
+         s.setClip(soundClip());
          s.config().autoStream = true;
          s.config().audioTag = 0x45;
        });
@@ -87,7 +87,7 @@ const Codec kCodecs[] = {
     {"Dvr2Pcm16", 16,
      [](auto& h) {
        return started<sim::SimDvr2Recorder>(h, [](auto& s) {
-         s.setClip(clip());
+         s.setClip(soundClip());
          s.config().autoStream = true;
          s.config().audioTag = 1;
        });
@@ -95,14 +95,14 @@ const Codec kCodecs[] = {
     {"PcDvrPcm16", 16,
      [](auto& h) {
        return started<sim::SimPcDvr>(h, [](auto& s) {
-         s.data().setClip(clip());
+         s.data().setClip(soundClip());
          s.data().setAutoStream(true);
        });
      }},
     {"PcDvrPcm8", 8,
      [](auto& h) {
        return started<sim::SimPcDvr>(h, [](auto& s) {
-         s.data().setClip(clip());
+         s.data().setClip(soundClip());
          s.data().setAutoStream(true);
          s.data().setAudioBits(8);
        });
@@ -113,7 +113,7 @@ class TileSound : public ::testing::TestWithParam<Codec> {
  protected:
   void SetUp() override {
     platform::LocalSettings::ResetToStartingValues();
-    if (clip().isEmpty()) {
+    if (soundClip().isEmpty()) {
       if (testenv::servicesRequired()) FAIL() << "ffmpeg could not make the test clip";
       GTEST_SKIP() << "no ffmpeg";
     }

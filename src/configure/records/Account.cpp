@@ -11,7 +11,7 @@ namespace configure {
 namespace {
 using Field = std::array<uint8_t, _user_info::kTextWidth>;
 
-QByteArray textOf(const Field& field) {
+QByteArray fieldText(const Field& field) {
   const auto end = std::find(field.begin(), field.end(), uint8_t{0});
   return QByteArray(reinterpret_cast<const char*>(field.data()), static_cast<qsizetype>(end - field.begin()));
 }
@@ -27,11 +27,11 @@ void write(Field& field, const QString& text) {
 
 QString Account::name() const { return QString::fromUtf8(nameBytes()); }
 
-QByteArray Account::nameBytes() const { return textOf(m_record.name); }
+QByteArray Account::nameBytes() const { return fieldText(m_record.name); }
 
 void Account::setName(const QString& text) { write(m_record.name, text); }
 
-QByteArray Account::passwordBytes() const { return textOf(m_record.password); }
+QByteArray Account::passwordBytes() const { return fieldText(m_record.password); }
 
 void Account::setPassword(const QString& text) { write(m_record.password, text); }
 
@@ -48,7 +48,7 @@ int Account::GetMacAddress(int index) const {
 QByteArray Account::fieldBytes(const QString& text) {
   Field field{};
   write(field, text);
-  return textOf(field);
+  return fieldText(field);
 }
 
 }  // namespace configure

@@ -11,7 +11,7 @@ namespace configure {
 
 namespace {
 
-int clampCount(long count) { return static_cast<int>(std::clamp<long>(count, 0, AlarmCounts::kMax)); }
+int clampAlarmCount(long count) { return static_cast<int>(std::clamp<long>(count, 0, AlarmCounts::kMax)); }
 
 void tooShort(int itemId, size_t bytes) {
   qCWarning(lcConfigure) << "alarm item too short, ignored: id" << itemId << "bytes" << bytes;
@@ -53,7 +53,7 @@ void readNames(std::array<QString, N>& into, int itemId, std::span<const uint8_t
 }  // namespace
 
 AlarmCounts AlarmCounts::clamped(long channels, long sensors, long outputs, bool nvr) {
-  return {clampCount(channels), clampCount(sensors), clampCount(outputs), nvr};
+  return {clampAlarmCount(channels), clampAlarmCount(sensors), clampAlarmCount(outputs), nvr};
 }
 
 int AlarmCounts::scheduleSources(int itemId) const {

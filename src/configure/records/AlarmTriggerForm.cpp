@@ -5,13 +5,13 @@
 namespace configure {
 
 namespace {
-int clampCount(int count) { return std::clamp(count, 0, AlarmTriggerForm::kSlots); }
+int clampSlotCount(int count) { return std::clamp(count, 0, AlarmTriggerForm::kSlots); }
 uint64_t bit(int k) { return uint64_t{1} << k; }
 uint64_t lowBits(int count) { return count >= 64 ? ~uint64_t{0} : bit(count) - 1; }
 }  // namespace
 
-int AlarmTriggerForm::Scope::n() const { return clampCount(channels); }
-int AlarmTriggerForm::Scope::m() const { return clampCount(outputs); }
+int AlarmTriggerForm::Scope::n() const { return clampSlotCount(channels); }
+int AlarmTriggerForm::Scope::m() const { return clampSlotCount(outputs); }
 
 int AlarmTriggerForm::Scope::shownSource() const {
   if (source == kAllSensors) return 0;
@@ -19,13 +19,13 @@ int AlarmTriggerForm::Scope::shownSource() const {
 }
 
 std::vector<int> AlarmTriggerForm::Scope::targets() const {
-  std::vector<int> slots;
+  std::vector<int> slotList;
   if (source == kAllSensors) {
-    for (int s = 0; s < clampCount(sensors); ++s) slots.push_back(s);
+    for (int s = 0; s < clampSlotCount(sensors); ++s) slotList.push_back(s);
   } else if (shownSource() >= 0) {
-    slots.push_back(source);
+    slotList.push_back(source);
   }
-  return slots;
+  return slotList;
 }
 
 AlarmTriggerForm::NumberChoices AlarmTriggerForm::ChoicesFor(int type, const std::vector<int>& presets,

@@ -41,7 +41,7 @@ constexpr std::array<TagText, 28> kTexts = {{
     {"Configure_PTZ_Advanced", "cfg_ptz_advance"},
 }};
 
-const TagText* textOf(int tag) {
+const TagText* tagTextOf(int tag) {
   if (tag < ConfigPageTag::kFirst || tag > ConfigPageTag::kLast) return nullptr;
   return &kTexts[static_cast<size_t>(tag)];
 }
@@ -73,12 +73,12 @@ bool ConfigPageTag::hiddenOnNvr(int tag) {
 }
 
 QString ConfigPageTag::titleKey(int tag) {
-  const TagText* text = textOf(tag);
+  const TagText* text = tagTextOf(tag);
   return text ? QString::fromLatin1(text->title) : QString();
 }
 
 QString ConfigPageTag::imageName(int tag) {
-  const TagText* text = textOf(tag);
+  const TagText* text = tagTextOf(tag);
   return text ? QString::fromLatin1(text->image) : QString();
 }
 

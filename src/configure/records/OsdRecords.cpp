@@ -8,7 +8,7 @@
 namespace configure {
 
 namespace {
-int clampCount(long count) { return static_cast<int>(std::clamp<long>(count, 0, OsdRecords::kMax)); }
+int clampOsdCount(long count) { return static_cast<int>(std::clamp<long>(count, 0, OsdRecords::kMax)); }
 uint16_t percent(int v) { return static_cast<uint16_t>(std::clamp(v, 0, 65535)); }
 }  // namespace
 
@@ -28,7 +28,7 @@ bool OsdRecords::take(int itemId, std::span<const uint8_t> payload) {
 
 void OsdRecords::keepPosition(bool cameraName, int channel, long channels, int x, int y) {
   auto& into = cameraName ? m_CameraOSD : m_TimestampOSD;
-  const int n = clampCount(channels);
+  const int n = clampOsdCount(channels);
   if (channel == channels || channel == n) {
     for (int c = 0; c < n; ++c) {
       into[static_cast<size_t>(c)].x = percent(x);
@@ -42,7 +42,7 @@ void OsdRecords::keepPosition(bool cameraName, int channel, long channels, int x
 
 std::optional<std::vector<uint8_t>> OsdRecords::saveBlock(long channels, const std::vector<bool>& timestampOn,
                                                           const std::vector<bool>& cameraOn) const {
-  const int n = clampCount(channels);
+  const int n = clampOsdCount(channels);
   auto records = [n](const std::array<_osd_info, kMax>& from, const std::vector<bool>& on) {
     std::vector<uint8_t> out;
     device::LittleEndian::Writer writer(out);

@@ -20,7 +20,7 @@ void readValues(std::array<uint32_t, RecordBasicRecords::kMax>& into, int itemId
   for (size_t k = 0; k < count && k < into.size(); ++k) device::LittleEndian::readU32(payload, 4 * k, into[k]);
 }
 
-int clampCount(long count) { return static_cast<int>(std::clamp<long>(count, 0, RecordBasicRecords::kMax)); }
+int clampRecordCount(long count) { return static_cast<int>(std::clamp<long>(count, 0, RecordBasicRecords::kMax)); }
 }  // namespace
 
 bool RecordBasicRecords::take(int itemId, std::span<const uint8_t> payload) {
@@ -66,8 +66,8 @@ ConfigSelector::Choices RecordBasicRecords::expiryItems() {
 std::optional<std::vector<uint8_t>> RecordBasicRecords::saveBlock(long channels, long audioChannels,
                                                                   const std::vector<Row>& rows, const Row& all,
                                                                   bool chooseAll, bool recycle) const {
-  const int n = clampCount(channels);
-  const int a = clampCount(audioChannels);
+  const int n = clampRecordCount(channels);
+  const int a = clampRecordCount(audioChannels);
   auto rowOf = [&](int c) -> Row {
     if (chooseAll) return all;
     return static_cast<size_t>(c) < rows.size() ? rows[static_cast<size_t>(c)] : row(c);

@@ -27,12 +27,12 @@ Bytes words32(std::initializer_list<uint32_t> values) {
 }
 
 // The item heads of a block: id, count, length, element length.
-struct Head {
+struct AlarmHead {
   uint32_t id, count, length, element;
-  bool operator==(const Head&) const = default;
+  bool operator==(const AlarmHead&) const = default;
 };
-std::vector<Head> headsOf(const Bytes& block) {
-  std::vector<Head> heads;
+std::vector<AlarmHead> headsOf(const Bytes& block) {
+  std::vector<AlarmHead> heads;
   const uint32_t n = TestBytes::get32(block, 4);
   for (uint32_t i = 0; i < n; ++i) {
     const size_t at = 12 + 8 * i;
@@ -239,7 +239,7 @@ TEST(AlarmSaveBlocks, SizesAndHeadsForEveryCount) {
       ASSERT_TRUE(motion.block);
       const size_t nn = static_cast<size_t>(n);
       EXPECT_EQ(motion.block->size(), nvr ? 76 + 688 * nn : 84 + 688 * nn + 8 * nn * nn) << n << nvr;
-      std::vector<Head> heads{{2305, nn, 4 * nn, 4},     {2306, nn, 648 * nn, 648}, {2307, nn, 4 * nn, 4},
+      std::vector<AlarmHead> heads{{2305, nn, 4 * nn, 4},     {2306, nn, 648 * nn, 648}, {2307, nn, 4 * nn, 4},
                               {2308, nn, 8 * nn, 8},     {2309, nn, 8 * nn, 8},     {2310, nn, 8 * nn, 8},
                               {2311, nn, 4 * nn, 4}};
       if (!nvr) heads.push_back({2313, nn * nn, 8 * nn * nn, 8});
@@ -270,7 +270,7 @@ TEST(AlarmSaveBlocks, SizesAndHeadsForEveryCount) {
         ASSERT_TRUE(loss.block);
         EXPECT_EQ(loss.block->size(), 52 + 24 * nn + 8 * nn * nn);
         EXPECT_EQ(headsOf(*loss.block),
-                  (std::vector<Head>{{2561, nn, 8 * nn, 8},
+                  (std::vector<AlarmHead>{{2561, nn, 8 * nn, 8},
                                      {2563, nn, 8 * nn, 8},
                                      {2564, nn, 4 * nn, 4},
                                      {2566, nn * nn, 8 * nn * nn, 8},
@@ -348,15 +348,15 @@ TEST(AlarmSaveBlocks, OtherAlarmsWithAndWithoutDiskWarning) {
   ASSERT_TRUE(block);
   EXPECT_EQ(block->size(), 144u);
   ASSERT_EQ(headsOf(*block).size(), 10u);
-  EXPECT_EQ(headsOf(*block)[0], (Head{283, 1, 4, 4}));
-  EXPECT_EQ(headsOf(*block)[8], (Head{3848, 1, 8, 8}));
+  EXPECT_EQ(headsOf(*block)[0], (AlarmHead{283, 1, 4, 4}));
+  EXPECT_EQ(headsOf(*block)[8], (AlarmHead{3848, 1, 8, 8}));
   EXPECT_EQ(payloadOf(*block, 283), words32({0xFFFFFFFF}));
   EXPECT_EQ(payloadOf(*block, 3848), TestBytes().u64(0x102).b);
   b.m_bSupportDiskWarning = true;
   block = AlarmSaveBlocks::other(b).block;
   ASSERT_TRUE(block);
   EXPECT_EQ(block->size(), 184u);
-  EXPECT_EQ(headsOf(*block).back(), (Head{3852, 1, 4, 4}));
+  EXPECT_EQ(headsOf(*block).back(), (AlarmHead{3852, 1, 4, 4}));
   EXPECT_EQ(payloadOf(*block, 3852), words32({6}));
 }
 
@@ -407,7 +407,7 @@ TEST(AlarmSaveBlocks, SchedulesOnlyFromAWholeReplyOfTheirOwnItem) {
     EXPECT_EQ(result.block ? result.block->size() : 0u, c.size) << c.what;
     if (result.block) {
       EXPECT_EQ(headsOf(*result.block),
-                (std::vector<Head>{{static_cast<uint32_t>(c.saveId), static_cast<uint32_t>(c.sources),
+                (std::vector<AlarmHead>{{static_cast<uint32_t>(c.saveId), static_cast<uint32_t>(c.sources),
                                     1344u * c.sources, 1344}}))
           << c.what;
     }

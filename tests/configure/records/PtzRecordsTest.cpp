@@ -153,12 +153,12 @@ TEST(PtzPresetRecord, NumberFlagAndNameAsWritten) {
 // ---- the advanced save
 
 namespace {
-struct Head {
+struct PtzHead {
   uint32_t id, count, length, element;
-  bool operator==(const Head&) const = default;
+  bool operator==(const PtzHead&) const = default;
 };
-std::vector<Head> heads(const std::vector<uint8_t>& block) {
-  std::vector<Head> out;
+std::vector<PtzHead> heads(const std::vector<uint8_t>& block) {
+  std::vector<PtzHead> out;
   const uint32_t n = TestBytes::get32(block, 4);
   for (uint32_t i = 0; i < n; ++i) {
     const size_t at = 12 + 8 * i;
@@ -177,7 +177,7 @@ TEST(PtzAdvancedSave, EmptyChannelsGiveHeadsOnly) {
   EXPECT_EQ(TestBytes::get32(*block, 0), 12u);
   EXPECT_EQ(TestBytes::get32(*block, 4), 8u);
   EXPECT_EQ(TestBytes::get32(*block, 8), 3u);
-  const std::vector<Head> expected = {{0xF800, 0, 0, 40}, {0xF801, 0, 0, 40}, {0xF802, 0, 0, 40}, {0xF803, 0, 0, 40},
+  const std::vector<PtzHead> expected = {{0xF800, 0, 0, 40}, {0xF801, 0, 0, 40}, {0xF802, 0, 0, 40}, {0xF803, 0, 0, 40},
                                       {0xF840, 0, 0, 48}, {0xF841, 0, 0, 48}, {0xF842, 0, 0, 48}, {0xF843, 0, 0, 48}};
   EXPECT_EQ(heads(*block), expected);
 
@@ -208,7 +208,7 @@ TEST(PtzAdvancedSave, CruisesNumberedByPlaceWithTheirPoints) {
   const auto block = PtzAdvancedSave::block(lists, 2);
   ASSERT_TRUE(block);
   const auto& b = *block;
-  const std::vector<Head> expected = {
+  const std::vector<PtzHead> expected = {
       {0xF800, 0, 0, 40}, {0xF801, 2, 80, 40}, {0xF840, 0, 0, 48}, {0xF841, 2, 96 + 12, 48}};
   EXPECT_EQ(heads(b), expected);
   ASSERT_EQ(b.size(), 12 + 32 + 80 + 108u);

@@ -13,7 +13,7 @@
 using namespace configure;
 
 namespace {
-QByteArray query(const QList<int>& ids) {
+QByteArray storeQuery(const QList<int>& ids) {
   QByteArray out;
   for (int id : ids) {
     out.append(static_cast<char>(id & 0xFF));
@@ -22,12 +22,12 @@ QByteArray query(const QList<int>& ids) {
   }
   return out;
 }
-std::span<const uint8_t> bytesOf(const QByteArray& a) {
+std::span<const uint8_t> storeBytesOf(const QByteArray& a) {
   return {reinterpret_cast<const uint8_t*>(a.constData()), static_cast<size_t>(a.size())};
 }
 QList<QByteArray> ask(sim::SimConfigStore& store, uint32_t command, const QList<int>& ids) {
   QList<QByteArray> answers;
-  EXPECT_TRUE(store.handle(command, query(ids), &answers));
+  EXPECT_TRUE(store.handle(command, storeQuery(ids), &answers));
   return answers;
 }
 }  // namespace
@@ -39,7 +39,7 @@ TEST(SimConfigStore, AnswersTheCapabilityQueryTheClientReads) {
   ASSERT_EQ(answers.size(), 1);
   EXPECT_EQ(sim::SimPackets::command(answers[0]), 0x40002u);
   const QByteArray data = sim::SimPackets::data(answers[0]);
-  const ConfigBlockReader reader(bytesOf(data));
+  const ConfigBlockReader reader(storeBytesOf(data));
   EXPECT_TRUE(reader.complete());
   EXPECT_EQ(reader.headLength(), 12u);
   EXPECT_EQ(reader.constant(), 3u);
@@ -73,7 +73,7 @@ TEST(SimConfigStore, SplitOmittedRepeatedAndFactoryAnswers) {
   QList<int> ids;
   for (const auto& packet : answers) {
     const QByteArray data = sim::SimPackets::data(packet);
-    const ConfigBlockReader reader(bytesOf(data));
+    const ConfigBlockReader reader(storeBytesOf(data));
     EXPECT_TRUE(reader.complete());
     for (const auto& item : reader.items()) ids.append(item.itemId);
     if (const auto* schedule = reader.find(1281)) {

@@ -15,7 +15,7 @@
 using namespace configure;
 
 namespace {
-QByteArray query(const QList<int>& ids) {
+QByteArray itemQuery(const QList<int>& ids) {
   QByteArray out;
   for (int id : ids) {
     out.append(static_cast<char>(id & 0xFF));
@@ -24,17 +24,17 @@ QByteArray query(const QList<int>& ids) {
   }
   return out;
 }
-std::span<const uint8_t> bytesOf(const QByteArray& a) {
+std::span<const uint8_t> itemBytesOf(const QByteArray& a) {
   return {reinterpret_cast<const uint8_t*>(a.constData()), static_cast<size_t>(a.size())};
 }
 // The items of one reply, handed to take().
 template <typename Take>
 void askAndTake(sim::SimConfigStore& store, const QList<int>& ids, Take take) {
   QList<QByteArray> answers;
-  ASSERT_TRUE(store.handle(0x403, query(ids), &answers));
+  ASSERT_TRUE(store.handle(0x403, itemQuery(ids), &answers));
   ASSERT_EQ(answers.size(), 1);
   const QByteArray data = sim::SimPackets::data(answers[0]);
-  const ConfigBlockReader reader(bytesOf(data));
+  const ConfigBlockReader reader(itemBytesOf(data));
   ASSERT_TRUE(reader.complete());
   ASSERT_EQ(reader.items().size(), static_cast<size_t>(ids.size()));
   for (const auto& item : reader.items()) EXPECT_TRUE(take(item.itemId, item.payload)) << item.itemId;

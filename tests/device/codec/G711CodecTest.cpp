@@ -16,7 +16,7 @@ constexpr int32_t kALaw = device::DeviceVoiceFrame::kTypeALaw;
 constexpr int32_t kULaw = device::DeviceVoiceFrame::kTypeULaw;
 constexpr int32_t kALawSwapped = device::DeviceVoiceFrame::kTypeALawSwapped;
 
-std::vector<uint8_t> frameOf(uint8_t mode, uint8_t words, const std::vector<uint8_t>& data) {
+std::vector<uint8_t> g711FrameOf(uint8_t mode, uint8_t words, const std::vector<uint8_t>& data) {
   std::vector<uint8_t> frame(4 + data.size(), 0);
   frame[1] = mode;
   frame[2] = words;
@@ -91,12 +91,12 @@ TEST(G711Codec, CodeOrderByType) {
   const uint8_t a = linear_to_alaw(1000), b = linear_to_alaw(-1000);
   const uint8_t c = linear_to_alaw(8), d = linear_to_alaw(-8);
   G711Codec codec;
-  EXPECT_EQ(codec.Encode(pcm, kALaw), frameOf(1, 2, {a, b, c, d}));
-  EXPECT_EQ(codec.Encode(pcm, kALawSwapped), frameOf(1, 2, {b, a, d, c}));
+  EXPECT_EQ(codec.Encode(pcm, kALaw), g711FrameOf(1, 2, {a, b, c, d}));
+  EXPECT_EQ(codec.Encode(pcm, kALawSwapped), g711FrameOf(1, 2, {b, a, d, c}));
   const uint8_t ua = G711Codec::linearToULaw(1000), ub = G711Codec::linearToULaw(-1000);
   const uint8_t uc = G711Codec::linearToULaw(8), ud = G711Codec::linearToULaw(-8);
-  EXPECT_EQ(codec.Encode(pcm, kULaw), frameOf(1, 2, {ua, ub, uc, ud}));
-  EXPECT_EQ(codec.Encode(pcm, 7), frameOf(1, 2, {ub, ua, ud, uc}));
+  EXPECT_EQ(codec.Encode(pcm, kULaw), g711FrameOf(1, 2, {ua, ub, uc, ud}));
+  EXPECT_EQ(codec.Encode(pcm, 7), g711FrameOf(1, 2, {ub, ua, ud, uc}));
 
   for (int32_t type : {kALaw, kALawSwapped, kULaw, 7}) {
     const auto frame = codec.Encode(pcm, type);
@@ -123,7 +123,7 @@ TEST(G711Codec, EncodeLimitsAndOddCounts) {
 }
 
 TEST(G711Codec, ULawCodesOfAllOnesDecodeToZero) {
-  const auto pcm = G711Codec().Decode(frameOf(1, 2, {0xFF, 0xFF, 0xFF, 0xFF}), kULaw);
+  const auto pcm = G711Codec().Decode(g711FrameOf(1, 2, {0xFF, 0xFF, 0xFF, 0xFF}), kULaw);
   EXPECT_EQ(pcm, std::vector<int16_t>(4, 0));
 }
 
@@ -136,11 +136,11 @@ TEST(G711Codec, MalformedFramesDecodeToNothing) {
   const Case cases[] = {
       {"empty", {}},
       {"truncated head", {0, 1, 1}},
-      {"mode 2", frameOf(2, 1, {0xD5, 0xD5})},
-      {"mode 0", frameOf(0, 1, {0xD5, 0xD5})},
-      {"count 0", frameOf(1, 0, {})},
-      {"count past the end", frameOf(1, 3, {0xD5, 0xD5, 0xD5, 0xD5})},
-      {"odd length short by one", frameOf(1, 2, {0xD5, 0xD5, 0xD5})},
+      {"mode 2", g711FrameOf(2, 1, {0xD5, 0xD5})},
+      {"mode 0", g711FrameOf(0, 1, {0xD5, 0xD5})},
+      {"count 0", g711FrameOf(1, 0, {})},
+      {"count past the end", g711FrameOf(1, 3, {0xD5, 0xD5, 0xD5, 0xD5})},
+      {"odd length short by one", g711FrameOf(1, 2, {0xD5, 0xD5, 0xD5})},
   };
   G711Codec codec;
   for (const Case& c : cases) {
@@ -148,22 +148,22 @@ TEST(G711Codec, MalformedFramesDecodeToNothing) {
     EXPECT_TRUE(codec.DecodeRun(c.bytes, kALaw).empty()) << c.what;
   }
   int16_t out[1];
-  EXPECT_EQ(codec.Decode(frameOf(1, 1, {0xD5, 0xD5}), out, kALaw), 0u);  // output too small
+  EXPECT_EQ(codec.Decode(g711FrameOf(1, 1, {0xD5, 0xD5}), out, kALaw), 0u);  // output too small
 }
 
 TEST(G711Codec, RunJoinsWholeFramesAndStopsAtTheFirstBrokenOne) {
   G711Codec codec;
-  std::vector<uint8_t> run = frameOf(1, 160, std::vector<uint8_t>(320, 0xD5));
-  const auto second = frameOf(1, 160, std::vector<uint8_t>(320, 0x55));
+  std::vector<uint8_t> run = g711FrameOf(1, 160, std::vector<uint8_t>(320, 0xD5));
+  const auto second = g711FrameOf(1, 160, std::vector<uint8_t>(320, 0x55));
   run.insert(run.end(), second.begin(), second.end());
   auto pcm = codec.DecodeRun(run, kALaw);
   ASSERT_EQ(pcm.size(), 640u);  // 1,280 bytes
   EXPECT_EQ(pcm[0], 8);
   EXPECT_EQ(pcm[639], -8);
 
-  const auto silent = frameOf(2, 1, {0, 0});  // carries nothing but is skipped by its length
+  const auto silent = g711FrameOf(2, 1, {0, 0});  // carries nothing but is skipped by its length
   run.insert(run.end(), silent.begin(), silent.end());
-  const auto tail = frameOf(1, 2, {0xD5, 0xD5, 0xD5, 0xD5});
+  const auto tail = g711FrameOf(1, 2, {0xD5, 0xD5, 0xD5, 0xD5});
   run.insert(run.end(), tail.begin(), tail.end());
   run.insert(run.end(), {0, 1, 100, 0, 0xD5});  // announces more than is left
   pcm = codec.DecodeRun(run, kALaw);

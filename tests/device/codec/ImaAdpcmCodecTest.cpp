@@ -77,7 +77,7 @@ bool ffmpegDecodeSsi(const std::vector<uint8_t>& codes, std::vector<int16_t>& pc
   return true;
 }
 
-std::vector<uint8_t> frameOf(uint8_t mode, uint8_t words, int16_t valprev, uint8_t index,
+std::vector<uint8_t> adpcmFrameOf(uint8_t mode, uint8_t words, int16_t valprev, uint8_t index,
                              const std::vector<uint8_t>& codes) {
   std::vector<uint8_t> frame(8 + codes.size(), 0);
   frame[1] = mode;
@@ -167,7 +167,7 @@ TEST(ImaAdpcmCodec, SilenceFromResetState) {
   const std::vector<int16_t> silence(320, 0);
   const auto frame = ImaAdpcmCodec::AdpcmEncodeBlocks(state, silence);
   ASSERT_EQ(frame.size(), kFrameBytes);
-  EXPECT_EQ(frame, frameOf(1, 82, 0, 0, std::vector<uint8_t>(160, 0)));
+  EXPECT_EQ(frame, adpcmFrameOf(1, 82, 0, 0, std::vector<uint8_t>(160, 0)));
   EXPECT_EQ(state, VOICE_ADPCM_STATE{});
 }
 
@@ -188,7 +188,7 @@ TEST(ImaAdpcmCodec, BlockCountsAndLengths) {
   VOICE_ADPCM_STATE state;
   const std::vector<int16_t> two(2, 500);
   const auto frame = ImaAdpcmCodec::AdpcmEncodeBlocks(state, two);
-  EXPECT_EQ(frame, frameOf(1, 2, 0, 0, {}));  // fewer than 4 samples: N = 2, no codes
+  EXPECT_EQ(frame, adpcmFrameOf(1, 2, 0, 0, {}));  // fewer than 4 samples: N = 2, no codes
   EXPECT_NE(state, VOICE_ADPCM_STATE{});       // but the coder ran over them
   std::vector<uint8_t> small(100);
   VOICE_ADPCM_STATE untouched;
@@ -243,12 +243,12 @@ TEST(ImaAdpcmCodec, MalformedFramesDecodeToNothing) {
   const Case cases[] = {
       {"empty", {}, 0},
       {"truncated head", {0, 1, 3}, 0},
-      {"count 0", frameOf(1, 0, 0, 0, {}), 0},
-      {"count 1", frameOf(1, 1, 0, 0, {}), 0},
-      {"count 2", frameOf(1, 2, 5, 3, {}), 0},
-      {"count past the end", frameOf(1, 4, 0, 0, {0x12, 0x34}), 0},
-      {"odd length", frameOf(1, 3, 0, 0, {0x77, 0x77, 0x77}), 4},
-      {"wrong mode is not looked at", frameOf(2, 3, 0, 0, {0x77, 0x77, 0x77, 0x77}), 4},
+      {"count 0", adpcmFrameOf(1, 0, 0, 0, {}), 0},
+      {"count 1", adpcmFrameOf(1, 1, 0, 0, {}), 0},
+      {"count 2", adpcmFrameOf(1, 2, 5, 3, {}), 0},
+      {"count past the end", adpcmFrameOf(1, 4, 0, 0, {0x12, 0x34}), 0},
+      {"odd length", adpcmFrameOf(1, 3, 0, 0, {0x77, 0x77, 0x77}), 4},
+      {"wrong mode is not looked at", adpcmFrameOf(2, 3, 0, 0, {0x77, 0x77, 0x77, 0x77}), 4},
   };
   for (const Case& c : cases) {
     VOICE_ADPCM_STATE state;
@@ -256,15 +256,15 @@ TEST(ImaAdpcmCodec, MalformedFramesDecodeToNothing) {
     EXPECT_EQ(ImaAdpcmCodec::AdpcmDecodeFrames(state, c.bytes, 5).size(), c.samples) << c.what;
   }
   VOICE_ADPCM_STATE state;
-  EXPECT_TRUE(ImaAdpcmCodec::AdpcmDecodeVoiceFrame(state, frameOf(1, 3, 0, 0, {0, 0, 0, 0}), 2).empty());
+  EXPECT_TRUE(ImaAdpcmCodec::AdpcmDecodeVoiceFrame(state, adpcmFrameOf(1, 3, 0, 0, {0, 0, 0, 0}), 2).empty());
   int16_t small[3];
-  EXPECT_EQ(ImaAdpcmCodec::AdpcmDecodeVoiceFrame(state, frameOf(1, 3, 0, 0, {0, 0, 0, 0}), small, kType), 0u);
+  EXPECT_EQ(ImaAdpcmCodec::AdpcmDecodeVoiceFrame(state, adpcmFrameOf(1, 3, 0, 0, {0, 0, 0, 0}), small, kType), 0u);
 }
 
 TEST(ImaAdpcmCodec, StepIndexPastTheTableIsTakenAsItsEnd) {
   VOICE_ADPCM_STATE a, b;
-  const auto high = ImaAdpcmCodec::AdpcmDecodeVoiceFrame(a, frameOf(1, 3, 0, 200, {0x70, 0x70, 0x70, 0x70}), kType);
-  const auto top = ImaAdpcmCodec::AdpcmDecodeVoiceFrame(b, frameOf(1, 3, 0, 88, {0x70, 0x70, 0x70, 0x70}), kType);
+  const auto high = ImaAdpcmCodec::AdpcmDecodeVoiceFrame(a, adpcmFrameOf(1, 3, 0, 200, {0x70, 0x70, 0x70, 0x70}), kType);
+  const auto top = ImaAdpcmCodec::AdpcmDecodeVoiceFrame(b, adpcmFrameOf(1, 3, 0, 88, {0x70, 0x70, 0x70, 0x70}), kType);
   EXPECT_EQ(high, top);
   EXPECT_EQ(a, b);
   VOICE_ADPCM_STATE bad;

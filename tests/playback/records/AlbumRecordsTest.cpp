@@ -19,7 +19,7 @@ void PrintTo(const AlbumGrid::Place& p, std::ostream* os) { *os << '(' << p.x <<
 
 namespace {
 
-void touch(const QString& path, const QByteArray& bytes = {}) {
+void touchAlbumFile(const QString& path, const QByteArray& bytes = {}) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
   file.write(bytes);
@@ -97,10 +97,10 @@ TEST(SnapshotListing, NamesHoldingTheMarkAreSnapshots) {
 
 TEST(SnapshotListing, EntriesOfAllKindsAndPathsInListOrder) {
   const QString folder = testenv::scratchDir("snapshot-listing");
-  touch(folder + "/Cam1_a.png");
-  touch(folder + "/notes.png.txt", "text");
-  touch(folder + "/A.PNG");
-  touch(folder + "/.hidden");
+  touchAlbumFile(folder + "/Cam1_a.png");
+  touchAlbumFile(folder + "/notes.png.txt", "text");
+  touchAlbumFile(folder + "/A.PNG");
+  touchAlbumFile(folder + "/.hidden");
   ASSERT_TRUE(QDir(folder).mkdir("x.png"));
   ASSERT_TRUE(QDir(folder).mkdir("sub"));
 

@@ -48,7 +48,7 @@ TEST(LocalClipName, StartIsTheNumberBeforeTheFirstClipSuffix) {
   EXPECT_EQ(LocalClipName::StartOfPath("/a/b"), 0);
 }
 
-void touch(const QString& path) {
+void touchClipFile(const QString& path) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
@@ -59,7 +59,7 @@ TEST(LocalClipName, ListsTheClipsOfTheRangeInOneFolder) {
   constexpr int64_t kBegin = 1709634600, kEnd = 1709683199;
   for (const char* name : {"1709634600.mp4", "1709683199.mp4", "1709640000.mp4.txt", "1709634599.mp4",
                            "1709683200.mp4", "abc.mp4", "12.mp4.txt", "99999999999999999999.mp4", "1709650000.txt"}) {
-    touch(folder + name);
+    touchClipFile(folder + name);
   }
   ASSERT_TRUE(QDir().mkpath(folder + "1709660000.mp4"));  // a folder named like a clip
 
