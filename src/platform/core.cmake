@@ -26,3 +26,5 @@ target_link_libraries(platform_core PUBLIC Qt6::Core PRIVATE PkgConfig::PLIST Pk
 # can share every other object between checkouts in different places.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/Paths.cpp PROPERTIES
   COMPILE_DEFINITIONS CMS_RESOURCE_DIR="${CMS_RESOURCE_DIR}")
+# libsecret's GLib headers name a member `signals`, which Qt defines as a macro.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/CredentialStore.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
