@@ -237,7 +237,7 @@ TEST(AlarmSaveBlocks, SizesAndHeadsForEveryCount) {
       const auto k = countsOf(n, n, n, nvr);
       const auto motion = AlarmSaveBlocks::motion(b, k, {}, {}, false);
       ASSERT_TRUE(motion.block);
-      const size_t nn = static_cast<size_t>(n);
+      const uint32_t nn = static_cast<uint32_t>(n);
       EXPECT_EQ(motion.block->size(), nvr ? 76 + 688 * nn : 84 + 688 * nn + 8 * nn * nn) << n << nvr;
       std::vector<AlarmHead> heads{{2305, nn, 4 * nn, 4},     {2306, nn, 648 * nn, 648}, {2307, nn, 4 * nn, 4},
                               {2308, nn, 8 * nn, 8},     {2309, nn, 8 * nn, 8},     {2310, nn, 8 * nn, 8},
