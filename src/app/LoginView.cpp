@@ -23,8 +23,6 @@ constexpr int32_t kAutoLoginTag = 2;
 const QColor kTextColor = QColor::fromRgbF(0.24f, 0.20f, 0.17f);
 const QColor kButtonTextColor = QColor::fromRgbF(0.80f, 0.78f, 0.75f);
 
-QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
-
 // A check box wide enough for its whole text beside the box.
 double checkBoxWidth(const QString& title) {
   constexpr double kBoxAndMargins = 2 + 25 + 4;
@@ -90,7 +88,8 @@ void LoginView::SetupUI() {
                          QStringLiteral("Login_Text_UserName"), false);
   m_pUserPassword = addField(m_pLoginBGView, 150, QStringLiteral("Login_Lable_Password"),
                              QStringLiteral("Login_Text_Password"), true);
-  const QString remember = text("Login_CheckBox_Remember"), autoLogin = text("Login_CheckBox_AutoLogin");
+  const QString remember = GlobalFunctions::GetLocalString("Login_CheckBox_Remember"),
+                autoLogin = GlobalFunctions::GetLocalString("Login_CheckBox_AutoLogin");
   const double rememberWidth = checkBoxWidth(remember);
   m_pRememberCheck = AddCheckBoxToView({175, 101, rememberWidth, 30}, remember, false, kRememberTag, m_pLoginBGView);
   m_pAutoLoginCheck = AddCheckBoxToView({175 + rememberWidth + 15, 101, checkBoxWidth(autoLogin), 30}, autoLogin, false,
@@ -136,7 +135,7 @@ void LoginView::writeAccount() {
   if (!m_account.WriteAccountConfigure()) PreferencesSaveAlert::tell(AccountRecord::path());
 }
 
-void LoginView::alert(const char* key) { GlobalFunctions::ShowMessageAlert(text(key)); }
+void LoginView::alert(const char* key) { GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString(key)); }
 
 void LoginView::CreateAction() {
   if (!m_pAccountCreateBGView) return;
@@ -185,9 +184,9 @@ void LoginView::LoginAction() {
 
 void LoginView::offerReset() {
   platform::AlertRequest request;
-  request.message = text("Login_Forget_Message");
-  request.defaultButton = text("Login_Forget_Reset");
-  request.alternateButton = text("Login_Forget_Cancel");
+  request.message = GlobalFunctions::GetLocalString("Login_Forget_Message");
+  request.defaultButton = GlobalFunctions::GetLocalString("Login_Forget_Reset");
+  request.alternateButton = GlobalFunctions::GetLocalString("Login_Forget_Cancel");
   platform::AlertService::show(request, platform::AlertReply(this, [this](int result) { handleResult(result); }));
 }
 

@@ -25,7 +25,6 @@ namespace {
 constexpr double kTriggerControlHeight = 30;
 constexpr int kBoxesPerLine = 8;
 
-QString triggerText(const char* key) { return GlobalFunctions::GetLocalString(QLatin1String(key)); }
 int linesOf(int count) { return (count + kBoxesPerLine - 1) / kBoxesPerLine; }
 std::vector<int> valuesOf(const ComboItemArray& items) {
   std::vector<int> values;
@@ -86,34 +85,37 @@ void AlarmTriggerDialog::buildBody(const AlarmTriggerForm& form) {
   auto y = [&](int l) { return contentHeight - 10 - kLineHeight * (l + 1); };
   auto label = [&](const QString& title) { AddLableToView({20, y(line), 220, kTriggerControlHeight}, title, 1, body); };
 
-  const QString title = m_scope.source == AlarmTriggerForm::kAllSensors
-                            ? triggerText("Configure_Alarm_Sensor_ChooseAll")
-                            : platform::TextFormat::fill(triggerText("Configure_Alarm_Trigger_Channel"), {m_scope.source + 1});
+  const QString title =
+      m_scope.source == AlarmTriggerForm::kAllSensors
+          ? GlobalFunctions::GetLocalString("Configure_Alarm_Sensor_ChooseAll")
+          : platform::TextFormat::fill(GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Channel"),
+                                       {m_scope.source + 1});
   AddTitleLableToView({20, y(line), bw / 2, 24}, title, 1, body);
   AddSperatorLineToView({20, y(line) - 4, bw - 40, 2}, body);
   ++line;
 
-  label(triggerText("Configure_Alarm_Trigger_Buzzer"));
+  label(GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Buzzer"));
   m_buzz = AddBaseUISwitchToView({250, y(line++), BaseNSSwitch::kWidth, kTriggerControlHeight}, form.buzzer, 1, body);
 
-  label(triggerText("Configure_Alarm_Trigger_Show_FS"));
-  ComboItemArray screens{ComboItem::make(triggerText("Configure_Alarm_Trigger_FS_None"), 0)};
+  label(GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Show_FS"));
+  ComboItemArray screens{ComboItem::make(GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_FS_None"), 0)};
   for (int v = 1; v <= m_scope.n(); ++v) {
-    screens.append(ComboItem::make(platform::TextFormat::fill(triggerText("Configure_Alarm_Trigger_FS_Channel"), {v}), v));
+    screens.append(ComboItem::make(
+        platform::TextFormat::fill(GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_FS_Channel"), {v}), v));
   }
   m_fullscreen = AddComboToView({250, y(line++), 160, kTriggerControlHeight}, screens, 0, 1, body);
   if (m_fullscreen) m_fullscreen->SetIntVale(form.fullScreen);
 
-  label(triggerText("Configure_Alarm_Trigger_Email"));
+  label(GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Email"));
   m_email = AddBaseUISwitchToView({250, y(line++), BaseNSSwitch::kWidth, kTriggerControlHeight}, form.email, 1, body);
 
   if (m_scope.showsOutputs()) {
-    label(triggerText("Configure_Alarm_Trigger_ToAlarmOut"));
+    label(GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_ToAlarmOut"));
     ++line;
     buildBoxes(body, line, m_scope.m(), form.outputBoxes, m_outputs);
   }
   if (m_scope.showsRecords()) {
-    label(triggerText("Configure_Alarm_Trigger_ToRecord"));
+    label(GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_ToRecord"));
     ++line;
     buildBoxes(body, line, m_scope.n(), form.recordBoxes, m_records);
   }
@@ -142,18 +144,23 @@ void AlarmTriggerDialog::buildPtzTable(BaseView_UI* body, int& line, const Alarm
   const double tw = platform::ViewFrame::bounds(body).width - 40;
   const double top = m_bodyTop - 10;
   auto y = [&](int l) { return top - kLineHeight * (l + 1); };
-  AddLableToView({20, y(line), 220, kTriggerControlHeight}, triggerText("Configure_Alarm_Trigger_ToPtz"), 1, body);
+  AddLableToView({20, y(line), 220, kTriggerControlHeight},
+                 GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_ToPtz"), 1, body);
   ++line;
   AddTableHeaderToView({20, y(line), tw, kTriggerControlHeight},
-                       {TableHeaderItem{triggerText("Configure_Alarm_Trigger_Ptz_Channel"), static_cast<float>(tw * 0.3)},
-                        TableHeaderItem{triggerText("Configure_Alarm_Trigger_Ptz_Type"), static_cast<float>(tw * 0.35)},
-                        TableHeaderItem{triggerText("Configure_Alarm_Trigger_Ptz_NO"), static_cast<float>(tw * 0.35)}},
+                       {TableHeaderItem{GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Ptz_Channel"),
+                                        static_cast<float>(tw * 0.3)},
+                        TableHeaderItem{GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Ptz_Type"),
+                                        static_cast<float>(tw * 0.35)},
+                        TableHeaderItem{GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Ptz_NO"),
+                                        static_cast<float>(tw * 0.35)}},
                        body);
   ++line;
-  const ComboItemArray types{ComboItem::make(triggerText("Configure_Alarm_Trigger_Ptz_Type_NOTrigger"), 0),
-                             ComboItem::make(triggerText("Configure_Alarm_Trigger_Ptz_Type_Preset"), 1),
-                             ComboItem::make(triggerText("Configure_Alarm_Trigger_Ptz_Type_Cruise"), 2),
-                             ComboItem::make(triggerText("Configure_Alarm_Trigger_Ptz_Type_Track"), 3)};
+  const ComboItemArray types{
+      ComboItem::make(GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Ptz_Type_NOTrigger"), 0),
+      ComboItem::make(GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Ptz_Type_Preset"), 1),
+      ComboItem::make(GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Ptz_Type_Cruise"), 2),
+      ComboItem::make(GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Ptz_Type_Track"), 3)};
   for (int c = 0; c < m_scope.n(); ++c) {
     const auto slot = static_cast<size_t>(c);
     const double ry = y(line++);
@@ -188,7 +195,7 @@ void AlarmTriggerDialog::fillNumbers(int channel, int type, int selected) {
       if (frame) items = frame->GetChannelCruiseArray(channel);
       break;
     case AlarmTriggerForm::NumberChoices::kCruiseNone:
-      items.append(ComboItem::make(triggerText("Configure_Alarm_Trigger_Ptz_Cruise_None"), 0));
+      items.append(ComboItem::make(GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Ptz_Cruise_None"), 0));
       break;
     case AlarmTriggerForm::NumberChoices::kTrack:
       items.append(ComboItem::make(QStringLiteral("1"), 0));

@@ -15,7 +15,6 @@ constexpr double kLocalRowHeight = 30;
 // The title key holds two zero-width spaces between "Dis" and "play".
 const char* const kDisplayTitleKey = "Configure_Local_Dis\xE2\x80\x8B\xE2\x80\x8BplayTitle";
 
-QString localText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromUtf8(key)); }
 }  // namespace
 
 DVRLocalItemView::DVRLocalItemView(const platform::Rect& frame) : ConfigureItemBaseView(frame) {}
@@ -109,5 +108,5 @@ void DVRLocalItemView::SaveResponse() {
   if (m_autoConnect) GlobalFunctions::SetAutoConnect(m_autoConnect->isOn());
   if (m_autoConnectTime) GlobalFunctions::SetAutoConnectTime(m_autoConnectTime->GetIntValue());
   const bool written = GlobalFunctions::WriteLocalConfigure();
-  UpdateInformation(localText(written ? "Configure_Save_Succeed" : "Configure_Save_Failed"));
+  UpdateInformation(GlobalFunctions::GetLocalString(written ? "Configure_Save_Succeed" : "Configure_Save_Failed"));
 }

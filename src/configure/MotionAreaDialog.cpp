@@ -22,7 +22,6 @@ constexpr double kLineHeight = 40;
 constexpr double kMotionControlHeight = 30;
 constexpr int kSensitivities = 8;
 
-QString motionText(const char* key) { return GlobalFunctions::GetLocalString(QLatin1String(key)); }
 }  // namespace
 
 MotionAreaDialog::MotionAreaDialog(const platform::Rect& frame, AlarmDialogHost& host, Areas& areas, int channel)
@@ -30,7 +29,7 @@ MotionAreaDialog::MotionAreaDialog(const platform::Rect& frame, AlarmDialogHost&
   const double h = platform::ViewFrame::bounds(this).height;
   buildBand();
   const double titleY = h - DialogBand::kHeight - kLineHeight;
-  AddTitleLableToView({10, titleY, 300, 24}, motionText("Configure_Alarm_AreaSet_Area"), 1, this);
+  AddTitleLableToView({10, titleY, 300, 24}, GlobalFunctions::GetLocalString("Configure_Alarm_AreaSet_Area"), 1, this);
   AddSperatorLineToView({10, titleY - 4, platform::ViewFrame::bounds(this).width - 20, 2}, this);
   const double choosersY = titleY - kLineHeight;
   buildChoosers(choosersY);
@@ -52,9 +51,11 @@ void MotionAreaDialog::buildChoosers(double y) {
   const int n = frame ? static_cast<int>(std::clamp<long>(frame->m_lVideoChannelCount(), 0, kSlots)) : 0;
   ComboItemArray channels;
   for (int k = 0; k < n; ++k) {
-    channels.append(ComboItem::make(platform::TextFormat::fill(motionText("Configure_Alarm_AreaSet_Channel"), {k + 1}), k));
+    channels.append(ComboItem::make(
+        platform::TextFormat::fill(GlobalFunctions::GetLocalString("Configure_Alarm_AreaSet_Channel"), {k + 1}), k));
   }
-  AddLableToView({30, y, 110, kMotionControlHeight}, motionText("Configure_Alarm_AreaSet_Area_Channel"), 1, this);
+  AddLableToView({30, y, 110, kMotionControlHeight},
+                 GlobalFunctions::GetLocalString("Configure_Alarm_AreaSet_Area_Channel"), 1, this);
   m_channelCombo = AddComboToView({140, y, 160, kMotionControlHeight}, channels, 0, kChannelComboTag, this);
   if (m_channelCombo) {
     m_channelCombo->SetIntVale(m_channel);
@@ -62,7 +63,8 @@ void MotionAreaDialog::buildChoosers(double y) {
   }
   ComboItemArray levels;
   for (int v = 0; v < kSensitivities; ++v) levels.append(ComboItem::make(QString::number(v + 1), v));
-  AddLableToView({330, y, 110, kMotionControlHeight}, motionText("Configure_Alarm_AreaSet_Sensitivity"), 1, this);
+  AddLableToView({330, y, 110, kMotionControlHeight},
+                 GlobalFunctions::GetLocalString("Configure_Alarm_AreaSet_Sensitivity"), 1, this);
   m_senseCombo = AddComboToView({440, y, 100, kMotionControlHeight}, levels, 0, kSensitivityComboTag, this);
   if (m_senseCombo) m_senseCombo->setDelegate(m_host.DialogComboOwner());
 }

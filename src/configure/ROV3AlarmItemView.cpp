@@ -23,8 +23,6 @@ using configure::ConfigPageTag;
 
 namespace {
 
-QString alarmText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
-
 // A field set from an empty name shows it empty (a null text would keep
 // what the field shows).
 QString shown(const QString& name) { return name.isNull() ? QStringLiteral("") : name; }
@@ -47,13 +45,13 @@ const char* const kDayKeys[7] = {"Configure_Schedule_Week_Sun", "Configure_Sched
 ComboItemArray holdItems(const char* alwaysKey) {
   ComboItemArray items;
   for (int v : {5, 10, 20, 30, 60, 120}) items.append(ComboItem::make(QString::number(v), v, v, v));
-  items.append(ComboItem::make(alarmText(alwaysKey), -1, -1, -1));
+  items.append(ComboItem::make(GlobalFunctions::GetLocalString(alwaysKey), -1, -1, -1));
   return items;
 }
 
 ComboItemArray sensorTypeItems() {
-  return {ComboItem::make(alarmText("Configure_Alarm_Sensor_Type_NO"), 0, 0, 0),
-          ComboItem::make(alarmText("Configure_Alarm_Sensor_Type_NC"), 1, 1, 1)};
+  return {ComboItem::make(GlobalFunctions::GetLocalString("Configure_Alarm_Sensor_Type_NO"), 0, 0, 0),
+          ComboItem::make(GlobalFunctions::GetLocalString("Configure_Alarm_Sensor_Type_NC"), 1, 1, 1)};
 }
 
 ComboItemArray diskItems() {
@@ -61,7 +59,9 @@ ComboItemArray diskItems() {
   for (int v : {0, 128, 256, 384, 512, 1024, 2048}) {
     items.append(ComboItem::make(QString::number(v) + QStringLiteral(" MB"), v, v, v));
   }
-  items.append(ComboItem::make(alarmText("Configure_Alarm_OtherA_Trigger_DiskShortage_None") + QLatin1Char(' '), -1, -1, -1));
+  items.append(ComboItem::make(
+      GlobalFunctions::GetLocalString("Configure_Alarm_OtherA_Trigger_DiskShortage_None") + QLatin1Char(' '), -1, -1,
+      -1));
   return items;
 }
 
@@ -258,8 +258,12 @@ void ROV3AlarmItemView::send(const AlarmSaveBlocks::Result& result) {
   if (!m_Parent()) return;
   switch (result.fault) {
     case AlarmSaveBlocks::Fault::None: break;
-    case AlarmSaveBlocks::Fault::SensorNameNil: UpdateInformation(alarmText("Configure_Alarm_Sensor_NameNil")); return;
-    case AlarmSaveBlocks::Fault::OutNameNil: UpdateInformation(alarmText("Configure_Alarm_Out_NameNil")); return;
+    case AlarmSaveBlocks::Fault::SensorNameNil:
+      UpdateInformation(GlobalFunctions::GetLocalString("Configure_Alarm_Sensor_NameNil"));
+      return;
+    case AlarmSaveBlocks::Fault::OutNameNil:
+      UpdateInformation(GlobalFunctions::GetLocalString("Configure_Alarm_Out_NameNil"));
+      return;
     case AlarmSaveBlocks::Fault::NoSchedule: qCInfo(lcConfigure) << "no schedule reply held, nothing saved"; return;
     case AlarmSaveBlocks::Fault::NotBuilt: m_Parent()->SaveConfigureFailed(); return;
   }
@@ -290,7 +294,7 @@ ROV3AlarmItemView::Table ROV3AlarmItemView::buildTable(const char* titleKey,
   const platform::Rect bounds = platform::ViewFrame::bounds(m_content);
   const double width = bounds.width;
   double y = bounds.height - 40;
-  m_title = AddTitleLableToView({10, y, width / 2, 30}, alarmText(titleKey), 1, m_content);
+  m_title = AddTitleLableToView({10, y, width / 2, 30}, GlobalFunctions::GetLocalString(titleKey), 1, m_content);
   AddSperatorLineToView({10, y - 4, width - 20, 2}, m_content);
   y -= 10 + kHeaderBar;
   auto* bar = new BaseView_UI({0, y, width, kHeaderBar});
@@ -302,7 +306,7 @@ ROV3AlarmItemView::Table ROV3AlarmItemView::buildTable(const char* titleKey,
     table.x.push_back(x);
     table.w.push_back(fraction * width);
     x += fraction * width;
-    header.append(TableHeaderItem(alarmText(key), static_cast<float>(fraction * width)));
+    header.append(TableHeaderItem(GlobalFunctions::GetLocalString(key), static_cast<float>(fraction * width)));
   }
   AddTableHeaderToView({0, 0, width, kHeaderBar}, header, bar);
   const double visible = std::max(0.0, y - 5 - bottom);
@@ -333,7 +337,8 @@ void ROV3AlarmItemView::rowLabel(const Table& table, int row, const QString& tit
 BaseNSButton* ROV3AlarmItemView::tableButton(const Table& table, int column, int row, const char* key, int tag,
                                              void (ROV3AlarmItemView::*action)(BaseNSButton*)) {
   const auto image = GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back"));
-  BaseNSButton* button = styled(AddButtonToView(table.centred(column, row, 90), alarmText(key), image, image, tag, table.doc));
+  BaseNSButton* button = styled(AddButtonToView(table.centred(column, row, 90), GlobalFunctions::GetLocalString(key),
+                                                image, image, tag, table.doc));
   if (!button) return nullptr;
   button->setTag(tag);
   connect(button, &BaseNSButton::clicked, this, [this, button, action] { (this->*action)(button); });
@@ -361,8 +366,9 @@ void ROV3AlarmItemView::SetupMotionUI() {
     m_motionArea[i] =
         tableButton(t, 4, c, "Configure_Alarm_Motion_Set", kAreaButtonBase + c, &ROV3AlarmItemView::AreaResponse);
   }
-  m_motionChooseAll = AddCheckBoxToView(t.inset(0, k.n, 4), alarmText("Configure_Alarm_Motion_ChooseAll"), false,
-                                        kMotionChooseAllTag, t.doc);
+  m_motionChooseAll =
+      AddCheckBoxToView(t.inset(0, k.n, 4), GlobalFunctions::GetLocalString("Configure_Alarm_Motion_ChooseAll"), false,
+                        kMotionChooseAllTag, t.doc);
   if (m_motionChooseAll) {
     m_motionChooseAll->setDelegate(this);
     m_motionChooseAll->SetTextColor(paleColor());
@@ -433,8 +439,9 @@ void ROV3AlarmItemView::SetupSensorUI() {
     m_sensorTrigger[i] = tableButton(t, 5, s, "Configure_Alarm_Sensor_Trigger_Set", kTriggerButtonBase + s,
                                      &ROV3AlarmItemView::TriggerResponse);
   }
-  m_sensorChooseAll = AddCheckBoxToView(t.inset(0, k.s, 4), alarmText("Configure_Alarm_Sensor_ChooseAll"), false,
-                                        kSensorChooseAllTag, t.doc);
+  m_sensorChooseAll =
+      AddCheckBoxToView(t.inset(0, k.s, 4), GlobalFunctions::GetLocalString("Configure_Alarm_Sensor_ChooseAll"), false,
+                        kSensorChooseAllTag, t.doc);
   if (m_sensorChooseAll) {
     m_sensorChooseAll->setDelegate(this);
     m_sensorChooseAll->SetTextColor(paleColor());
@@ -523,7 +530,7 @@ void ROV3AlarmItemView::SetupOtherUI() {
                              0, false);
   if (!t.doc) return;
   for (int type = 0; type < types; ++type) {
-    rowLabel(t, type, alarmText(kOtherRowKeys[type]));
+    rowLabel(t, type, GlobalFunctions::GetLocalString(kOtherRowKeys[type]));
     m_otherButtons[static_cast<size_t>(type)] =
         tableButton(t, 1, type, "Configure_Alarm_OtherA_Set", type, &ROV3AlarmItemView::InitOtherAlarmTrigger);
   }
@@ -552,11 +559,13 @@ void ROV3AlarmItemView::InitOtherAlarmTrigger(BaseNSButton* button) {
 
   const auto image = GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back"));
   AddImageViewToView({0, h - 50, w, 50}, GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_title")), 0, panel);
-  BaseNSButton* ok =
-      styled(AddButtonToView({w - 205, h - 45, 90, 31}, alarmText("Configure_Alarm_OtherA_Trigger_OK"), image, image, 0, panel));
+  BaseNSButton* ok = styled(AddButtonToView({w - 205, h - 45, 90, 31},
+                                            GlobalFunctions::GetLocalString("Configure_Alarm_OtherA_Trigger_OK"), image,
+                                            image, 0, panel));
   if (ok) connect(ok, &BaseNSButton::clicked, this, [this] { SaveOtherAlarmTrigger(); });
-  BaseNSButton* cancel = styled(
-      AddButtonToView({w - 105, h - 45, 90, 31}, alarmText("Configure_Alarm_OtherA_Trigger_Cancel"), image, image, 0, panel));
+  BaseNSButton* cancel = styled(AddButtonToView(
+      {w - 105, h - 45, 90, 31}, GlobalFunctions::GetLocalString("Configure_Alarm_OtherA_Trigger_Cancel"), image, image,
+      0, panel));
   if (cancel) connect(cancel, &BaseNSButton::clicked, this, [this] { CancelOtherAlarmTrigger(); });
 
   const double visible = h - 60;
@@ -569,12 +578,12 @@ void ROV3AlarmItemView::InitOtherAlarmTrigger(BaseNSButton* button) {
   scroll->setDocumentView(doc);
   scroll->scrollPoint({0, docH});
   double y = docH - kDialogLine;
-  AddTitleLableToView({10, y + 5, docW - 20, 30}, alarmText(kOtherTitleKeys[type]), 1, doc);
+  AddTitleLableToView({10, y + 5, docW - 20, 30}, GlobalFunctions::GetLocalString(kOtherTitleKeys[type]), 1, doc);
   AddSperatorLineToView({10, y + 1, w - 20, 2}, doc);
   const double labelW = docW * 0.3;
   auto line = [&](const char* key) {
     y -= kDialogLine;
-    AddLableToView({30, y + 5, labelW, 30}, alarmText(key), 1, doc);
+    AddLableToView({30, y + 5, labelW, 30}, GlobalFunctions::GetLocalString(key), 1, doc);
   };
   line("Configure_Alarm_OtherA_Trigger_Buzzer");
   m_triggerBuzz = AddBaseUISwitchToView({30 + labelW, y + 5, 100, 30}, m_buffers.m_lAlarmToBuzz[slot] != 0, 1, doc);
@@ -648,13 +657,16 @@ void ROV3AlarmItemView::SetupOutUI() {
   }
   const double width = platform::ViewFrame::bounds(m_content).width;
   double y = kBuzzerSection - 40;
-  AddTitleLableToView({10, y, width / 2, 30}, alarmText("Configure_Alarm_Out_Buzzer"), 1, m_content);
+  AddTitleLableToView({10, y, width / 2, 30}, GlobalFunctions::GetLocalString("Configure_Alarm_Out_Buzzer"), 1,
+                      m_content);
   AddSperatorLineToView({10, y - 4, width - 20, 2}, m_content);
   y -= 45;
-  AddLableToView({30, y, width / 3, 30}, alarmText("Configure_Alarm_Out_Buzzer_Enable"), 1, m_content);
+  AddLableToView({30, y, width / 3, 30}, GlobalFunctions::GetLocalString("Configure_Alarm_Out_Buzzer_Enable"), 1,
+                 m_content);
   m_buzzerEnable = AddBaseUISwitchToView({30 + width / 3, y, 100, 30}, m_buffers.m_lBuzzerEnable != 0, 1, m_content);
   y -= 45;
-  AddLableToView({30, y, width / 3, 30}, alarmText("Configure_Alarm_Out_Buzzer_Time"), 1, m_content);
+  AddLableToView({30, y, width / 3, 30}, GlobalFunctions::GetLocalString("Configure_Alarm_Out_Buzzer_Time"), 1,
+                 m_content);
   m_buzzerHold = AddComboToView({30 + width / 3, y, 160, 30}, holds, 0, 1, m_content);
   if (m_buzzerHold) m_buzzerHold->SetIntVale(m_buffers.m_lBuzzerHoldTime);
 }
@@ -714,14 +726,16 @@ void ROV3AlarmItemView::SetupScheduleUI(int tag) {
   constexpr double kLeft = 10, kBarLeft = 90, kLine = 30;
   const double right = w - kLeft;
   double y = h - 40;
-  m_title = AddTitleLableToView({kLeft, y, w / 2, kLine}, alarmText(titleKey), 1, m_content);
+  m_title = AddTitleLableToView({kLeft, y, w / 2, kLine}, GlobalFunctions::GetLocalString(titleKey), 1, m_content);
   AddSperatorLineToView({kLeft, y - 4, w - 2 * kLeft, 2}, m_content);
 
   y -= kLine + 15;
-  AddLableToView({kLeft + 20, y, w / 3, kLine}, alarmText("Configure_Schedule_ChooseChannel"), 1, m_content);
+  AddLableToView({kLeft + 20, y, w / 3, kLine}, GlobalFunctions::GetLocalString("Configure_Schedule_ChooseChannel"), 1,
+                 m_content);
   ComboItemArray items;
   for (int k = 0; k < sources; ++k) {
-    items.append(ComboItem::make(platform::TextFormat::fill(alarmText(sourceFormat), {k + 1}), k, k, k));
+    items.append(
+        ComboItem::make(platform::TextFormat::fill(GlobalFunctions::GetLocalString(sourceFormat), {k + 1}), k, k, k));
   }
   m_scheduleSource = AddComboToView({right - 160, y, 160, kLine}, items, 0, kScheduleSourceComboTag, m_content);
   if (m_scheduleSource) {
@@ -738,8 +752,8 @@ void ROV3AlarmItemView::SetupScheduleUI(int tag) {
   AddTimeLableToView({kBarLeft, y, right - kBarLeft, 24}, m_content);
   for (int d = 0; d < 7; ++d) {
     y -= step;
-    AddLableToView({kLeft + 20, y + (barHeight - kLine) / 2, kBarLeft - kLeft - 20, kLine}, alarmText(kDayKeys[d]), 1,
-                   m_content);
+    AddLableToView({kLeft + 20, y + (barHeight - kLine) / 2, kBarLeft - kLeft - 20, kLine},
+                   GlobalFunctions::GetLocalString(kDayKeys[d]), 1, m_content);
     BaseNSSchedule* bar = AddScheduleToView({kBarLeft, y, right - kBarLeft, barHeight}, 1, m_content);
     if (bar) bar->SetTouchEnable(true);
     m_scheduleBars[static_cast<size_t>(d)] = bar;
@@ -747,14 +761,17 @@ void ROV3AlarmItemView::SetupScheduleUI(int tag) {
   SetDataToSchedule(0);
 
   y -= kLine + 20;
-  AddTitleLableToView({kLeft, y, w / 2, kLine}, alarmText("Configure_Schedule_Copy_Set"), 1, m_content);
+  AddTitleLableToView({kLeft, y, w / 2, kLine}, GlobalFunctions::GetLocalString("Configure_Schedule_Copy_Set"), 1,
+                      m_content);
   AddSperatorLineToView({kLeft, y - 4, w - 2 * kLeft, 2}, m_content);
   y -= kLine + 15;
-  AddLableToView({kLeft + 20, y, w / 3, kLine}, alarmText("Configure_Schedule_Copy_Apply"), 1, m_content);
+  AddLableToView({kLeft + 20, y, w / 3, kLine}, GlobalFunctions::GetLocalString("Configure_Schedule_Copy_Apply"), 1,
+                 m_content);
   ComboItemArray targets;
-  targets.append(ComboItem::make(alarmText("Configure_Schedule_Copy_All"), 0, 0, 0));
+  targets.append(ComboItem::make(GlobalFunctions::GetLocalString("Configure_Schedule_Copy_All"), 0, 0, 0));
   for (int k = 1; k <= sources; ++k) {
-    targets.append(ComboItem::make(platform::TextFormat::fill(alarmText(copyFormat), {k}), k, k, k));
+    targets.append(
+        ComboItem::make(platform::TextFormat::fill(GlobalFunctions::GetLocalString(copyFormat), {k}), k, k, k));
   }
   m_scheduleCopy = AddComboToView({right - 270, y, 160, kLine}, targets, 0, kScheduleCopyComboTag, m_content);
   if (m_scheduleCopy) {
@@ -764,7 +781,8 @@ void ROV3AlarmItemView::SetupScheduleUI(int tag) {
   }
   const auto image = GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back"));
   BaseNSButton* copy =
-      styled(AddButtonToView({right - 90, y, 90, 31}, alarmText("Configure_Schedule_Copy_Action"), image, image, 0, m_content));
+      styled(AddButtonToView({right - 90, y, 90, 31}, GlobalFunctions::GetLocalString("Configure_Schedule_Copy_Action"),
+                             image, image, 0, m_content));
   if (copy) connect(copy, &BaseNSButton::clicked, this, [this] { CopyResponse(); });
 }
 

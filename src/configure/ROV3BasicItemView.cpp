@@ -21,8 +21,6 @@ constexpr double kBasicRowSpacing = 40;
 constexpr double kBasicRowHeight = 30;
 constexpr double kControlWidth = 200;
 
-QString basicText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
-
 ComboItemArray itemsOf(const std::vector<configure::BasicChoice>& entries) {
   ComboItemArray items;
   for (const auto& e : entries) {
@@ -57,13 +55,15 @@ double ROV3BasicItemView::rowY(int row) const {
 
 void ROV3BasicItemView::titleRow(int row, const char* key) {
   const double w = platform::ViewFrame::bounds(m_content).width;
-  AddTitleLableToView({kBasicLeft, rowY(row), w / 2, kBasicRowHeight}, basicText(key), 1, m_content);
+  AddTitleLableToView({kBasicLeft, rowY(row), w / 2, kBasicRowHeight}, GlobalFunctions::GetLocalString(key), 1,
+                      m_content);
   AddSperatorLineToView({kBasicLeft, rowY(row) - 4, w - 2 * kBasicLeft, 2}, m_content);
 }
 
 void ROV3BasicItemView::labelRow(int row, const char* key) {
   const double w = platform::ViewFrame::bounds(m_content).width;
-  AddLableToView({kBasicLeft + 30, rowY(row), w / 2 - kBasicLeft - 30, kBasicRowHeight}, basicText(key), 1, m_content);
+  AddLableToView({kBasicLeft + 30, rowY(row), w / 2 - kBasicLeft - 30, kBasicRowHeight},
+                 GlobalFunctions::GetLocalString(key), 1, m_content);
 }
 
 BaseNSComboBox* ROV3BasicItemView::comboRow(int row, const char* key, Combo which, double width, bool upwards) {
@@ -175,9 +175,9 @@ void ROV3BasicItemView::SaveResponse() {
     return;
   }
   platform::AlertRequest request;
-  request.message = basicText("Configure_Basic_Alert");
-  request.defaultButton = basicText("Configure_Basic_Alert_OK");
-  request.alternateButton = basicText("Configure_Basic_Alert_Cancel");
+  request.message = GlobalFunctions::GetLocalString("Configure_Basic_Alert");
+  request.defaultButton = GlobalFunctions::GetLocalString("Configure_Basic_Alert_OK");
+  request.alternateButton = GlobalFunctions::GetLocalString("Configure_Basic_Alert_Cancel");
   const int asked = m_generation;
   platform::AlertService::show(request, platform::AlertReply(
                                             this,
@@ -194,7 +194,7 @@ void ROV3BasicItemView::Save() {
   values.m_lDeviceID = m_id ? m_id->getText().toUInt() : 0;
   values.m_strDeviceName = m_name ? m_name->getText() : QString();
   if (values.m_strDeviceName.isEmpty()) {
-    UpdateInformation(basicText("Configure_Basic_Alert_DeviceNameNil"));
+    UpdateInformation(GlobalFunctions::GetLocalString("Configure_Basic_Alert_DeviceNameNil"));
     return;
   }
   values.m_lVideoFormat = choiceValue(VideoFormat);

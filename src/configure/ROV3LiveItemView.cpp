@@ -17,7 +17,6 @@ namespace {
 constexpr double kLiveLeft = 40;
 constexpr double kLiveRowHeight = 30;
 
-QString liveText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 }  // namespace
 
 ROV3LiveItemView::ROV3LiveItemView(const platform::Rect& frame) : ConfigureItemBaseView(frame) {}
@@ -55,14 +54,16 @@ void ROV3LiveItemView::CreateUI() {
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
   const double w = bounds.width - 2 * kLiveLeft;
   double y = bounds.height - m_fTopPosition - 10 - kLiveRowHeight;
-  AddTitleLableToView({kLiveLeft, y, w / 2, kLiveRowHeight}, liveText("Configure_Live_Title"), 1, this);
+  AddTitleLableToView({kLiveLeft, y, w / 2, kLiveRowHeight}, GlobalFunctions::GetLocalString("Configure_Live_Title"), 1,
+                      this);
   AddSperatorLineToView({kLiveLeft, y - 4, w, 2}, this);
   y -= kLiveRowHeight + 10;
-  AddTableHeaderToView({kLiveLeft, y, w, kLiveRowHeight},
-                       {TableHeaderItem{liveText("Configure_Live_Channel"), static_cast<float>(w * 0.2)},
-                        TableHeaderItem{liveText("Configure_Live_ShowName"), static_cast<float>(w * 0.3)},
-                        TableHeaderItem{liveText("Configure_Live_CamearName"), static_cast<float>(w * 0.5)}},
-                       this);
+  AddTableHeaderToView(
+      {kLiveLeft, y, w, kLiveRowHeight},
+      {TableHeaderItem{GlobalFunctions::GetLocalString("Configure_Live_Channel"), static_cast<float>(w * 0.2)},
+       TableHeaderItem{GlobalFunctions::GetLocalString("Configure_Live_ShowName"), static_cast<float>(w * 0.3)},
+       TableHeaderItem{GlobalFunctions::GetLocalString("Configure_Live_CamearName"), static_cast<float>(w * 0.5)}},
+      this);
   const int n = channelCount();
   const double visible = std::max(0.0, y - 20);
   BaseNSScrollView* scroll = AddBaseScrollViewToView({kLiveLeft, 20, w, visible}, 0, true, this);
@@ -90,8 +91,9 @@ void ROV3LiveItemView::CreateUI() {
     AddSperatorLineToView({0, ry - 4, cw, 1}, m_content);
   }
   const double allY = rowY(n);
-  m_chooseAll = AddCheckBoxToView({10, allY, cw * 0.2, kLiveRowHeight}, liveText("Configure_Live_All"), false, kChooseAllTag,
-                                  m_content);
+  m_chooseAll =
+      AddCheckBoxToView({10, allY, cw * 0.2, kLiveRowHeight}, GlobalFunctions::GetLocalString("Configure_Live_All"),
+                        false, kChooseAllTag, m_content);
   if (m_chooseAll) m_chooseAll->setDelegate(this);
   m_showNameAll = AddCheckBoxToView({cw * 0.2 + 10, allY, 30, kLiveRowHeight}, QString(), false, kShowNameAllTag, m_content);
   if (m_showNameAll) {
@@ -142,7 +144,7 @@ void ROV3LiveItemView::SaveResponse() {
     m_settings.m_CameraName[c] = edit ? edit->getText() : QString();
     m_settings.m_bShowCameraName[c] = box && box->GetCheckState() ? 1 : 0;
     if (m_settings.m_CameraName[c].isEmpty()) {
-      UpdateInformation(liveText("Configure_Live_ChannelNameBlank"));
+      UpdateInformation(GlobalFunctions::GetLocalString("Configure_Live_ChannelNameBlank"));
       return;
     }
     names.push_back(m_settings.m_CameraName[c]);

@@ -19,7 +19,6 @@ using configure::EmailRecords;
 using configure::StreamEncodeTable;
 
 namespace {
-QString networkText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 
 StreamTableView::Style subStreamStyle() {
   StreamTableView::Style style;
@@ -41,7 +40,9 @@ constexpr double kEmailControlWidth = 200;
 ROV3NetworkItemView::ROV3NetworkItemView(const platform::Rect& frame)
     : ConfigureItemBaseView(frame), m_view(m_table, subStreamStyle()) {
   m_iSelectSubItem = ConfigPageTag::NetworkSubStream;
-  m_view.onAutoChange = [this] { UpdateInformation(networkText("Configure_Record_Alert_AutoChange")); };
+  m_view.onAutoChange = [this] {
+    UpdateInformation(GlobalFunctions::GetLocalString("Configure_Record_Alert_AutoChange"));
+  };
   m_view.onResourceChanged = [this] { showResource(); };
 }
 
@@ -62,7 +63,8 @@ void ROV3NetworkItemView::InitUI() {
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
   const double w = bounds.width;
   const double y = bounds.height - m_fTopPosition - 40;
-  m_title = AddTitleLableToView({30, y, w / 3, 30}, networkText("Configure_Network_UI_SubStream"), 1, this);
+  m_title = AddTitleLableToView({30, y, w / 3, 30}, GlobalFunctions::GetLocalString("Configure_Network_UI_SubStream"),
+                                1, this);
   AddSperatorLineToView({30, y - 4, w - 60, 2}, this);
   m_resource = AddLableToView({30 + w / 3, y, w - 60 - w / 3, 30}, QString(), 1, this);
   if (m_resource) m_resource->setAlignment(2);
@@ -73,8 +75,10 @@ void ROV3NetworkItemView::InitUI() {
 void ROV3NetworkItemView::ShowSubItem(int tag) {
   m_iSelectSubItem = tag;
   if (m_title) {
-    if (tag == ConfigPageTag::NetworkSubStream) m_title->setStringValue(networkText("Configure_Network_UI_SubStream"));
-    if (tag == ConfigPageTag::NetworkEmail) m_title->setStringValue(networkText("Configure_Network_UI_Email"));
+    if (tag == ConfigPageTag::NetworkSubStream)
+      m_title->setStringValue(GlobalFunctions::GetLocalString("Configure_Network_UI_SubStream"));
+    if (tag == ConfigPageTag::NetworkEmail)
+      m_title->setStringValue(GlobalFunctions::GetLocalString("Configure_Network_UI_Email"));
   }
   if (m_resource) m_resource->setStringValue(QString());
   QueryConfigureItem(false);
@@ -147,7 +151,8 @@ void ROV3NetworkItemView::SetupSubstreamUI() {
 void ROV3NetworkItemView::UpdateSubstream() {
   m_table.refill(m_stream.m_iEncodeInfo);
   m_view.refresh();
-  if (m_table.takeAutoChangeTip()) UpdateInformation(networkText("Configure_Record_Alert_AutoChange"));
+  if (m_table.takeAutoChangeTip())
+    UpdateInformation(GlobalFunctions::GetLocalString("Configure_Record_Alert_AutoChange"));
   showResource();
 }
 
@@ -188,22 +193,25 @@ void ROV3NetworkItemView::SetupEmailUI() {
     return edit;
   };
   const auto& info = m_mail.m_iMailSendInfo;
-  m_server = field(networkText("Configure_Network_Email_SMTP"), info.server, 68);
-  m_port = field(networkText("Configure_Network_Email_Port"), QString::number(info.port), 5);
+  m_server = field(GlobalFunctions::GetLocalString("Configure_Network_Email_SMTP"), info.server, 68);
+  m_port = field(GlobalFunctions::GetLocalString("Configure_Network_Email_Port"), QString::number(info.port), 5);
   if (m_port) m_port->SetupNumberLimit();
-  m_sender = field(networkText("Configure_Network_Email_SendAddress"), info.name, 68);
-  m_password = AddLimitPasswordEditToView(row(networkText("Configure_Network_Email_Password")), info.passwd, QString(), 1,
-                                          document);
+  m_sender = field(GlobalFunctions::GetLocalString("Configure_Network_Email_SendAddress"), info.name, 68);
+  m_password = AddLimitPasswordEditToView(row(GlobalFunctions::GetLocalString("Configure_Network_Email_Password")),
+                                          info.passwd, QString(), 1, document);
   if (m_password) m_password->SetupLengthLimit(0, 36);
   for (int k = 0; k < n; ++k) {
     const QString label =
-        platform::TextFormat::fill(networkText("Configure_Network_Email_RevAddress"), {k + 1});
+        platform::TextFormat::fill(GlobalFunctions::GetLocalString("Configure_Network_Email_RevAddress"), {k + 1});
     m_receivers.emplace_back(field(label, m_mail.m_strReceiveAddress.value(k), 68));
   }
-  m_ssl = AddBaseUISwitchToView(row(networkText("Configure_Network_Email_SSLCheck")), info.bSSL != 0, 1, document);
-  m_attach = AddBaseUISwitchToView(row(networkText("Configure_Network_Email_Attach")), m_mail.m_lAttachImage != 0, 1, document);
+  m_ssl = AddBaseUISwitchToView(row(GlobalFunctions::GetLocalString("Configure_Network_Email_SSLCheck")),
+                                info.bSSL != 0, 1, document);
+  m_attach = AddBaseUISwitchToView(row(GlobalFunctions::GetLocalString("Configure_Network_Email_Attach")),
+                                   m_mail.m_lAttachImage != 0, 1, document);
   y -= 10;
-  m_test = AddButtonToView({kEmailControlLeft, y + 5, 90, 31}, networkText("Configure_Network_Email_Test"),
+  m_test = AddButtonToView({kEmailControlLeft, y + 5, 90, 31},
+                           GlobalFunctions::GetLocalString("Configure_Network_Email_Test"),
                            GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")),
                            GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), 0, document);
   if (m_test) {
@@ -242,7 +250,7 @@ void ROV3NetworkItemView::SaveEmail() {
   if (!m_Parent()) return;
   const EmailRecords::Values values = emailValues();
   if (!EmailRecords::savedPort(values.port)) {
-    UpdateInformation(networkText("Configure_Network_Email_Port_Invalid"));
+    UpdateInformation(GlobalFunctions::GetLocalString("Configure_Network_Email_Port_Invalid"));
     return;
   }
   const auto block = m_mail.saveBlock(values);
@@ -261,5 +269,6 @@ void ROV3NetworkItemView::EmailTestResponse() {
 }
 
 void ROV3NetworkItemView::OnCheckEmailResult(bool result) {
-  UpdateInformation(networkText(result ? "Configure_Network_Email_Test_Succeed" : "Configure_Network_Email_Test_Failed"));
+  UpdateInformation(GlobalFunctions::GetLocalString(result ? "Configure_Network_Email_Test_Succeed"
+                                                           : "Configure_Network_Email_Test_Failed"));
 }

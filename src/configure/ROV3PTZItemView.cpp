@@ -40,7 +40,6 @@ constexpr double kDialogHeader = 55;
 constexpr double kPadWidth = 422;
 constexpr double kPadHeight = 200;
 
-QString ptzText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 QColor ptzHeaderTextColor() { return QColor::fromRgbF(0.855f, 0.855f, 0.855f); }
 
 // A scroll view under a table header filling the rest of the view; its
@@ -123,7 +122,8 @@ void ROV3PTZItemView::InitUI() {
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
   const double w = bounds.width;
   const double y = bounds.height - m_fTopPosition - 40;
-  m_title = AddTitleLableToView({kInset, y, w / 3, 30}, ptzText("Configure_PTZ_SerialPort"), 1, this);
+  m_title =
+      AddTitleLableToView({kInset, y, w / 3, 30}, GlobalFunctions::GetLocalString("Configure_PTZ_SerialPort"), 1, this);
   AddSperatorLineToView({kInset, y - 4, w - 2 * kInset, 2}, this);
   m_fTopPosition += 42;
   m_iLastTableIndex = ConfigPageTag::PtzSerialPort;
@@ -132,8 +132,10 @@ void ROV3PTZItemView::InitUI() {
 void ROV3PTZItemView::ShowSubItem(int tag) {
   m_iSelectSubItem = tag;
   if (m_title) {
-    if (tag == ConfigPageTag::PtzAdvanced) m_title->setStringValue(ptzText("Configure_PTZ_Advanced"));
-    if (tag == ConfigPageTag::PtzSerialPort) m_title->setStringValue(ptzText("Configure_PTZ_SerialPort"));
+    if (tag == ConfigPageTag::PtzAdvanced)
+      m_title->setStringValue(GlobalFunctions::GetLocalString("Configure_PTZ_Advanced"));
+    if (tag == ConfigPageTag::PtzSerialPort)
+      m_title->setStringValue(GlobalFunctions::GetLocalString("Configure_PTZ_SerialPort"));
   }
   QueryConfigureItem(false);
 }
@@ -233,13 +235,18 @@ void ROV3PTZItemView::SetupSerialPortUI() {
   if (!m_content) return;
   const double w = platform::ViewFrame::bounds(m_content).width;
   const double h = platform::ViewFrame::bounds(m_content).height;
-  AddTableHeaderToView({0, h - kPtzHeaderHeight, w, kPtzHeaderHeight},
-                       {TableHeaderItem{ptzText("Configure_PTZ_SerialPort_Channel"), static_cast<float>(w * 0.1)},
-                        TableHeaderItem{ptzText("Configure_PTZ_SerialPort_Enable"), static_cast<float>(w * 0.1)},
-                        TableHeaderItem{ptzText("Configure_PTZ_SerialPort_Address"), static_cast<float>(w * 0.3)},
-                        TableHeaderItem{ptzText("Configure_PTZ_SerialPort_BaudRate"), static_cast<float>(w * 0.25)},
-                        TableHeaderItem{ptzText("Configure_PTZ_SerialPort_Protocol"), static_cast<float>(w * 0.25)}},
-                       m_content);
+  AddTableHeaderToView(
+      {0, h - kPtzHeaderHeight, w, kPtzHeaderHeight},
+      {TableHeaderItem{GlobalFunctions::GetLocalString("Configure_PTZ_SerialPort_Channel"),
+                       static_cast<float>(w * 0.1)},
+       TableHeaderItem{GlobalFunctions::GetLocalString("Configure_PTZ_SerialPort_Enable"), static_cast<float>(w * 0.1)},
+       TableHeaderItem{GlobalFunctions::GetLocalString("Configure_PTZ_SerialPort_Address"),
+                       static_cast<float>(w * 0.3)},
+       TableHeaderItem{GlobalFunctions::GetLocalString("Configure_PTZ_SerialPort_BaudRate"),
+                       static_cast<float>(w * 0.25)},
+       TableHeaderItem{GlobalFunctions::GetLocalString("Configure_PTZ_SerialPort_Protocol"),
+                       static_cast<float>(w * 0.25)}},
+      m_content);
   const int n = static_cast<int>(std::min<long>(channelCount(), PtzSerialTable::kMaxChannels));
   QWidget* doc = tableDocument(m_content, n, kPtzHeaderHeight);
   if (!doc) return;
@@ -272,7 +279,8 @@ void ROV3PTZItemView::SetupSerialPortUI() {
     AddSperatorLineToView({0, y - 4, cw, 1}, doc);
   }
   const double y = rowY(doc, n);
-  m_chooseAll = AddCheckBoxToView({10, y, cw * 0.2, kPtzRowHeight}, ptzText("Configure_PTZ_SerialPort_ChooseAll"), false,
+  m_chooseAll = AddCheckBoxToView({10, y, cw * 0.2, kPtzRowHeight},
+                                  GlobalFunctions::GetLocalString("Configure_PTZ_SerialPort_ChooseAll"), false,
                                   kChooseAllTag, doc);
   if (m_chooseAll) m_chooseAll->setDelegate(this);
   m_enableAll = AddCheckBoxToView({cw * 0.2 + 10, y, 30, kPtzRowHeight}, QString(), true, 0, doc);
@@ -333,7 +341,7 @@ void ROV3PTZItemView::SaveSerialPort() {
   all.protocol = protocolOf(m_protocolAll);
   const auto save = PtzSerialTable::saveBlock(rows, all);
   if (save.addressNil) {
-    UpdateInformation(ptzText("Configure_PTZ_SerialPort_Address_Nil"));
+    UpdateInformation(GlobalFunctions::GetLocalString("Configure_PTZ_SerialPort_Address_Nil"));
     return;
   }
   if (!save.block) {
@@ -350,10 +358,14 @@ void ROV3PTZItemView::SetupAdvancedUI() {
   const double w = platform::ViewFrame::bounds(m_content).width;
   const double h = platform::ViewFrame::bounds(m_content).height;
   AddTableHeaderToView({0, h - kPtzHeaderHeight, w, kPtzHeaderHeight},
-                       {TableHeaderItem{ptzText("Configure_PTZ_Advanced_UI_Channel"), static_cast<float>(w * 0.1)},
-                        TableHeaderItem{ptzText("Configure_PTZ_Advanced_UI_Preset"), static_cast<float>(w * 0.3)},
-                        TableHeaderItem{ptzText("Configure_PTZ_Advanced_UI_Cruise"), static_cast<float>(w * 0.3)},
-                        TableHeaderItem{ptzText("Configure_PTZ_Advanced_UI_Track"), static_cast<float>(w * 0.3)}},
+                       {TableHeaderItem{GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_UI_Channel"),
+                                        static_cast<float>(w * 0.1)},
+                        TableHeaderItem{GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_UI_Preset"),
+                                        static_cast<float>(w * 0.3)},
+                        TableHeaderItem{GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_UI_Cruise"),
+                                        static_cast<float>(w * 0.3)},
+                        TableHeaderItem{GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_UI_Track"),
+                                        static_cast<float>(w * 0.3)}},
                        m_content);
   const int n = advancedChannelCount();
   QWidget* doc = tableDocument(m_content, n, kPtzHeaderHeight);
@@ -369,9 +381,9 @@ void ROV3PTZItemView::SetupAdvancedUI() {
     if (label) label->setAlignment(2);
     for (size_t col = 0; col < actions.size(); ++col) {
       const double x = cw * (0.1 + 0.3 * static_cast<double>(col)) + (cw * 0.3 - 90) / 2;
-      BaseNSButton* b = AddButtonToView({x, y + 2, 90, kPtzRowHeight - 4}, ptzText("Configure_PTZ_Advanced_UI_Set"),
-                                        GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), nullptr,
-                                        kSetButtonBase + c, doc);
+      BaseNSButton* b = AddButtonToView(
+          {x, y + 2, 90, kPtzRowHeight - 4}, GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_UI_Set"),
+          GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), nullptr, kSetButtonBase + c, doc);
       if (!b) continue;
       b->setTextColor(ptzHeaderTextColor());
       const Action action = actions[col];
@@ -575,7 +587,8 @@ void ROV3PTZItemView::buildPad(QWidget* container) {
     const double y = kPadHeight - 50 - static_cast<double>(r) * 55;
     const int addTag = 1609 + 2 * static_cast<int>(r);
     key(addTag, {rowsX, y, 36, 36});
-    BaseNSLable* label = AddLableToView({rowsX + 40, y + 4, 120, 28}, ptzText(labels[r]), 0, pad);
+    BaseNSLable* label =
+        AddLableToView({rowsX + 40, y + 4, 120, 28}, GlobalFunctions::GetLocalString(labels[r]), 0, pad);
     if (label) {
       label->setAlignment(2);
       label->setTextColor(Qt::white);
@@ -678,10 +691,13 @@ void ROV3PTZItemView::InitPresetUI(int channel) {
   const double w = bounds.width;
   const double h = bounds.height;
   const double top = dialogHeader(
-      dialog, platform::TextFormat::fill(ptzText("Configure_PTZ_Advanced_Preset_Channel"), {channel + 1}));
-  BaseNSButton* ok = dialogButton(dialog, {w - 220, h - 50, 90, 30}, ptzText("Configure_PTZ_Advanced_Preset_OK"));
+      dialog, platform::TextFormat::fill(GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_Preset_Channel"),
+                                         {channel + 1}));
+  BaseNSButton* ok = dialogButton(dialog, {w - 220, h - 50, 90, 30},
+                                  GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_Preset_OK"));
   if (ok) connect(ok, &BaseNSButton::clicked, this, [this] { SavePreset(); });
-  BaseNSButton* cancel = dialogButton(dialog, {w - 120, h - 50, 90, 30}, ptzText("Configure_PTZ_Advanced_Preset_Cancel"));
+  BaseNSButton* cancel = dialogButton(dialog, {w - 120, h - 50, 90, 30},
+                                      GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_Preset_Cancel"));
   if (cancel) connect(cancel, &BaseNSButton::clicked, this, [this] { CancelPreset(); });
 
   auto* rounded = new QWidget(dialog);
@@ -691,10 +707,14 @@ void ROV3PTZItemView::InitPresetUI(int channel) {
   const double rw = w - 40;
   const double rh = top - 20;
   AddTableHeaderToView({0, rh - kPtzHeaderHeight, rw, kPtzHeaderHeight},
-                       {TableHeaderItem{ptzText("Configure_PTZ_Advanced_Preset_NO"), static_cast<float>(rw * 0.15)},
-                        TableHeaderItem{ptzText("Configure_PTZ_Advanced_Preset_Enable"), static_cast<float>(rw * 0.15)},
-                        TableHeaderItem{ptzText("Configure_PTZ_Advanced_Preset_Name"), static_cast<float>(rw * 0.4)},
-                        TableHeaderItem{ptzText("Configure_PTZ_Advanced_Preset_Trigger"), static_cast<float>(rw * 0.3)}},
+                       {TableHeaderItem{GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_Preset_NO"),
+                                        static_cast<float>(rw * 0.15)},
+                        TableHeaderItem{GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_Preset_Enable"),
+                                        static_cast<float>(rw * 0.15)},
+                        TableHeaderItem{GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_Preset_Name"),
+                                        static_cast<float>(rw * 0.4)},
+                        TableHeaderItem{GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_Preset_Trigger"),
+                                        static_cast<float>(rw * 0.3)}},
                        rounded);
   auto presets = m_Parent()->GetChannelPresetAtomArray(channel);
   if (presets.size() > static_cast<size_t>(kMaxPresetRows)) presets.resize(kMaxPresetRows);
@@ -714,10 +734,10 @@ void ROV3PTZItemView::InitPresetUI(int channel) {
     if (name) name->SetupLengthLimit(0, 32);
     m_presetName.emplace_back(name);
     const int index = preset->m_iPresetIndex();
-    BaseNSButton* set = AddButtonToView({cw * 0.7 + (cw * 0.3 - 90) / 2, y + 2, 90, kPtzRowHeight - 4},
-                                        ptzText("Configure_PTZ_Advanced_Preset_Set"),
-                                        GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), nullptr,
-                                        index, doc);
+    BaseNSButton* set =
+        AddButtonToView({cw * 0.7 + (cw * 0.3 - 90) / 2, y + 2, 90, kPtzRowHeight - 4},
+                        GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_Preset_Set"),
+                        GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), nullptr, index, doc);
     if (set) {
       set->setTextColor(ptzHeaderTextColor());
       connect(set, &BaseNSButton::clicked, this, [this, index] { PresetSetResponse(index); });
@@ -758,21 +778,24 @@ void ROV3PTZItemView::PresetSetResponse(int presetIndex) {
   const platform::Rect bounds = platform::ViewFrame::bounds(dialog);
   const double w = bounds.width;
   const double h = bounds.height;
-  const double top = dialogHeader(dialog, ptzText("Configure_PTZ_Advanced_PresetSet_Title"));
-  BaseNSButton* save = dialogButton(dialog, {w - 220, h - 50, 90, 30}, ptzText("Configure_PTZ_Advanced_PresetSet_Save"));
+  const double top = dialogHeader(dialog, GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_PresetSet_Title"));
+  BaseNSButton* save = dialogButton(dialog, {w - 220, h - 50, 90, 30},
+                                    GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_PresetSet_Save"));
   if (save) connect(save, &BaseNSButton::clicked, this, [this] { SavePresetVideoSet(); });
-  BaseNSButton* cancel =
-      dialogButton(dialog, {w - 120, h - 50, 90, 30}, ptzText("Configure_PTZ_Advanced_PresetSet_Cancel"));
+  BaseNSButton* cancel = dialogButton(dialog, {w - 120, h - 50, 90, 30},
+                                      GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_PresetSet_Cancel"));
   if (cancel) connect(cancel, &BaseNSButton::clicked, this, [this] { CancelPresetVideoSet(); });
 
   const double y = top - kPtzRowHeight;
-  AddLableToView({20, y, 120, kPtzRowHeight}, ptzText("Configure_PTZ_Advanced_PresetSet_Channel"), 0, dialog);
+  AddLableToView({20, y, 120, kPtzRowHeight},
+                 GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_PresetSet_Channel"), 0, dialog);
   m_presetChannel = AddComboToView({150, y, 120, kPtzRowHeight}, channelItems(), 0, kPresetChannelTag, dialog);
   if (m_presetChannel) {
     m_presetChannel->SetIntVale(m_iPresetSetChannel);
     m_presetChannel->setDelegate(this);
   }
-  AddLableToView({300, y, 120, kPtzRowHeight}, ptzText("Configure_PTZ_Advanced_PresetSet_Index"), 0, dialog);
+  AddLableToView({300, y, 120, kPtzRowHeight},
+                 GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_PresetSet_Index"), 0, dialog);
   m_presetIndex = AddComboToView({430, y, 200, kPtzRowHeight}, m_Parent()->GetChannelPresetArray(m_iPresetSetChannel), 0,
                                  kPresetIndexTag, dialog);
   if (m_presetIndex) {
@@ -836,14 +859,17 @@ void ROV3PTZItemView::InitTrackUI(int channel) {
   const double w = bounds.width;
   const double h = bounds.height;
   const double top = dialogHeader(dialog, QString());
-  BaseNSButton* back = dialogButton(dialog, {w - 120, h - 50, 90, 30}, ptzText("Configure_PTZ_Advanced_Track_Return"));
+  BaseNSButton* back = dialogButton(dialog, {w - 120, h - 50, 90, 30},
+                                    GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_Track_Return"));
   if (back) connect(back, &BaseNSButton::clicked, this, [this] { TrackCancel(); });
-  m_trackSave = dialogButton(dialog, {w - 250, h - 50, 120, 30}, ptzText("Configure_PTZ_Advanced_Track_StartRecord"),
+  m_trackSave = dialogButton(dialog, {w - 250, h - 50, 120, 30},
+                             GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_Track_StartRecord"),
                              "serverlist_edit_btn_back_90");
   if (m_trackSave) connect(m_trackSave, &BaseNSButton::clicked, this, [this] { TrackSave(); });
   m_bRecording = false;
   const double y = top - kPtzRowHeight;
-  AddLableToView({20, y, 120, kPtzRowHeight}, ptzText("Configure_PTZ_Advanced_Track_Channel"), 0, dialog);
+  AddLableToView({20, y, 120, kPtzRowHeight}, GlobalFunctions::GetLocalString("Configure_PTZ_Advanced_Track_Channel"),
+                 0, dialog);
   m_trackChannel = AddComboToView({150, y, 120, kPtzRowHeight}, channelItems(), 0, kTrackChannelTag, dialog);
   if (m_trackChannel) {
     m_trackChannel->SetIntVale(channel);
@@ -856,8 +882,8 @@ void ROV3PTZItemView::TrackSave() {
   if (!m_trackChannel) return;
   m_bRecording = !m_bRecording;
   if (m_trackSave) {
-    m_trackSave->setTitle(ptzText(m_bRecording ? "Configure_PTZ_Advanced_Track_StopRecord"
-                                            : "Configure_PTZ_Advanced_Track_StartRecord"));
+    m_trackSave->setTitle(GlobalFunctions::GetLocalString(m_bRecording ? "Configure_PTZ_Advanced_Track_StopRecord"
+                                                                       : "Configure_PTZ_Advanced_Track_StartRecord"));
   }
   m_trackChannel->SetEnable(!m_bRecording);
   sendPtz(m_trackChannel->GetIntValue(), m_bRecording ? PtzCommand::StartTrack : PtzCommand::StopTrack, 0);

@@ -25,7 +25,6 @@ using configure::RecordBasicRecords;
 using configure::StreamEncodeTable;
 
 namespace {
-QString recordText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 
 constexpr double kRow = 36;
 constexpr double kHeader = 40;
@@ -75,7 +74,9 @@ void setSelectorValue(BaseNSComboBox* box, int64_t value) {
 ROV3RecordItemView::ROV3RecordItemView(const platform::Rect& frame)
     : ConfigureItemBaseView(frame), m_view(m_table, masterStyle()) {
   m_iSelectSubItem = ConfigPageTag::RecordMasterStream;
-  m_view.onAutoChange = [this] { UpdateInformation(recordText("Configure_Record_Alert_AutoChange")); };
+  m_view.onAutoChange = [this] {
+    UpdateInformation(GlobalFunctions::GetLocalString("Configure_Record_Alert_AutoChange"));
+  };
   m_view.onResourceChanged = [this] { showResource(); };
 }
 
@@ -107,9 +108,10 @@ void ROV3RecordItemView::InitUI() {
   const double w = bounds.width;
   const double y = bounds.height - m_fTopPosition - 40;
   const bool nvr = m_Parent() && m_Parent()->m_bNVRDevice();
-  m_title = AddTitleLableToView({30, y, w / 3, 30},
-                                recordText(nvr ? "Configure_Record_UI_RecordBasic" : "Configure_Record_UI_MasterSteam"), 1,
-                                this);
+  m_title = AddTitleLableToView(
+      {30, y, w / 3, 30},
+      GlobalFunctions::GetLocalString(nvr ? "Configure_Record_UI_RecordBasic" : "Configure_Record_UI_MasterSteam"), 1,
+      this);
   AddSperatorLineToView({30, y - 4, w - 60, 2}, this);
   m_resource = AddLableToView({30 + w / 3, y, w - 60 - w / 3, 30}, QString(), 1, this);
   if (m_resource) {
@@ -122,9 +124,12 @@ void ROV3RecordItemView::InitUI() {
 void ROV3RecordItemView::ShowSubItem(int tag) {
   m_iSelectSubItem = tag;
   if (m_title) {
-    if (tag == ConfigPageTag::RecordMasterStream) m_title->setStringValue(recordText("Configure_Record_UI_MasterSteam"));
-    if (tag == ConfigPageTag::RecordBasic) m_title->setStringValue(recordText("Configure_Record_UI_RecordBasic"));
-    if (tag == ConfigPageTag::RecordOSD) m_title->setStringValue(recordText("Configure_Record_UI_OSD"));
+    if (tag == ConfigPageTag::RecordMasterStream)
+      m_title->setStringValue(GlobalFunctions::GetLocalString("Configure_Record_UI_MasterSteam"));
+    if (tag == ConfigPageTag::RecordBasic)
+      m_title->setStringValue(GlobalFunctions::GetLocalString("Configure_Record_UI_RecordBasic"));
+    if (tag == ConfigPageTag::RecordOSD)
+      m_title->setStringValue(GlobalFunctions::GetLocalString("Configure_Record_UI_OSD"));
   }
   if (m_resource) m_resource->setStringValue(QString());
   QueryConfigureItem(false);
@@ -243,7 +248,8 @@ void ROV3RecordItemView::SetupMasterStreamUI() {
 void ROV3RecordItemView::UpdateMasterStreamUI() {
   m_table.refill(m_stream.m_iEncodeInfo);
   m_view.refresh();
-  if (m_table.takeAutoChangeTip()) UpdateInformation(recordText("Configure_Record_Alert_AutoChange"));
+  if (m_table.takeAutoChangeTip())
+    UpdateInformation(GlobalFunctions::GetLocalString("Configure_Record_Alert_AutoChange"));
   showResource();
 }
 
@@ -273,7 +279,8 @@ void ROV3RecordItemView::SetupRecordBasicUI() {
                                          "Configure_Record_RB_Audio",       "Configure_Record_RB_PreRECTime",
                                          "Configure_Record_RB_PostRECTime", "Configure_Record_RB_ExpireTime"};
   QList<TableHeaderItem> header;
-  for (int i = 0; i < 6; ++i) header.append(TableHeaderItem(recordText(kHeader[i]), static_cast<float>(widths[i])));
+  for (int i = 0; i < 6; ++i)
+    header.append(TableHeaderItem(GlobalFunctions::GetLocalString(kHeader[i]), static_cast<float>(widths[i])));
   double docHeight = 0;
   QWidget* doc = tableIn(frame, platform::ViewFrame::bounds(frame), header, n + 1, &docHeight);
   if (!doc) return;
@@ -313,8 +320,9 @@ void ROV3RecordItemView::SetupRecordBasicUI() {
     AddSperatorLineToView({0, y, w, 1}, doc);
   }
   const double y = docHeight - (n + 1) * kRow;
-  m_recordChooseAll = AddCheckBoxToView({4, y + 3, widths[0] - 4, 30}, recordText("Configure_Record_RB_ChooseAll"), false,
-                                        kRecordChooseAllTag, doc);
+  m_recordChooseAll =
+      AddCheckBoxToView({4, y + 3, widths[0] - 4, 30}, GlobalFunctions::GetLocalString("Configure_Record_RB_ChooseAll"),
+                        false, kRecordChooseAllTag, doc);
   if (m_recordChooseAll) {
     m_recordChooseAll->setDelegate(this);
     m_recordChooseAll->SetTextColor(paleColor());
@@ -328,9 +336,11 @@ void ROV3RecordItemView::SetupRecordBasicUI() {
   m_expiryAll = comboAt(5, y, expiry);
   setRecordRowsEnabled(true);
 
-  AddTitleLableToView({10, kRecycleHeight - 40, w / 2, 30}, recordText("Configure_Record_RB_RecycleRecord"), 1, m_content);
+  AddTitleLableToView({10, kRecycleHeight - 40, w / 2, 30},
+                      GlobalFunctions::GetLocalString("Configure_Record_RB_RecycleRecord"), 1, m_content);
   AddSperatorLineToView({10, kRecycleHeight - 44, w - 20, 2}, m_content);
-  AddLableToView({30, 10, w / 3, 30}, recordText("Configure_Record_RB_RecycleRecord"), 1, m_content);
+  AddLableToView({30, 10, w / 3, 30}, GlobalFunctions::GetLocalString("Configure_Record_RB_RecycleRecord"), 1,
+                 m_content);
   m_recycle = AddBaseUISwitchToView({w / 3 + 40, 10, 200, 30}, (m_basics.m_lRecyleRecord & 0xFF) != 0, 1, m_content);
 }
 
@@ -401,7 +411,8 @@ void ROV3RecordItemView::SetupOSDUI() {
                                          "Configure_Record_OSD_CameraName_Pos", "Configure_Record_OSD_TimeStamp",
                                          "Configure_Record_OSD_TimeStamp_Pos"};
   QList<TableHeaderItem> header;
-  for (int i = 0; i < 5; ++i) header.append(TableHeaderItem(recordText(kHeader[i]), static_cast<float>(widths[i])));
+  for (int i = 0; i < 5; ++i)
+    header.append(TableHeaderItem(GlobalFunctions::GetLocalString(kHeader[i]), static_cast<float>(widths[i])));
   double docHeight = 0;
   QWidget* doc = tableIn(m_content, bounds, header, n + 1, &docHeight);
   if (!doc) return;
@@ -415,9 +426,10 @@ void ROV3RecordItemView::SetupOSDUI() {
   };
   const auto image = GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back"));
   auto buttonAt = [&](int column, double y, int tag) {
-    return osdButton(AddButtonToView({columnX(column) + widths[column] / 2 - 45, y + 3, 90, 30},
-                                     recordText("Configure_Record_OSD_Setting"), image, image, tag, doc),
-                     tag);
+    return osdButton(
+        AddButtonToView({columnX(column) + widths[column] / 2 - 45, y + 3, 90, 30},
+                        GlobalFunctions::GetLocalString("Configure_Record_OSD_Setting"), image, image, tag, doc),
+        tag);
   };
   for (int c = 0; c < n; ++c) {
     const double y = docHeight - (c + 1) * kRow;
@@ -434,7 +446,8 @@ void ROV3RecordItemView::SetupOSDUI() {
     AddSperatorLineToView({0, y, w, 1}, doc);
   }
   const double y = docHeight - (n + 1) * kRow;
-  m_osdChooseAll = AddCheckBoxToView({4, y + 3, widths[0] - 4, 30}, recordText("Configure_Record_OSD_ChooseAll"), false,
+  m_osdChooseAll = AddCheckBoxToView({4, y + 3, widths[0] - 4, 30},
+                                     GlobalFunctions::GetLocalString("Configure_Record_OSD_ChooseAll"), false,
                                      kOsdChooseAllTag, doc);
   if (m_osdChooseAll) {
     m_osdChooseAll->setDelegate(this);
@@ -490,8 +503,10 @@ void ROV3RecordItemView::PositonSetResponse(BaseNSButton* button) {
   InitPositionTouchPadUI(platform::ViewFrame::bounds(m_content).height);
   if (!m_pad) return;
   if (m_padTitle) {
-    m_padTitle->setStringValue(c == n ? recordText("Configure_Record_OSD_Set_Channel_All")
-                                      : platform::TextFormat::fill(recordText("Configure_Record_OSD_Set_Channel"), {c + 1}));
+    m_padTitle->setStringValue(
+        c == n
+            ? GlobalFunctions::GetLocalString("Configure_Record_OSD_Set_Channel_All")
+            : platform::TextFormat::fill(GlobalFunctions::GetLocalString("Configure_Record_OSD_Set_Channel"), {c + 1}));
   }
   m_pad->SetCameraNameOrTimestamp(camera);
   m_pad->SetTouchPadChannel(c);
@@ -524,22 +539,24 @@ void ROV3RecordItemView::InitPositionTouchPadUI(double height) {
   double y = h - 50;
   m_padTitle = AddTitleLableToView({left, y, width, 30}, QString(), 1, m_padBase);
   y -= 40;
-  AddLableToView({left, y, width, 30}, recordText("Configure_Record_OSD_Set_H_Pos"), 1, m_padBase);
+  AddLableToView({left, y, width, 30}, GlobalFunctions::GetLocalString("Configure_Record_OSD_Set_H_Pos"), 1, m_padBase);
   y -= 40;
   m_hLabel = AddLableToView({left, y, width, 30}, QStringLiteral("0"), 1, m_padBase);
   y -= 40;
-  AddLableToView({left, y, width, 30}, recordText("Configure_Record_OSD_Set_V_Pos"), 1, m_padBase);
+  AddLableToView({left, y, width, 30}, GlobalFunctions::GetLocalString("Configure_Record_OSD_Set_V_Pos"), 1, m_padBase);
   y -= 40;
   m_vLabel = AddLableToView({left, y, width, 30}, QStringLiteral("0"), 1, m_padBase);
   y -= 40;
   const auto image = GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back"));
-  BaseNSButton* ok = AddButtonToView({left, y, 90, 31}, recordText("Configure_Record_OSD_Set_OK"), image, image, 0, m_padBase);
+  BaseNSButton* ok = AddButtonToView({left, y, 90, 31}, GlobalFunctions::GetLocalString("Configure_Record_OSD_Set_OK"),
+                                     image, image, 0, m_padBase);
   if (ok) {
     ok->setTextColor(paleColor());
     connect(ok, &BaseNSButton::clicked, this, [this] { SavePosition(); });
   }
   BaseNSButton* cancel =
-      AddButtonToView({left + 100, y, 90, 31}, recordText("Configure_Record_OSD_Set_Cancel"), image, image, 0, m_padBase);
+      AddButtonToView({left + 100, y, 90, 31}, GlobalFunctions::GetLocalString("Configure_Record_OSD_Set_Cancel"),
+                      image, image, 0, m_padBase);
   if (cancel) {
     cancel->setTextColor(paleColor());
     connect(cancel, &BaseNSButton::clicked, this, [this] { CancelSavePositon(); });

@@ -21,7 +21,6 @@ constexpr double kScheduleLeft = 40;
 constexpr double kBarLeft = 120;
 constexpr double kScheduleRowHeight = 30;
 
-QString scheduleText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 }  // namespace
 
 int ROV3ScheduleItemView::itemOf(int entry) {
@@ -47,15 +46,18 @@ void ROV3ScheduleItemView::InitUI() {
   const double h = bounds.height;
   const double right = w - kScheduleLeft;
   double y = h - m_fTopPosition - 10 - kScheduleRowHeight;
-  m_title = AddTitleLableToView({kScheduleLeft, y, w / 2, kScheduleRowHeight}, scheduleText("Configure_Schedule_Title"), 1, this);
+  m_title = AddTitleLableToView({kScheduleLeft, y, w / 2, kScheduleRowHeight},
+                                GlobalFunctions::GetLocalString("Configure_Schedule_Title"), 1, this);
   AddSperatorLineToView({kScheduleLeft, y - 4, w - 2 * kScheduleLeft, 2}, this);
 
   y -= kScheduleRowHeight + 15;
-  AddLableToView({kScheduleLeft + 20, y, w / 3, kScheduleRowHeight}, scheduleText("Configure_Schedule_ChooseChannel"), 1, this);
+  AddLableToView({kScheduleLeft + 20, y, w / 3, kScheduleRowHeight},
+                 GlobalFunctions::GetLocalString("Configure_Schedule_ChooseChannel"), 1, this);
   const long count = channelCount();
   ComboItemArray channels;
   for (int c = 0; c < count; ++c) {
-    channels.append(ComboItem::make(QString::asprintf(qPrintable(scheduleText("Configure_Schedule_ChannelFormat")), c + 1), c));
+    channels.append(ComboItem::make(
+        QString::asprintf(qPrintable(GlobalFunctions::GetLocalString("Configure_Schedule_ChannelFormat")), c + 1), c));
   }
   m_channelCombo = AddComboToView({right - 160, y, 160, kScheduleRowHeight}, channels, 0, kChannelComboTag, this);
   if (m_channelCombo) {
@@ -76,27 +78,32 @@ void ROV3ScheduleItemView::InitUI() {
                                               "Configure_Schedule_Week_Sat"};
   for (int d = 0; d < kDays; ++d) {
     y -= step;
-    AddLableToView({kScheduleLeft + 20, y + (barHeight - kScheduleRowHeight) / 2, kBarLeft - kScheduleLeft - 20, kScheduleRowHeight},
-                   scheduleText(kDayKeys[d]), 1, this);
+    AddLableToView({kScheduleLeft + 20, y + (barHeight - kScheduleRowHeight) / 2, kBarLeft - kScheduleLeft - 20,
+                    kScheduleRowHeight},
+                   GlobalFunctions::GetLocalString(kDayKeys[d]), 1, this);
     BaseNSSchedule* bar = AddScheduleToView({kBarLeft, y, right - kBarLeft, barHeight}, 1, this);
     if (bar) bar->SetTouchEnable(true);
     m_bars[static_cast<size_t>(d)] = bar;
   }
 
   y -= kScheduleRowHeight + 20;
-  AddTitleLableToView({kScheduleLeft, y, w / 2, kScheduleRowHeight}, scheduleText("Configure_Schedule_Copy_Set"), 1, this);
+  AddTitleLableToView({kScheduleLeft, y, w / 2, kScheduleRowHeight},
+                      GlobalFunctions::GetLocalString("Configure_Schedule_Copy_Set"), 1, this);
   AddSperatorLineToView({kScheduleLeft, y - 4, w - 2 * kScheduleLeft, 2}, this);
-  BaseNSButton* copy = AddButtonToView({right - 90, y, 90, 31}, scheduleText("Configure_Schedule_Copy_Action"),
-                                       GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")),
-                                       GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), 0, this);
+  BaseNSButton* copy =
+      AddButtonToView({right - 90, y, 90, 31}, GlobalFunctions::GetLocalString("Configure_Schedule_Copy_Action"),
+                      GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")),
+                      GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), 0, this);
   if (copy) connect(copy, &BaseNSButton::clicked, this, [this] { CopyResponse(); });
 
   y -= kScheduleRowHeight + 15;
-  AddLableToView({kScheduleLeft + 20, y, w / 3, kScheduleRowHeight}, scheduleText("Configure_Schedule_Copy_Apply"), 1, this);
+  AddLableToView({kScheduleLeft + 20, y, w / 3, kScheduleRowHeight},
+                 GlobalFunctions::GetLocalString("Configure_Schedule_Copy_Apply"), 1, this);
   ComboItemArray targets;
-  targets.append(ComboItem::make(scheduleText("Configure_Schedule_Copy_All"), 0));
+  targets.append(ComboItem::make(GlobalFunctions::GetLocalString("Configure_Schedule_Copy_All"), 0));
   for (int k = 1; k <= count; ++k) {
-    targets.append(ComboItem::make(QString::asprintf(qPrintable(scheduleText("Configure_Schedule_Copy_ChannelFormat")), k), k));
+    targets.append(ComboItem::make(
+        QString::asprintf(qPrintable(GlobalFunctions::GetLocalString("Configure_Schedule_Copy_ChannelFormat")), k), k));
   }
   m_copyCombo = AddComboToView({right - 160, y, 160, kScheduleRowHeight}, targets, 0, kCopyComboTag, this);
   if (m_copyCombo) {

@@ -33,8 +33,6 @@ constexpr double kUserRowSpacing = 40;
 constexpr int kGridColumns = 8;
 constexpr uint32_t kAdministrator = static_cast<uint32_t>(device::UserGroup::kAdministrator);
 
-QString userText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
-
 int32_t limitOf(uint32_t max) { return static_cast<int32_t>(std::min<uint32_t>(max, 0x7FFFFFFF)); }
 
 const char* const kGeneralKeys[UserRights::kGeneralCount] = {
@@ -90,7 +88,8 @@ void ROV3UserItemView::SetupUI() {
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
   const double w = bounds.width - 2 * kUserLeft;
   double y = bounds.height - m_fTopPosition - 10 - kUserRowHeight;
-  AddTitleLableToView({kUserLeft, y, w / 2, kUserRowHeight}, userText("Configure_Account_UI_UserList"), 1, this);
+  AddTitleLableToView({kUserLeft, y, w / 2, kUserRowHeight},
+                      GlobalFunctions::GetLocalString("Configure_Account_UI_UserList"), 1, this);
   AddSperatorLineToView({kUserLeft, y - 4, w, 2}, this);
 
   y -= kUserRowHeight + 15;
@@ -110,9 +109,9 @@ void ROV3UserItemView::SetupUI() {
   double x = kUserLeft + w;
   for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
     x -= 150;
-    BaseNSButton* b = AddButtonToView({x, y, 140, 31}, userText(it->key),
-                                      GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), nullptr, 0,
-                                      this);
+    BaseNSButton* b =
+        AddButtonToView({x, y, 140, 31}, GlobalFunctions::GetLocalString(it->key),
+                        GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), nullptr, 0, this);
     if (!b) continue;
     b->setTextColor(QColor::fromRgbF(0.855f, 0.855f, 0.855f));
     b->setFont(platform::Fonts::boldSystemFont());
@@ -122,11 +121,12 @@ void ROV3UserItemView::SetupUI() {
   }
 
   y -= kUserRowHeight + 10;
-  AddTableHeaderToView({kUserLeft, y, w, kUserRowHeight},
-                       {TableHeaderItem{userText("Configure_Account_UI_Username"), static_cast<float>(w * 0.3)},
-                        TableHeaderItem{userText("Configure_Account_UI_UserType"), static_cast<float>(w * 0.35)},
-                        TableHeaderItem{userText("Configure_Account_UI_UserMac"), static_cast<float>(w * 0.35)}},
-                       this);
+  AddTableHeaderToView(
+      {kUserLeft, y, w, kUserRowHeight},
+      {TableHeaderItem{GlobalFunctions::GetLocalString("Configure_Account_UI_Username"), static_cast<float>(w * 0.3)},
+       TableHeaderItem{GlobalFunctions::GetLocalString("Configure_Account_UI_UserType"), static_cast<float>(w * 0.35)},
+       TableHeaderItem{GlobalFunctions::GetLocalString("Configure_Account_UI_UserMac"), static_cast<float>(w * 0.35)}},
+      this);
   const double tableHeight = std::max(0.0, y - 20);
   m_table = new NewTableView({kUserLeft, 20, w, tableHeight});
   platform::ViewFrame::addSubview(this, m_table);
@@ -201,9 +201,9 @@ void ROV3UserItemView::DeleteUserResponse() {
     return;
   }
   platform::AlertRequest request;
-  request.message = userText("Configure_Account_Delete_Alert");
-  request.defaultButton = userText("Configure_Account_Delete_Alert_OK");
-  request.alternateButton = userText("Configure_Account_Delete_Alert_Cancel");
+  request.message = GlobalFunctions::GetLocalString("Configure_Account_Delete_Alert");
+  request.defaultButton = GlobalFunctions::GetLocalString("Configure_Account_Delete_Alert_OK");
+  request.alternateButton = GlobalFunctions::GetLocalString("Configure_Account_Delete_Alert_Cancel");
   const int id = m_ids[static_cast<size_t>(row)];
   platform::AlertService::show(request, platform::AlertReply(this, [this, id](int answer) { deleteAnswered(answer, id); }));
 }
@@ -257,7 +257,7 @@ BaseView_UI* ROV3UserItemView::openDialog(int tag, const char* saveKey, const ch
   AddImageViewToView({30, h - 55, w - 60, 50}, GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_title")), 0,
                      m_dialog);
   auto button = [&](double x, const char* key, int buttonTag) {
-    BaseNSButton* b = AddButtonToView({x, h - 50, 90, 31}, userText(key),
+    BaseNSButton* b = AddButtonToView({x, h - 50, 90, 31}, GlobalFunctions::GetLocalString(key),
                                       GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), nullptr,
                                       buttonTag, m_dialog);
     if (b) {
@@ -299,11 +299,13 @@ void ROV3UserItemView::InitUserUI(bool editing) {
   int row = 0;
   auto y = [&](int r) { return top - 10 - kUserRowSpacing * (r + 1); };
   auto title = [&](const char* key) {
-    AddTitleLableToView({10, y(row), w / 2, kUserRowHeight}, userText(key), 1, body);
+    AddTitleLableToView({10, y(row), w / 2, kUserRowHeight}, GlobalFunctions::GetLocalString(key), 1, body);
     AddSperatorLineToView({10, y(row) - 4, w - 20, 2}, body);
     ++row;
   };
-  auto label = [&](const char* key) { AddLableToView({30, y(row), w / 3, kUserRowHeight}, userText(key), 1, body); };
+  auto label = [&](const char* key) {
+    AddLableToView({30, y(row), w / 3, kUserRowHeight}, GlobalFunctions::GetLocalString(key), 1, body);
+  };
   const configure::DeviceCapabilities* caps = m_Parent() ? &m_Parent()->capabilities() : nullptr;
   const int32_t nameMax = limitOf(caps ? caps->m_lDeviceUserNameMaxLen() : 0);
   const int32_t passwordMax = limitOf(caps ? caps->m_lDevicePasswordMaxLen() : 0);
@@ -321,8 +323,9 @@ void ROV3UserItemView::InitUserUI(bool editing) {
     if (m_confirmEdit) m_confirmEdit->SetupLengthLimit(0, passwordMax);
   }
   label("Configure_Account_User_Type");
-  ComboItemArray groups{ComboItem::make(userText("Configure_Account_User_Group_Normal"), 4, 4, 4),
-                        ComboItem::make(userText("Configure_Account_User_Group_Advance"), 2, 2, 2)};
+  ComboItemArray groups{
+      ComboItem::make(GlobalFunctions::GetLocalString("Configure_Account_User_Group_Normal"), 4, 4, 4),
+      ComboItem::make(GlobalFunctions::GetLocalString("Configure_Account_User_Group_Advance"), 2, 2, 2)};
   m_groupCombo = AddComboToView({w / 2, y(row++), 200, kUserRowHeight}, groups, 0, 1, body);
   if (m_groupCombo) m_groupCombo->setDelegate(this);
   label("Configure_Account_User_BindMac");
@@ -340,14 +343,15 @@ void ROV3UserItemView::InitUserUI(bool editing) {
     m_general[static_cast<size_t>(g)] = nullptr;
     if (g == UserRights::DigitalDevice && !nvr()) continue;
     const int column = g % 3;
-    m_general[static_cast<size_t>(g)] = AddCheckBoxToView({30 + column * (w - 40) / 3, y(row), (w - 60) / 3, kUserRowHeight},
-                                                          userText(kGeneralKeys[g]), defaults.general[g], 1, body);
+    m_general[static_cast<size_t>(g)] =
+        AddCheckBoxToView({30 + column * (w - 40) / 3, y(row), (w - 60) / 3, kUserRowHeight},
+                          GlobalFunctions::GetLocalString(kGeneralKeys[g]), defaults.general[g], 1, body);
     if (column == 2) ++row;
   }
   ++row;
   for (int r = 0; r < UserRights::kChannelRightCount; ++r) {
-    m_channelRight[static_cast<size_t>(r)] =
-        AddCheckBoxToView({30, y(row), w / 2, kUserRowHeight}, userText(kChannelRightKeys[r]), true, 1, body);
+    m_channelRight[static_cast<size_t>(r)] = AddCheckBoxToView(
+        {30, y(row), w / 2, kUserRowHeight}, GlobalFunctions::GetLocalString(kChannelRightKeys[r]), true, 1, body);
     AddSperatorLineToView({10, y(row) - 4, w - 20, 1}, body);
     ++row;
     for (int c = 0; c < UserRights::kGridChannels; ++c) m_channels[static_cast<size_t>(r)][static_cast<size_t>(c)] = nullptr;
@@ -380,12 +384,14 @@ void ROV3UserItemView::InitPasswordUI() {
   const double w = platform::ViewFrame::bounds(body).width;
   const double top = platform::ViewFrame::bounds(body).height;
   auto y = [&](int r) { return top - 10 - kUserRowSpacing * (r + 1); };
-  AddTitleLableToView({10, y(0), w / 2, kUserRowHeight}, userText("Configure_Account_Password_Change"), 1, body);
+  AddTitleLableToView({10, y(0), w / 2, kUserRowHeight},
+                      GlobalFunctions::GetLocalString("Configure_Account_Password_Change"), 1, body);
   AddSperatorLineToView({10, y(0) - 4, w - 20, 2}, body);
   const int current = currentAccount();
   if (current < 0) return;
   const int32_t passwordMax = limitOf(m_Parent() ? m_Parent()->capabilities().m_lDevicePasswordMaxLen() : 0);
-  AddLableToView({30, y(1), w / 3, kUserRowHeight}, userText("Configure_Account_Password_Username"), 1, body);
+  AddLableToView({30, y(1), w / 3, kUserRowHeight},
+                 GlobalFunctions::GetLocalString("Configure_Account_Password_Username"), 1, body);
   m_nameEdit = AddSpecialEditToView({w / 2, y(1), 200, kUserRowHeight}, m_accounts[static_cast<size_t>(current)].name(),
                                     QString(), 1, body);
   if (m_nameEdit) m_nameEdit->setEnabled(false);
@@ -393,7 +399,7 @@ void ROV3UserItemView::InitPasswordUI() {
                                "Configure_Account_Password_Confirm"};
   QPointer<BaseNSPasswordEdit>* fields[3] = {&m_oldPasswordEdit, &m_passwordEdit, &m_confirmEdit};
   for (int i = 0; i < 3; ++i) {
-    AddLableToView({30, y(2 + i), w / 3, kUserRowHeight}, userText(keys[i]), 1, body);
+    AddLableToView({30, y(2 + i), w / 3, kUserRowHeight}, GlobalFunctions::GetLocalString(keys[i]), 1, body);
     *fields[i] = AddLimitPasswordEditToView({w / 2, y(2 + i), 200, kUserRowHeight}, QStringLiteral(""), QString(), 1, body);
     if (*fields[i]) (*fields[i])->SetupLengthLimit(0, passwordMax);
   }

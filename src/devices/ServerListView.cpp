@@ -36,8 +36,6 @@ constexpr double kEditHeight = 480;
 constexpr int32_t kEditStateBit = 64;
 constexpr int32_t kCanExtendBit = 1;
 
-QString text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
-
 Rect listFrameOf(const Rect& inner) { return {8, kBand, inner.width - 16, inner.height - 97}; }
 
 platform::Size listImageSize(const QString& name) {
@@ -70,12 +68,14 @@ BaseNSLable* plainLabel(const Rect& frame, const QString& title, QWidget* parent
 
 ServerListView::ServerListView(const Rect& frame) : BaseView_UI(frame) {
   m_file.setPasswordNotKeptHandler(
-      [] { GlobalFunctions::ShowMessageAlert(text("ServerList_Password_Not_Remembered")); });
+      [] { GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString("ServerList_Password_Not_Remembered")); });
   m_file.setSaveFailedHandler([] { PreferencesSaveAlert::tell(DeviceListFile::path()); });
   buildPanel();
   SetupEditUI();
   ReadDeviceListFromFile();
-  if (m_countLabel) m_countLabel->setStringValue(platform::TextFormat::fill(text("ServerList_Device_Count"), {m_list.count()}));
+  if (m_countLabel)
+    m_countLabel->setStringValue(
+        platform::TextFormat::fill(GlobalFunctions::GetLocalString("ServerList_Device_Count"), {m_list.count()}));
   if (m_list.count() > 0) SetHeaderSelected(m_list.at(0));
 }
 
@@ -98,7 +98,7 @@ void ServerListView::buildPanel() {
   m_leftLine = AddImageViewToView({}, GlobalFunctions::GetImage("serverlist_left_line"), 0, m_inner);
   m_rightLine = AddImageViewToView({}, GlobalFunctions::GetImage("serverlist_right_line"), 0, m_inner);
   m_topBand = AddImageViewToView({}, GlobalFunctions::GetImage("serverlist_top_header"), 0, m_inner);
-  m_title = plainLabel({}, text("ServerList_Title"), m_inner);
+  m_title = plainLabel({}, GlobalFunctions::GetLocalString("ServerList_Title"), m_inner);
   if (m_title) {
     m_title->setFont(platform::Fonts::boldSystemFont(1.4));
     m_title->QLabel::setAlignment(Qt::AlignCenter);
@@ -158,7 +158,8 @@ void ServerListView::buildButtons(const Rect& inner) {
   const double width = (inner.width - 20) / 3;
   const auto back = GlobalFunctions::GetImage("serverlist_edit_btn_back");
   const auto make = [&](int i, const char* key, void (ServerListView::*action)()) {
-    BaseNSButton* button = AddButtonToView({10 + i * width, 10, width, 31}, text(key), back, back, 0, m_inner);
+    BaseNSButton* button =
+        AddButtonToView({10 + i * width, 10, width, 31}, GlobalFunctions::GetLocalString(key), back, back, 0, m_inner);
     button->setFont(platform::Fonts::boldSystemFont());
     button->setTextColor(QColor::fromRgbF(0.855f, 0.855f, 0.855f));
     connect(button, &BaseNSButton::clicked, this, [this, action] { (this->*action)(); });
@@ -172,14 +173,16 @@ void ServerListView::buildButtons(const Rect& inner) {
 void ServerListView::SetupEditUI() {
   m_editView = std::make_unique<NSColorView>(Rect{0, 0, kEditWidth, kEditHeight});
   m_editView->setBackgroundColor(0.5f, 0.45f, 0.38f);
-  if (BaseNSLable* title = AddLableToView({0, kEditHeight - 51, kEditWidth, 25.5}, text("ServerList_Edit_Edit_Title"),
-                                          0, m_editView.get())) {
+  if (BaseNSLable* title =
+          AddLableToView({0, kEditHeight - 51, kEditWidth, 25.5},
+                         GlobalFunctions::GetLocalString("ServerList_Edit_Edit_Title"), 0, m_editView.get())) {
     title->setFont(platform::Fonts::boldSystemFont(1.4));
     title->QLabel::setAlignment(Qt::AlignCenter);
   }
   const auto back = GlobalFunctions::GetImage("serverlist_edit_btn_back");
   BaseNSButton* save =
-      AddButtonToView({kEditWidth - 100, 421, 90, 31}, text("ServerList_Edit_Save"), back, back, 0, m_editView.get());
+      AddButtonToView({kEditWidth - 100, 421, 90, 31}, GlobalFunctions::GetLocalString("ServerList_Edit_Save"), back,
+                      back, 0, m_editView.get());
   connect(save, &BaseNSButton::clicked, this, [this] { SaveEditResponse(); });
   QWidget* view = m_editView.get();
   m_editTitle = AddSpecialEditToView({150, 338, 400, 31}, QString(), QString(), 0, view);
@@ -195,7 +198,7 @@ void ServerListView::SetupEditUI() {
 }
 
 void ServerListView::addEditRow(double y, const char* key, QWidget* field) {
-  if (BaseNSLable* label = plainLabel({30, y, 120, 31}, text(key), m_editView.get())) {
+  if (BaseNSLable* label = plainLabel({30, y, 120, 31}, GlobalFunctions::GetLocalString(key), m_editView.get())) {
     label->setFont(platform::Fonts::boldSystemFont(1.4));
     label->setTextColor(Qt::black);
     // On the line of the field's text, which a field centres in its height.
@@ -261,7 +264,7 @@ DeviceItem* ServerListView::connectedByName(const QString& name) const {
 }
 
 QString ServerListView::channelTitle(int channel) const {
-  return platform::TextFormat::fill(text("ServerList_Channel_Format"), {channel + 1});
+  return platform::TextFormat::fill(GlobalFunctions::GetLocalString("ServerList_Channel_Format"), {channel + 1});
 }
 
 int32_t ServerListView::myOutlineView(NSMyOutLineView*, const QString& item) {
@@ -451,7 +454,8 @@ void ServerListView::ServerListItemHeaderDelegate_Delete_Clicked() {
     const ServerListItemHeader* header = m_list.at(i)->m_pServerListItemHeader();
     if (header && header->GetDeleteState()) ++marked;
   }
-  m_deleteButton->setTitle(platform::TextFormat::fill(text("ServerList_Edit_Delete_Format"), {marked}));
+  m_deleteButton->setTitle(
+      platform::TextFormat::fill(GlobalFunctions::GetLocalString("ServerList_Edit_Delete_Format"), {marked}));
 }
 
 // ---- the flat list

@@ -73,6 +73,8 @@ bool GlobalFunctions::WriteLocalConfigure() { return LocalSettings::WriteLocalCo
 
 QString GlobalFunctions::GetLocalString(const QString& key) { return platform::Localizable::text(key); }
 
+QString GlobalFunctions::GetLocalString(const char* key) { return GetLocalString(QString::fromLatin1(key)); }
+
 std::shared_ptr<platform::NamedImage> GlobalFunctions::GetImage(const QString& name) {
   return platform::ImageRegistry::named(name);
 }

@@ -61,6 +61,8 @@ class GlobalFunctions {
 
   // Texts, images, the message alert.
   static QString GetLocalString(const QString& key);
+  // The same for a key written in the code (keys are plain ASCII).
+  static QString GetLocalString(const char* key);
   static std::shared_ptr<platform::NamedImage> GetImage(const QString& name);
   static std::shared_ptr<platform::NamedImage> GetResizeImage(const QString& name, const platform::Rect& rect);
   // An application-modal alert with the text and the button "OK". It returns
