@@ -30,8 +30,10 @@ class ConfigureFrameInterface {
   // empty list sends nothing.
   virtual void QuertyConfigureItem(const QList<int>& items, bool defaults) = 0;
   // Sends a configuration block to be saved; the bytes are copied before the
-  // call returns.
-  virtual void SaveConfigureItem(const uint8_t* data, int length) = 0;
+  // call returns. False when nothing was sent: a block holding more of an
+  // item than the recorder's reply delivered is refused (and told as
+  // SaveConfigureFailed).
+  virtual bool SaveConfigureItem(const uint8_t* data, int length) = 0;
   // A page's block could not be built (an item too large for a block): the
   // page's tip says the save failed, nothing is sent.
   virtual void SaveConfigureFailed() = 0;

@@ -2,6 +2,7 @@
 
 #include "configure/ConfigureFrameInterface.h"
 #include "configure/records/ConfigPageTag.h"
+#include "configure/records/ConfigureLog.h"
 #include "platform/DelayedCall.h"
 #include "platform/Fonts.h"
 #include "platform/ImageView.h"
@@ -43,7 +44,7 @@ void ConfigureItemBaseView::buildHeader() {
     return b;
   };
   m_defaultButton = button(w - 235, "Configure_Base_Default", &ConfigureItemBaseView::DefaultResponse);
-  m_saveButton = button(w - 135, "Configure_Base_Save", &ConfigureItemBaseView::SaveResponse);
+  m_saveButton = button(w - 135, "Configure_Base_Save", &ConfigureItemBaseView::PressSave);
   m_fTopPosition = kHeaderHeight;
 }
 
@@ -70,4 +71,34 @@ void ConfigureItemBaseView::setSelectedItem(int tag) {
   if (tag == m_iSelectSubItem) return;
   const bool nvr = m_parent && m_parent->m_bNVRDevice();
   m_iSelectSubItem = configure::ConfigPageTag::firstSubPage(tag, nvr);
+}
+
+void ConfigureItemBaseView::ConfigureQuerySent() { m_replyAwaited = true; }
+
+void ConfigureItemBaseView::TakeReplyItem(int item, const uint8_t* data, int length, int number) {
+  m_ledger.note(item, data && length > 0 ? static_cast<size_t>(length) : 0, number);
+  OnConfigureCommand(item, data, length, number);
+}
+
+void ConfigureItemBaseView::TakeReplyEnd(bool defaults, bool complete) {
+  if (defaults && m_builtSubPage == m_iSelectSubItem) {
+    UpdateUI();
+  } else {
+    SetupUI();
+    m_builtSubPage = m_iSelectSubItem;
+  }
+  if (complete) m_replyAwaited = false;
+}
+
+bool ConfigureItemBaseView::builtFromReply() const {
+  return m_bSavesLocally || (!m_replyAwaited && m_builtSubPage == m_iSelectSubItem);
+}
+
+void ConfigureItemBaseView::PressSave() {
+  if (!builtFromReply()) {
+    qCInfo(lcConfigure) << "save before the reply of sub-page" << m_iSelectSubItem << "built it, ignored";
+    if (m_bTellSaveBeforeReply) UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Failed")));
+    return;
+  }
+  SaveResponse();
 }

@@ -12,6 +12,8 @@
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSLable.h"
 
+#include "configure/records/ReplyItemLedger.h"
+
 class ConfigureFrameInterface;
 namespace device {
 struct tagBITMAPINFOHEADER;
@@ -59,6 +61,28 @@ class ConfigureItemBaseView : public BaseView_UI {
   virtual void OnRequesetPreviewResult(bool /*result*/) {}
   virtual void ShowSubItem(int /*tag*/) {}
 
+  // The frame's side of a reply. A query of the page makes it wait for its
+  // reply again; every item is noted (what the device delivered of it) and
+  // handed to the hook; the end of a reply block refills the shown
+  // sub-page, or builds it when it was not built from a reply of its own
+  // (also from a defaults reply). A block that completes the latest query
+  // marks the shown sub-page as built from its own reply.
+  void ConfigureQuerySent();
+  void TakeReplyItem(int item, const uint8_t* data, int length, int number);
+  void TakeReplyEnd(bool defaults, bool complete);
+  // The shown sub-page (the page itself on a page without sub-pages) was
+  // built from a complete reply of its own query; until then Save does
+  // nothing, for its controls and buffers may be another sub-page's or
+  // only partly filled.
+  bool builtFromReply() const;
+  // The sub-page whose controls a reply built last; kNoSubPage before.
+  int builtSubPage() const { return m_builtSubPage; }
+  static constexpr int kNoSubPage = -1;
+  // What the replies delivered of each item, held against a save block.
+  const configure::ReplyItemLedger& replyLedger() const { return m_ledger; }
+  // The Save button.
+  void PressSave();
+
   float m_fTopPosition = kHeaderHeight;
   int m_iLastTableIndex = 0;
   int m_iSelectSubItem = 0;
@@ -69,10 +93,21 @@ class ConfigureItemBaseView : public BaseView_UI {
   platform::ImageView* m_pTipImage() const { return m_tipImage; }
   bool tipShowing() const;
 
+ protected:
+  // The page writes the client's own settings, never a device item: Save
+  // needs no reply.
+  bool m_bSavesLocally = false;
+  // A Save pressed before the reply tells the operator the save failed,
+  // rather than doing nothing.
+  bool m_bTellSaveBeforeReply = false;
+
  private:
   void buildHeader();
 
   ConfigureFrameInterface* m_parent = nullptr;
+  int m_builtSubPage = kNoSubPage;
+  bool m_replyAwaited = false;
+  configure::ReplyItemLedger m_ledger;
   QPointer<BaseNSButton> m_defaultButton;
   QPointer<BaseNSButton> m_saveButton;
   QPointer<BaseNSLable> m_tipText;

@@ -299,14 +299,17 @@ void ConfigureView::OnEnterConfigureResult(bool result) {
     case Answer::SaveSucceeded:
       if (m_page) m_page->UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Succeed")));
       return;
-    case Answer::SaveRefused: return;
+    case Answer::SaveRefused:
+      // The page keeps the operator's values for another try.
+      SaveConfigureFailed();
+      return;
     case Answer::Unexpected: qCInfo(lcConfigure) << "acknowledgement with nothing pending, ignored"; return;
   }
 }
 
 void ConfigureView::QueryDefaultParams() {
   m_ptz.clear();
-  QuertyConfigureItem(configure::DeviceCapabilities::queryList(m_videoChannels, m_nvr), false);
+  sendQuery(configure::DeviceCapabilities::queryList(m_videoChannels, m_nvr), false);
   qCInfo(lcConfigure) << "querydefaultparams";
 }
 
@@ -314,18 +317,34 @@ void ConfigureView::QueryDefaultParams() {
 
 void ConfigureView::QuertyConfigureItem(const QList<int>& items, bool defaults) {
   if (items.isEmpty()) return;
+  // The page's save waits for the reply of this query.
+  if (m_page) m_page->ConfigureQuerySent();
+  sendQuery(items, defaults);
+}
+
+void ConfigureView::sendQuery(const QList<int>& items, bool defaults) {
+  if (items.isEmpty()) return;
   if (m_bgView) m_bgView->ShowProgressControl();
   if (!m_mainView) return;
   m_router.noteQuery(items, defaults);
   m_mainView->QuertyConfigureItem(m_uuid, items, defaults);
 }
 
-void ConfigureView::SaveConfigureItem(const uint8_t* data, int length) {
-  if (!data || length <= 0) return;
+bool ConfigureView::SaveConfigureItem(const uint8_t* data, int length) {
+  if (!data || length <= 0) return false;
+  // Nothing the recorder did not deliver whole goes back to it.
+  const auto beyond = m_page ? m_page->replyLedger().firstBeyondReply({data, static_cast<size_t>(length)})
+                             : std::optional<int>{};
+  if (beyond) {
+    qCWarning(lcConfigure) << "save refused: item" << *beyond << "holds more than the recorder's reply delivered";
+    SaveConfigureFailed();
+    return false;
+  }
   if (m_bgView) m_bgView->ShowProgressControl();
-  if (!m_mainView) return;
+  if (!m_mainView) return false;
   m_mode.noteSave();
   m_mainView->SaveConfigureItem(m_uuid, data, length);
+  return true;
 }
 
 void ConfigureView::SaveConfigureFailed() {
@@ -333,14 +352,15 @@ void ConfigureView::SaveConfigureFailed() {
 }
 
 void ConfigureView::pageRefill(ConfigReplyRoute::FollowUp followUp) {
-  if (!m_page) return;
-  if (followUp == ConfigReplyRoute::FollowUp::SetupUI) m_page->SetupUI();
-  else if (followUp == ConfigReplyRoute::FollowUp::UpdateUI) m_page->UpdateUI();
+  if (!m_page || followUp == ConfigReplyRoute::FollowUp::None || followUp == ConfigReplyRoute::FollowUp::ShowDetail)
+    return;
+  m_page->TakeReplyEnd(followUp == ConfigReplyRoute::FollowUp::UpdateUI, m_router.replyComplete());
 }
 
 void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length, int number, bool end) {
   if (m_bgView) m_bgView->HideProgressControl();
   const auto payload = payloadOf(data, length);
+  m_router.noteArrived(item);
   const ConfigReplyRoute route = m_router.route(item, end);
   switch (route.kind) {
     case ConfigReplyRoute::Kind::Capability: {
@@ -359,7 +379,7 @@ void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length
       pageRefill(route.followUp);
       return;
     case ConfigReplyRoute::Kind::Page:
-      if (m_page) m_page->OnConfigureCommand(item, payload.data(), static_cast<int>(payload.size()), number);
+      if (m_page) m_page->TakeReplyItem(item, payload.data(), static_cast<int>(payload.size()), number);
       pageRefill(route.followUp);
       return;
   }

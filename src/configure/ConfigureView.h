@@ -56,7 +56,7 @@ class ConfigureView : public DetailPage,
 
   // ConfigureFrameInterface.
   void QuertyConfigureItem(const QList<int>& items, bool defaults) override;
-  void SaveConfigureItem(const uint8_t* data, int length) override;
+  bool SaveConfigureItem(const uint8_t* data, int length) override;
   void SaveConfigureFailed() override;
   QString m_strDeviceUUID() const override { return m_uuid; }
   MainViewInterface* m_Parent() const override { return m_mainView; }
@@ -103,6 +103,7 @@ class ConfigureView : public DetailPage,
   void openPage(int pageTag);
   void ShowSubItemView(int tag);
   void pageRefill(configure::ConfigReplyRoute::FollowUp followUp);
+  void sendQuery(const QList<int>& items, bool defaults);
   void alert(const char* key);
   bool deviceKnown() const;
 

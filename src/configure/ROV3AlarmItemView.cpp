@@ -181,15 +181,9 @@ void ROV3AlarmItemView::SetupUI() {
     case ConfigPageTag::AlarmOutSchedule: SetupOutScheduleUI(); break;
     default: break;
   }
-  m_builtSubPage = m_iSelectSubItem;
 }
 
 void ROV3AlarmItemView::UpdateUI() {
-  // Defaults asked before the sub-page was ever built build it.
-  if (m_builtSubPage != m_iSelectSubItem) {
-    SetupUI();
-    return;
-  }
   switch (m_iSelectSubItem) {
     case ConfigPageTag::AlarmMotion: UpdateMotionUI(); break;
     case ConfigPageTag::AlarmMotionSchedule: UpdateMotionScheduleUI(); break;
@@ -206,12 +200,6 @@ void ROV3AlarmItemView::UpdateUI() {
 void ROV3AlarmItemView::DefaultResponse() { QueryConfigureItem(true); }
 
 void ROV3AlarmItemView::SaveResponse() {
-  // Until the chosen sub-page is built from its reply there is nothing of
-  // it to save: its controls do not exist and its buffers may be stale.
-  if (m_builtSubPage != m_iSelectSubItem) {
-    qCInfo(lcConfigure) << "alarm save before the sub-page was built, ignored:" << m_iSelectSubItem;
-    return;
-  }
   switch (m_iSelectSubItem) {
     case ConfigPageTag::AlarmMotion: SaveMotion(); break;
     case ConfigPageTag::AlarmMotionSchedule: SaveMotionSchedule(); break;

@@ -165,7 +165,6 @@ class ROV3AlarmItemView : public ConfigureItemBaseView,
   BaseNSComboBox* m_pScheduleChannelCombo() const { return m_scheduleSource; }
   BaseNSComboBox* m_pScheduleCopyCombo() const { return m_scheduleCopy; }
   int m_LastChooseChannel() const { return m_lastSource; }
-  int builtSubPage() const { return m_builtSubPage; }
 
  private:
   template <typename T>
@@ -234,6 +233,4 @@ class ROV3AlarmItemView : public ConfigureItemBaseView,
   WeekScheduleBars::Bars m_scheduleBars;
   QPointer<BaseNSComboBox> m_scheduleSource, m_scheduleCopy;
   int m_lastSource = 0;
-  // The sub-page whose controls were built from its reply, 0 before any.
-  int m_builtSubPage = 0;
 };

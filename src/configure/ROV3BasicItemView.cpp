@@ -213,6 +213,6 @@ void ROV3BasicItemView::Save() {
     m_Parent()->SaveConfigureFailed();
     return;
   }
-  m_Parent()->SaveConfigureItem(block->data(), static_cast<int>(block->size()));
-  if (withOutput) m_oldResolution = values.m_lVGAResolution;
+  if (m_Parent()->SaveConfigureItem(block->data(), static_cast<int>(block->size())) && withOutput)
+    m_oldResolution = values.m_lVGAResolution;
 }

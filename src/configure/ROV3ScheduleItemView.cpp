@@ -114,6 +114,11 @@ void ROV3ScheduleItemView::InitUI() {
 }
 
 void ROV3ScheduleItemView::ShowSubItem(int tag) {
+  // Another entry's records never show, nor go back, under this entry's id.
+  if (tag != m_iSelectSubItem) {
+    m_held.clear();
+    WeekScheduleBars::Draw(m_bars, {});
+  }
   m_iSelectSubItem = tag;
   if (itemOf(tag) && m_title) m_title->setStringValue(GlobalFunctions::GetLocalString(ConfigPageTag::titleKey(tag)));
   if (m_copyCombo) m_copyCombo->SetIntVale(0);

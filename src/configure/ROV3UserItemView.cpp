@@ -46,7 +46,9 @@ const char* const kChannelRightKeys[UserRights::kChannelRightCount] = {
     "Configure_Account_User_RemoteLiveview", "Configure_Account_User_PTZ"};
 }  // namespace
 
-ROV3UserItemView::ROV3UserItemView(const platform::Rect& frame) : ConfigureItemBaseView(frame) {}
+ROV3UserItemView::ROV3UserItemView(const platform::Rect& frame) : ConfigureItemBaseView(frame) {
+  m_bTellSaveBeforeReply = true;
+}
 
 ROV3UserItemView::~ROV3UserItemView() { qCInfo(lcConfigure) << "User dealloc"; }
 
@@ -70,6 +72,9 @@ void ROV3UserItemView::OnConfigureCommand(int item, const uint8_t* data, int len
   if (item != UserTable::kItem) return;
   const size_t size = data && length > 0 ? static_cast<size_t>(length) : 0;
   m_accounts = UserTable::read({data, size});
+  // Only a table that lists an account is the recorder's own: one that
+  // lists none would empty every slot, the administrator's included.
+  m_tableRead = !m_accounts.empty();
   m_ids.clear();
   for (size_t i = 0; i < m_accounts.size(); ++i) m_ids.push_back(m_nextId++);
   reloadTable();
@@ -175,6 +180,11 @@ void ROV3UserItemView::DefaultResponse() { QueryConfigureItem(true); }
 
 void ROV3UserItemView::SaveResponse() {
   if (!m_Parent()) return;
+  if (!m_tableRead) {
+    qCInfo(lcConfigure) << "user table save without a read table listing an account, refused";
+    m_Parent()->SaveConfigureFailed();
+    return;
+  }
   const std::vector<uint8_t> block = UserTable::saveBlock(m_accounts);
   m_Parent()->SaveConfigureItem(block.data(), static_cast<int>(block.size()));
 }

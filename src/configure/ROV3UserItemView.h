@@ -87,6 +87,8 @@ class ROV3UserItemView : public ConfigureItemBaseView, public COMBOBOXNOTIFY, pu
   void showForm(const configure::UserRights::Form& form);
 
   std::vector<configure::Account> m_accounts;
+  // The latest reply of item 278 listed at least one account.
+  bool m_tableRead = false;
   // A number per listed account, so that an answer given later finds the
   // account it was asked about.
   std::vector<int> m_ids;

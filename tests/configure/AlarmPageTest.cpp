@@ -62,23 +62,25 @@ class AlarmPage : public ::testing::Test {
     page->InitUI();
     page->show();
   }
-  // The sub-page asked, answered from the store and built (or refilled).
+  // The sub-page asked, answered from the store in one block and built (or
+  // refilled) as the frame does it.
   void Show(int tag, bool defaults = false) {
     if (defaults) page->DefaultResponse();
     else page->ShowSubItem(tag);
     ASSERT_FALSE(frame.queries.isEmpty());
+    page->ConfigureQuerySent();
     for (int id : frame.queries.last().items) {
       const auto item = store.item(static_cast<uint16_t>(id));
       const QByteArray& bytes = defaults ? item.factory : item.current;
-      page->OnConfigureCommand(id, reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<int>(bytes.size()),
-                               item.elementCount);
+      page->TakeReplyItem(id, reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<int>(bytes.size()),
+                          item.elementCount);
     }
-    if (defaults) page->UpdateUI();
-    else page->SetupUI();
+    page->TakeReplyEnd(defaults, true);
   }
+  // The Save button.
   QByteArray Save() {
     const auto before = frame.saves.size();
-    page->SaveResponse();
+    page->PressSave();
     return frame.saves.size() > before ? frame.saves.last() : QByteArray();
   }
 
@@ -97,7 +99,7 @@ TEST_F(AlarmPage, SubPagesAreBuiltFromTheirRepliesAndRebuiltWhenShownAgain) {
   EXPECT_EQ(page->m_iLastTableIndex, 16);
   EXPECT_FALSE(page->m_pBaseView());
   // Nothing to save before the reply built the table.
-  page->SaveResponse();
+  page->PressSave();
   EXPECT_TRUE(frame.saves.isEmpty());
   Show(16);
   EXPECT_EQ(frame.queries.last().items.size(), 10);
@@ -110,7 +112,7 @@ TEST_F(AlarmPage, SubPagesAreBuiltFromTheirRepliesAndRebuiltWhenShownAgain) {
   page->ShowSubItem(18);
   EXPECT_EQ(page->m_iSelectSubItem, 18);
   EXPECT_TRUE(page->m_pMotionEnableCheck(1));
-  page->SaveResponse();
+  page->PressSave();
   EXPECT_TRUE(frame.saves.isEmpty());
   Show(18);
   EXPECT_FALSE(page->m_pMotionEnableCheck(1));

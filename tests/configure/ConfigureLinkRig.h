@@ -28,6 +28,7 @@
 #include "platform/ManualScheduler.h"
 #include "platform/Paths.h"
 #include "platform/RecordingAlertPresenter.h"
+#include "ui/BaseNSLable.h"
 
 namespace configuretest {
 
@@ -101,6 +102,22 @@ class ConfigureLinkRig : public ::testing::Test {
     page->SaveResponse();
     EXPECT_TRUE(spinUntil([&] { return recorder.packetsWith(0x404).size() > before; }));
     return recorder.packetsWith(0x404).isEmpty() ? QByteArray() : SimPackets::data(recorder.packetsWith(0x404).last());
+  }
+  // Presses Save as the operator does: the number of blocks the recorder
+  // took for it, after the time a block needs to arrive.
+  int SavesSent(ConfigureItemBaseView* page) {
+    const auto before = recorder.packetsWith(0x404).size();
+    page->PressSave();
+    linktest::spinFor(150);
+    return static_cast<int>(recorder.packetsWith(0x404).size() - before);
+  }
+  // The page's tip while it shows, else empty.
+  static QString Tip(ConfigureItemBaseView* page) {
+    return page && page->tipShowing() ? page->m_pTipInformation()->stringValue() : QString();
+  }
+  // Sends the reply blocks the recorder held back.
+  void ReleaseHeldBlocks() {
+    for (const QByteArray& packet : recorder.configStore().takeHeldBlocks()) recorder.answer(packet);
   }
   QList<int> LastQuery(uint32_t command) {
     QList<int> ids;

@@ -212,7 +212,9 @@ TEST_F(Frame, SaveAcknowledgementsAndStrayOnes) {
   EXPECT_TRUE(frame->overlayShowing());
   frame->OnEnterConfigureResult(false);
   EXPECT_FALSE(frame->overlayShowing());
-  EXPECT_FALSE(page->tipShowing()) << "a refused save says nothing";
+  ASSERT_TRUE(page->tipShowing()) << "a refused save is told";
+  EXPECT_EQ(page->m_pTipInformation()->stringValue(), GlobalFunctions::GetLocalString("Configure_Save_Failed"));
+  clock.advance(1000);
   frame->SaveConfigureItem(block, 20);
   frame->OnEnterConfigureResult(true);
   EXPECT_EQ(page->m_pTipInformation()->stringValue(), GlobalFunctions::GetLocalString("Configure_Save_Succeed"));

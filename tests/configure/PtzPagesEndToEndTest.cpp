@@ -207,7 +207,12 @@ TEST_F(PtzPagesEndToEnd, SerialReplyOfThreeBytes) {
   ROV3PTZItemView* page = SerialPort(4);
   ASSERT_TRUE(page);
   EXPECT_EQ(page->m_pSerialAddress(3)->text(), "0");
-  EXPECT_EQ(Saved(page).mid(20), QByteArray::fromHex("00000000000000000000000000000000"));
+  // Four lines of zeros would go back for the three bytes: nothing is sent.
+  const auto saves = recorder.packetsWith(0x404).size();
+  page->PressSave();
+  EXPECT_EQ(page->m_pTipInformation()->stringValue(), ptzText("Configure_Save_Failed"));
+  QTest::qWait(100);
+  EXPECT_EQ(recorder.packetsWith(0x404).size(), saves);
 }
 
 TEST_F(PtzPagesEndToEnd, FortyChannelsServeThirtyTwo) {

@@ -37,8 +37,9 @@ class RecordingConfigureFrame : public ConfigureFrameInterface {
   void QuertyConfigureItem(const QList<int>& items, bool defaults) override {
     if (!items.isEmpty()) queries.append({items, defaults});
   }
-  void SaveConfigureItem(const uint8_t* data, int length) override {
+  bool SaveConfigureItem(const uint8_t* data, int length) override {
     saves.append(QByteArray(reinterpret_cast<const char*>(data), length));
+    return true;
   }
   void SaveConfigureFailed() override { ++saveFailures; }
   QString m_strDeviceUUID() const override { return uuid; }

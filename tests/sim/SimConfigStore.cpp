@@ -216,8 +216,19 @@ QList<QByteArray> SimConfigStore::answerQuery(const QByteArray& data, bool facto
   if (ids.isEmpty()) return {};
   if (!splitReplies || ids.size() < 2) return {SimPackets::packet(kReply, block(ids, m_items, factory))};
   const int half = static_cast<int>(ids.size()) / 2;
-  return {SimPackets::packet(kReply, block(ids.mid(0, half), m_items, factory)),
-          SimPackets::packet(kReply, block(ids.mid(half), m_items, factory))};
+  const QByteArray first = SimPackets::packet(kReply, block(ids.mid(0, half), m_items, factory));
+  const QByteArray second = SimPackets::packet(kReply, block(ids.mid(half), m_items, factory));
+  if (holdSecondBlocks) {
+    m_held.append(second);
+    return {first};
+  }
+  return {first, second};
+}
+
+QList<QByteArray> SimConfigStore::takeHeldBlocks() {
+  QList<QByteArray> held;
+  held.swap(m_held);
+  return held;
 }
 
 void SimConfigStore::takeSave(const QByteArray& data) {

@@ -47,6 +47,10 @@ class SimConfigStore {
   bool saveRefused = false;
   // Replies of two or more items come as two blocks.
   bool splitReplies = false;
+  // With splitReplies, the second block of each reply waits until the
+  // test takes it (a recorder that is slow with the rest of a reply).
+  bool holdSecondBlocks = false;
+  QList<QByteArray> takeHeldBlocks();
   QSet<uint16_t> omitted;
   QSet<uint16_t> repeated;
 
@@ -69,6 +73,7 @@ class SimConfigStore {
 
   QMap<uint16_t, Item> m_items;
   QList<QByteArray> m_saves;
+  QList<QByteArray> m_held;
   QList<QList<uint16_t>> m_queries;
   int m_enters = 0;
   int m_leaves = 0;

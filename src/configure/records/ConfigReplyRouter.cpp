@@ -12,8 +12,11 @@ bool ConfigReplyRouter::noteQuery(const QList<int>& items, bool defaults) {
   if (items.isEmpty()) return false;
   m_lastCommand = items.last();
   m_lastDefault = defaults;
+  m_awaited = std::set<int>(items.begin(), items.end());
   return true;
 }
+
+void ConfigReplyRouter::noteArrived(int itemId) { m_awaited.erase(itemId); }
 
 ConfigReplyRoute::FollowUp ConfigReplyRouter::pageRefill() const {
   return m_lastDefault ? ConfigReplyRoute::FollowUp::UpdateUI : ConfigReplyRoute::FollowUp::SetupUI;

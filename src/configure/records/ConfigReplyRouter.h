@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <set>
+
 namespace configure {
 
 // Where one item of a configuration reply goes and what follows it.
@@ -38,6 +40,11 @@ class ConfigReplyRouter {
   // Notes a query about to go out; false (marker kept, nothing to send)
   // for an empty list.
   bool noteQuery(const QList<int>& items, bool defaults);
+  // An item of a reply arrived (whatever block it came in).
+  void noteArrived(int itemId);
+  // Every id of the latest query has arrived since it went out: the reply
+  // is the query's own, not a leftover block of an earlier one.
+  bool replyComplete() const { return m_awaited.empty(); }
   int m_iLastCommand() const { return m_lastCommand; }
   bool m_bLastCommandDefault() const { return m_lastDefault; }
 
@@ -49,6 +56,7 @@ class ConfigReplyRouter {
   long m_channelCount = 0;
   int m_lastCommand = 0;
   bool m_lastDefault = false;
+  std::set<int> m_awaited;
 };
 
 }  // namespace configure

@@ -326,7 +326,9 @@ void StreamEncodeTable::UpdateResourceTitle(int total, int used) {
 }
 
 QString StreamEncodeTable::resourceText() const {
-  const qlonglong remaining = qlonglong{m_iTotalCIFResource} - m_used;
+  // Rows beyond the budget (a budget the capabilities never gave, records of
+  // a reply that was not whole) leave nothing, never less.
+  const qlonglong remaining = std::max<qlonglong>(qlonglong{m_iTotalCIFResource} - m_used, 0);
   return platform::TextFormat::fill(platform::Localizable::text(QStringLiteral("Configure_Record_Resource_Tip")),
                                     {remaining, remaining / 4});
 }

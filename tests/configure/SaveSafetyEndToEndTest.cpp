@@ -1,0 +1,309 @@
+// What a Save may send, end to end against the simulated recorder: only what
+// the recorder delivered whole or the operator set, only once the shown
+// sub-page was built from its own reply, and every refusal told.
+#include "ConfigureLinkRig.h"
+#include "configure/ROV3BasicItemView.h"
+#include "configure/ROV3RecordItemView.h"
+#include "configure/ROV3ScheduleItemView.h"
+#include "configure/ROV3UserItemView.h"
+#include "configure/records/ConfigBlockReader.h"
+#include "ui/BaseNSLimitText.h"
+#include "ui/BaseNSSchedule.h"
+#include "ui/GlobalFunctions.h"
+
+#include <set>
+
+using configuretest::get16;
+using linktest::spinFor;
+using linktest::spinUntil;
+using sim::SimPackets;
+
+namespace {
+
+QString saveSafetyText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+
+QList<uint16_t> savedIds(const QByteArray& block) {
+  QList<uint16_t> ids;
+  const configure::ConfigBlockReader reader(
+      {reinterpret_cast<const uint8_t*>(block.constData()), static_cast<size_t>(block.size())});
+  for (const auto& item : reader.items()) ids.append(item.itemId);
+  return ids;
+}
+
+class SaveSafetyEndToEnd : public configuretest::ConfigureLinkRig {
+ protected:
+  SaveSafetyEndToEnd() : ConfigureLinkRig("save-safety-e2e") {}
+
+  // Opens an entry (a group's sub-entry, or an entry of its own) and waits
+  // until the page on show was built from its reply.
+  ConfigureItemBaseView* Open(int group, int tag) {
+    if (group != tag && !frame->rowView(tag)) Click(group);
+    Click(tag);
+    ConfigureItemBaseView* page = nullptr;
+    EXPECT_TRUE(spinUntil([&] {
+      page = frame->m_pConfigureBaseView();
+      return page && page->m_iSelectSubItem == (group == tag ? 0 : tag) && page->builtFromReply() &&
+             !frame->overlayShowing();
+    })) << tag;
+    return page;
+  }
+  // Waits until the first reply item hid the overlay.
+  void Answered() { EXPECT_TRUE(spinUntil([&] { return !frame->overlayShowing(); })); }
+};
+
+// ---- the users page
+
+struct UserReply {
+  const char* name;
+  QByteArray payload;
+  uint16_t count;
+};
+
+class UserTableReplies : public SaveSafetyEndToEnd, public ::testing::WithParamInterface<int> {};
+
+QList<UserReply> userReplies() {
+  QByteArray tenSlots;
+  // The administrator in slot 0 of a table cut after ten slots.
+  tenSlots.append(QByteArray::fromHex("00000000ff3f000001000000"));
+  tenSlots.append(QByteArray(48, '\xff'));
+  tenSlots.append(QByteArray("admin").leftJustified(36, '\0'));
+  tenSlots.append(QByteArray(36 + 8, '\0'));
+  tenSlots.append(QByteArray(9 * 140, '\0'));
+  return {{"shorter than one slot", QByteArray(139, '\x01'), 1},
+          {"64 empty slots", QByteArray(64 * 140, '\0'), 64},
+          {"ten of the 64 slots", tenSlots, 10},
+          {"64 slots claimed, none sent", QByteArray(), 64}};
+}
+
+TEST_P(UserTableReplies, ATableNotReadWholeWithAnAccountIsNeverSaved) {
+  const UserReply reply = userReplies()[GetParam()];
+  SCOPED_TRACE(reply.name);
+  recorder.configStore().fillPlausible(4, 4, 2);
+  recorder.configStore().setItem(278, reply.payload, reply.count);
+  Connect();
+  auto* page = qobject_cast<ROV3UserItemView*>(Open(9, 9));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(SavesSent(page), 0);
+  EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Failed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, UserTableReplies, ::testing::Range(0, 4));
+
+TEST_F(SaveSafetyEndToEnd, AUserPageWhoseOwnReplyNeverCameSavesNothing) {
+  recorder.configStore().fillPlausible(4, 4, 2);
+  Connect();
+  Open(3, 3);
+  // The live page's reply comes in two blocks, the second late; the user
+  // page's own reply never comes.
+  recorder.configStore().splitReplies = true;
+  recorder.configStore().holdSecondBlocks = true;
+  Click(3);
+  Answered();
+  recorder.configStore().omitted = {278};
+  Click(9);
+  ReleaseHeldBlocks();
+  ROV3UserItemView* page = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    page = qobject_cast<ROV3UserItemView*>(frame->m_pConfigureBaseView());
+    return page && page->m_pUserTable() && !frame->overlayShowing();
+  }));
+  EXPECT_TRUE(page->accounts().empty());
+  EXPECT_EQ(SavesSent(page), 0);
+  EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Failed"));
+  // Even past the guard the empty list is never written.
+  page->SaveResponse();
+  spinFor(150);
+  EXPECT_TRUE(recorder.packetsWith(0x404).isEmpty());
+}
+
+// ---- short and lying items, for every item a page saves
+
+struct SavingEntry {
+  int group;
+  int tag;
+};
+
+class ShortAndLyingItems : public SaveSafetyEndToEnd, public ::testing::WithParamInterface<SavingEntry> {};
+
+// Each item of the entry's save, replied short (one byte less than the
+// records the page saves) and lying (twice the elements its bytes hold):
+// the page is built from what came, Save sends nothing and says so; the
+// whole item saves again.
+TEST_P(ShortAndLyingItems, NeitherIsSaved) {
+  const SavingEntry entry = GetParam();
+  recorder.configStore().fillPlausible(4, 4, 2);
+  Connect();
+  ConfigureItemBaseView* page = Open(entry.group, entry.tag);
+  ASSERT_TRUE(page);
+  ASSERT_EQ(SavesSent(page), 1);
+  const QList<uint16_t> ids = savedIds(SimPackets::data(recorder.packetsWith(0x404).last()));
+  ASSERT_FALSE(ids.isEmpty());
+  auto& store = recorder.configStore();
+  for (uint16_t id : std::set<uint16_t>(ids.begin(), ids.end())) {
+    const sim::SimConfigStore::Item whole = store.item(id);
+    ASSERT_TRUE(store.hasItem(id)) << id;
+    struct Variant {
+      const char* kind;
+      QByteArray payload;
+      uint16_t count;
+    };
+    QList<Variant> variants;
+    if (!whole.current.isEmpty()) variants.append({"short", whole.current.chopped(1), whole.elementCount});
+    variants.append({"lying", whole.current, static_cast<uint16_t>(std::max(1, 2 * whole.elementCount))});
+    for (const Variant& v : variants) {
+      SCOPED_TRACE(::testing::Message() << "item " << id << " " << v.kind);
+      store.setItem(id, v.payload, v.count);
+      page = Open(entry.group, entry.tag);
+      ASSERT_TRUE(page);
+      EXPECT_EQ(SavesSent(page), 0);
+      // A name cut to nothing is the page's own input error, told first.
+      const QStringList told = {saveSafetyText("Configure_Save_Failed"),
+                                saveSafetyText("Configure_Basic_Alert_DeviceNameNil"),
+                                saveSafetyText("Configure_Live_ChannelNameBlank")};
+      EXPECT_TRUE(told.contains(Tip(page))) << Tip(page).toStdString();
+      store.setItem(id, whole.current, whole.elementCount);
+      store.setFactory(id, whole.factory);
+    }
+  }
+  page = Open(entry.group, entry.tag);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(SavesSent(page), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, ShortAndLyingItems,
+                         ::testing::Values(SavingEntry{2, 2}, SavingEntry{3, 3}, SavingEntry{9, 9},
+                                           SavingEntry{4, 10}, SavingEntry{4, 11}, SavingEntry{4, 12},
+                                           SavingEntry{5, 13}, SavingEntry{5, 14}, SavingEntry{5, 15},
+                                           SavingEntry{6, 16}, SavingEntry{6, 17}, SavingEntry{6, 18},
+                                           SavingEntry{6, 19}, SavingEntry{6, 20}, SavingEntry{6, 21},
+                                           SavingEntry{6, 22}, SavingEntry{6, 23}, SavingEntry{7, 24},
+                                           SavingEntry{7, 25}, SavingEntry{8, 26}),
+                         [](const ::testing::TestParamInfo<SavingEntry>& info) {
+                           return "Entry" + std::to_string(info.param.tag);
+                         });
+
+TEST_F(SaveSafetyEndToEnd, TheMasterStreamFromATwelveByteReplyShowsNoNegativeRemainder) {
+  recorder.configStore().fillPlausible(4, 4, 2);
+  recorder.configStore().setItem(1025, recorder.configStore().current(1025).left(12), 4);
+  Connect();
+  ConfigureItemBaseView* page = Open(4, 10);
+  ASSERT_TRUE(page);
+  const QString line = qobject_cast<ROV3RecordItemView*>(page)->m_pResourceLable()->stringValue();
+  EXPECT_FALSE(line.contains('-')) << line.toStdString();
+  EXPECT_EQ(SavesSent(page), 0);
+  EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Failed"));
+}
+
+// ---- Save before the shown sub-page's own reply
+
+struct SubPageMove {
+  int group;
+  int from;
+  int to;
+};
+
+class SaveBeforeTheReply : public SaveSafetyEndToEnd, public ::testing::WithParamInterface<SubPageMove> {};
+
+// The chosen sub-page's reply comes in two blocks, the second late: Save
+// after the first does nothing; once the rest came it saves the chosen
+// sub-page's items.
+TEST_P(SaveBeforeTheReply, DoesNothingUntilTheSubPageIsBuiltFromIt) {
+  const SubPageMove move = GetParam();
+  recorder.configStore().fillPlausible(4, 4, 2);
+  Connect();
+  ConfigureItemBaseView* page = Open(move.group, move.from);
+  ASSERT_TRUE(page);
+  recorder.configStore().splitReplies = true;
+  recorder.configStore().holdSecondBlocks = true;
+  const QList<int> before = LastQuery(0x403);
+  Click(move.to);
+  ASSERT_TRUE(spinUntil([&] { return LastQuery(0x403) != before; }));
+  const QList<int> asked = LastQuery(0x403);
+  ASSERT_GE(asked.size(), 2) << "the reply must come in two blocks";
+  Answered();
+  page = frame->m_pConfigureBaseView();
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->m_iSelectSubItem, move.to);
+  EXPECT_EQ(SavesSent(page), 0);
+  EXPECT_FALSE(page->tipShowing());
+
+  ReleaseHeldBlocks();
+  ASSERT_TRUE(spinUntil([&] { return page->builtFromReply(); }));
+  ASSERT_EQ(SavesSent(page), 1);
+  const QList<uint16_t> saved = savedIds(SimPackets::data(recorder.packetsWith(0x404).last()));
+  ASSERT_FALSE(saved.isEmpty());
+  for (uint16_t id : saved) EXPECT_TRUE(asked.contains(id)) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, SaveBeforeTheReply,
+                         ::testing::Values(SubPageMove{4, 10, 11}, SubPageMove{4, 11, 12}, SubPageMove{4, 12, 10},
+                                           SubPageMove{6, 16, 18}, SubPageMove{6, 18, 21}, SubPageMove{6, 21, 16},
+                                           SubPageMove{7, 24, 25}, SubPageMove{7, 25, 24}, SubPageMove{8, 26, 27}),
+                         [](const ::testing::TestParamInfo<SubPageMove>& info) {
+                           return "From" + std::to_string(info.param.from) + "To" + std::to_string(info.param.to);
+                         });
+
+// The schedule entries ask one item each: the recorder holds the whole
+// reply back.
+TEST_F(SaveSafetyEndToEnd, AScheduleEntrySavesNothingBeforeItsOwnReply) {
+  recorder.configStore().fillPlausible(4, 4, 2);
+  Connect();
+  auto* page = qobject_cast<ROV3ScheduleItemView*>(Open(5, 13));
+  ASSERT_TRUE(page);
+  recorder.config().holdAnswers = true;
+  Click(14);
+  EXPECT_EQ(SavesSent(page), 0);
+  recorder.config().holdAnswers = false;
+  recorder.releaseAnswers();
+  ASSERT_TRUE(spinUntil([&] { return page->builtFromReply(); }));
+  ASSERT_EQ(SavesSent(page), 1);
+  EXPECT_EQ(savedIds(SimPackets::data(recorder.packetsWith(0x404).last())), (QList<uint16_t>{1282}));
+}
+
+// ---- the schedule page's held copy
+
+TEST_F(SaveSafetyEndToEnd, AnotherEntrysSchedulesNeverShowOrGoBackUnderThisEntry) {
+  recorder.configStore().fillPlausible(4, 4, 2);
+  Connect();
+  auto* page = qobject_cast<ROV3ScheduleItemView*>(Open(5, 13));
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(page->m_pScheduleView(0)->GetSchedule(9 * 3600));
+  // 15 is asked, then 14, whose own reply never comes: 15's reply ends
+  // the wait.
+  recorder.configStore().omitted = {1282};
+  Click(15);
+  Click(14);
+  Answered();
+  spinFor(150);
+  EXPECT_EQ(page->m_iSelectSubItem, 14);
+  EXPECT_EQ(page->m_pTitleLable()->stringValue(), saveSafetyText("Configure_Schedule_UI_Motion"));
+  for (int day = 0; day < 7; ++day) EXPECT_FALSE(page->m_pScheduleView(day)->GetSchedule(9 * 3600)) << day;
+  // Not even past the guard does the record schedule go back as 1282.
+  page->SaveResponse();
+  EXPECT_EQ(SavesSent(page), 0);
+  EXPECT_TRUE(recorder.packetsWith(0x404).isEmpty());
+}
+
+// ---- a save the recorder refuses
+
+TEST_F(SaveSafetyEndToEnd, ARefusedSaveIsToldAndTheEditsStay) {
+  recorder.configStore().fillPlausible(4, 4, 2);
+  Connect();
+  auto* page = qobject_cast<ROV3BasicItemView*>(Open(2, 2));
+  ASSERT_TRUE(page);
+  page->m_pDeviceName()->setText("Gate house");
+  recorder.configStore().saveRefused = true;
+  ASSERT_EQ(SavesSent(page), 1);
+  ASSERT_TRUE(spinUntil([&] { return !frame->overlayShowing(); }));
+  EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Failed"));
+  EXPECT_EQ(page->m_pDeviceName()->text(), "Gate house");
+  clock.advance(1000);
+
+  recorder.configStore().saveRefused = false;
+  ASSERT_EQ(SavesSent(page), 1);
+  ASSERT_TRUE(spinUntil([&] { return !frame->overlayShowing(); }));
+  EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Succeed"));
+  EXPECT_TRUE(recorder.configStore().current(259).startsWith("Gate house"));
+}
+
+}  // namespace
