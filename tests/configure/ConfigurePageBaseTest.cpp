@@ -88,3 +88,59 @@ TEST_F(PageBase, HooksAnswerWithoutDoing) {
   EXPECT_TRUE(frame.queries.isEmpty());
   EXPECT_TRUE(frame.saves.isEmpty());
 }
+
+namespace {
+// A page that counts what the base calls on it.
+class CountingPage : public ConfigureItemBaseView {
+ public:
+  using ConfigureItemBaseView::ConfigureItemBaseView;
+  void SetupUI() override { calls << "setup"; }
+  void UpdateUI() override { calls << "update"; }
+  void SaveResponse() override { calls << "save"; }
+  void OnConfigureCommand(int item, const uint8_t*, int length, int) override {
+    calls << QString("item %1 %2").arg(item).arg(length);
+  }
+  QStringList calls;
+};
+}  // namespace
+
+TEST_F(PageBase, SaveWaitsForTheShownSubPagesOwnReply) {
+  CountingPage page({0, 0, 400, 300});
+  page.setM_Parent(&frame);
+  page.m_iSelectSubItem = 26;
+  page.m_pBaseViewSaveBtn()->click();
+  EXPECT_TRUE(page.calls.isEmpty()) << "nothing built yet";
+  EXPECT_EQ(page.builtSubPage(), ConfigureItemBaseView::kNoSubPage);
+
+  page.ConfigureQuerySent();
+  const uint8_t bytes[4] = {};
+  page.TakeReplyItem(515, bytes, 4, 1);
+  page.TakeReplyEnd(false, false);  // the first of two blocks
+  EXPECT_EQ(page.calls, (QStringList{"item 515 4", "setup"}));
+  EXPECT_EQ(page.builtSubPage(), 26);
+  EXPECT_FALSE(page.builtFromReply());
+  page.m_pBaseViewSaveBtn()->click();
+  EXPECT_EQ(page.calls.size(), 2) << "the rest of the reply is still awaited";
+  page.TakeReplyEnd(false, true);
+  EXPECT_TRUE(page.builtFromReply());
+  page.m_pBaseViewSaveBtn()->click();
+  EXPECT_EQ(page.calls.last(), "save");
+  EXPECT_TRUE(page.replyLedger().delivered(515));
+
+  // Another sub-page chosen: its query is out, the old controls stay.
+  page.calls.clear();
+  page.m_iSelectSubItem = 27;
+  page.ConfigureQuerySent();
+  page.m_pBaseViewSaveBtn()->click();
+  EXPECT_TRUE(page.calls.isEmpty());
+  EXPECT_FALSE(page.tipShowing()) << "it does nothing, not even a tip";
+  // Its defaults reply builds it, for it was never built.
+  page.TakeReplyEnd(true, true);
+  EXPECT_EQ(page.calls, (QStringList{"setup"}));
+  // Once built, a defaults reply refills it.
+  page.ConfigureQuerySent();
+  page.TakeReplyEnd(true, true);
+  EXPECT_EQ(page.calls.last(), "update");
+  page.m_pBaseViewSaveBtn()->click();
+  EXPECT_EQ(page.calls.last(), "save");
+}

@@ -122,6 +122,26 @@ TEST_F(SchedulePage, TopBitsAreNotDrawnAndStoredAsZeroWhileOtherChannelsGoBackAs
   EXPECT_EQ(saved.mid(1344), reply.mid(1344)) << "channels never shown go back byte for byte";
 }
 
+TEST_F(SchedulePage, AnotherEntrysCopyIsDroppedWhenTheEntryChanges) {
+  Reply(weeks(4, 0xFF));
+  ASSERT_TRUE(page->m_pScheduleView(0)->GetSchedule(600));
+  page->ShowSubItem(14);
+  EXPECT_FALSE(page->heldCopy().hasReply());
+  // A block without 1282 ends the wait.
+  Reply(weeks(4, 0xFF), 1283);
+  for (int day = 0; day < 7; ++day) EXPECT_FALSE(page->m_pScheduleView(day)->GetSchedule(600)) << day;
+  page->SaveResponse();
+  EXPECT_TRUE(frame.saves.isEmpty());
+  // The same entry asked again keeps its copy until the reply replaces it.
+  Reply(weeks(4, 0x01), 1282);
+  page->ShowSubItem(14);
+  EXPECT_TRUE(page->heldCopy().hasReply());
+  page->SaveResponse();
+  ASSERT_EQ(frame.saves.size(), 1);
+  const QByteArray& block = frame.saves.last();
+  EXPECT_EQ(static_cast<uint8_t>(block[12]) | (static_cast<uint8_t>(block[13]) << 8), 1282);
+}
+
 TEST_F(SchedulePage, SwitchKeepsEditsAndCopiesReachOneOrAllChannels) {
   Reply(weeks(4, 0));
   page->m_pScheduleView(0)->SetSchedule(0, 3600, true);
@@ -239,7 +259,8 @@ TEST_F(LocalPage, ShowsTheStoreAndDefaultThenSaveWritesThePlist) {
   EXPECT_TRUE(page->m_pAutoConnect()->isHidden());
   EXPECT_EQ(page->m_pAutoConnectTime()->GetIntValue(), 50);
   page->DefaultResponse();
-  page->SaveResponse();
+  // The Save button: the local page waits for no reply.
+  page->m_pBaseViewSaveBtn()->click();
   EXPECT_EQ(page->m_pTipInformation()->stringValue(), GlobalFunctions::GetLocalString("Configure_Save_Succeed"));
   // Read back by the store's own reader.
   platform::LocalSettings::ResetToStartingValues();

@@ -102,3 +102,26 @@ TEST(ConfigureMode, TransitionsAndAcknowledgements) {
   EXPECT_EQ(mode.onResult(true), A::Unexpected);
   EXPECT_FALSE(mode.inside());
 }
+
+TEST(ConfigReplyRouter, AReplyIsCompleteWhenEveryAskedIdCameSinceTheQuery) {
+  ConfigReplyRouter router;
+  router.setChannelCount(4);
+  EXPECT_TRUE(router.replyComplete()) << "nothing asked, nothing awaited";
+  ASSERT_TRUE(router.noteQuery({258, 258, 259, 0xF840}, false));
+  EXPECT_FALSE(router.replyComplete());
+  router.noteArrived(259);
+  router.noteArrived(0xF840);
+  EXPECT_FALSE(router.replyComplete()) << "258 is still awaited";
+  router.noteArrived(513);  // a leftover of an earlier query
+  EXPECT_FALSE(router.replyComplete());
+  router.noteArrived(258);
+  EXPECT_TRUE(router.replyComplete()) << "an id asked twice is answered once";
+  // A later query awaits its own ids again, even those that came before.
+  ASSERT_TRUE(router.noteQuery({259}, true));
+  EXPECT_FALSE(router.replyComplete());
+  router.noteArrived(259);
+  EXPECT_TRUE(router.replyComplete());
+  // An empty query changes nothing.
+  EXPECT_FALSE(router.noteQuery({}, false));
+  EXPECT_TRUE(router.replyComplete());
+}
