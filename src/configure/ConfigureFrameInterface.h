@@ -34,8 +34,8 @@ class ConfigureFrameInterface {
   // item than the recorder's reply delivered is refused (and told as
   // SaveConfigureFailed).
   virtual bool SaveConfigureItem(const uint8_t* data, int length) = 0;
-  // A page's block could not be built (an item too large for a block): the
-  // page's tip says the save failed, nothing is sent.
+  // A page's save could not be made (a block the writer refused, a table
+  // not read whole): the page's tip says the save failed, nothing is sent.
   virtual void SaveConfigureFailed() = 0;
 
   virtual QString m_strDeviceUUID() const = 0;

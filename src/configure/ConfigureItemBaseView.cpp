@@ -97,7 +97,9 @@ bool ConfigureItemBaseView::builtFromReply() const {
 void ConfigureItemBaseView::PressSave() {
   if (!builtFromReply()) {
     qCInfo(lcConfigure) << "save before the reply of sub-page" << m_iSelectSubItem << "built it, ignored";
-    if (m_bTellSaveBeforeReply) UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Failed")));
+    if (m_bTellSaveBeforeReply) {
+      UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Failed")));
+    }
     return;
   }
   SaveResponse();

@@ -7,12 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "configure/records/ReplyItemLedger.h"
 #include "ui/BaseView_UI.h"
 #include "platform/ImageView.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSLable.h"
-
-#include "configure/records/ReplyItemLedger.h"
 
 class ConfigureFrameInterface;
 namespace device {

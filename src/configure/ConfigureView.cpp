@@ -352,9 +352,9 @@ void ConfigureView::SaveConfigureFailed() {
 }
 
 void ConfigureView::pageRefill(ConfigReplyRoute::FollowUp followUp) {
-  if (!m_page || followUp == ConfigReplyRoute::FollowUp::None || followUp == ConfigReplyRoute::FollowUp::ShowDetail)
-    return;
-  m_page->TakeReplyEnd(followUp == ConfigReplyRoute::FollowUp::UpdateUI, m_router.replyComplete());
+  if (!m_page) return;
+  if (followUp == ConfigReplyRoute::FollowUp::SetupUI) m_page->TakeReplyEnd(false, m_router.replyComplete());
+  else if (followUp == ConfigReplyRoute::FollowUp::UpdateUI) m_page->TakeReplyEnd(true, m_router.replyComplete());
 }
 
 void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length, int number, bool end) {

@@ -182,8 +182,10 @@ INSTANTIATE_TEST_SUITE_P(Entries, ShortAndLyingItems,
                            return "Entry" + std::to_string(info.param.tag);
                          });
 
-TEST_F(SaveSafetyEndToEnd, TheMasterStreamFromATwelveByteReplyShowsNoNegativeRemainder) {
+TEST_F(SaveSafetyEndToEnd, TheMasterStreamFromShortRepliesShowsNoNegativeRemainder) {
   recorder.configStore().fillPlausible(4, 4, 2);
+  // The budget's capability cut after its resolutions, one record of four.
+  recorder.configStore().setItem(0xFC1B, recorder.configStore().current(0xFC1B).left(4), 1);
   recorder.configStore().setItem(1025, recorder.configStore().current(1025).left(12), 4);
   Connect();
   ConfigureItemBaseView* page = Open(4, 10);

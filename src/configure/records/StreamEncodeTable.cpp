@@ -326,9 +326,9 @@ void StreamEncodeTable::UpdateResourceTitle(int total, int used) {
 }
 
 QString StreamEncodeTable::resourceText() const {
-  // Rows beyond the budget (a budget the capabilities never gave, records of
-  // a reply that was not whole) leave nothing, never less.
-  const qlonglong remaining = std::max<qlonglong>(qlonglong{m_iTotalCIFResource} - m_used, 0);
+  // Without a budget (the capabilities never gave one whole) nothing is
+  // left, never less; within a budget the rows may run over it.
+  const qlonglong remaining = m_iTotalCIFResource > 0 ? qlonglong{m_iTotalCIFResource} - m_used : 0;
   return platform::TextFormat::fill(platform::Localizable::text(QStringLiteral("Configure_Record_Resource_Tip")),
                                     {remaining, remaining / 4});
 }

@@ -126,7 +126,7 @@ TEST(StreamEncodeTable, BudgetCheckTable) {
       {"QCIF lowered to 4 R", Stream::Sub, 78, 4, CIF, 25, 0, QCIF, 25, 12, true, 0},
       {"720P costs 2 r", Stream::Sub, 100, 4, CIF, 25, 0, P720, 25, 12, true, 1},
       {"1080P costs 8 r", Stream::Sub, 100, 4, CIF, 25, 0, P1080, 25, 3, true, 1},
-      {"budget 0", Stream::Sub, 0, 4, CIF, 25, 1, CIF, 10, 10, true, -85},
+      {"budget 0 leaves nothing, never less", Stream::Sub, 0, 4, CIF, 25, 1, CIF, 10, 10, true, 0},
       {"choose-all D1 share of 16", Stream::Sub, 100, 16, CIF, 1, -1, D1, 25, 1, true, 36},
       {"choose-all HD1 share of 16", Stream::Sub, 100, 16, CIF, 1, -1, HD1, 25, 3, true, 4},
       {"choose-all CIF share of 16", Stream::Sub, 100, 16, CIF, 1, -1, CIF, 25, 6, true, 4},
