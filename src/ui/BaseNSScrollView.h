@@ -28,6 +28,7 @@ class BaseNSScrollView : public platform::ScrollView {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void build(bool bordered);

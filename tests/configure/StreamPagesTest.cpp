@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <type_traits>
+
 #include "FakeMainView.h"
 #include "RecordingConfigureFrame.h"
 #include "configure/ROV3NetworkItemView.h"
@@ -84,7 +86,8 @@ class StreamPages : public ::testing::Test {
     auto page = std::make_unique<Page>(platform::Rect{0, 0, 1000, 700});
     page->setM_Parent(&frame);
     page->setSelectedItem(tag);
-    page->InitUI();
+    // The network page lays out its fixed parts when it is made.
+    if constexpr (!std::is_same_v<Page, ROV3NetworkItemView>) page->InitUI();
     page->ShowSubItem(tag);
     return page;
   }
