@@ -16,6 +16,8 @@ using configure::ConfigSelector;
 using configure::StreamEncodeTable;
 
 namespace {
+constexpr double kComboInset = 10;  // a selector's distance from its column's sides
+constexpr double kComboHeight = 30;
 QString streamText(const QString& key) { return GlobalFunctions::GetLocalString(key); }
 }  // namespace
 
@@ -75,17 +77,14 @@ void StreamTableView::build(QWidget* content) {
 }
 
 void StreamTableView::fitColumns(std::array<double, 6>& widths, const std::array<QString, 6>& titles) const {
-  const QFontMetricsF text(platform::Fonts::systemFont(1.2));
   const QFontMetricsF title(platform::Fonts::boldSystemFont());
-  // Around a choice: the column's inset on both sides, the field's border,
-  // padding and margins, and the choose key at its right end.
-  constexpr double kAroundChoice = 20 + 14 + 30;
   constexpr double kAroundTitle = 12;
   std::array<double, 6> need{};
   for (size_t i = 0; i < 6; ++i) need[i] = title.horizontalAdvance(titles[i]) + kAroundTitle;
   auto widen = [&](size_t column, const configure::ConfigSelector& selector) {
-    for (const auto& c : selector.items())
-      need[column] = std::max(need[column], text.horizontalAdvance(c.title) + kAroundChoice);
+    QStringList choices;
+    for (const auto& c : selector.items()) choices << c.title;
+    need[column] = std::max(need[column], BaseNSComboBox::widthFor(choices, kComboHeight) + 2 * kComboInset);
   };
   const int rows = m_table.rowCount();
   for (int r = -1; r < rows; ++r) {
@@ -138,7 +137,8 @@ void StreamTableView::buildRow(QWidget* document, int row, double y, const std::
   for (size_t k = 0; k < 5; ++k) {
     const double width = widths[columnOf[k]];
     if (width <= 0) continue;
-    BaseNSComboBox* box = BaseView_UI::AddComboToView({x + 10, y + 3, width - 20, 30}, {}, 0, tags[k], document);
+    BaseNSComboBox* box = BaseView_UI::AddComboToView(
+        {x + kComboInset, y + 3, width - 2 * kComboInset, kComboHeight}, {}, 0, tags[k], document);
     if (box) {
       box->setTag(tags[k]);
       if (k < 3) box->setDelegate(this);

@@ -22,6 +22,8 @@
 #include "configure/ConfigureItemBaseView.h"
 #include "configure/ConfigureView.h"
 #include "configure/ROV3AlarmItemView.h"
+#include "configure/ROV3RecordItemView.h"
+#include "configure/TouchPad.h"
 #include "configure/records/ConfigPageTag.h"
 #include "devices/DeviceItem.h"
 #include "devices/ServerListView.h"
@@ -283,6 +285,30 @@ class Tour {
     }
     if (!shoot(QString("tour-config-%1.png").arg(tag, 2, 10, QChar('0')))) return false;
     if (tag == ConfigPageTag::AlarmMotion) return triggerDialog(frame);
+    if (tag == ConfigPageTag::RecordOSD) return positionPad(frame);
+    return true;
+  }
+
+  // The OSD page's position dialog for every camera name and time stamp.
+  bool positionPad(ConfigureView* frame) {
+    auto* record = qobject_cast<ROV3RecordItemView*>(frame->m_pConfigureBaseView());
+    if (!record) return fail("no OSD page");
+    for (int c = 0; c < 4; ++c) {
+      for (BaseNSButton* key : {record->cameraButton(c), record->timestampButton(c)}) {
+        if (!key) return fail("no OSD position key");
+        click(key);
+        if (!spinUntil([&] { return record->m_pTouchPadView() && record->m_pTouchPadView()->isVisible(); }))
+          return fail("no position pad");
+        const QString screen = QString("OSD position pad, channel %1").arg(c + 1);
+        checkScreen(screen, m_window);
+        // The sample dragged to the right edge of the pad and down to its foot.
+        TouchPad* pad = record->m_pTouchPadView();
+        click(pad, QPoint(pad->width() - 2, pad->height() - 2));
+        checkScreen(screen + " at its corner", m_window);
+        if (c == 0 && key == record->cameraButton(0) && !shoot("tour-config-12-pad.png")) return false;
+        record->CancelSavePositon();
+      }
+    }
     return true;
   }
 

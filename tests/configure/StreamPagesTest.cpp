@@ -346,6 +346,13 @@ TEST(TouchPad, ReadsAndPlacesOnA400PointPad) {
   EXPECT_EQ(pad.m_pTextLable()->geometry().left(), 100);
   EXPECT_EQ(pad.m_pTextLable()->geometry().bottom() + 1, 180);
   EXPECT_FALSE(pad.isMultipleTouchEnabled());
+  // At the pad's far corner the sample keeps inside it; the reading is the pointer's.
+  QTest::mouseClick(&pad, Qt::LeftButton, {}, QPoint(398, 198));
+  EXPECT_EQ(recorder.points.last(), QPointF(398, 198));
+  BaseNSLable* sample = pad.m_pTextLable();
+  EXPECT_LE(sample->x() + sample->fontMetrics().horizontalAdvance(sample->text()), 400);
+  EXPECT_LE(sample->geometry().bottom(), 199);
+  EXPECT_GE(sample->y(), 0);
   TouchPad empty({0, 0, 0, 0});
   empty.SetPosition(50, 50);
 }
