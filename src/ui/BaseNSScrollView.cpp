@@ -62,6 +62,12 @@ void BaseNSScrollView::showEvent(QShowEvent* event) {
   if (m_scroller && verticalScrollBar()->maximum() > verticalScrollBar()->minimum()) m_scroller->_showKnob();
 }
 
+void BaseNSScrollView::enterEvent(QEnterEvent* event) {
+  ScrollView::enterEvent(event);
+  // The pointer coming over a view with more than it shows brings up the knob.
+  if (m_scroller && verticalScrollBar()->maximum() > verticalScrollBar()->minimum()) m_scroller->_showKnob();
+}
+
 void BaseNSScrollView::resizeEvent(QResizeEvent* event) {
   ScrollView::resizeEvent(event);
   tile();

@@ -96,6 +96,15 @@ void click(QWidget* widget, QPoint at = {}) {
   QApplication::processEvents();
 }
 
+// The pointer moved from outside the window onto the middle of a widget.
+void hover(QWidget* widget) {
+  QWindow* window = widget->window()->windowHandle();
+  if (!window) return;
+  QTest::mouseMove(window, QPoint(window->width() - 2, window->height() - 2));
+  QTest::mouseMove(window, window->mapFromGlobal(widget->mapToGlobal(widget->rect().center())));
+  QApplication::processEvents();
+}
+
 void wheel(QWidget* widget, int delta) {
   const QPointF at = QPointF(widget->rect().center());
   QWheelEvent event(at, widget->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, {}, Qt::NoScrollPhase, false);
@@ -320,6 +329,10 @@ class Tour {
       return fail("no trigger dialog");
     note("trigger dialog", screencheck::hiddenScrolling(alarm->triggerDialog()));
     checkScreen("trigger dialog", m_window);
+    // Later, the operator's pointer comes over the rows.
+    spinFor(1200);
+    hover(alarm->triggerDialog());
+    note("trigger dialog under the pointer", screencheck::hiddenScrolling(alarm->triggerDialog()));
     if (!shoot("tour-config-16-trigger.png")) return false;
     alarm->CancelTrigger();
     return true;
