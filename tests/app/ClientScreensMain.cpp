@@ -6,9 +6,9 @@
 // folder for a person to look at; the program fails when a screen cannot be
 // reached. Run under Xvfb by the test of the same name.
 #include "LinkTestSupport.h"
+#include "ScreenRigFiles.h"
 #include "SimClip.h"
 #include "SimRov3Recorder.h"
-#include "app/AccountRecord.h"
 #include "app/AppDelegate.h"
 #include "app/CMSMainView.h"
 #include "app/LiveMainViewParts.h"
@@ -19,7 +19,6 @@
 #include "live/VideoViewManager.h"
 #include "platform/CredentialStore.h"
 #include "platform/Paths.h"
-#include "platform/Plist.h"
 #include "tile/PictureView.h"
 #include "tile/Player_UI.h"
 #include "ui/BaseNSButton.h"
@@ -66,28 +65,6 @@ void click(QWidget* widget, QPoint at = {}) {
   QApplication::sendEvent(widget, &press);
   QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, {}, {});
   QApplication::sendEvent(widget, &release);
-}
-
-void writeDeviceList(int port) {
-  platform::PlistValue::Array fields;
-  for (const QString& v : {QString("Simulated recorder"), QString("127.0.0.1"), QString::number(port), QString("admin"),
-                           QString(), kDevice})
-    fields.push_back(platform::PlistValue::string(v));
-  platform::PlistValue::Array list;
-  list.push_back(platform::PlistValue::array(std::move(fields)));
-  platform::Plist::writeXml(QDir(platform::Paths::preferencesDir()).filePath("DeviceList.plist"),
-                            platform::PlistValue::array(std::move(list)));
-  platform::CredentialStore::store(kDevice, "secret");
-}
-
-void writeAccount() {
-  AccountRecord r;
-  r.m_bCreateAccount = true;
-  r.m_strAccountUserName = r.m_strUserName = "operator";
-  r.m_strAccountPassword = r.m_strPassword = "pw";
-  r.m_bRememberInfo = true;
-  r.m_bAutoLogin = false;
-  r.WriteAccountConfigure();
 }
 
 bool closePopover(LiveView* live) {
@@ -166,8 +143,8 @@ int main(int argc, char** argv) {
   sim->setClip(sim::SimClip::load(clip));
   sim->config().autoStream = true;
   if (clip.isEmpty() || !sim->start()) return fail("no simulated recorder") ? 0 : 1;
-  writeDeviceList(sim->httpPort());
-  writeAccount();
+  screenrig::writeDeviceList(kDevice, sim->httpPort());
+  screenrig::writeAccount();
   const bool ok = run(sim);
   return ok ? 0 : 1;
 }

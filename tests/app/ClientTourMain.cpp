@@ -11,9 +11,9 @@
 // same name.
 #include "LinkTestSupport.h"
 #include "ScreenChecks.h"
+#include "ScreenRigFiles.h"
 #include "SimClip.h"
 #include "SimRov3Recorder.h"
-#include "app/AccountRecord.h"
 #include "app/AppDelegate.h"
 #include "app/CMSMainView.h"
 #include "app/LiveMainViewParts.h"
@@ -31,7 +31,6 @@
 #include "live/VideoViewManager.h"
 #include "platform/CredentialStore.h"
 #include "platform/Paths.h"
-#include "platform/Plist.h"
 #include "playback/InformationView.h"
 #include "playback/PlaybackView.h"
 #include "tile/PictureView.h"
@@ -109,28 +108,6 @@ void wheel(QWidget* widget, int delta) {
   const QPointF at = QPointF(widget->rect().center());
   QWheelEvent event(at, widget->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, {}, Qt::NoScrollPhase, false);
   QApplication::sendEvent(widget, &event);
-}
-
-void writeDeviceList(int port) {
-  platform::PlistValue::Array fields;
-  for (const QString& v : {QString("Simulated recorder"), QString("127.0.0.1"), QString::number(port), QString("admin"),
-                           QString(), kDevice})
-    fields.push_back(platform::PlistValue::string(v));
-  platform::PlistValue::Array list;
-  list.push_back(platform::PlistValue::array(std::move(fields)));
-  platform::Plist::writeXml(QDir(platform::Paths::preferencesDir()).filePath("DeviceList.plist"),
-                            platform::PlistValue::array(std::move(list)));
-  platform::CredentialStore::store(kDevice, "secret");
-}
-
-void writeAccount() {
-  AccountRecord r;
-  r.m_bCreateAccount = true;
-  r.m_strAccountUserName = r.m_strUserName = "operator";
-  r.m_strAccountPassword = r.m_strPassword = "pw";
-  r.m_bRememberInfo = true;
-  r.m_bAutoLogin = false;
-  r.WriteAccountConfigure();
 }
 
 // Everything a screen shows wrong, inside the whole window.
@@ -456,8 +433,8 @@ int main(int argc, char** argv) {
   const uint32_t today = uint32_t(QDateTime(QDate::currentDate(), QTime(1, 0)).toSecsSinceEpoch());
   for (uint32_t c = 0; c < 4; ++c) sim.playback().config().records.append({1, c, today, today + 3600, 0});
   if (clip.isEmpty() || !sim.start()) return fail("no simulated recorder") ? 0 : 1;
-  writeDeviceList(sim.httpPort());
-  writeAccount();
+  screenrig::writeDeviceList(kDevice, sim.httpPort());
+  screenrig::writeAccount();
   const bool ran = run(sim);
   for (const QString& p : g_problems) err() << "PROBLEM " << p << "\n";
   err() << g_problems.size() << " problems\n";

@@ -7,9 +7,9 @@
 // reached. Run by hand:
 //   xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb tests/configure/alarm-screens
 #include "LinkTestSupport.h"
+#include "ScreenRigFiles.h"
 #include "SimClip.h"
 #include "SimRov3Recorder.h"
-#include "app/AccountRecord.h"
 #include "app/AppDelegate.h"
 #include "app/CMSMainView.h"
 #include "app/LiveMainViewParts.h"
@@ -22,7 +22,6 @@
 #include "devices/ServerListView.h"
 #include "platform/CredentialStore.h"
 #include "platform/Paths.h"
-#include "platform/Plist.h"
 #include "ui/BaseNSButton.h"
 #include "ui/NSActionColorView.h"
 
@@ -65,27 +64,6 @@ void click(QWidget* widget) {
   QApplication::sendEvent(widget, &press);
   QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, {}, {});
   QApplication::sendEvent(widget, &release);
-}
-
-void writeDeviceList(int port) {
-  platform::PlistValue::Array fields;
-  for (const QString& v : {QString("Simulated recorder"), QString("127.0.0.1"), QString::number(port), QString("admin"),
-                           QString(), kDevice})
-    fields.push_back(platform::PlistValue::string(v));
-  platform::PlistValue::Array list;
-  list.push_back(platform::PlistValue::array(std::move(fields)));
-  platform::Plist::writeXml(QDir(platform::Paths::preferencesDir()).filePath("DeviceList.plist"),
-                            platform::PlistValue::array(std::move(list)));
-  platform::CredentialStore::store(kDevice, "secret");
-}
-
-void writeAccount() {
-  AccountRecord r;
-  r.m_bCreateAccount = true;
-  r.m_strAccountUserName = r.m_strUserName = "operator";
-  r.m_strAccountPassword = r.m_strPassword = "pw";
-  r.m_bRememberInfo = true;
-  r.WriteAccountConfigure();
 }
 
 bool clickRow(ConfigureView* frame, int tag) {
@@ -180,7 +158,7 @@ int main(int argc, char** argv) {
   sim.setClip(sim::SimClip::load(clip));
   sim.config().autoStream = true;
   if (clip.isEmpty() || !sim.start()) return fail("no simulated recorder") ? 0 : 1;
-  writeDeviceList(sim.httpPort());
-  writeAccount();
+  screenrig::writeDeviceList(kDevice, sim.httpPort());
+  screenrig::writeAccount();
   return run() ? 0 : 1;
 }
