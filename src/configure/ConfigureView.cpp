@@ -1,8 +1,4 @@
 #include "configure/ConfigureView.h"
-
-#include <cmath>
-
-
 #include "configure/ConfigureItemBaseView.h"
 #include "configure/ConfigurePageFactory.h"
 #include "configure/records/ConfigDetailChoice.h"
@@ -19,6 +15,7 @@
 #include "ui/NSActionColorView.h"
 
 #include <algorithm>
+#include <cmath>
 
 using configure::ConfigDetailChoice;
 using configure::ConfigPageTag;

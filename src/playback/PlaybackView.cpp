@@ -1,9 +1,9 @@
 #include "playback/PlaybackView.h"
 
 #include <QCalendarWidget>
-#include <QTextCharFormat>
 #include <QDateEdit>
 #include <QLoggingCategory>
+#include <QTextCharFormat>
 #include <QTimeEdit>
 
 #include <cmath>
@@ -61,17 +61,20 @@ void styleCalendar(QCalendarWidget* calendar) {
   for (int d = Qt::Monday; d <= Qt::Sunday; ++d) calendar->setWeekdayTextFormat(Qt::DayOfWeek(d), day);
 }
 
-// The room the date picker needs to show its month name and every column whole.
+// The room the date picker needs to show every month's name and every column
+// whole, measured once on a picker styled as the page's.
 QSize calendarSize() {
-  QCalendarWidget probe;
-  styleCalendar(&probe);
-  QSize size = probe.minimumSizeHint();
-  // The month name is measured on the current month; the widest one decides.
-  const QFontMetrics metrics(probe.font());
-  int widest = 0;
-  for (int m = 1; m <= 12; ++m) widest = std::max(widest, metrics.horizontalAdvance(probe.locale().standaloneMonthName(m)));
-  const int current = metrics.horizontalAdvance(probe.locale().standaloneMonthName(probe.monthShown()));
-  size.rwidth() += std::max(0, widest - current) + 8;
+  static const QSize size = [] {
+    QCalendarWidget probe;
+    styleCalendar(&probe);
+    QSize hint = probe.minimumSizeHint();
+    // Qt's hint leaves the twelfth month's name out; a little slack beside it.
+    const QFontMetrics metrics(probe.font());
+    int first11 = 0;
+    for (int m = 1; m <= 11; ++m) first11 = std::max(first11, metrics.horizontalAdvance(probe.locale().monthName(m)));
+    hint.rwidth() += std::max(0, metrics.horizontalAdvance(probe.locale().monthName(12)) - first11) + 8;
+    return hint;
+  }();
   return size;
 }
 }  // namespace

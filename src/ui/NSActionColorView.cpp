@@ -1,9 +1,9 @@
 #include "ui/NSActionColorView.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QFontMetricsF>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>

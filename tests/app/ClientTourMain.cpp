@@ -389,7 +389,7 @@ class Tour {
   QWidget* m_window;
 };
 
-bool run(sim::SimRov3Recorder& sim) {
+bool run() {
   AppDelegate delegate(std::make_shared<LiveMainViewParts>());
   delegate.applicationDidFinishLaunching();
   CMSMainView* main = delegate.mainView();
@@ -409,7 +409,6 @@ bool run(sim::SimRov3Recorder& sim) {
   auto* frame = qobject_cast<ConfigureView*>(main->currentPage());
   if (!frame || !tour.configure(frame)) return false;
   if (!tour.playback() || !tour.information()) return false;
-  (void)sim;
   return true;
 }
 
@@ -435,7 +434,7 @@ int main(int argc, char** argv) {
   if (clip.isEmpty() || !sim.start()) return fail("no simulated recorder") ? 0 : 1;
   screenrig::writeDeviceList(kDevice, sim.httpPort());
   screenrig::writeAccount();
-  const bool ran = run(sim);
+  const bool ran = run();
   for (const QString& p : g_problems) err() << "PROBLEM " << p << "\n";
   err() << g_problems.size() << " problems\n";
   err().flush();
