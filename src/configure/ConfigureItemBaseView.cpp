@@ -51,7 +51,8 @@ platform::Rect ConfigureItemBaseView::tipFrame(bool twoLines) {
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
   // From the tip sign to just short of the Default key.
   const double width = bounds.width - 235 - 80 - 8;
-  return twoLines ? platform::Rect{80, bounds.height - 54, width, 46} : platform::Rect{80, bounds.height - 50, width, 30};
+  if (twoLines) return {80, bounds.height - 54, width, 46};
+  return {80, bounds.height - 50, width, 30};
 }
 
 void ConfigureItemBaseView::UpdateInformation(const QString& text) {

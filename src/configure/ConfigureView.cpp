@@ -97,8 +97,10 @@ void ConfigureView::buildLayout() {
   // Wider where an entry's title would not fit on the two lines a row holds:
   // titles start one row height in.
   double widest = 0;
-  for (int tag = ConfigPageTag::kFirst; tag <= ConfigPageTag::kLast; ++tag)
-    widest = std::max(widest, NSActionColorView::twoLineWidth(GlobalFunctions::GetLocalString(ConfigPageTag::titleKey(tag))));
+  for (int tag = ConfigPageTag::kFirst; tag <= ConfigPageTag::kLast; ++tag) {
+    const QString title = GlobalFunctions::GetLocalString(ConfigPageTag::titleKey(tag));
+    widest = std::max(widest, NSActionColorView::twoLineWidth(title));
+  }
   const double fitted = m_fColorViewHeight + widest + 6 + BaseNSScrollView::scrollerWidth();
   m_fCfgViewWidth = static_cast<float>(std::max<double>(m_fCfgViewWidth, std::ceil(fitted)));
 

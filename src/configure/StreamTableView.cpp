@@ -90,7 +90,8 @@ void StreamTableView::fitColumns(std::array<double, 6>& widths, const std::array
   for (int r = -1; r < rows; ++r) {
     if (r < 0 && !m_table.chooseAllShown()) continue;
     const auto& row = m_table.row(r < 0 ? StreamEncodeTable::kChooseAll : r);
-    const configure::ConfigSelector* selectors[5] = {&row.resolution, &row.rate, &row.encode, &row.quality, &row.bitrate};
+    const configure::ConfigSelector* selectors[5] = {&row.resolution, &row.rate, &row.encode, &row.quality,
+                                                     &row.bitrate};
     for (size_t k = 0; k < 5; ++k) widen(k + 1, *selectors[k]);
   }
   double spare = 0;

@@ -6,7 +6,7 @@
 // folder for a person to look at; the program fails when a screen cannot be
 // reached. Run under Xvfb by the test of the same name.
 #include "LinkTestSupport.h"
-#include "ScreenRigFiles.h"
+#include "ScreenRig.h"
 #include "SimClip.h"
 #include "SimRov3Recorder.h"
 #include "app/AppDelegate.h"
@@ -25,28 +25,17 @@
 #include "ui/NSMyOutLineView.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTextStream>
 
 using linktest::spinFor;
 using linktest::spinUntil;
+using screenrig::err;
+using screenrig::fail;
 
 namespace {
 
 const QString kDevice = "2002002002002002";
-
-QTextStream& err() {
-  static QTextStream stream(stderr);
-  return stream;
-}
-
-bool fail(const char* what) {
-  err() << what << "\n";
-  err().flush();
-  return false;
-}
 
 // The whole screen, so that pop-overs (windows of their own) are in it.
 bool shoot(const char* name) {
@@ -132,17 +121,9 @@ bool run(std::unique_ptr<sim::SimRov3Recorder>& sim) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const QString home = QDir::currentPath() + "/client-screens-home";
-  QDir(home).removeRecursively();
-  platform::Paths::setRoot(home);
-  QDir().mkpath(platform::Paths::preferencesDir());
-  platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
-
+  const QString home = screenrig::prepareHome("client-screens-home");
   auto sim = std::make_unique<sim::SimRov3Recorder>();
-  const QString clip = sim::SimClip::generate(home + "/clip", 100, 352, 288);
-  sim->setClip(sim::SimClip::load(clip));
-  sim->config().autoStream = true;
-  if (clip.isEmpty() || !sim->start()) return fail("no simulated recorder") ? 0 : 1;
+  if (!screenrig::startRecorder(*sim, home)) return fail("no simulated recorder") ? 0 : 1;
   screenrig::writeDeviceList(kDevice, sim->httpPort());
   screenrig::writeAccount();
   const bool ok = run(sim);

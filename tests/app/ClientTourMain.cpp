@@ -11,7 +11,7 @@
 // same name.
 #include "LinkTestSupport.h"
 #include "ScreenChecks.h"
-#include "ScreenRigFiles.h"
+#include "ScreenRig.h"
 #include "SimClip.h"
 #include "SimRov3Recorder.h"
 #include "app/AppDelegate.h"
@@ -43,34 +43,23 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QDir>
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
-#include <QTextStream>
-#include <QWheelEvent>
 #include <QLabel>
+#include <QWheelEvent>
 
 using configure::ConfigPageTag;
 using linktest::spinFor;
 using linktest::spinUntil;
+using screenrig::err;
+using screenrig::fail;
 
 namespace {
 
 const QString kDevice = "4004004004004004";
 
-QTextStream& err() {
-  static QTextStream stream(stderr);
-  return stream;
-}
-
 QStringList g_problems;
-
-bool fail(const QString& what) {
-  err() << what << "\n";
-  err().flush();
-  return false;
-}
 
 void note(const QString& screen, const QStringList& found) {
   for (const QString& f : found) g_problems << screen + ": " + f;
@@ -416,22 +405,14 @@ bool run() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const QString home = QDir::currentPath() + "/client-tour-home";
-  QDir(home).removeRecursively();
-  platform::Paths::setRoot(home);
-  QDir().mkpath(platform::Paths::preferencesDir());
-  platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
-
+  const QString home = screenrig::prepareHome("client-tour-home");
   sim::SimRov3Recorder sim;
   sim.config().videoInputs = 4;
   sim.config().sensorInputs = 4;
   sim.config().alarmOutputs = 4;
-  const QString clip = sim::SimClip::generate(home + "/clip", 100, 352, 288);
-  sim.setClip(sim::SimClip::load(clip));
-  sim.config().autoStream = true;
   const uint32_t today = uint32_t(QDateTime(QDate::currentDate(), QTime(1, 0)).toSecsSinceEpoch());
   for (uint32_t c = 0; c < 4; ++c) sim.playback().config().records.append({1, c, today, today + 3600, 0});
-  if (clip.isEmpty() || !sim.start()) return fail("no simulated recorder") ? 0 : 1;
+  if (!screenrig::startRecorder(sim, home)) return fail("no simulated recorder") ? 0 : 1;
   screenrig::writeDeviceList(kDevice, sim.httpPort());
   screenrig::writeAccount();
   const bool ran = run();

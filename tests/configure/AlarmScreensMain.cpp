@@ -7,7 +7,7 @@
 // reached. Run by hand:
 //   xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb tests/configure/alarm-screens
 #include "LinkTestSupport.h"
-#include "ScreenRigFiles.h"
+#include "ScreenRig.h"
 #include "SimClip.h"
 #include "SimRov3Recorder.h"
 #include "app/AppDelegate.h"
@@ -26,28 +26,17 @@
 #include "ui/NSActionColorView.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTextStream>
 
 using linktest::spinFor;
 using linktest::spinUntil;
+using screenrig::err;
+using screenrig::fail;
 
 namespace {
 
 const QString kDevice = "3003003003003003";
-
-QTextStream& err() {
-  static QTextStream stream(stderr);
-  return stream;
-}
-
-bool fail(const QString& what) {
-  err() << what << "\n";
-  err().flush();
-  return false;
-}
 
 bool shoot(const QString& name) {
   spinFor(600);
@@ -144,20 +133,12 @@ bool run() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const QString home = QDir::currentPath() + "/alarm-screens-home";
-  QDir(home).removeRecursively();
-  platform::Paths::setRoot(home);
-  QDir().mkpath(platform::Paths::preferencesDir());
-  platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
-
+  const QString home = screenrig::prepareHome("alarm-screens-home");
   sim::SimRov3Recorder sim;
   sim.config().videoInputs = 8;
   sim.config().sensorInputs = 4;
   sim.config().alarmOutputs = 4;
-  const QString clip = sim::SimClip::generate(home + "/clip", 100, 352, 288);
-  sim.setClip(sim::SimClip::load(clip));
-  sim.config().autoStream = true;
-  if (clip.isEmpty() || !sim.start()) return fail("no simulated recorder") ? 0 : 1;
+  if (!screenrig::startRecorder(sim, home)) return fail("no simulated recorder") ? 0 : 1;
   screenrig::writeDeviceList(kDevice, sim.httpPort());
   screenrig::writeAccount();
   return run() ? 0 : 1;
