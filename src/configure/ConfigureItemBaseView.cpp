@@ -27,7 +27,7 @@ void ConfigureItemBaseView::buildHeader() {
                      this);
   m_tipImage = AddImageViewToView({50, h - 40, 25, 25}, GlobalFunctions::GetImage(QStringLiteral("tip")), 0, this);
   if (m_tipImage) m_tipImage->hide();
-  m_tipText = AddLableToView({80, h - 50, w - 250, 30}, QString(), 0, this);
+  m_tipText = AddLableToView(tipFrame(false), QString(), 0, this);
   if (m_tipText) {
     m_tipText->setTextColor(itemHeaderTextColor());
     m_tipText->setFont(platform::Fonts::boldSystemFont());
@@ -48,8 +48,20 @@ void ConfigureItemBaseView::buildHeader() {
   m_fTopPosition = kHeaderHeight;
 }
 
+platform::Rect ConfigureItemBaseView::tipFrame(bool twoLines) {
+  const platform::Rect bounds = platform::ViewFrame::bounds(this);
+  // From the tip sign to just short of the Default key.
+  const double width = bounds.width - 235 - 80 - 8;
+  if (twoLines) return {80, bounds.height - 54, width, 46};
+  return {80, bounds.height - 50, width, 30};
+}
+
 void ConfigureItemBaseView::UpdateInformation(const QString& text) {
   if (m_tipText) {
+    // A tip longer than the line takes a second one in the header band.
+    const bool twoLines = m_tipText->fontMetrics().horizontalAdvance(text) > tipFrame(false).width - 4;
+    m_tipText->setWordWrap(twoLines);
+    platform::ViewFrame::setFrame(m_tipText, tipFrame(twoLines));
     m_tipText->setStringValue(text);
     m_tipText->show();
   }

@@ -102,6 +102,8 @@ class ConfigureItemBaseView : public BaseView_UI {
 
  private:
   void buildHeader();
+  // Where the tip line goes: one line, or two when the tip is longer.
+  platform::Rect tipFrame(bool twoLines);
 
   ConfigureFrameInterface* m_parent = nullptr;
   int m_builtSubPage = kNoSubPage;

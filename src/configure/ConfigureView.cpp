@@ -1,5 +1,4 @@
 #include "configure/ConfigureView.h"
-
 #include "configure/ConfigureItemBaseView.h"
 #include "configure/ConfigurePageFactory.h"
 #include "configure/records/ConfigDetailChoice.h"
@@ -16,6 +15,7 @@
 #include "ui/NSActionColorView.h"
 
 #include <algorithm>
+#include <cmath>
 
 using configure::ConfigDetailChoice;
 using configure::ConfigPageTag;
@@ -94,6 +94,15 @@ void ConfigureView::buildLayout() {
   if (screenHeight <= 720) m_fCfgViewWidth += 60;
   else if (screenHeight <= 800) m_fCfgViewWidth += 40;
   m_fColorViewHeight = static_cast<float>(h * 100 / 1850);
+  // Wider where an entry's title would not fit on the two lines a row holds:
+  // titles start one row height in.
+  double widest = 0;
+  for (int tag = ConfigPageTag::kFirst; tag <= ConfigPageTag::kLast; ++tag) {
+    const QString title = GlobalFunctions::GetLocalString(ConfigPageTag::titleKey(tag));
+    widest = std::max(widest, NSActionColorView::twoLineWidth(title));
+  }
+  const double fitted = m_fColorViewHeight + widest + 6 + BaseNSScrollView::scrollerWidth();
+  m_fCfgViewWidth = static_cast<float>(std::max<double>(m_fCfgViewWidth, std::ceil(fitted)));
 
   m_conditionView = new BaseView_UI({0, 0, m_fCfgViewWidth, detailH});
   platform::ViewFrame::addSubview(m_detailView, m_conditionView);
@@ -183,13 +192,42 @@ void ConfigureView::ViewDelegate_Click(NSActionColorView* view, int32_t tag) {
     m_selectedRow = rowView(tag);
     SetViewColor(m_selectedRow, true);
     m_selected = tag;
+    // An opened group shows its entries, the group's own row first of all.
+    int last = tag;
+    for (const auto& row : m_tree.rows())
+      if (row.subEntry && ConfigPageTag::groupOf(row.tag) == tag) last = row.tag;
+    scrollToRow(rowView(last));
+    scrollToRow(m_selectedRow);
+    showKnobIfRowsHidden();
     return;
   }
   if (tag < ConfigPageTag::kFirst || tag > ConfigPageTag::kLast) return;
   m_selectedRow = view;
   SetViewColor(view, true);
   m_selected = tag;
+  scrollToRow(view);
   ShowDetailView();
+}
+
+void ConfigureView::scrollToRow(QWidget* row) {
+  if (!row || !m_scrollView || !m_itemView) return;
+  const platform::Rect r = platform::ViewFrame::frame(row);
+  const platform::Rect shown = m_scrollView->documentVisibleRect();
+  if (r.y < shown.y) m_scrollView->scrollPoint({0, r.y});
+  else if (r.maxY() > shown.maxY()) m_scrollView->scrollPoint({0, r.maxY() - shown.height});
+}
+
+void ConfigureView::showKnobIfRowsHidden() {
+  if (!m_scrollView || !m_scrollView->scroller()) return;
+  const platform::Rect shown = m_scrollView->documentVisibleRect();
+  for (const auto& [tag, row] : m_rows) {
+    if (!row) continue;
+    const platform::Rect r = platform::ViewFrame::frame(row);
+    if (r.y < shown.y || r.maxY() > shown.maxY()) {
+      m_scrollView->scroller()->_showKnob();
+      return;
+    }
+  }
 }
 
 void ConfigureView::ShowDetailView() {

@@ -97,6 +97,10 @@ class ConfigureView : public DetailPage,
   void SetupConfigureItemUI();
   void CreateConfigItemViews(bool newTree);
   void SetViewColor(NSActionColorView* view, bool selected);
+  // Scrolls the tree the least that brings the row whole into sight.
+  void scrollToRow(QWidget* row);
+  // Shows the scroll knob for a moment when some row is out of sight.
+  void showKnobIfRowsHidden();
   void EnterConfigure();
   void LeaveConfigure();
   void closePage();

@@ -725,7 +725,9 @@ void ROV3AlarmItemView::SetupScheduleUI(int tag) {
     items.append(
         ComboItem::make(platform::TextFormat::fill(GlobalFunctions::GetLocalString(sourceFormat), {k + 1}), k, k, k));
   }
-  m_scheduleSource = AddComboToView({right - 160, y, 160, kLine}, items, 0, kScheduleSourceComboTag, m_content);
+  const double sourceWidth = std::max(160.0, BaseNSComboBox::widthFor(items, kLine));
+  m_scheduleSource =
+      AddComboToView({right - sourceWidth, y, sourceWidth, kLine}, items, 0, kScheduleSourceComboTag, m_content);
   if (m_scheduleSource) {
     m_scheduleSource->setTag(kScheduleSourceComboTag);
     m_scheduleSource->setDelegate(this);

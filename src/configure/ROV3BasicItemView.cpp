@@ -121,7 +121,8 @@ void ROV3BasicItemView::SetupUI() {
   titleRow(row++, "Configure_Basic_DateTime");
   comboRow(row++, "Configure_Basic_DateFormat", DateFormat, kControlWidth, false);
   comboRow(row++, "Configure_Basic_TimeFormat", HourFormat, kControlWidth, false);
-  comboRow(row++, "Configure_Basic_TimeZone", TimeZone, 2 * kControlWidth, true);
+  // Twice as wide as the others where the page has the room, never past its edge.
+  comboRow(row++, "Configure_Basic_TimeZone", TimeZone, std::min(2 * kControlWidth, w / 2 - 20), true);
 
   showValues();
   m_oldVideoFormat = m_settings.m_lVideoFormat;

@@ -44,6 +44,7 @@ ROV3NetworkItemView::ROV3NetworkItemView(const platform::Rect& frame)
     UpdateInformation(GlobalFunctions::GetLocalString("Configure_Record_Alert_AutoChange"));
   };
   m_view.onResourceChanged = [this] { showResource(); };
+  InitUI();
 }
 
 ROV3NetworkItemView::~ROV3NetworkItemView() {

@@ -530,12 +530,15 @@ void ROV3RecordItemView::InitPositionTouchPadUI(double height) {
   SetViewToCornerView(m_padBase);
   const double w = frame.width;
   const double h = height - 10;
-  m_pad = new TouchPad({30, 10, 0.7 * w - 60, h - 20});
+  // The right column holds the OK and Cancel keys side by side; the pad gives
+  // up what they lack of the last 0.3 of the width.
+  constexpr double kKeysWidth = 190;
+  const double left = std::min(0.7 * w, w - 30 - kKeysWidth);
+  const double width = w - 30 - left;
+  m_pad = new TouchPad({30, 10, left - 60, h - 20});
   platform::ViewFrame::addSubview(m_padBase, m_pad);
   m_pad->show();
   m_pad->setDelegate(this);
-  const double left = 0.7 * w;
-  const double width = 0.3 * w - 30;
   double y = h - 50;
   m_padTitle = AddTitleLableToView({left, y, width, 30}, QString(), 1, m_padBase);
   y -= 40;

@@ -1,6 +1,9 @@
 #include "configure/StreamTableView.h"
 
+#include <QFontMetricsF>
+
 #include "platform/Colors.h"
+#include "platform/Fonts.h"
 #include "platform/ViewFrame.h"
 #include "ui/BaseNSCheckBox.h"
 #include "ui/BaseNSComboBox.h"
@@ -13,6 +16,8 @@ using configure::ConfigSelector;
 using configure::StreamEncodeTable;
 
 namespace {
+constexpr double kComboInset = 10;  // a selector's distance from its column's sides
+constexpr double kComboHeight = 30;
 QString streamText(const QString& key) { return GlobalFunctions::GetLocalString(key); }
 }  // namespace
 
@@ -48,9 +53,12 @@ void StreamTableView::build(QWidget* content) {
     widths = {m_style.narrow[0] * w, m_style.narrow[1] * w, m_style.narrow[2] * w, 0, m_style.narrow[3] * w, 0};
   }
   static const char* const kColumns[6] = {"Channel", "Resolution", "FPS", "Encode", "Quality", "Bitrate"};
+  std::array<QString, 6> titles;
+  for (size_t i = 0; i < 6; ++i) titles[i] = streamText(m_style.keyPrefix + kColumns[i]);
+  fitColumns(widths, titles);
   QList<TableHeaderItem> header;
   for (size_t i = 0; i < 6; ++i) {
-    if (widths[i] > 0) header.append(TableHeaderItem(streamText(m_style.keyPrefix + kColumns[i]), static_cast<float>(widths[i])));
+    if (widths[i] > 0) header.append(TableHeaderItem(titles[i], static_cast<float>(widths[i])));
   }
   BaseView_UI::AddTableHeaderToView({0, h - kHeaderHeight, w, kHeaderHeight}, header, content);
   BaseNSScrollView* scroll = BaseView_UI::AddBaseScrollViewToView({0, 0, w, h - kHeaderHeight}, 0, true, content);
@@ -66,6 +74,41 @@ void StreamTableView::build(QWidget* content) {
   if (m_table.chooseAllShown()) buildRow(document, StreamEncodeTable::kChooseAll, docHeight - (rows + 1) * kRowHeight, widths);
   scroll->scrollPoint({0, docHeight});
   refresh();
+}
+
+void StreamTableView::fitColumns(std::array<double, 6>& widths, const std::array<QString, 6>& titles) const {
+  const QFontMetricsF title(platform::Fonts::boldSystemFont());
+  constexpr double kAroundTitle = 12;
+  std::array<double, 6> need{};
+  for (size_t i = 0; i < 6; ++i) need[i] = title.horizontalAdvance(titles[i]) + kAroundTitle;
+  auto widen = [&](size_t column, const configure::ConfigSelector& selector) {
+    QStringList choices;
+    for (const auto& c : selector.items()) choices << c.title;
+    need[column] = std::max(need[column], BaseNSComboBox::widthFor(choices, kComboHeight) + 2 * kComboInset);
+  };
+  const int rows = m_table.rowCount();
+  for (int r = -1; r < rows; ++r) {
+    if (r < 0 && !m_table.chooseAllShown()) continue;
+    const auto& row = m_table.row(r < 0 ? StreamEncodeTable::kChooseAll : r);
+    const configure::ConfigSelector* selectors[5] = {&row.resolution, &row.rate, &row.encode, &row.quality,
+                                                     &row.bitrate};
+    for (size_t k = 0; k < 5; ++k) widen(k + 1, *selectors[k]);
+  }
+  double spare = 0;
+  double missing = 0;
+  for (size_t i = 0; i < 6; ++i) {
+    if (widths[i] <= 0) continue;
+    if (need[i] > widths[i]) missing += need[i] - widths[i];
+    else spare += widths[i] - need[i];
+  }
+  if (missing <= 0 || spare <= 0) return;
+  const double given = std::min(1.0, spare / missing);
+  const double taken = std::min(1.0, missing / spare);
+  for (size_t i = 0; i < 6; ++i) {
+    if (widths[i] <= 0) continue;
+    if (need[i] > widths[i]) widths[i] += (need[i] - widths[i]) * given;
+    else widths[i] -= (widths[i] - need[i]) * taken;
+  }
 }
 
 void StreamTableView::buildRow(QWidget* document, int row, double y, const std::array<double, 6>& widths) {
@@ -95,7 +138,8 @@ void StreamTableView::buildRow(QWidget* document, int row, double y, const std::
   for (size_t k = 0; k < 5; ++k) {
     const double width = widths[columnOf[k]];
     if (width <= 0) continue;
-    BaseNSComboBox* box = BaseView_UI::AddComboToView({x + 10, y + 3, width - 20, 30}, {}, 0, tags[k], document);
+    BaseNSComboBox* box = BaseView_UI::AddComboToView(
+        {x + kComboInset, y + 3, width - 2 * kComboInset, kComboHeight}, {}, 0, tags[k], document);
     if (box) {
       box->setTag(tags[k]);
       if (k < 3) box->setDelegate(this);

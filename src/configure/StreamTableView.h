@@ -71,6 +71,9 @@ class StreamTableView : public COMBOBOXNOTIFY, public CHECKBOXNOTIFY {
   void show(const configure::ConfigSelector& selector, BaseNSComboBox* combo);
   void after();
   static ComboItemArray comboItems(const configure::ConfigSelector::Choices& choices);
+  // Widens a column whose longest choice does not fit its selector, taking
+  // the room from the columns that have more than their texts need.
+  void fitColumns(std::array<double, 6>& widths, const std::array<QString, 6>& titles) const;
 
   configure::StreamEncodeTable& m_table;
   Style m_style;

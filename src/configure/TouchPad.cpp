@@ -1,6 +1,7 @@
 #include "configure/TouchPad.h"
 
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "configure/records/TouchPadGeometry.h"
 #include "platform/ViewFrame.h"
@@ -25,12 +26,24 @@ void TouchPad::SetPosition(float xPercent, float yPercent) {
   if (!m_label) return;
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
   const QPointF corner = configure::TouchPadGeometry::labelCorner(xPercent, yPercent, bounds.width, bounds.height);
-  platform::ViewFrame::setFrameOrigin(m_label, {corner.x(), bounds.height - corner.y()});
+  place({corner.x(), bounds.height - corner.y()});
+}
+
+void TouchPad::place(platform::Point origin) {
+  if (!m_label) return;
+  // The sample text stays whole inside the pad, as the recorder keeps its
+  // overlay inside the picture; the position read is the pointer's.
+  const platform::Rect bounds = platform::ViewFrame::bounds(this);
+  const QMargins margins = m_label->contentsMargins();
+  const double text = m_label->fontMetrics().horizontalAdvance(m_label->text()) + margins.left() + margins.right();
+  origin.x = std::max(0.0, std::min(origin.x, bounds.width - text));
+  origin.y = std::max(0.0, std::min(origin.y, bounds.height - kLabelHeight));
+  platform::ViewFrame::setFrameOrigin(m_label, origin);
 }
 
 void TouchPad::follow(QPointF p) {
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
-  if (m_label) platform::ViewFrame::setFrameOrigin(m_label, {p.x(), bounds.height - p.y()});
+  place({p.x(), bounds.height - p.y()});
   if (m_delegate) m_delegate->OnTouchMessage(p);
 }
 

@@ -38,6 +38,8 @@ class TouchPad : public NSColorView {
 
  private:
   void follow(QPointF fromTopLeft);
+  // Puts the label's lower left corner there, pulled in so its text stays inside.
+  void place(platform::Point origin);
 
   QPointer<BaseNSLable> m_label;
   int m_iTouchPadChannel = 0;

@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLoggingCategory>
+#include <QTextCharFormat>
 #include <QTimeEdit>
 
 #include <cmath>
@@ -44,6 +45,38 @@ constexpr double kTabBarBottom = 20;
 constexpr double kGap = 10;
 
 bool tallScreen() { return platform::Screen::size().height() > 800; }
+
+const QString kPickerStyle = QStringLiteral("color: white; background-color: rgb(82, 69, 64);");
+
+// The graphical date picker: white on the picker's brown, its weekday names
+// and week numbers white on a darker brown, weekends as any other day.
+void styleCalendar(QCalendarWidget* calendar) {
+  calendar->setStyleSheet(kPickerStyle);
+  QTextCharFormat header;
+  header.setForeground(Qt::white);
+  header.setBackground(QColor(56, 47, 43));
+  calendar->setHeaderTextFormat(header);
+  QTextCharFormat day;
+  day.setForeground(Qt::white);
+  for (int d = Qt::Monday; d <= Qt::Sunday; ++d) calendar->setWeekdayTextFormat(Qt::DayOfWeek(d), day);
+}
+
+// The room the date picker needs to show every month's name and every column
+// whole, measured once on a picker styled as the page's.
+QSize calendarSize() {
+  static const QSize size = [] {
+    QCalendarWidget probe;
+    styleCalendar(&probe);
+    QSize hint = probe.minimumSizeHint();
+    // Qt's hint leaves the twelfth month's name out; a little slack beside it.
+    const QFontMetrics metrics(probe.font());
+    int first11 = 0;
+    for (int m = 1; m <= 11; ++m) first11 = std::max(first11, metrics.horizontalAdvance(probe.locale().monthName(m)));
+    hint.rwidth() += std::max(0, metrics.horizontalAdvance(probe.locale().monthName(12)) - first11) + 8;
+    return hint;
+  }();
+  return size;
+}
 }  // namespace
 
 void PlaybackView::ShowAlert(const char* key) {
@@ -112,6 +145,8 @@ void PlaybackView::buildFrame() {
   const QSize screen = platform::Screen::size();
   m_conditionWidth = m_frameView->GetViewContentWidth() * 100 / 480;
   if (screen.isEmpty() || screen.width() <= 1200) m_conditionWidth += 30;
+  // Wide enough for the graphical date picker to show every weekday.
+  if (tallScreen()) m_conditionWidth = std::max(m_conditionWidth, calendarSize().width() + 2 * kGap);
   // A playback panel still open stays on top.
   if (m_remote) m_remote->raise();
   if (m_local) m_local->raise();
@@ -171,21 +206,21 @@ void PlaybackView::InitConditionView(const Rect& frame) {
     l->setFont(platform::Fonts::boldSystemFont(1.2));
     l->setTextColor(labelColor);
   };
-  const QString pickerStyle = QStringLiteral("color: white; background-color: rgb(82, 69, 64);");
 
   label("Playback_ChooseDate");
   if (tallScreen()) {
-    top -= 180;
+    const double height = std::max(176, calendarSize().height());
+    top -= height + 4;
     m_calendar = new QCalendarWidget;
     m_calendar->setSelectedDate(QDate::currentDate());
-    m_calendar->setStyleSheet(pickerStyle);
-    platform::ViewFrame::setFrame(m_calendar, {kGap, top, width, 176});
+    styleCalendar(m_calendar);
+    platform::ViewFrame::setFrame(m_calendar, {kGap, top, width, height});
     platform::ViewFrame::addSubview(pane, m_calendar);
   } else {
     top -= 30;
     m_dateEdit = new QDateEdit(QDate::currentDate());
     m_dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_dateEdit->setStyleSheet(pickerStyle);
+    m_dateEdit->setStyleSheet(kPickerStyle);
     platform::ViewFrame::setFrame(m_dateEdit, {kGap, top, width, 26});
     platform::ViewFrame::addSubview(pane, m_dateEdit);
   }
@@ -194,7 +229,7 @@ void PlaybackView::InitConditionView(const Rect& frame) {
   top -= 30;
   m_timeEdit = new QTimeEdit(QTime(0, 0, 0));
   m_timeEdit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-  m_timeEdit->setStyleSheet(pickerStyle);
+  m_timeEdit->setStyleSheet(kPickerStyle);
   platform::ViewFrame::setFrame(m_timeEdit, {kGap, top, width, 26});
   platform::ViewFrame::addSubview(pane, m_timeEdit);
 

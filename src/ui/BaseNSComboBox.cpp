@@ -1,6 +1,10 @@
 #include "ui/BaseNSComboBox.h"
 
+#include <QFontMetricsF>
 #include <QItemSelectionModel>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
@@ -36,6 +40,21 @@ BaseNSComboBox::BaseNSComboBox(const Rect& frame, const ComboItemArray& items, i
 }
 
 BaseNSComboBox::~BaseNSComboBox() { releaseAllResource(); }
+
+double BaseNSComboBox::widthFor(const QStringList& titles, double height) {
+  const QFontMetricsF metrics(platform::Fonts::systemFont(1.2));
+  double widest = 0;
+  for (const QString& t : titles) widest = std::max(widest, metrics.horizontalAdvance(t));
+  // The field's border, padding and margins on both sides, and the choose key.
+  return std::ceil(widest) + 2 * (1 + 3 + 2) + 2 + height;
+}
+
+double BaseNSComboBox::widthFor(const ComboItemArray& items, double height) {
+  QStringList titles;
+  for (const auto& item : items)
+    if (item) titles << item->m_strItemTitle;
+  return widthFor(titles, height);
+}
 
 const ComboItem* BaseNSComboBox::current() const {
   if (m_iSelectIndex < 0 || m_iSelectIndex >= m_pItemArray.size()) return nullptr;

@@ -57,6 +57,9 @@ class BaseNSComboBox : public QWidget, public TableDataSource {
   NewTableView* itemTable() const { return m_pItemTable; }
   // The list's height for n items: 30 per item and one more up to ten, else 300.
   static double listHeight(qsizetype n);
+  // The width of a box of the given height that shows every item's title whole.
+  static double widthFor(const ComboItemArray& items, double height);
+  static double widthFor(const QStringList& titles, double height);
 
   int numberOfRowsInTableView() const override;
   QString objectValueForRow(int row) const override;

@@ -56,6 +56,18 @@ void BaseNSScrollView::tile() {
   }
 }
 
+void BaseNSScrollView::showEvent(QShowEvent* event) {
+  ScrollView::showEvent(event);
+  // As a scroll view comes into sight with more than it shows, its knob shows for a moment.
+  if (m_scroller && verticalScrollBar()->maximum() > verticalScrollBar()->minimum()) m_scroller->_showKnob();
+}
+
+void BaseNSScrollView::enterEvent(QEnterEvent* event) {
+  ScrollView::enterEvent(event);
+  // The pointer coming over a view with more than it shows brings up the knob.
+  if (m_scroller && verticalScrollBar()->maximum() > verticalScrollBar()->minimum()) m_scroller->_showKnob();
+}
+
 void BaseNSScrollView::resizeEvent(QResizeEvent* event) {
   ScrollView::resizeEvent(event);
   tile();

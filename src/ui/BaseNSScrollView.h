@@ -28,6 +28,8 @@ class BaseNSScrollView : public platform::ScrollView {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
 
  private:
   void build(bool bordered);

@@ -30,7 +30,13 @@ void MMScroller::setScrollBar(QScrollBar* bar) {
   m_bar = bar;
   if (!bar) return;
   connect(bar, &QScrollBar::valueChanged, this, [this](int v) { setFloatValue(v); });
-  connect(bar, &QScrollBar::rangeChanged, this, [this] { update(); });
+  // The knob shows for a moment when there comes to be something to scroll.
+  connect(bar, &QScrollBar::rangeChanged, this, [this](int min, int max) {
+    if (max > min && !m_hadRange) _showKnob();
+    m_hadRange = max > min;
+    update();
+  });
+  m_hadRange = bar->maximum() > bar->minimum();
   _oldValue = float(bar->value());
 }
 

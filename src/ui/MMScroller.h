@@ -58,5 +58,6 @@ class MMScroller : public QWidget {
   platform::DelayedCall m_showAfterDelay;
   platform::DelayedCall m_updateAfterDelay;
   bool m_dragging = false;
+  bool m_hadRange = false;
   double m_dragOffset = 0;
 };

@@ -1,10 +1,15 @@
 #include "ui/NSActionColorView.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/Colors.h"
+#include "platform/Fonts.h"
 #include "platform/ImageView.h"
 #include "platform/Layer.h"
 #include "platform/ViewFrame.h"
@@ -26,7 +31,26 @@ void NSActionColorView::setUpUI(float x, std::shared_ptr<platform::NamedImage> i
     left += h;
   }
   BaseNSLable* title = AddLableToView({left, 0, bounds.width - h, 2 * h / 3}, text, 2, this);
+  if (!title) return;
   title->setStringValue(text);
+  const QMargins margins = title->contentsMargins();
+  if (title->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() > title->width()) {
+    title->setWordWrap(true);
+    platform::ViewFrame::setFrame(title, {left, 0, bounds.width - h, h});
+    title->QLabel::setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  }
+}
+
+double NSActionColorView::twoLineWidth(const QString& text) {
+  const QFontMetricsF metrics(platform::Fonts::systemFont(1.2));
+  const QStringList words = text.split(QLatin1Char(' '));
+  double best = metrics.horizontalAdvance(text);
+  for (qsizetype k = 1; k < words.size(); ++k) {
+    const double first = metrics.horizontalAdvance(words.mid(0, k).join(QLatin1Char(' ')));
+    const double second = metrics.horizontalAdvance(words.mid(k).join(QLatin1Char(' ')));
+    best = std::min(best, std::max(first, second));
+  }
+  return std::ceil(best) + 4;  // the label's margins
 }
 
 void NSActionColorView::paintEvent(QPaintEvent* event) {

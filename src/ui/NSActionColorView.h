@@ -19,7 +19,10 @@ class NSActionColorView : public BaseView_UI {
   explicit NSActionColorView(const platform::Rect& frame = {});
 
   // The icon (a square of the row's height) at x, if any, then the title.
+  // A title too long for its line takes the row's whole height on two lines.
   void setUpUI(float x, std::shared_ptr<platform::NamedImage> image, const QString& text);
+  // The width a title needs to fit on at most two lines.
+  static double twoLineWidth(const QString& text);
 
   ViewClickDelegate* delegate() const { return m_delegate; }
   void setDelegate(ViewClickDelegate* delegate) { m_delegate = delegate; }

@@ -6,9 +6,9 @@
 // folder for a person to look at; the program fails when a screen cannot be
 // reached. Run under Xvfb by the test of the same name.
 #include "LinkTestSupport.h"
+#include "ScreenRig.h"
 #include "SimClip.h"
 #include "SimRov3Recorder.h"
-#include "app/AccountRecord.h"
 #include "app/AppDelegate.h"
 #include "app/CMSMainView.h"
 #include "app/LiveMainViewParts.h"
@@ -19,35 +19,23 @@
 #include "live/VideoViewManager.h"
 #include "platform/CredentialStore.h"
 #include "platform/Paths.h"
-#include "platform/Plist.h"
 #include "tile/PictureView.h"
 #include "tile/Player_UI.h"
 #include "ui/BaseNSButton.h"
 #include "ui/NSMyOutLineView.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTextStream>
 
 using linktest::spinFor;
 using linktest::spinUntil;
+using screenrig::err;
+using screenrig::fail;
 
 namespace {
 
 const QString kDevice = "2002002002002002";
-
-QTextStream& err() {
-  static QTextStream stream(stderr);
-  return stream;
-}
-
-bool fail(const char* what) {
-  err() << what << "\n";
-  err().flush();
-  return false;
-}
 
 // The whole screen, so that pop-overs (windows of their own) are in it.
 bool shoot(const char* name) {
@@ -66,28 +54,6 @@ void click(QWidget* widget, QPoint at = {}) {
   QApplication::sendEvent(widget, &press);
   QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, {}, {});
   QApplication::sendEvent(widget, &release);
-}
-
-void writeDeviceList(int port) {
-  platform::PlistValue::Array fields;
-  for (const QString& v : {QString("Simulated recorder"), QString("127.0.0.1"), QString::number(port), QString("admin"),
-                           QString(), kDevice})
-    fields.push_back(platform::PlistValue::string(v));
-  platform::PlistValue::Array list;
-  list.push_back(platform::PlistValue::array(std::move(fields)));
-  platform::Plist::writeXml(QDir(platform::Paths::preferencesDir()).filePath("DeviceList.plist"),
-                            platform::PlistValue::array(std::move(list)));
-  platform::CredentialStore::store(kDevice, "secret");
-}
-
-void writeAccount() {
-  AccountRecord r;
-  r.m_bCreateAccount = true;
-  r.m_strAccountUserName = r.m_strUserName = "operator";
-  r.m_strAccountPassword = r.m_strPassword = "pw";
-  r.m_bRememberInfo = true;
-  r.m_bAutoLogin = false;
-  r.WriteAccountConfigure();
 }
 
 bool closePopover(LiveView* live) {
@@ -155,19 +121,11 @@ bool run(std::unique_ptr<sim::SimRov3Recorder>& sim) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const QString home = QDir::currentPath() + "/client-screens-home";
-  QDir(home).removeRecursively();
-  platform::Paths::setRoot(home);
-  QDir().mkpath(platform::Paths::preferencesDir());
-  platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
-
+  const QString home = screenrig::prepareHome("client-screens-home");
   auto sim = std::make_unique<sim::SimRov3Recorder>();
-  const QString clip = sim::SimClip::generate(home + "/clip", 100, 352, 288);
-  sim->setClip(sim::SimClip::load(clip));
-  sim->config().autoStream = true;
-  if (clip.isEmpty() || !sim->start()) return fail("no simulated recorder") ? 0 : 1;
-  writeDeviceList(sim->httpPort());
-  writeAccount();
+  if (!screenrig::startRecorder(*sim, home)) return fail("no simulated recorder") ? 0 : 1;
+  screenrig::writeDeviceList(kDevice, sim->httpPort());
+  screenrig::writeAccount();
   const bool ok = run(sim);
   return ok ? 0 : 1;
 }

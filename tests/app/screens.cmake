@@ -14,3 +14,18 @@ set_tests_properties(client_screens PROPERTIES
   TIMEOUT 90
   ENVIRONMENT "QT_QPA_PLATFORM=xcb"
   SKIP_REGULAR_EXPRESSION "xvfb-run is not installed")
+
+# The tour of every page with what an operator would see wrong on each
+# (tour-*.png in the build folder); fails on any problem it finds.
+add_executable(client-tour ${CMAKE_CURRENT_LIST_DIR}/ClientTourMain.cpp)
+target_link_libraries(client-tour PRIVATE app cms_sim Qt6::Test)
+target_include_directories(client-tour PRIVATE ${CMAKE_SOURCE_DIR}/tests/device ${CMAKE_SOURCE_DIR}/tests/support)
+add_dependencies(client-tour cms-client-resources)
+add_test(NAME client_tour
+  COMMAND ${CMAKE_COMMAND} -DXVFB_RUN=${SCREENS_XVFB_RUN} -DPROGRAM=$<TARGET_FILE:client-tour>
+    -P ${CMAKE_CURRENT_LIST_DIR}/RunClientTour.cmake
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(client_tour PROPERTIES
+  TIMEOUT 90
+  ENVIRONMENT "QT_QPA_PLATFORM=xcb"
+  SKIP_REGULAR_EXPRESSION "xvfb-run is not installed")

@@ -7,9 +7,9 @@
 // reached. Run by hand:
 //   xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb tests/configure/alarm-screens
 #include "LinkTestSupport.h"
+#include "ScreenRig.h"
 #include "SimClip.h"
 #include "SimRov3Recorder.h"
-#include "app/AccountRecord.h"
 #include "app/AppDelegate.h"
 #include "app/CMSMainView.h"
 #include "app/LiveMainViewParts.h"
@@ -22,33 +22,21 @@
 #include "devices/ServerListView.h"
 #include "platform/CredentialStore.h"
 #include "platform/Paths.h"
-#include "platform/Plist.h"
 #include "ui/BaseNSButton.h"
 #include "ui/NSActionColorView.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTextStream>
 
 using linktest::spinFor;
 using linktest::spinUntil;
+using screenrig::err;
+using screenrig::fail;
 
 namespace {
 
 const QString kDevice = "3003003003003003";
-
-QTextStream& err() {
-  static QTextStream stream(stderr);
-  return stream;
-}
-
-bool fail(const QString& what) {
-  err() << what << "\n";
-  err().flush();
-  return false;
-}
 
 bool shoot(const QString& name) {
   spinFor(600);
@@ -65,27 +53,6 @@ void click(QWidget* widget) {
   QApplication::sendEvent(widget, &press);
   QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, {}, {});
   QApplication::sendEvent(widget, &release);
-}
-
-void writeDeviceList(int port) {
-  platform::PlistValue::Array fields;
-  for (const QString& v : {QString("Simulated recorder"), QString("127.0.0.1"), QString::number(port), QString("admin"),
-                           QString(), kDevice})
-    fields.push_back(platform::PlistValue::string(v));
-  platform::PlistValue::Array list;
-  list.push_back(platform::PlistValue::array(std::move(fields)));
-  platform::Plist::writeXml(QDir(platform::Paths::preferencesDir()).filePath("DeviceList.plist"),
-                            platform::PlistValue::array(std::move(list)));
-  platform::CredentialStore::store(kDevice, "secret");
-}
-
-void writeAccount() {
-  AccountRecord r;
-  r.m_bCreateAccount = true;
-  r.m_strAccountUserName = r.m_strUserName = "operator";
-  r.m_strAccountPassword = r.m_strPassword = "pw";
-  r.m_bRememberInfo = true;
-  r.WriteAccountConfigure();
 }
 
 bool clickRow(ConfigureView* frame, int tag) {
@@ -166,21 +133,13 @@ bool run() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const QString home = QDir::currentPath() + "/alarm-screens-home";
-  QDir(home).removeRecursively();
-  platform::Paths::setRoot(home);
-  QDir().mkpath(platform::Paths::preferencesDir());
-  platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
-
+  const QString home = screenrig::prepareHome("alarm-screens-home");
   sim::SimRov3Recorder sim;
   sim.config().videoInputs = 8;
   sim.config().sensorInputs = 4;
   sim.config().alarmOutputs = 4;
-  const QString clip = sim::SimClip::generate(home + "/clip", 100, 352, 288);
-  sim.setClip(sim::SimClip::load(clip));
-  sim.config().autoStream = true;
-  if (clip.isEmpty() || !sim.start()) return fail("no simulated recorder") ? 0 : 1;
-  writeDeviceList(sim.httpPort());
-  writeAccount();
+  if (!screenrig::startRecorder(sim, home)) return fail("no simulated recorder") ? 0 : 1;
+  screenrig::writeDeviceList(kDevice, sim.httpPort());
+  screenrig::writeAccount();
   return run() ? 0 : 1;
 }

@@ -24,12 +24,26 @@ TEST_F(PageBase, HeaderBandFrames) {
   ConfigureItemBaseView page({0, 0, 800, 600});
   EXPECT_EQ(page.m_fTopPosition, 55);
   EXPECT_EQ(platform::ViewFrame::frame(page.m_pTipImage()), (platform::Rect{50, 560, 25, 25}));
-  EXPECT_EQ(platform::ViewFrame::frame(page.m_pTipInformation()), (platform::Rect{80, 550, 550, 30}));
+  // The tip line stops short of the Default key.
+  EXPECT_EQ(platform::ViewFrame::frame(page.m_pTipInformation()), (platform::Rect{80, 550, 477, 30}));
   EXPECT_EQ(platform::ViewFrame::frame(page.m_pBaseViewDefaultBtn()), (platform::Rect{565, 550, 90, 31}));
   EXPECT_EQ(platform::ViewFrame::frame(page.m_pBaseViewSaveBtn()), (platform::Rect{665, 550, 90, 31}));
   EXPECT_TRUE(page.m_pTipImage()->isHidden());
   EXPECT_EQ(page.m_iSelectSubItem, 0);
   EXPECT_EQ(page.m_iLastTableIndex, 0);
+}
+
+TEST_F(PageBase, ATipLongerThanItsLineTakesTwoBesideTheKeys) {
+  ConfigureItemBaseView page({0, 0, 800, 600});
+  page.UpdateInformation("short");
+  EXPECT_FALSE(page.m_pTipInformation()->wordWrap());
+  EXPECT_EQ(platform::ViewFrame::frame(page.m_pTipInformation()), (platform::Rect{80, 550, 477, 30}));
+  page.UpdateInformation("The frame rate was lowered to fit the recording resources of the device.");
+  BaseNSLable* tip = page.m_pTipInformation();
+  EXPECT_TRUE(tip->wordWrap());
+  EXPECT_EQ(platform::ViewFrame::frame(tip), (platform::Rect{80, 546, 477, 46}));
+  EXPECT_LE(tip->heightForWidth(tip->width()), tip->height());
+  EXPECT_LT(tip->geometry().right(), page.m_pBaseViewDefaultBtn()->geometry().left());
 }
 
 TEST_F(PageBase, EveryTipTimerHidesTheTip) {

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <type_traits>
+
 #include "FakeMainView.h"
 #include "RecordingConfigureFrame.h"
 #include "configure/ROV3NetworkItemView.h"
@@ -84,7 +86,8 @@ class StreamPages : public ::testing::Test {
     auto page = std::make_unique<Page>(platform::Rect{0, 0, 1000, 700});
     page->setM_Parent(&frame);
     page->setSelectedItem(tag);
-    page->InitUI();
+    // The network page lays out its fixed parts when it is made.
+    if constexpr (!std::is_same_v<Page, ROV3NetworkItemView>) page->InitUI();
     page->ShowSubItem(tag);
     return page;
   }
@@ -343,6 +346,13 @@ TEST(TouchPad, ReadsAndPlacesOnA400PointPad) {
   EXPECT_EQ(pad.m_pTextLable()->geometry().left(), 100);
   EXPECT_EQ(pad.m_pTextLable()->geometry().bottom() + 1, 180);
   EXPECT_FALSE(pad.isMultipleTouchEnabled());
+  // At the pad's far corner the sample keeps inside it; the reading is the pointer's.
+  QTest::mouseClick(&pad, Qt::LeftButton, {}, QPoint(398, 198));
+  EXPECT_EQ(recorder.points.last(), QPointF(398, 198));
+  BaseNSLable* sample = pad.m_pTextLable();
+  EXPECT_LE(sample->x() + sample->fontMetrics().horizontalAdvance(sample->text()), 400);
+  EXPECT_LE(sample->geometry().bottom(), 199);
+  EXPECT_GE(sample->y(), 0);
   TouchPad empty({0, 0, 0, 0});
   empty.SetPosition(50, 50);
 }
