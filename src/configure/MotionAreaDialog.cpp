@@ -21,6 +21,7 @@ namespace {
 constexpr double kLineHeight = 40;
 constexpr double kMotionControlHeight = 30;
 constexpr int kSensitivities = 8;
+constexpr int kAreaTileAllowed = 2;  // the tile state of a link that is back
 
 }  // namespace
 
@@ -131,6 +132,17 @@ void MotionAreaDialog::Stop() {
   }
   if (m_channelCombo) m_channelCombo->setDelegate(nullptr);
   if (m_senseCombo) m_senseCombo->setDelegate(nullptr);
+}
+
+void MotionAreaDialog::UpdatePlayerState(int state) {
+  if (m_stopped || !m_player) return;
+  if (state == kAreaTileAllowed) {
+    m_player->UpdatePlayerState(state);
+    requestLive();
+    return;
+  }
+  m_player->ReleaseAllResouse();
+  m_player->UpdatePlayerState(state);
 }
 
 void MotionAreaDialog::OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) {

@@ -1,0 +1,184 @@
+// A recorder that goes away and comes back under an open configuration
+// page, end to end: the real hub and link against the simulated recorder,
+// which keeps configure mode per link as a recorder does.
+#include "ConfigureLinkRig.h"
+#include "SimClip.h"
+#include "configure/CruiseDialogs.h"
+#include "configure/CruiseEditorDialog.h"
+#include "configure/CruiseListDialog.h"
+#include "configure/CruisePreviewDialog.h"
+#include "configure/MotionAreaDialog.h"
+#include "configure/ROV3AlarmItemView.h"
+#include "configure/ROV3PTZItemView.h"
+#include "devices/HubTimings.h"
+#include "tile/PictureView.h"
+#include "tile/Player_UI.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSCheckBox.h"
+#include "ui/BaseNSLable.h"
+#include "ui/GlobalFunctions.h"
+
+using configuretest::get16;
+using configuretest::get32;
+using linktest::spinUntil;
+using sim::SimPackets;
+
+namespace {
+
+QString relinkText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+
+QByteArray relinkPayloadOf(const QByteArray& block, int id) {
+  const uint32_t n = get32(block, 4);
+  int at = 12 + 8 * static_cast<int>(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    const int head = 12 + 8 * static_cast<int>(i);
+    const int length = static_cast<int>(get16(block, head + 4));
+    if (static_cast<int>(get16(block, head)) == id) return block.mid(at, length);
+    at += length;
+  }
+  return {};
+}
+
+class ConfigureRelink : public configuretest::ConfigureLinkRig {
+ protected:
+  ConfigureRelink() : ConfigureLinkRig("configure-relink-e2e") {}
+
+  void SetUp() override {
+    ConfigureLinkRig::SetUp();
+    recorder.config().videoInputs = 4;
+  }
+  void Streaming() {
+    const QString clip = sim::SimClip::generate(testenv::scratchDir("configure-relink-clip"), 25, 160, 96);
+    ASSERT_FALSE(clip.isEmpty()) << "ffmpeg could not make the test clip";
+    recorder.setClip(sim::SimClip::load(clip));
+    recorder.config().autoStream = true;
+  }
+  ROV3AlarmItemView* Motion() {
+    return Enter<ROV3AlarmItemView>(6, 16, [&](ROV3AlarmItemView* p) {
+      return p->builtSubPage() == 16 && !frame->overlayShowing();
+    });
+  }
+  // The recorder drops the link; the client finds out.
+  void LinkGoes() {
+    const int connections = recorder.connectionCount();
+    recorder.closeClient();
+    ASSERT_TRUE(spinUntil([&] { return !hub.FindDeviceItem(frame->m_strDeviceUUID())->m_bConnected(); }));
+    ASSERT_EQ(recorder.connectionCount(), connections);
+  }
+  // The retry connects and logs in again; the frame has its answer to 0x401.
+  void LinkBack() {
+    const int enters = recorder.configStore().enterCount();
+    clock.advance(HubTimings::kDefaultRetryMs);
+    ASSERT_TRUE(spinUntil([&] { return hub.FindDeviceItem(frame->m_strDeviceUUID())->m_bConnected(); }));
+    ASSERT_TRUE(spinUntil([&] { return recorder.configStore().enterCount() > enters && !frame->overlayShowing(); }));
+  }
+  // The configuration commands of the link now open, in order.
+  QList<uint32_t> ModeCommands() const {
+    QList<uint32_t> out;
+    for (const QByteArray& p : recorder.packets()) {
+      if (p.size() < 24) continue;
+      const uint32_t c = SimPackets::command(p);
+      if (c >= 0x401 && c <= 0x405) out << c;
+    }
+    return out;
+  }
+  QStringList AlertTexts() const {
+    QStringList out;
+    for (const auto& a : alerts->shown()) out << a.message;
+    return out;
+  }
+  static bool ShowsLostLink(Player_UI* tile) {
+    return tile && !tile->imageView()->hasPicture() && tile->centerInfoLabel()->isVisibleTo(tile) &&
+           tile->centerInfoLabel()->stringValue() == relinkText("MediaPlayer_NetWork_Error");
+  }
+};
+
+}  // namespace
+
+TEST_F(ConfigureRelink, ARecorderRestartedUnderAnEditedPageGetsTheEditOnlyInConfigureModeAgain) {
+  Connect();
+  ROV3AlarmItemView* page = Motion();
+  ASSERT_TRUE(page && page->m_pMotionEnableCheck(1));
+  const bool edited = !page->m_pMotionEnableCheck(1)->GetCheckState();
+  QTest::mouseClick(page->m_pMotionEnableCheck(1), Qt::LeftButton);
+  ASSERT_EQ(page->m_pMotionEnableCheck(1)->GetCheckState(), edited);
+
+  LinkGoes();
+  ASSERT_TRUE(spinUntil([&] { return !alerts->shown().isEmpty(); }));
+  EXPECT_EQ(AlertTexts(), QStringList{relinkText("Device_State_Offline")});
+  alerts->answer(1);
+  EXPECT_EQ(frame->m_pConfigureBaseView(), page);
+  EXPECT_FALSE(frame->m_bEnterConfigure());
+  // A save while the recorder is away is told and sends nothing.
+  page->SaveResponse();
+  EXPECT_EQ(AlertTexts().last(), relinkText("Device_State_Offline"));
+  alerts->answer(1);
+  EXPECT_FALSE(frame->overlayShowing());
+
+  LinkBack();
+  EXPECT_TRUE(frame->m_bEnterConfigure());
+  EXPECT_EQ(ModeCommands(), QList<uint32_t>{0x401}) << "configure mode before anything else, nothing read again";
+  EXPECT_EQ(frame->m_pConfigureBaseView(), page);
+  EXPECT_EQ(page->m_pMotionEnableCheck(1)->GetCheckState(), edited) << "the edit is still there";
+
+  const QByteArray save = Saved(page);
+  ASSERT_TRUE(spinUntil([&] { return !frame->overlayShowing(); }));
+  EXPECT_EQ(get32(relinkPayloadOf(save, 2305), 4), edited ? 1u : 0u);
+  EXPECT_EQ(recorder.configStore().current(2305), relinkPayloadOf(save, 2305));
+  EXPECT_EQ(page->m_pTipInformation()->stringValue(), relinkText("Configure_Save_Succeed"));
+  Click(1);
+  ASSERT_TRUE(spinUntil([&] { return ModeCommands().endsWith(0x402); }));
+  EXPECT_EQ(ModeCommands(), (QList<uint32_t>{0x401, 0x404, 0x402}));
+  EXPECT_TRUE(recorder.configStore().outsideMode().isEmpty()) << recorder.configStore().outsideMode().size();
+}
+
+TEST_F(ConfigureRelink, TheAreaDialogShowsTheLostLinkAndAsksItsChannelAgain) {
+  Streaming();
+  Connect();
+  ROV3AlarmItemView* page = Motion();
+  ASSERT_TRUE(page);
+  page->InitAreaUI(2);
+  MotionAreaDialog* dialog = page->m_pAreaView();
+  ASSERT_TRUE(dialog && dialog->m_Player());
+  ASSERT_TRUE(spinUntil([&] { return dialog->m_Player()->imageView()->hasPicture(); }, 10000));
+
+  LinkGoes();
+  EXPECT_TRUE(spinUntil([&] { return ShowsLostLink(dialog->m_Player()); }));
+  ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
+  alerts->answer(1);
+  LinkBack();
+  EXPECT_EQ(page->m_pAreaView(), dialog);
+  EXPECT_TRUE(spinUntil([&] { return recorder.liveMask() == 0b100; })) << "its channel asked on the new link";
+  EXPECT_TRUE(spinUntil([&] { return dialog->m_Player()->imageView()->hasPicture(); }, 10000));
+  EXPECT_FALSE(dialog->m_Player()->centerInfoLabel()->isVisibleTo(dialog->m_Player()));
+  EXPECT_TRUE(recorder.configStore().outsideMode().isEmpty());
+}
+
+TEST_F(ConfigureRelink, TheCruisePreviewShowsTheLostLinkAndAsksItsChannelAgain) {
+  recorder.configStore().setPtz(1, 5, 2);
+  Streaming();
+  Connect();
+  auto* page = Enter<ROV3PTZItemView>(8, 27, [](ROV3PTZItemView* p) { return p->setButton(1, 1) != nullptr; });
+  ASSERT_TRUE(page);
+  QTest::mouseClick(page->setButton(1, 1), Qt::LeftButton);
+  CruiseDialogs& dialogs = page->cruiseDialogs();
+  ASSERT_TRUE(dialogs.m_pAdvaceBaseView());
+  QTest::mouseClick(dialogs.m_pAdvaceBaseView()->addButton(), Qt::LeftButton);
+  CruiseEditorDialog* editor = dialogs.m_pCrusieSetView();
+  ASSERT_TRUE(editor);
+  editor->m_pCruisePresetCombo(0)->SetIntVale(3);
+  QTest::mouseClick(editor->previewButton(), Qt::LeftButton);
+  ASSERT_TRUE(dialogs.m_pPtzVideoView() && page->m_Player());
+  Player_UI* tile = page->m_Player();
+  ASSERT_TRUE(spinUntil([&] { return tile->imageView()->hasPicture(); }, 10000));
+
+  LinkGoes();
+  EXPECT_TRUE(spinUntil([&] { return ShowsLostLink(tile); }));
+  ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
+  alerts->answer(1);
+  LinkBack();
+  ASSERT_EQ(page->m_Player(), tile);
+  EXPECT_TRUE(spinUntil([&] { return recorder.liveMask() == 0b10; })) << "its channel asked on the new link";
+  EXPECT_TRUE(spinUntil([&] { return tile->imageView()->hasPicture(); }, 10000));
+  EXPECT_FALSE(tile->centerInfoLabel()->isVisibleTo(tile));
+}
