@@ -74,6 +74,7 @@ class MotionAreaDialog : public BaseSkinBgView {
   QPointer<BaseNSButton> m_cancelButton;
   QPointer<BaseNSComboBox> m_channelCombo;
   QPointer<BaseNSComboBox> m_senseCombo;
+  QPointer<QWidget> m_backing;
   QPointer<Player_UI> m_player;
   QPointer<MotionConfigureView> m_grid;
 };

@@ -21,6 +21,7 @@
 #include "ui/BaseActionButton.h"
 #include "ui/BaseNSScrollView.h"
 #include "ui/GlobalFunctions.h"
+#include "ui/NSColorView.h"
 #include "ui/TableHeaderItem.h"
 
 #include <QGraphicsOpacityEffect>
@@ -525,7 +526,10 @@ ComboItemArray ROV3PTZItemView::channelItems() const {
 void ROV3PTZItemView::InitPlayerUI(const platform::Rect& frame, bool showPtz, QWidget* parent) {
   if (!parent) return;
   ReleasePlayer();
-  auto* container = new QWidget(parent);
+  // Black behind the tile, also while it shows a state line instead of a picture.
+  auto* container = new NSColorView;
+  container->setBackgroundColor(0, 0, 0);
+  container->setParent(parent);
   platform::ViewFrame::setFrame(container, frame);
   container->show();
   m_playerContainer = container;

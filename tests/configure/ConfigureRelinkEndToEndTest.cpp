@@ -87,6 +87,13 @@ class ConfigureRelink : public configuretest::ConfigureLinkRig {
     for (const auto& a : alerts->shown()) out << a.message;
     return out;
   }
+  // A picture of the frame for a person to look at, where one was asked for.
+  void Shot(const char* name) {
+    const QString dir = qEnvironmentVariable("CMS_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QTest::qWait(100);
+    EXPECT_TRUE(frame->grab().save(dir + "/" + name + ".png"));
+  }
   static bool ShowsLostLink(Player_UI* tile) {
     return tile && !tile->imageView()->hasPicture() && tile->centerInfoLabel()->isVisibleTo(tile) &&
            tile->centerInfoLabel()->stringValue() == relinkText("MediaPlayer_NetWork_Error");
@@ -142,14 +149,17 @@ TEST_F(ConfigureRelink, TheAreaDialogShowsTheLostLinkAndAsksItsChannelAgain) {
   ASSERT_TRUE(dialog && dialog->m_Player());
   ASSERT_TRUE(spinUntil([&] { return dialog->m_Player()->imageView()->hasPicture(); }, 10000));
 
+  Shot("relink-area-live");
   LinkGoes();
   EXPECT_TRUE(spinUntil([&] { return ShowsLostLink(dialog->m_Player()); }));
   ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
+  Shot("relink-area-lost");
   alerts->answer(1);
   LinkBack();
   EXPECT_EQ(page->m_pAreaView(), dialog);
   EXPECT_TRUE(spinUntil([&] { return recorder.liveMask() == 0b100; })) << "its channel asked on the new link";
   EXPECT_TRUE(spinUntil([&] { return dialog->m_Player()->imageView()->hasPicture(); }, 10000));
+  Shot("relink-area-back");
   EXPECT_FALSE(dialog->m_Player()->centerInfoLabel()->isVisibleTo(dialog->m_Player()));
   EXPECT_TRUE(recorder.configStore().outsideMode().isEmpty());
 }
@@ -175,6 +185,7 @@ TEST_F(ConfigureRelink, TheCruisePreviewShowsTheLostLinkAndAsksItsChannelAgain) 
   LinkGoes();
   EXPECT_TRUE(spinUntil([&] { return ShowsLostLink(tile); }));
   ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
+  Shot("relink-cruise-lost");
   alerts->answer(1);
   LinkBack();
   ASSERT_EQ(page->m_Player(), tile);

@@ -417,6 +417,7 @@ TEST_F(PlaybackEndToEnd, ARemotePlaybackShowsTheLostLinkAndPlaysOnFromItsPicture
   EXPECT_TRUE(tile->centerInfoLabel()->isVisibleTo(tile));
   EXPECT_EQ(tile->centerInfoLabel()->stringValue(), platform::Localizable::text("MediaPlayer_NetWork_Error"));
   EXPECT_TRUE(Alerts().isEmpty()) << "no search was waiting";
+  Shot("playback-remote-lost-link");
   const int64_t shown = remote->sliderFilter().lastTime();
 
   clock.advance(HubTimings::kDefaultRetryMs);
