@@ -389,6 +389,10 @@ TEST_F(PlaybackEndToEnd, ARecorderGoneDuringASearchEndsTheWaitAndIsTold) {
   ASSERT_TRUE(spinUntil([&] { return !item->m_bConnected(); }));
   EXPECT_FALSE(page->m_pDeviceUIBGView()->IsProgressShowing());
   EXPECT_EQ(Alerts(), QStringList{platform::Localizable::text("Device_State_Offline")});
+  // A search while it is away is told at once and waits for nothing.
+  page->SearchResponse();
+  EXPECT_FALSE(page->m_pDeviceUIBGView()->IsProgressShowing());
+  EXPECT_EQ(Alerts(), QStringList{platform::Localizable::text("Device_State_Offline")});
   // Back: nothing stays behind, and the next search is answered.
   clock.advance(HubTimings::kDefaultRetryMs);
   ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
