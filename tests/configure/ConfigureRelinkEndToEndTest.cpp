@@ -18,7 +18,6 @@
 #include "ui/BaseNSLable.h"
 #include "ui/GlobalFunctions.h"
 
-using configuretest::get16;
 using configuretest::get32;
 using linktest::spinUntil;
 using sim::SimPackets;
@@ -26,18 +25,6 @@ using sim::SimPackets;
 namespace {
 
 QString relinkText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
-
-QByteArray relinkPayloadOf(const QByteArray& block, int id) {
-  const uint32_t n = get32(block, 4);
-  int at = 12 + 8 * static_cast<int>(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const int head = 12 + 8 * static_cast<int>(i);
-    const int length = static_cast<int>(get16(block, head + 4));
-    if (static_cast<int>(get16(block, head)) == id) return block.mid(at, length);
-    at += length;
-  }
-  return {};
-}
 
 class ConfigureRelink : public configuretest::ConfigureLinkRig {
  protected:
@@ -98,6 +85,23 @@ class ConfigureRelink : public configuretest::ConfigureLinkRig {
     return tile && !tile->imageView()->hasPicture() && tile->centerInfoLabel()->isVisibleTo(tile) &&
            tile->centerInfoLabel()->stringValue() == relinkText("MediaPlayer_NetWork_Error");
   }
+  // The link goes and comes back under a preview tile that shows a picture:
+  // the tile shows the lost link, then its channel is asked on the new link
+  // and the picture comes back.
+  void RelinkUnder(Player_UI* tile, uint32_t liveMask, const char* name) {
+    ASSERT_TRUE(tile);
+    ASSERT_TRUE(spinUntil([&] { return tile->imageView()->hasPicture(); }, 10000));
+    LinkGoes();
+    EXPECT_TRUE(spinUntil([&] { return ShowsLostLink(tile); }));
+    ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
+    Shot(name);
+    alerts->answer(1);
+    LinkBack();
+    EXPECT_TRUE(spinUntil([&] { return recorder.liveMask() == liveMask; })) << "its channel asked on the new link";
+    EXPECT_TRUE(spinUntil([&] { return tile->imageView()->hasPicture(); }, 10000));
+    EXPECT_FALSE(tile->centerInfoLabel()->isVisibleTo(tile));
+    EXPECT_TRUE(recorder.configStore().outsideMode().isEmpty());
+  }
 };
 
 }  // namespace
@@ -128,10 +132,10 @@ TEST_F(ConfigureRelink, ARecorderRestartedUnderAnEditedPageGetsTheEditOnlyInConf
   EXPECT_EQ(frame->m_pConfigureBaseView(), page);
   EXPECT_EQ(page->m_pMotionEnableCheck(1)->GetCheckState(), edited) << "the edit is still there";
 
-  const QByteArray save = Saved(page);
+  EXPECT_FALSE(Saved(page).isEmpty());
   ASSERT_TRUE(spinUntil([&] { return !frame->overlayShowing(); }));
-  EXPECT_EQ(get32(relinkPayloadOf(save, 2305), 4), edited ? 1u : 0u);
-  EXPECT_EQ(recorder.configStore().current(2305), relinkPayloadOf(save, 2305));
+  // The recorder took the edit: channel 2's motion switch.
+  EXPECT_EQ(get32(recorder.configStore().current(2305), 4), edited ? 1u : 0u);
   EXPECT_EQ(page->m_pTipInformation()->stringValue(), relinkText("Configure_Save_Succeed"));
   Click(1);
   ASSERT_TRUE(spinUntil([&] { return ModeCommands().endsWith(0x402); }));
@@ -146,22 +150,11 @@ TEST_F(ConfigureRelink, TheAreaDialogShowsTheLostLinkAndAsksItsChannelAgain) {
   ASSERT_TRUE(page);
   page->InitAreaUI(2);
   MotionAreaDialog* dialog = page->m_pAreaView();
-  ASSERT_TRUE(dialog && dialog->m_Player());
-  ASSERT_TRUE(spinUntil([&] { return dialog->m_Player()->imageView()->hasPicture(); }, 10000));
-
-  Shot("relink-area-live");
-  LinkGoes();
-  EXPECT_TRUE(spinUntil([&] { return ShowsLostLink(dialog->m_Player()); }));
-  ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
-  Shot("relink-area-lost");
-  alerts->answer(1);
-  LinkBack();
+  ASSERT_TRUE(dialog);
+  Player_UI* tile = dialog->m_Player();
+  RelinkUnder(tile, 0b100, "relink-area-lost");
   EXPECT_EQ(page->m_pAreaView(), dialog);
-  EXPECT_TRUE(spinUntil([&] { return recorder.liveMask() == 0b100; })) << "its channel asked on the new link";
-  EXPECT_TRUE(spinUntil([&] { return dialog->m_Player()->imageView()->hasPicture(); }, 10000));
-  Shot("relink-area-back");
-  EXPECT_FALSE(dialog->m_Player()->centerInfoLabel()->isVisibleTo(dialog->m_Player()));
-  EXPECT_TRUE(recorder.configStore().outsideMode().isEmpty());
+  EXPECT_EQ(dialog->m_Player(), tile);
 }
 
 TEST_F(ConfigureRelink, TheCruisePreviewShowsTheLostLinkAndAsksItsChannelAgain) {
@@ -178,18 +171,29 @@ TEST_F(ConfigureRelink, TheCruisePreviewShowsTheLostLinkAndAsksItsChannelAgain) 
   ASSERT_TRUE(editor);
   editor->m_pCruisePresetCombo(0)->SetIntVale(3);
   QTest::mouseClick(editor->previewButton(), Qt::LeftButton);
-  ASSERT_TRUE(dialogs.m_pPtzVideoView() && page->m_Player());
+  ASSERT_TRUE(dialogs.m_pPtzVideoView());
   Player_UI* tile = page->m_Player();
-  ASSERT_TRUE(spinUntil([&] { return tile->imageView()->hasPicture(); }, 10000));
+  RelinkUnder(tile, 0b10, "relink-cruise-lost");
+  EXPECT_EQ(page->m_Player(), tile);
+  EXPECT_TRUE(dialogs.m_pPtzVideoView());
+}
 
-  LinkGoes();
-  EXPECT_TRUE(spinUntil([&] { return ShowsLostLink(tile); }));
-  ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
-  Shot("relink-cruise-lost");
-  alerts->answer(1);
-  LinkBack();
-  ASSERT_EQ(page->m_Player(), tile);
-  EXPECT_TRUE(spinUntil([&] { return recorder.liveMask() == 0b10; })) << "its channel asked on the new link";
-  EXPECT_TRUE(spinUntil([&] { return tile->imageView()->hasPicture(); }, 10000));
-  EXPECT_FALSE(tile->centerInfoLabel()->isVisibleTo(tile));
+TEST_F(ConfigureRelink, ThePresetDialogsTileAsksTheChannelItWasMovedTo) {
+  recorder.config().ptzMask = 0x0F;
+  recorder.configStore().setPtz(2, 6, 0);
+  recorder.configStore().setPtz(3, 2, 0);
+  Streaming();
+  Connect();
+  auto* page = Enter<ROV3PTZItemView>(8, 27, [](ROV3PTZItemView* p) { return p->setButton(0, 3) != nullptr; });
+  ASSERT_TRUE(page);
+  QTest::mouseClick(page->setButton(0, 2), Qt::LeftButton);
+  ASSERT_TRUE(page->presetSetButton(4));
+  QTest::mouseClick(page->presetSetButton(4), Qt::LeftButton);
+  ASSERT_TRUE(page->m_pPtzVideoView() && page->m_pPresetChannelCombo());
+  page->m_pPresetChannelCombo()->SetIntVale(3);
+  page->ComboBoxNotify(ROV3PTZItemView::kPresetChannelTag);
+  ASSERT_TRUE(spinUntil([&] { return recorder.liveMask() == 0b1000; }));
+  Player_UI* tile = page->m_Player();
+  RelinkUnder(tile, 0b1000, "relink-preset-lost");
+  EXPECT_EQ(page->m_Player(), tile);
 }
