@@ -59,6 +59,10 @@ class ConfigureItemBaseView : public BaseView_UI {
   virtual void OnCheckEmailResult(bool /*result*/) {}
   virtual void OnRequesetPreviewResult(bool /*result*/) {}
   virtual void ShowSubItem(int /*tag*/) {}
+  // The device's link: 3 when it is lost, 2 once configure mode is entered
+  // again after it came back. A page with a preview tile shows it on the tile
+  // and asks for its channel again.
+  virtual void UpdatePlayerChannel(int /*state*/) {}
 
   // The frame's side of a reply. A query of the page makes it wait for its
   // reply again; every item is noted (what the device delivered of it) and

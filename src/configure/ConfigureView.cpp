@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using configure::ConfigDetailChoice;
 using configure::ConfigPageTag;
@@ -263,6 +264,7 @@ void ConfigureView::ShowSubItemView(int tag) {
 }
 
 void ConfigureView::closePage() {
+  m_linkLost = false;
   if (!m_page) return;
   ConfigureItemBaseView* page = m_page;
   m_page = nullptr;
@@ -328,12 +330,19 @@ void ConfigureView::DoLeaveWork() {
 void ConfigureView::OnEnterConfigureResult(bool result) {
   if (m_bgView) m_bgView->HideProgressControl();
   using Answer = configure::ConfigureMode::Answer;
+  const bool reentered = std::exchange(m_reentering, false);
   switch (m_mode.onResult(result)) {
     case Answer::Entered:
       qCInfo(lcConfigure) << "Enter succeed";
-      QueryDefaultParams();
+      // Back after a lost link: the page on show goes on with what it holds.
+      if (reentered && m_page) m_page->UpdatePlayerChannel(kLinkBackState);
+      else QueryDefaultParams();
       return;
-    case Answer::EnterRefused: alert("Configure_Enter_Failed"); return;
+    case Answer::EnterRefused:
+      // The page kept for the device cannot be saved any more.
+      if (reentered) SetupDeviceUI(m_uuid, 0, m_serverType);
+      alert("Configure_Enter_Failed");
+      return;
     case Answer::SaveSucceeded:
       if (m_page) m_page->UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Succeed")));
       return;
@@ -355,6 +364,11 @@ void ConfigureView::QueryDefaultParams() {
 
 void ConfigureView::QuertyConfigureItem(const QList<int>& items, bool defaults) {
   if (items.isEmpty()) return;
+  if (!m_mode.inside()) {
+    qCInfo(lcConfigure) << "query outside configure mode, not sent";
+    if (m_linkLost) alert("Device_State_Offline");
+    return;
+  }
   // The page's save waits for the reply of this query.
   if (m_page) m_page->ConfigureQuerySent();
   sendQuery(items, defaults);
@@ -370,6 +384,13 @@ void ConfigureView::sendQuery(const QList<int>& items, bool defaults) {
 
 bool ConfigureView::SaveConfigureItem(const uint8_t* data, int length) {
   if (!data || length <= 0) return false;
+  if (!m_mode.inside()) {
+    // Never a save the device has not agreed to take; the page keeps its values.
+    qCInfo(lcConfigure) << "save outside configure mode, not sent";
+    if (m_linkLost) alert("Device_State_Offline");
+    else SaveConfigureFailed();
+    return false;
+  }
   // Nothing the recorder did not deliver whole goes back to it.
   const auto beyond = m_page ? m_page->replyLedger().firstBeyondReply({data, static_cast<size_t>(length)})
                              : std::optional<int>{};
@@ -424,9 +445,32 @@ void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length
 }
 
 void ConfigureView::UpdatePlayerChannel(const QString& uuid, int state) {
-  if (uuid != m_uuid || state != kLinkLostState || !overlayShowing()) return;
-  SetupDeviceUI(m_uuid, 0, m_serverType);
-  alert("Application_UI_Operation_Timeout");
+  if (uuid != m_uuid) return;
+  if (state == kLinkLostState) linkLost();
+  else if (state == kLinkBackState) linkBack();
+}
+
+void ConfigureView::linkLost() {
+  m_reentering = false;
+  // The device's configure mode ended with the link: there is nothing to leave.
+  const bool wasInside = m_mode.leave();
+  if (overlayShowing()) {
+    SetupDeviceUI(m_uuid, 0, m_serverType);
+    alert("Application_UI_Operation_Timeout");
+    return;
+  }
+  if (!wasInside || !m_page) return;
+  m_linkLost = true;
+  m_page->UpdatePlayerChannel(kLinkLostState);
+  alert("Device_State_Offline");
+}
+
+void ConfigureView::linkBack() {
+  if (!m_linkLost) return;
+  m_linkLost = false;
+  if (!m_page) return;
+  m_reentering = true;
+  EnterConfigure();
 }
 
 // ---- video and results go to the page on show

@@ -35,6 +35,7 @@ class ConfigureView : public DetailPage,
   Q_OBJECT
  public:
   static constexpr int kLinkLostState = 3;
+  static constexpr int kLinkBackState = 2;
   static constexpr int kIpCameraServerType = 7;
 
   ConfigureView(const platform::Rect& frame, MainViewInterface& mainView);
@@ -110,6 +111,8 @@ class ConfigureView : public DetailPage,
   void sendQuery(const QList<int>& items, bool defaults);
   void alert(const char* key);
   bool deviceKnown() const;
+  void linkLost();
+  void linkBack();
 
   MainViewInterface* m_mainView;
   QString m_uuid;
@@ -124,6 +127,11 @@ class ConfigureView : public DetailPage,
   int m_selected = 1;
   int m_selectedOld = 1;
   bool m_built = false;
+  // The link went while a device page showed inside configure mode; the page
+  // stays with its edits until the device is back and configure mode is
+  // entered again (m_reentering), without reading the capabilities again.
+  bool m_linkLost = false;
+  bool m_reentering = false;
   float m_fCfgViewWidth = 0;
   float m_fColorViewHeight = 0;
 

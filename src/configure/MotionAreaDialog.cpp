@@ -16,11 +16,13 @@
 #include "ui/BaseNSLable.h"
 #include "ui/ComboItem.h"
 #include "ui/GlobalFunctions.h"
+#include "ui/NSColorView.h"
 
 namespace {
 constexpr double kLineHeight = 40;
 constexpr double kMotionControlHeight = 30;
 constexpr int kSensitivities = 8;
+constexpr int kAreaTileAllowed = 2;  // the tile state of a link that is back
 
 }  // namespace
 
@@ -75,6 +77,11 @@ void MotionAreaDialog::buildPreview(double roomTop) {
   const auto& shown = slot() >= 0 ? m_areas[static_cast<size_t>(slot())] : empty;
   const auto size = configure::MotionAreaGeometry::PreviewSize(w - 60, roomTop - 50, shown);
   const platform::Rect tileFrame{(w - size.width) / 2, (roomTop - size.height) / 2, size.width, size.height};
+  // Black behind the tile, also while it shows a state line instead of a picture.
+  auto* backing = new NSColorView(tileFrame);
+  backing->setBackgroundColor(0, 0, 0);
+  platform::ViewFrame::addSubview(this, backing);
+  m_backing = backing;
   m_player = new Player_UI(tileFrame, m_channel, QStringLiteral("PLAYBACK"), true);
   m_player->setSupportMouse(true);
   m_player->setNewFrame(tileFrame);
@@ -129,8 +136,22 @@ void MotionAreaDialog::Stop() {
     m_player = nullptr;
     m_grid = nullptr;
   }
+  if (m_backing) platform::ViewFrame::removeFromSuperview(m_backing);
   if (m_channelCombo) m_channelCombo->setDelegate(nullptr);
   if (m_senseCombo) m_senseCombo->setDelegate(nullptr);
+}
+
+void MotionAreaDialog::UpdatePlayerState(int state) {
+  if (m_stopped || !m_player) return;
+  if (state == kAreaTileAllowed) {
+    m_player->UpdatePlayerState(state);
+    requestLive();
+    return;
+  }
+  m_player->ReleaseAllResouse();
+  m_player->UpdatePlayerState(state);
+  // The tile's state line reads above the grid drawn over the picture.
+  if (BaseNSLable* line = m_player->centerInfoLabel()) line->raise();
 }
 
 void MotionAreaDialog::OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) {

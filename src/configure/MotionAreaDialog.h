@@ -42,6 +42,10 @@ class MotionAreaDialog : public BaseSkinBgView {
   // choosers stop reporting. Safe to call twice.
   void Stop();
 
+  // The device's link: 3 lost (the tile lets its stream go and shows the
+  // lost link), 2 back (the tile's channel is asked again).
+  void UpdatePlayerState(int state);
+
   // The frame's preview video, for the tile.
   void OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& format);
   void OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame, int32_t frameIndex);
@@ -70,6 +74,7 @@ class MotionAreaDialog : public BaseSkinBgView {
   QPointer<BaseNSButton> m_cancelButton;
   QPointer<BaseNSComboBox> m_channelCombo;
   QPointer<BaseNSComboBox> m_senseCombo;
+  QPointer<QWidget> m_backing;
   QPointer<Player_UI> m_player;
   QPointer<MotionConfigureView> m_grid;
 };

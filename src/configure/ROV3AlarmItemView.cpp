@@ -898,3 +898,7 @@ void ROV3AlarmItemView::OnVideoDate(int channel, const uint8_t* data, int length
                                     int32_t frameIndex) {
   if (m_areaView) m_areaView->OnVideoDate(channel, data, length, timeStamp, iFrame, frameIndex);
 }
+
+void ROV3AlarmItemView::UpdatePlayerChannel(int state) {
+  if (m_areaView) m_areaView->UpdatePlayerState(state);
+}

@@ -64,6 +64,7 @@ class ROV3AlarmItemView : public ConfigureItemBaseView,
   void OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) override;
   void OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
                    int32_t frameIndex) override;
+  void UpdatePlayerChannel(int state) override;
   void CheckBoxNotify(int32_t tag) override;
   void ComboBoxNotify(int32_t tag) override;
   void CloseDelegate(int tag);

@@ -21,6 +21,7 @@
 #include "ui/BaseActionButton.h"
 #include "ui/BaseNSScrollView.h"
 #include "ui/GlobalFunctions.h"
+#include "ui/NSColorView.h"
 #include "ui/TableHeaderItem.h"
 
 #include <QGraphicsOpacityEffect>
@@ -39,6 +40,7 @@ constexpr double kPtzHeaderHeight = 40;
 constexpr double kDialogHeader = 55;
 constexpr double kPadWidth = 422;
 constexpr double kPadHeight = 200;
+constexpr int kPreviewTileAllowed = 2;  // the tile state of a link that is back
 
 QColor ptzHeaderTextColor() { return QColor::fromRgbF(0.855f, 0.855f, 0.855f); }
 
@@ -524,7 +526,10 @@ ComboItemArray ROV3PTZItemView::channelItems() const {
 void ROV3PTZItemView::InitPlayerUI(const platform::Rect& frame, bool showPtz, QWidget* parent) {
   if (!parent) return;
   ReleasePlayer();
-  auto* container = new QWidget(parent);
+  // Black behind the tile, also while it shows a state line instead of a picture.
+  auto* container = new NSColorView;
+  container->setBackgroundColor(0, 0, 0);
+  container->setParent(parent);
   platform::ViewFrame::setFrame(container, frame);
   container->show();
   m_playerContainer = container;
@@ -630,6 +635,26 @@ void ROV3PTZItemView::SwitchPlayerChannel(int channel) {
     if (MainViewInterface* main = mainView()) main->StopLive(deviceUuid());
     tile->SetPlayerChannel(channel, QString());
   }
+  if (MainViewInterface* main = mainView()) main->RequestLive(deviceUuid(), channel);
+}
+
+// A lost link leaves the preview tile without a stream and shows it; once
+// the device is back the tile's channel is asked again.
+void ROV3PTZItemView::UpdatePlayerChannel(int state) {
+  Player_UI* tile = nullptr;
+  {
+    std::lock_guard lock(m_pPlayLock);
+    tile = m_player;
+  }
+  if (!tile) return;
+  if (state != kPreviewTileAllowed) {
+    tile->ReleaseAllResouse();
+    tile->UpdatePlayerState(state);
+    return;
+  }
+  tile->UpdatePlayerState(state);
+  // The tile is made for m_iPresetSetChannel (its tag) and moved by SwitchPlayerChannel.
+  const int channel = tile->GetPlayerChannel() >= 0 ? tile->GetPlayerChannel() : tile->tag();
   if (MainViewInterface* main = mainView()) main->RequestLive(deviceUuid(), channel);
 }
 

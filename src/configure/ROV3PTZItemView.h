@@ -76,6 +76,7 @@ class ROV3PTZItemView : public ConfigureItemBaseView,
   void OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
                    int32_t frameIndex) override;
   void OnRequesetPreviewResult(bool result) override;
+  void UpdatePlayerChannel(int state) override;
   void CloseDelegate(int tag);
 
   // Control notifications.

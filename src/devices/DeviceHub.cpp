@@ -92,6 +92,7 @@ void DeviceHub::HandleMessageCode(DeviceItem* item, int code) {
       item->setM_bConnected(true);
       RefreshServerListTable();
       if (m_live) m_live->PlayPageChannel(item->m_strDeviceUUID());
+      linkStateToPages(item->m_strDeviceUUID(), kTileAllowed);
       break;
     case kLoginFailed:
       item->setM_bConnected(false);
@@ -119,11 +120,19 @@ void DeviceHub::failed(DeviceItem* item, int liveState, const char* logFormat, c
   if (wasConnected) RefreshServerListTable();
   startRetry(item);
   if (m_live) m_live->UpdatePlayerChannel(item->m_strDeviceUUID(), 0, liveState);
-  if (m_configure) m_configure->UpdatePlayerChannel(item->m_strDeviceUUID(), kTileNetworkError);
+  linkStateToPages(item->m_strDeviceUUID(), liveState);
   qCDebug(lcDevices).noquote() << QString::fromLatin1(logFormat).arg(item->m_strDeviceAddress(), item->m_strDeviceName());
   qCInfo(lcDevices).noquote() << QString::fromLatin1(sentence)
                                      .arg(item->m_strDeviceName(), item->m_strDeviceAddress())
                                      .arg(HubTimings::retryMs() / 1000.0);
+}
+
+// The configuration frame hears of every device's link (it compares the
+// device itself), as 3 when lost and 2 when logged in again; the playback
+// page of its own device only, with the tiles' lost-link state.
+void DeviceHub::linkStateToPages(const QString& uuid, int tileState) {
+  if (m_configure) m_configure->UpdatePlayerChannel(uuid, tileState == kTileAllowed ? kTileAllowed : kTileNetworkError);
+  if (HubPlaybackPage* page = playbackPageOf(uuid)) page->UpdatePlayerChannel(tileState);
 }
 
 void DeviceHub::startRetry(DeviceItem* item) {
@@ -190,7 +199,10 @@ void DeviceHub::ServerListView_Delegate_Device_Modify(DeviceItem* item, bool reC
   // report any more.
   item->ResetDeviceAtom();
   if (m_live) m_live->UpdatePlayerChannel(item->m_strDeviceUUID(), 0, kTileClear);
+  const bool wasConnected = item->m_bConnected();
   item->setM_bConnected(false);
+  // The old link is gone as surely as a broken one.
+  if (wasConnected) linkStateToPages(item->m_strDeviceUUID(), kTileNetworkError);
   RefreshServerListTable();
   ConnectDevice(item);
 }

@@ -188,6 +188,7 @@ class DeviceHub : public QObject,
   void sendPlaybackIndex(const QString& uuid, int32_t frameIndex);
 
   void failed(DeviceItem* item, int liveState, const char* logFormat, const char* sentence);
+  void linkStateToPages(const QString& uuid, int tileState);
   void startRetry(DeviceItem* item);
   bool holdsBack(DeviceItem* item);
   static void cancelRetry(DeviceItem* item);

@@ -21,6 +21,7 @@ class HubConfigurePage {
   virtual void OnEnterConfigureResult(bool result) = 0;
   virtual void OnCheckEmailResult(bool result) = 0;
   virtual void OnRequesetPreviewResult(bool result) = 0;
-  // State 3 (link lost) for the frame's device resets a frame that waits.
+  // A device's link: state 3 when it is lost (which resets a frame that
+  // waits), 2 when the device is logged in again.
   virtual void UpdatePlayerChannel(const QString& uuid, int state) = 0;
 };

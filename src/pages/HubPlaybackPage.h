@@ -28,4 +28,7 @@ class HubPlaybackPage {
   virtual void SearchFileResult(int channel, int64_t start, int64_t end, int eventType, bool endFlag) = 0;
   virtual void SearchNoDataResult() = 0;
   virtual void OnQuertyLastError(int32_t errorCode) = 0;
+  // The device's link: a lost-link tile state (3 network error, 4 off line)
+  // or 2 once it is logged in again.
+  virtual void UpdatePlayerChannel(int /*state*/) {}
 };

@@ -409,6 +409,12 @@ void PlaybackView::SearchLFile() {
 void PlaybackView::SearchServerData(int searchType) {
   if (searchType == playback::kPlaybackSearchEvent) ClearEventUI();
   if (searchType == playback::kPlaybackSearchFile) ClearRFileUI();
+  // A device that is off line would never answer: the wait would have no end.
+  const DeviceItem* device = m_mainView.FindDeviceItem(deviceUUID());
+  if (device && !device->m_bConnected()) {
+    ShowAlert("Device_State_Offline");
+    return;
+  }
   GetSearchCondition();
   const uint64_t mask = PlaybackChannelRights::SearchMask(m_checked, m_mainView.GetUserAuthority(deviceUUID()),
                                                           m_mainView.GetPlaybackAuthority(deviceUUID()));

@@ -66,6 +66,7 @@ class PlaybackView : public DetailPage,
   void SearchFileResult(int channel, int64_t start, int64_t end, int eventType, bool endFlag) override;
   void SearchNoDataResult() override;
   void OnQuertyLastError(int32_t errorCode) override;
+  void UpdatePlayerChannel(int state) override;
 
   // The tab bar and the search button.
   void tabBar(BaseNSTabBar* bar, BaseUITabBarItem* item) override;

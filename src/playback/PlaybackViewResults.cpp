@@ -30,6 +30,7 @@ constexpr double kRowHeight = 40;
 constexpr double kBarLeft = 130;
 constexpr double kRulerHeight = 30;
 constexpr int32_t kLastErrorReported = 1002;
+constexpr int kTileAllowed = 2;  // the tile state of a link that is back
 
 QWidget* newPane(const Rect& frame, QWidget* parent) {
   auto* pane = new NSColorView(frame);
@@ -142,7 +143,19 @@ void PlaybackView::SearchNoDataResult() {
 }
 
 void PlaybackView::OnQuertyLastError(int32_t errorCode) {
-  if (errorCode == kLastErrorReported) ShowAlert("Playback_Device_Ability");
+  if (errorCode != kLastErrorReported) return;
+  // The answer to a search too: it ends the wait.
+  if (m_frameView) m_frameView->HideProgressControl();
+  ShowAlert("Playback_Device_Ability");
+}
+
+// A search under way ends with the link, and is told; the open remote panel
+// shows the lost link and plays on once the device is back.
+void PlaybackView::UpdatePlayerChannel(int state) {
+  if (m_remote) m_remote->UpdatePlayerState(state);
+  if (state == kTileAllowed || !m_frameView || !m_frameView->IsProgressShowing()) return;
+  m_frameView->HideProgressControl();
+  ShowAlert("Device_State_Offline");
 }
 
 // ---- media of the remote playback ----

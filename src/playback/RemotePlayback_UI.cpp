@@ -1,6 +1,7 @@
 #include "playback/RemotePlayback_UI.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
@@ -20,6 +21,7 @@ constexpr double kRemoteBandHeight = 40;
 constexpr double kBarHeight = 60;
 constexpr double kLabelWidth = 200;
 constexpr double kRemoteButtonWidth = 90;
+constexpr int kRemoteTileAllowed = 2;  // the tile state of a link that is back
 }  // namespace
 
 RemotePlayback_UI::RemotePlayback_UI(const Rect& frame, int64_t begin, int64_t end, int channel,
@@ -122,6 +124,25 @@ void RemotePlayback_UI::Slider_Release(int32_t value, BaseNSSlider* /*view*/) {
   if (!m_pParent) return;
   m_pParent->StopDevicePlayback();
   if (m_pPlayer) m_pPlayer->ReleaseAllResouse();
+  m_waitHeader = true;
+  m_pParent->RequestPlaybackData(m_channel, target, m_end);
+}
+
+void RemotePlayback_UI::UpdatePlayerState(int state) {
+  if (!m_pPlayer) return;
+  if (state != kRemoteTileAllowed) {
+    m_pPlayer->ReleaseAllResouse();
+    m_waitHeader = true;
+    m_linkLost = true;
+    m_pPlayer->UpdatePlayerState(state);
+    return;
+  }
+  // A login of a device whose link never broke changes nothing.
+  if (!std::exchange(m_linkLost, false)) return;
+  m_pPlayer->UpdatePlayerState(state);
+  if (!m_pParent) return;
+  // Asked again as a seek would, from where the picture stood.
+  const int64_t target = m_filter.Resume();
   m_waitHeader = true;
   m_pParent->RequestPlaybackData(m_channel, target, m_end);
 }

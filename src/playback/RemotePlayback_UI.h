@@ -53,6 +53,11 @@ class RemotePlayback_UI : public BaseSkinEdgeView, public PLAYERMESSAGE, public 
   void Slider_Change(int32_t value) override;
   void Slider_Release(int32_t value, BaseNSSlider* view) override;
 
+  // The device's link: a lost-link state (3, 4) lets the tile's stream go
+  // and shows the state on it; 2, the device is back, asks to play again
+  // from the picture last shown to the range end.
+  void UpdatePlayerState(int state);
+
   void CloseResponse_PlayBack();
   // Lets the tile go (the page's release).
   void ReleaseAllResource();
@@ -77,6 +82,7 @@ class RemotePlayback_UI : public BaseSkinEdgeView, public PLAYERMESSAGE, public 
   int64_t m_end;
   playback::PlaybackSliderFilter m_filter;
   bool m_waitHeader = true;
+  bool m_linkLost = false;
   RemotePlaybackHost* m_pParent = nullptr;
   QPointer<Player_UI> m_pPlayer;
   QPointer<BaseNSLable> m_pStartLable;

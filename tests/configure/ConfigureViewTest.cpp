@@ -251,23 +251,89 @@ TEST_F(Frame, SubEntriesOfOneGroupKeepThePage) {
   EXPECT_NE(frame->m_pConfigureBaseView(), page);
 }
 
-TEST_F(Frame, ALinkLossResetsOnlyAWaitingFrame) {
+TEST_F(Frame, ALinkLossWhileWaitingResetsTheFrame) {
   Setup(6);
   Enter(2);
-  // The page's own query answered: no overlay is left.
-  Item(frame->m_iLastCommand(), viewU32(0), 1, true);
-  frame->UpdatePlayerChannel("dev-1", 3);
-  EXPECT_TRUE(alerts->shown().isEmpty()) << "no overlay, nothing changes";
-  EXPECT_FALSE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView()));
   frame->QuertyConfigureItem({258}, false);
   frame->UpdatePlayerChannel("dev-2", 3);
   frame->UpdatePlayerChannel("dev-1", 4);
   EXPECT_TRUE(alerts->shown().isEmpty());
+  main.calls.clear();
   frame->UpdatePlayerChannel("dev-1", 3);
   EXPECT_EQ(AlertTexts(), QStringList{GlobalFunctions::GetLocalString("Application_UI_Operation_Timeout")});
   EXPECT_TRUE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView()));
   EXPECT_FALSE(frame->overlayShowing());
   EXPECT_FALSE(frame->m_bEnterConfigure());
+  EXPECT_TRUE(main.calls.isEmpty()) << "nothing is left to leave on a lost link";
+}
+
+TEST_F(Frame, ALinkLossKeepsThePageOutsideConfigureModeUntilItIsEnteredAgain) {
+  Setup(6);
+  Enter(2);
+  // The page's own query answered: no overlay is left.
+  Item(frame->m_iLastCommand(), viewU32(0), 1, true);
+  auto* page = frame->m_pConfigureBaseView();
+  ASSERT_TRUE(page && !qobject_cast<DVRLocalItemView*>(page));
+  main.calls.clear();
+  item.setM_bConnected(false);
+  frame->UpdatePlayerChannel("dev-1", 3);
+  EXPECT_EQ(AlertTexts(), QStringList{GlobalFunctions::GetLocalString("Device_State_Offline")});
+  EXPECT_EQ(frame->m_pConfigureBaseView(), page) << "the page keeps the operator's edits";
+  EXPECT_FALSE(frame->m_bEnterConfigure());
+  alerts->answer(1);
+  // Every further failure of the retries says nothing more.
+  frame->UpdatePlayerChannel("dev-1", 3);
+  EXPECT_FALSE(alerts->isShowing());
+  // Nothing goes to a device outside configure mode, and the operator is told why.
+  const uint8_t block[20] = {12};
+  frame->SaveConfigureItem(block, 20);
+  alerts->answer(1);
+  frame->QuertyConfigureItem({258}, true);
+  alerts->answer(1);
+  EXPECT_TRUE(main.calls.isEmpty());
+  EXPECT_FALSE(frame->overlayShowing());
+  EXPECT_EQ(AlertTexts(), QStringList(3, GlobalFunctions::GetLocalString("Device_State_Offline")));
+
+  // Back: configure mode first, then the page goes on without a new capability query.
+  item.setM_bConnected(true);
+  frame->UpdatePlayerChannel("dev-2", 2);
+  EXPECT_TRUE(main.calls.isEmpty());
+  frame->UpdatePlayerChannel("dev-1", 2);
+  EXPECT_EQ(main.calls, QStringList{"enter dev-1"});
+  EXPECT_TRUE(frame->overlayShowing());
+  frame->OnEnterConfigureResult(true);
+  EXPECT_FALSE(frame->overlayShowing());
+  EXPECT_EQ(frame->m_pConfigureBaseView(), page);
+  EXPECT_TRUE(frame->m_bEnterConfigure());
+  frame->SaveConfigureItem(block, 20);
+  EXPECT_EQ(main.calls, (QStringList{"enter dev-1", "save dev-1 20"}));
+  // A login while nothing was lost changes nothing.
+  frame->OnEnterConfigureResult(true);
+  frame->UpdatePlayerChannel("dev-1", 2);
+  EXPECT_EQ(main.calls.size(), 2);
+}
+
+TEST_F(Frame, ARefusedEntryAfterTheLinkCameBackLeavesThePage) {
+  Setup(6);
+  Enter(2);
+  Item(frame->m_iLastCommand(), viewU32(0), 1, true);
+  frame->UpdatePlayerChannel("dev-1", 3);
+  alerts->answer(1);
+  frame->UpdatePlayerChannel("dev-1", 2);
+  main.calls.clear();
+  frame->OnEnterConfigureResult(false);
+  EXPECT_TRUE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView()));
+  EXPECT_EQ(AlertTexts().last(), GlobalFunctions::GetLocalString("Configure_Enter_Failed"));
+  EXPECT_FALSE(frame->m_bEnterConfigure());
+  EXPECT_TRUE(main.calls.isEmpty()) << "no leave for a mode never entered";
+}
+
+TEST_F(Frame, ALinkLostOnTheLocalPageSaysNothing) {
+  Setup(6);
+  frame->UpdatePlayerChannel("dev-1", 3);
+  frame->UpdatePlayerChannel("dev-1", 2);
+  EXPECT_TRUE(alerts->shown().isEmpty());
+  EXPECT_TRUE(main.calls.isEmpty());
 }
 
 TEST_F(Frame, CapabilitiesPersistForTheDeviceAndAreClearedForAnother) {

@@ -161,22 +161,30 @@ TEST_F(HubLink, DiscoveryFailureShowsOfflineAndRetriesEveryTenSeconds) {
   ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
 }
 
-TEST_F(HubLink, LostLinkShowsNetworkErrorResetsAWaitingFrameAndReconnects) {
+TEST_F(HubLink, LostLinkShowsNetworkErrorTellsThePagesAndReconnects) {
   FakeConfigurePage configure;
+  FakePlaybackPage playback;
   hub.setConfigurePage(&configure);
+  hub.setPlaybackPage(&playback);
   DeviceItem* item = online();
   const QString uuid = item->m_strDeviceUUID();
+  playback.device = uuid;
+  EXPECT_EQ(configure.calls, QStringList{"state " + uuid + " 2"});
+  configure.calls.clear();
   const int refreshes = panel.refreshes;
   LogCapture log(LogCapture::WithDebug);
   sim.closeClient();
   ASSERT_TRUE(spinUntil([&] { return !item->m_bConnected(); }));
   EXPECT_TRUE(live.calls.contains(QString("tiles %1 0 3").arg(uuid)));
   EXPECT_EQ(configure.calls, QStringList{"state " + uuid + " 3"});
+  EXPECT_EQ(playback.calls, QStringList{"link 3"});
   EXPECT_EQ(panel.refreshes, refreshes + 1);
   EXPECT_TRUE(log.lines().contains("cms.app.devices: SERVER_CODE_NETWORK_ERROE ip=127.0.0.1 name=Sim"));
   clock.advance(HubTimings::kDefaultRetryMs);
   ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
   EXPECT_EQ(sim.connectionCount(), 2);
+  EXPECT_EQ(configure.calls, (QStringList{"state " + uuid + " 3", "state " + uuid + " 2"}));
+  EXPECT_EQ(playback.calls, (QStringList{"link 3", "link 2"}));
 }
 
 TEST_F(HubLink, WrongPasswordIsLoggedOnceAndNotRetried) {
@@ -193,15 +201,20 @@ TEST_F(HubLink, WrongPasswordIsLoggedOnceAndNotRetried) {
 }
 
 TEST_F(HubLink, ChangingThePasswordReconnectsAndRenamingOnlyRelabels) {
+  FakeConfigurePage configure;
+  hub.setConfigurePage(&configure);
   DeviceItem* item = online();
   const QString uuid = item->m_strDeviceUUID();
   sim.config().password = "changed";
   ASSERT_TRUE(editor.OpenForModify(true, item).has_value());
   live.calls.clear();
+  configure.calls.clear();
   editor.SaveEditResponse({"Sim", "127.0.0.1", QString::number(sim.httpPort()), "admin", "changed"});
   EXPECT_EQ(live.calls.value(0), QString("tiles %1 0 0").arg(uuid));
   EXPECT_FALSE(item->m_bConnected());
+  EXPECT_EQ(configure.calls, QStringList{"state " + uuid + " 3"}) << "the old link is gone for the frame too";
   ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
+  EXPECT_EQ(configure.calls, (QStringList{"state " + uuid + " 3", "state " + uuid + " 2"}));
   EXPECT_EQ(sim.connectionCount(), 2);
   EXPECT_EQ(platform::CredentialStore::read(uuid), std::optional<QString>("changed"));
 

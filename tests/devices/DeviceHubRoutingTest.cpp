@@ -218,7 +218,7 @@ TEST_F(HubRouting, MessageCodeReactions) {
        "Shop (shop.lan) could not be reached at its web port; trying again in 10 s"},
       {1, true, false, 1, true, {"tiles a-uuid 0 4"}, {"state a-uuid 3"}, "SERVER_CODE_HTTP_ERROR ip=shop.lan name=Shop",
        "Shop (shop.lan) could not be reached at its web port; trying again in 10 s"},
-      {2, false, true, 1, false, {"play page a-uuid"}, {}, "", ""},
+      {2, false, true, 1, false, {"play page a-uuid"}, {"state a-uuid 2"}, "", ""},
       {3, true, false, 1, false, {}, {}, "Connect failed Address:shop.lan",
        "Shop (shop.lan) did not accept the user name or password"},
       {4, true, false, 1, false, {}, {}, "", ""},

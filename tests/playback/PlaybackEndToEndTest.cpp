@@ -23,6 +23,7 @@
 #include "devices/DeviceItem.h"
 #include "devices/DeviceList.h"
 #include "devices/DeviceListFile.h"
+#include "devices/HubTimings.h"
 #include "platform/AlertService.h"
 #include "platform/CredentialStore.h"
 #include "platform/Localizable.h"
@@ -361,6 +362,80 @@ TEST_F(PlaybackEndToEnd, ALocalClipIsFoundPlayedAndDeleted) {
   EXPECT_FALSE(QFile::exists(clip));
   EXPECT_TRUE(page->m_pLFileArray().isEmpty());
   EXPECT_TRUE(page->pane(1)->isVisible());
+}
+
+TEST_F(PlaybackEndToEnd, ASearchAnsweredWithTheRecordersErrorEndsTheWait) {
+  DeviceItem* item = Online(sim, "Sim");
+  Show(item);
+  sim.playback().config().searchAnswer = sim::SimRov3Playback::SearchAnswer::Error;
+  for (int tab : {PlaybackView::kTabEvent, PlaybackView::kTabTime}) {
+    Tab(tab);
+    page->SearchResponse();
+    ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); })) << tab;
+    EXPECT_EQ(Alerts(), QStringList{platform::Localizable::text("Playback_Device_Ability")});
+    EXPECT_FALSE(page->m_pDeviceUIBGView()->IsProgressShowing()) << tab;
+  }
+}
+
+TEST_F(PlaybackEndToEnd, ARecorderGoneDuringASearchEndsTheWaitAndIsTold) {
+  DeviceItem* item = Online(sim, "Sim");
+  Show(item);
+  Tab(PlaybackView::kTabEvent);
+  sim.playback().config().searchAnswer = sim::SimRov3Playback::SearchAnswer::Silent;
+  page->SearchResponse();
+  ASSERT_TRUE(spinUntil([&] { return !sim.packetsWith(0x501).isEmpty(); }));
+  EXPECT_TRUE(page->m_pDeviceUIBGView()->IsProgressShowing());
+  sim.closeClient();
+  ASSERT_TRUE(spinUntil([&] { return !item->m_bConnected(); }));
+  EXPECT_FALSE(page->m_pDeviceUIBGView()->IsProgressShowing());
+  EXPECT_EQ(Alerts(), QStringList{platform::Localizable::text("Device_State_Offline")});
+  // A search while it is away is told at once and waits for nothing.
+  page->SearchResponse();
+  EXPECT_FALSE(page->m_pDeviceUIBGView()->IsProgressShowing());
+  EXPECT_EQ(Alerts(), QStringList{platform::Localizable::text("Device_State_Offline")});
+  // Back: nothing stays behind, and the next search is answered.
+  clock.advance(HubTimings::kDefaultRetryMs);
+  ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
+  EXPECT_FALSE(page->m_pDeviceUIBGView()->IsProgressShowing());
+  sim.playback().config().searchAnswer = sim::SimRov3Playback::SearchAnswer::NoData;
+  page->SearchResponse();
+  ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
+  EXPECT_EQ(Alerts(), QStringList{platform::Localizable::text("Playback_Search_NoData")});
+  EXPECT_FALSE(page->m_pDeviceUIBGView()->IsProgressShowing());
+}
+
+TEST_F(PlaybackEndToEnd, ARemotePlaybackShowsTheLostLinkAndPlaysOnFromItsPictureWhenTheRecorderIsBack) {
+  DeviceItem* item = Online(sim, "Sim");
+  Show(item);
+  sim.playback().config().lastStreamError = 0;
+  page->PlayRemoteTime(1);
+  RemotePlayback_UI* remote = page->m_pRemotePlayer();
+  ASSERT_NE(remote, nullptr);
+  Player_UI* tile = remote->player();
+  ASSERT_TRUE(spinUntil([&] { return tile->imageView()->hasPicture(); }, 10000));
+  ASSERT_TRUE(spinUntil([&] { return remote->sliderFilter().lastTime() > remote->m_lStartTime(); }, 10000));
+
+  sim.closeClient();
+  ASSERT_TRUE(spinUntil([&] { return !item->m_bConnected(); }));
+  EXPECT_FALSE(tile->imageView()->hasPicture());
+  EXPECT_TRUE(tile->centerInfoLabel()->isVisibleTo(tile));
+  EXPECT_EQ(tile->centerInfoLabel()->stringValue(), platform::Localizable::text("MediaPlayer_NetWork_Error"));
+  EXPECT_TRUE(Alerts().isEmpty()) << "no search was waiting";
+  Shot("playback-remote-lost-link");
+  const int64_t shown = remote->sliderFilter().lastTime();
+
+  clock.advance(HubTimings::kDefaultRetryMs);
+  ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
+  ASSERT_TRUE(spinUntil([&] { return !sim.packetsWith(0x502).isEmpty(); }));
+  const QByteArray play = SimPackets::data(sim.packetsWith(0x502).first());
+  EXPECT_EQ(SimBytes::get64(play, 8), 0x2u);
+  EXPECT_EQ(SimBytes::get32(play, 24), uint32_t(shown));
+  EXPECT_EQ(SimBytes::get32(play, 28), uint32_t(remote->m_lEndTime()));
+  EXPECT_EQ(PlaybackCommands(sim).mid(0, 2), (QList<uint32_t>{0x502, 0x50C}));
+  EXPECT_EQ(page->m_pRemotePlayer(), remote);
+  EXPECT_TRUE(spinUntil([&] { return tile->imageView()->hasPicture(); }, 10000));
+  EXPECT_FALSE(tile->centerInfoLabel()->isVisibleTo(tile));
+  EXPECT_TRUE(spinUntil([&] { return remote->sliderFilter().lastTime() >= shown; }));
 }
 
 }  // namespace

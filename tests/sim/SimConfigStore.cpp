@@ -187,12 +187,21 @@ QByteArray SimConfigStore::block(const QList<uint16_t>& ids, const QMap<uint16_t
 }
 
 bool SimConfigStore::handle(uint32_t command, const QByteArray& data, QList<QByteArray>* answers) {
+  const bool modeCommand = command == kLeave || command == kQuery || command == kSave || command == kFactory;
+  if (modeCommand && !m_inside) {
+    qWarning("simulated recorder: command 0x%x outside configure mode", command);
+    m_outside.append(command);
+  }
   switch (command) {
     case kEnter:
       ++m_enters;
+      if (!enterRefused) m_inside = true;
       answers->append(SimPackets::packet(enterRefused ? kNo : kYes));
       return true;
-    case kLeave: ++m_leaves; return true;
+    case kLeave:
+      ++m_leaves;
+      m_inside = false;
+      return true;
     case kQuery:
     case kFactory: *answers += answerQuery(data, command == kFactory); return true;
     case kSave:

@@ -14,7 +14,10 @@ namespace sim {
 // mode, queries (0x403, 0x405) answered with the stored items as blocks
 // {12, n, 3}, saves (0x404) taken into the store and acknowledged, and the
 // requests to leave (0x402). Its packets are built with the simulators' own
-// byte code. Ids it does not hold are answered with a zero u32.
+// byte code. Ids it does not hold are answered with a zero u32. Configure
+// mode is kept per link, as a recorder keeps it: entered by an accepted
+// 0x401, left by 0x402 or when the link closes; a query, save, factory query
+// or leave outside it is still answered, and noted.
 class SimConfigStore {
  public:
   struct Item {
@@ -62,6 +65,11 @@ class SimConfigStore {
   const QList<QList<uint16_t>>& queries() const { return m_queries; }
   int enterCount() const { return m_enters; }
   int leaveCount() const { return m_leaves; }
+  // The link the mode belongs to closed.
+  void linkClosed() { m_inside = false; }
+  bool inConfigureMode() const { return m_inside; }
+  // The commands that came outside configure mode, in order.
+  const QList<uint32_t>& outsideMode() const { return m_outside; }
 
   static QByteArray block(const QList<uint16_t>& ids, const QMap<uint16_t, Item>& items, bool factory);
 
@@ -77,6 +85,8 @@ class SimConfigStore {
   QList<QList<uint16_t>> m_queries;
   int m_enters = 0;
   int m_leaves = 0;
+  bool m_inside = false;
+  QList<uint32_t> m_outside;
 };
 
 }  // namespace sim

@@ -33,21 +33,23 @@ bool SimRov3Playback::handle(uint32_t command, const QByteArray& data) {
       m_indexes.append(SimBytes::get32(data, 32));
       emit indexReported(m_indexes.last());
       return true;
-    case kLastError: {
-      QByteArray d;
-      SimBytes::u32(d, static_cast<uint32_t>(m_config.lastStreamError));
-      m_recorder.answer(SimPackets::packet(0x50003, d));
-      return true;
-    }
+    case kLastError: m_recorder.answer(errorReply()); return true;
     default: return false;
   }
 }
 
 void SimRov3Playback::reset() { m_timer.stop(); }
 
+QByteArray SimRov3Playback::errorReply() const {
+  QByteArray d;
+  SimBytes::u32(d, static_cast<uint32_t>(m_config.lastStreamError));
+  return SimPackets::packet(0x50003, d);
+}
+
 QByteArray SimRov3Playback::searchAnswer(const QByteArray& request) const {
   if (m_config.searchAnswer == SearchAnswer::Silent) return {};
   if (m_config.searchAnswer == SearchAnswer::NoData) return SimPackets::packet(0x50002);
+  if (m_config.searchAnswer == SearchAnswer::Error) return errorReply();
   const uint32_t type = SimBytes::get32(request, 0);
   const uint64_t mask = SimBytes::get64(request, 8);
   const uint32_t begin = SimBytes::get32(request, 24);

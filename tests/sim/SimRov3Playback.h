@@ -15,8 +15,9 @@ class SimRov3Recorder;
 
 // The search and playback side of the simulated ROV3 recorder: answers a
 // search (0x501) with the records of the asked type from a list set by the
-// test, or with "nothing found" (0x50002), or not at all; streams a playback
-// (0x502) as a video format header and the clip's frames stamped with their
+// test, or with "nothing found" (0x50002), or with the error reply (0x50003
+// and lastStreamError: a recorder that cannot search), or not at all; streams
+// a playback (0x502) as a video format header and the clip's frames stamped with their
 // recording time in microseconds since 1970, frame index and key flag, until
 // the range end or a stop (0x507); answers the last-error query (0x50C) with
 // 0x50003 and its code; keeps the frame indexes the client reports (0x50B).
@@ -34,7 +35,7 @@ class SimRov3Playback : public QObject {
     uint32_t end = 0;
     uint32_t bits = 0;  // event bits (type 2) or file state bits (type 3)
   };
-  enum class SearchAnswer { Records, NoData, Silent };
+  enum class SearchAnswer { Records, NoData, Error, Silent };
 
   struct Config {
     QList<Record> records;
@@ -64,6 +65,8 @@ class SimRov3Playback : public QObject {
   // The answer to a search request's data (empty when none is sent).
   QByteArray searchAnswer(const QByteArray& request) const;
   QByteArray formatPacket(uint32_t channel) const;
+  // The last-error reply with lastStreamError.
+  QByteArray errorReply() const;
   bool streaming() const { return m_timer.isActive(); }
   uint32_t streamChannel() const { return m_channel; }
   uint32_t streamBegin() const { return m_begin; }

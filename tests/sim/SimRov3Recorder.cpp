@@ -155,6 +155,7 @@ void SimRov3Recorder::onClientConnected() {
   m_packets.clear();
   m_loggedIn = false;
   m_liveMask = 0;
+  m_configureStore.items().linkClosed();  // a new link starts outside configure mode
   if (m_config.sendGreeting) send(greeting());
 }
 

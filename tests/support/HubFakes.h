@@ -98,6 +98,7 @@ class FakePlaybackPage : public HubPlaybackPage {
   }
   void SearchNoDataResult() override { calls << "no data"; }
   void OnQuertyLastError(int32_t code) override { calls << QString("last error %1").arg(code); }
+  void UpdatePlayerChannel(int state) override { calls << QString("link %1").arg(state); }
 };
 
 class FakeConfigurePage : public HubConfigurePage {

@@ -32,4 +32,11 @@ int64_t PlaybackSliderFilter::Release(int64_t value) {
   return target;
 }
 
+int64_t PlaybackSliderFilter::Resume() {
+  // Backward mode lasts until the asked stream's first picture.
+  if (m_forward && m_lastTime > m_changeTime) m_changeTime = m_lastTime;
+  m_forward = true;
+  return m_changeTime;
+}
+
 }  // namespace playback

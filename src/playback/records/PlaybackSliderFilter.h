@@ -19,6 +19,11 @@ class PlaybackSliderFilter {
   // The operator let go at value: the new stream's start.
   int64_t Release(int64_t value);
 
+  // A stream that broke off is asked again, forward from the picture last
+  // shown of the stream asked last, or from that stream's start when none
+  // was shown: the new stream's start.
+  int64_t Resume();
+
   bool forward() const { return m_forward; }
   bool holding() const { return m_holding; }
   int64_t changeTime() const { return m_changeTime; }

@@ -12,11 +12,12 @@ namespace {
 
 constexpr int64_t kStart = 1709632800;  // 2024-03-05 10:00:00 UTC
 
-enum class Kind { Frame, Touch, Release };
+enum class Kind { Frame, Touch, Release, Resume };
 
 struct Step {
   Kind kind;
-  int64_t value;  // frame: milliseconds after the range start; release: the slider value
+  int64_t value;  // frame: milliseconds after the range start; release: the slider value;
+                  // resume: the new stream's start, seconds after the range start
   std::optional<int64_t> slider;
   bool forwardAfter;
 };
@@ -79,6 +80,27 @@ TEST(PlaybackSliderFilter, ForwardBackwardAndHoldingCases) {
         {Kind::Frame, 61'000, kStays, true}}},
       {"a release to the same value counts as backward",
        {{Kind::Release, 0, kStays, false}, {Kind::Frame, 0'500, moved(0), true}, {Kind::Frame, 5'000, moved(5), true}}},
+      {"a broken stream is asked again from the picture shown",
+       {{Kind::Frame, 300'400, moved(300), true},
+        {Kind::Resume, 300, kStays, true},
+        {Kind::Frame, 299'000, kStays, true},
+        {Kind::Frame, 300'000, moved(300), true},
+        {Kind::Frame, 305'000, moved(305), true}}},
+      {"before a picture of a forward seek's stream, from the seek's target",
+       {{Kind::Frame, 300'000, moved(300), true},
+        {Kind::Release, 600, kStays, true},
+        {Kind::Resume, 600, kStays, true},
+        {Kind::Frame, 301'000, kStays, true},
+        {Kind::Frame, 600'000, moved(600), true}}},
+      {"before a picture of a backward seek's stream, forward from the seek's target",
+       {{Kind::Release, 600, kStays, true},
+        {Kind::Frame, 720'000, moved(720), true},
+        {Kind::Release, 120, kStays, false},
+        {Kind::Resume, 120, kStays, true},
+        {Kind::Frame, 119'000, kStays, true},
+        {Kind::Frame, 800'000, moved(800), true}}},
+      {"before any picture, from the range start, and a later first picture moves the slider",
+       {{Kind::Resume, 0, kStays, true}, {Kind::Frame, 2'000, moved(2), true}}},
   };
   for (const Scenario& s : scenarios) {
     SCOPED_TRACE(s.name);
@@ -94,6 +116,7 @@ TEST(PlaybackSliderFilter, ForwardBackwardAndHoldingCases) {
           EXPECT_EQ(filter.Release(step.value), kStart + step.value);
           EXPECT_FALSE(filter.holding());
           break;
+        case Kind::Resume: EXPECT_EQ(filter.Resume(), kStart + step.value); break;
       }
       EXPECT_EQ(slider, step.slider);
       EXPECT_EQ(filter.forward(), step.forwardAfter);

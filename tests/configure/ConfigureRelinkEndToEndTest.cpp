@@ -1,0 +1,199 @@
+// A recorder that goes away and comes back under an open configuration
+// page, end to end: the real hub and link against the simulated recorder,
+// which keeps configure mode per link as a recorder does.
+#include "ConfigureLinkRig.h"
+#include "SimClip.h"
+#include "configure/CruiseDialogs.h"
+#include "configure/CruiseEditorDialog.h"
+#include "configure/CruiseListDialog.h"
+#include "configure/CruisePreviewDialog.h"
+#include "configure/MotionAreaDialog.h"
+#include "configure/ROV3AlarmItemView.h"
+#include "configure/ROV3PTZItemView.h"
+#include "devices/HubTimings.h"
+#include "tile/PictureView.h"
+#include "tile/Player_UI.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSCheckBox.h"
+#include "ui/BaseNSLable.h"
+#include "ui/GlobalFunctions.h"
+
+using configuretest::get32;
+using linktest::spinUntil;
+using sim::SimPackets;
+
+namespace {
+
+QString relinkText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+
+class ConfigureRelink : public configuretest::ConfigureLinkRig {
+ protected:
+  ConfigureRelink() : ConfigureLinkRig("configure-relink-e2e") {}
+
+  void SetUp() override {
+    ConfigureLinkRig::SetUp();
+    recorder.config().videoInputs = 4;
+  }
+  void Streaming() {
+    const QString clip = sim::SimClip::generate(testenv::scratchDir("configure-relink-clip"), 25, 160, 96);
+    ASSERT_FALSE(clip.isEmpty()) << "ffmpeg could not make the test clip";
+    recorder.setClip(sim::SimClip::load(clip));
+    recorder.config().autoStream = true;
+  }
+  ROV3AlarmItemView* Motion() {
+    return Enter<ROV3AlarmItemView>(6, 16, [&](ROV3AlarmItemView* p) {
+      return p->builtSubPage() == 16 && !frame->overlayShowing();
+    });
+  }
+  // The recorder drops the link; the client finds out.
+  void LinkGoes() {
+    const int connections = recorder.connectionCount();
+    recorder.closeClient();
+    ASSERT_TRUE(spinUntil([&] { return !hub.FindDeviceItem(frame->m_strDeviceUUID())->m_bConnected(); }));
+    ASSERT_EQ(recorder.connectionCount(), connections);
+  }
+  // The retry connects and logs in again; the frame has its answer to 0x401.
+  void LinkBack() {
+    const int enters = recorder.configStore().enterCount();
+    clock.advance(HubTimings::kDefaultRetryMs);
+    ASSERT_TRUE(spinUntil([&] { return hub.FindDeviceItem(frame->m_strDeviceUUID())->m_bConnected(); }));
+    ASSERT_TRUE(spinUntil([&] { return recorder.configStore().enterCount() > enters && !frame->overlayShowing(); }));
+  }
+  // The configuration commands of the link now open, in order.
+  QList<uint32_t> ModeCommands() const {
+    QList<uint32_t> out;
+    for (const QByteArray& p : recorder.packets()) {
+      if (p.size() < 24) continue;
+      const uint32_t c = SimPackets::command(p);
+      if (c >= 0x401 && c <= 0x405) out << c;
+    }
+    return out;
+  }
+  QStringList AlertTexts() const {
+    QStringList out;
+    for (const auto& a : alerts->shown()) out << a.message;
+    return out;
+  }
+  // A picture of the frame for a person to look at, where one was asked for.
+  void Shot(const char* name) {
+    const QString dir = qEnvironmentVariable("CMS_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QTest::qWait(100);
+    EXPECT_TRUE(frame->grab().save(dir + "/" + name + ".png"));
+  }
+  static bool ShowsLostLink(Player_UI* tile) {
+    return tile && !tile->imageView()->hasPicture() && tile->centerInfoLabel()->isVisibleTo(tile) &&
+           tile->centerInfoLabel()->stringValue() == relinkText("MediaPlayer_NetWork_Error");
+  }
+  // The link goes and comes back under a preview tile that shows a picture:
+  // the tile shows the lost link, then its channel is asked on the new link
+  // and the picture comes back.
+  void RelinkUnder(Player_UI* tile, uint32_t liveMask, const char* name) {
+    ASSERT_TRUE(tile);
+    ASSERT_TRUE(spinUntil([&] { return tile->imageView()->hasPicture(); }, 10000));
+    LinkGoes();
+    EXPECT_TRUE(spinUntil([&] { return ShowsLostLink(tile); }));
+    ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
+    Shot(name);
+    alerts->answer(1);
+    LinkBack();
+    EXPECT_TRUE(spinUntil([&] { return recorder.liveMask() == liveMask; })) << "its channel asked on the new link";
+    EXPECT_TRUE(spinUntil([&] { return tile->imageView()->hasPicture(); }, 10000));
+    EXPECT_FALSE(tile->centerInfoLabel()->isVisibleTo(tile));
+    EXPECT_TRUE(recorder.configStore().outsideMode().isEmpty());
+  }
+};
+
+}  // namespace
+
+TEST_F(ConfigureRelink, ARecorderRestartedUnderAnEditedPageGetsTheEditOnlyInConfigureModeAgain) {
+  Connect();
+  ROV3AlarmItemView* page = Motion();
+  ASSERT_TRUE(page && page->m_pMotionEnableCheck(1));
+  const bool edited = !page->m_pMotionEnableCheck(1)->GetCheckState();
+  QTest::mouseClick(page->m_pMotionEnableCheck(1), Qt::LeftButton);
+  ASSERT_EQ(page->m_pMotionEnableCheck(1)->GetCheckState(), edited);
+
+  LinkGoes();
+  ASSERT_TRUE(spinUntil([&] { return !alerts->shown().isEmpty(); }));
+  EXPECT_EQ(AlertTexts(), QStringList{relinkText("Device_State_Offline")});
+  alerts->answer(1);
+  EXPECT_EQ(frame->m_pConfigureBaseView(), page);
+  EXPECT_FALSE(frame->m_bEnterConfigure());
+  // A save while the recorder is away is told and sends nothing.
+  page->SaveResponse();
+  EXPECT_EQ(AlertTexts().last(), relinkText("Device_State_Offline"));
+  alerts->answer(1);
+  EXPECT_FALSE(frame->overlayShowing());
+
+  LinkBack();
+  EXPECT_TRUE(frame->m_bEnterConfigure());
+  EXPECT_EQ(ModeCommands(), QList<uint32_t>{0x401}) << "configure mode before anything else, nothing read again";
+  EXPECT_EQ(frame->m_pConfigureBaseView(), page);
+  EXPECT_EQ(page->m_pMotionEnableCheck(1)->GetCheckState(), edited) << "the edit is still there";
+
+  EXPECT_FALSE(Saved(page).isEmpty());
+  ASSERT_TRUE(spinUntil([&] { return !frame->overlayShowing(); }));
+  // The recorder took the edit: channel 2's motion switch.
+  EXPECT_EQ(get32(recorder.configStore().current(2305), 4), edited ? 1u : 0u);
+  EXPECT_EQ(page->m_pTipInformation()->stringValue(), relinkText("Configure_Save_Succeed"));
+  Click(1);
+  ASSERT_TRUE(spinUntil([&] { return ModeCommands().endsWith(0x402); }));
+  EXPECT_EQ(ModeCommands(), (QList<uint32_t>{0x401, 0x404, 0x402}));
+  EXPECT_TRUE(recorder.configStore().outsideMode().isEmpty()) << recorder.configStore().outsideMode().size();
+}
+
+TEST_F(ConfigureRelink, TheAreaDialogShowsTheLostLinkAndAsksItsChannelAgain) {
+  Streaming();
+  Connect();
+  ROV3AlarmItemView* page = Motion();
+  ASSERT_TRUE(page);
+  page->InitAreaUI(2);
+  MotionAreaDialog* dialog = page->m_pAreaView();
+  ASSERT_TRUE(dialog);
+  Player_UI* tile = dialog->m_Player();
+  RelinkUnder(tile, 0b100, "relink-area-lost");
+  EXPECT_EQ(page->m_pAreaView(), dialog);
+  EXPECT_EQ(dialog->m_Player(), tile);
+}
+
+TEST_F(ConfigureRelink, TheCruisePreviewShowsTheLostLinkAndAsksItsChannelAgain) {
+  recorder.configStore().setPtz(1, 5, 2);
+  Streaming();
+  Connect();
+  auto* page = Enter<ROV3PTZItemView>(8, 27, [](ROV3PTZItemView* p) { return p->setButton(1, 1) != nullptr; });
+  ASSERT_TRUE(page);
+  QTest::mouseClick(page->setButton(1, 1), Qt::LeftButton);
+  CruiseDialogs& dialogs = page->cruiseDialogs();
+  ASSERT_TRUE(dialogs.m_pAdvaceBaseView());
+  QTest::mouseClick(dialogs.m_pAdvaceBaseView()->addButton(), Qt::LeftButton);
+  CruiseEditorDialog* editor = dialogs.m_pCrusieSetView();
+  ASSERT_TRUE(editor);
+  editor->m_pCruisePresetCombo(0)->SetIntVale(3);
+  QTest::mouseClick(editor->previewButton(), Qt::LeftButton);
+  ASSERT_TRUE(dialogs.m_pPtzVideoView());
+  Player_UI* tile = page->m_Player();
+  RelinkUnder(tile, 0b10, "relink-cruise-lost");
+  EXPECT_EQ(page->m_Player(), tile);
+  EXPECT_TRUE(dialogs.m_pPtzVideoView());
+}
+
+TEST_F(ConfigureRelink, ThePresetDialogsTileAsksTheChannelItWasMovedTo) {
+  recorder.config().ptzMask = 0x0F;
+  recorder.configStore().setPtz(2, 6, 0);
+  recorder.configStore().setPtz(3, 2, 0);
+  Streaming();
+  Connect();
+  auto* page = Enter<ROV3PTZItemView>(8, 27, [](ROV3PTZItemView* p) { return p->setButton(0, 3) != nullptr; });
+  ASSERT_TRUE(page);
+  QTest::mouseClick(page->setButton(0, 2), Qt::LeftButton);
+  ASSERT_TRUE(page->presetSetButton(4));
+  QTest::mouseClick(page->presetSetButton(4), Qt::LeftButton);
+  ASSERT_TRUE(page->m_pPtzVideoView() && page->m_pPresetChannelCombo());
+  page->m_pPresetChannelCombo()->SetIntVale(3);
+  page->ComboBoxNotify(ROV3PTZItemView::kPresetChannelTag);
+  ASSERT_TRUE(spinUntil([&] { return recorder.liveMask() == 0b1000; }));
+  Player_UI* tile = page->m_Player();
+  RelinkUnder(tile, 0b1000, "relink-preset-lost");
+  EXPECT_EQ(page->m_Player(), tile);
+}
