@@ -11,6 +11,7 @@
 #include "platform/Plist.h"
 #include "platform/PlistValue.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -285,6 +286,48 @@ TEST_F(DeviceListFileTest, ClearPasswordsAreMovedToTheStoreAtOnceAndTheFileMadeP
     ASSERT_EQ(::stat(QFile::encodeName(DeviceListFile::path()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << c.what;
   }
+}
+
+TEST_F(DeviceListFileTest, ASkippedEntryLosesItsClearPasswordAtOnceAndKeepsTheRest) {
+  PlistValue five = strings({"Five", "a", "80", "u", "clear-5"});
+  PlistValue intAddress = PlistValue::array({PlistValue::string("Int"), PlistValue::integer(7), PlistValue::string("80"),
+                                             PlistValue::string("u"), PlistValue::string("clear-i"),
+                                             PlistValue::string("905")});
+  PlistValue noPassword = strings({"Four", "b", "80", "u"});
+  const PlistValue good = strings({"Good", "c", "80", "u", "", "906"});
+  const struct {
+    const char* what;
+    PlistValue file;
+    PlistValue after;
+  } cases[] = {
+      {"only skipped entries", PlistValue::array({five, noPassword}),
+       PlistValue::array({strings({"Five", "a", "80", "u", ""}), noPassword})},
+      {"beside a device", PlistValue::array({intAddress, good}),
+       PlistValue::array({good, PlistValue::array({PlistValue::string("Int"), PlistValue::integer(7),
+                                                   PlistValue::string("80"), PlistValue::string("u"),
+                                                   PlistValue::string(""), PlistValue::string("905")})})},
+  };
+  for (const auto& c : cases) {
+    writeFile(c.file);
+    DeviceListFile reader;
+    DeviceList read;
+    reader.ReadDeviceListFromFile(read);
+    EXPECT_EQ(readBack(), c.after) << c.what;
+    QFile written(DeviceListFile::path());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(written.readAll().contains("clear-")) << c.what;
+    // Later writes keep the skipped entries as they are now.
+    ASSERT_TRUE(reader.SaveDeviceListToFile(read));
+    EXPECT_EQ(readBack(), c.after) << c.what;
+  }
+  // A file whose skipped entries hold no password is left alone.
+  writeFile(PlistValue::array({noPassword}));
+  const QDateTime before = QFileInfo(DeviceListFile::path()).lastModified();
+  ASSERT_TRUE(QFile::setPermissions(DeviceListFile::path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  file.ReadDeviceListFromFile(list);
+  EXPECT_EQ(QFileInfo(DeviceListFile::path()).lastModified(), before);
+  EXPECT_EQ(QFileInfo(DeviceListFile::path()).permissions() & QFileDevice::WriteOwner, 0);
+  ASSERT_TRUE(QFile::setPermissions(DeviceListFile::path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
 
 TEST_F(DeviceListFileTest, FailedWritesGoToTheSaveFailedHandler) {
