@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "configure/records/ConfigBlockReader.h"
+#include "device/ConfigBlockReader.h"
 #include "configure/records/ConfigReplyRouter.h"
 #include "configure/records/DeviceCapabilities.h"
 #include "configure/records/PtzLists.h"
@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);
-  const configure::ConfigBlockReader reader(bytes);
+  const device::ConfigBlockReader reader(bytes);
   if (reader.items().size() > reader.claimedCount()) __builtin_trap();
   configure::ConfigReplyRouter router;
   router.setChannelCount(size ? data[0] : 0);
