@@ -104,6 +104,11 @@ void DeviceListFile::readElement(const platform::PlistValue& element, int index,
     qCWarning(lcDevices) << "device list entry" << index << "has an unusable device UUID; a new one is made";
     uuid = DeviceUUID::generate();
     m_madeUUIDs = true;
+  } else if (list.FindDeviceItem(uuid)) {
+    // Two devices on one UUID would share one password in the store.
+    qCWarning(lcDevices) << "device list entry" << index << "repeats an earlier device UUID; a new one is made";
+    uuid = DeviceUUID::generate();
+    m_madeUUIDs = true;
   }
   auto item = std::make_unique<DeviceItem>(uuid);
   item->setM_strDeviceName(f[kName].toString());

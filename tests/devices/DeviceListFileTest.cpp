@@ -189,6 +189,25 @@ TEST_F(DeviceListFileTest, UnusableDeviceUUIDsAreReplaced) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(again.at(i)->m_strDeviceUUID(), list.at(i)->m_strDeviceUUID());
 }
 
+TEST_F(DeviceListFileTest, ARepeatedDeviceUUIDIsReplacedSoNoTwoDevicesShareAPassword) {
+  writeFile(PlistValue::array({strings({"Gate", "a", "80", "u", "secret", "777"}),
+                               strings({"Yard", "b", "80", "u", "", "777"})}));
+  file.ReadDeviceListFromFile(list);
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(list.at(0)->m_strDeviceUUID(), "777");
+  EXPECT_NE(list.at(1)->m_strDeviceUUID(), "777");
+  EXPECT_TRUE(DeviceUUID::isValid(list.at(1)->m_strDeviceUUID()));
+  EXPECT_EQ(list.at(1)->m_strDeviceUserPassword(), "");
+  DeviceList again;
+  DeviceListFile().ReadDeviceListFromFile(again);
+  ASSERT_EQ(again.count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(again.at(i)->m_strDeviceUUID(), list.at(i)->m_strDeviceUUID()) << i;
+    EXPECT_EQ(again.at(i)->m_strDeviceUserPassword(), list.at(i)->m_strDeviceUserPassword()) << i;
+  }
+  EXPECT_EQ(again.at(0)->m_strDeviceUserPassword(), "secret");
+}
+
 TEST_F(DeviceListFileTest, MissingOrForeignFilesGiveAnEmptyList) {
   add("Stale", "", "1");
   file.ReadDeviceListFromFile(list);
