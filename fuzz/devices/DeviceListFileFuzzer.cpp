@@ -68,8 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.ReadDeviceListFromFile(list);
     for (int i = 0; i < list.count(); ++i)
       if (!DeviceUUID::isValid(list.at(i)->m_strDeviceUUID())) __builtin_trap();
-    // Passwords found in clear were moved to the store and blanked.
-    if (list.count() > 0 && ClearPasswordInFile()) __builtin_trap();
+    // Passwords found in clear, in devices and in skipped entries alike,
+    // left the file.
+    if (ClearPasswordInFile()) __builtin_trap();
     DeviceList again;
     DeviceListFile().ReadDeviceListFromFile(again);
     if (!SameDevices(list, again)) __builtin_trap();

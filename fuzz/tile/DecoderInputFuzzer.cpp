@@ -9,11 +9,16 @@
 
 namespace {
 
+// Pictures up to 640 x 480: wide enough for every row path of the
+// converters, small enough that a fuzzed stream header does not make each
+// input allocate and clear the tables of a huge picture.
+constexpr int64_t kMaxPixels = 640 * 480;
+
 struct Engine {
   tile::H264Decoder decoder;
   tile::PictureConverter converter;
   Engine() {
-    decoder.Open();
+    decoder.Open(kMaxPixels);
     converter.InitTables();
   }
 };
@@ -26,8 +31,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // A fresh decoder per input keeps every input reproducible on its own.
-  Engine engine;
+  // One decoder for the run, flushed before each input: opening one costs
+  // more than decoding most inputs. The flush drops every picture and the
+  // decoding state; the stream parameter sets an earlier input sent stay,
+  // so a crash found here is reproduced with the corpus, not always alone.
+  static Engine engine;
+  engine.decoder.Flush();
   tile::FrameQueue queue;
   tilefuzz::forEachFrame(data, size, [&](std::unique_ptr<device::CFrame> frame) {
     if (frame) queue.Push(std::move(frame));

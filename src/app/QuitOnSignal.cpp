@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "app/ShellLog.h"
+#include "platform/AlertService.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ std::function<void()>& action() {
   return callback;
 }
 
+bool g_asked = false;
+
 bool openPipe() {
   if (g_pipe[0] >= 0) return true;
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_pipe) != 0) return false;
@@ -33,7 +36,13 @@ bool openPipe() {
     char bytes[16];
     while (::read(g_pipe[0], bytes, sizeof bytes) > 0) {
     }
+    if (g_asked) {
+      qCInfo(lcShell) << "Quit asked by a signal again; already quitting";
+      return;
+    }
+    g_asked = true;
     qCInfo(lcShell) << "Quit asked by a signal";
+    platform::AlertService::cancelAll();
     if (action()) action()();
   });
   return true;
@@ -41,9 +50,12 @@ bool openPipe() {
 
 }  // namespace
 
+void QuitOnSignal::quitApplication() { QCoreApplication::exit(0); }
+
 bool QuitOnSignal::install(std::function<void()> callback) {
   if (!QCoreApplication::instance() || !openPipe()) return false;
   action() = std::move(callback);
+  g_asked = false;
   struct sigaction sa = {};
   sa.sa_handler = onSignal;
   sigemptyset(&sa.sa_mask);

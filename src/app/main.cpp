@@ -8,6 +8,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   AppDelegate delegate(std::make_shared<LiveMainViewParts>());
   delegate.applicationDidFinishLaunching();
-  QuitOnSignal::install([] { QCoreApplication::quit(); });
+  QuitOnSignal::install();
   return app.exec();
 }

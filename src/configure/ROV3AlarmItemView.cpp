@@ -163,6 +163,9 @@ void ROV3AlarmItemView::clearControls() {
 void ROV3AlarmItemView::SetupUI() {
   if (m_iLastTableIndex != m_iSelectSubItem) CloseDelegate(m_iLastTableIndex);
   m_iLastTableIndex = m_iSelectSubItem;
+  // Every rebuild, of the same sub-page too, ends the open dialogs first:
+  // the area dialog stops its stream as its Cancel would.
+  DetachDialogs();
   removeTriggerView();
   delete m_content.data();
   clearControls();

@@ -916,6 +916,9 @@ void ROV3PTZItemView::TrackSave() {
 
 void ROV3PTZItemView::TrackCancel() {
   if (!m_preview.dialog) return;
+  // However the dialog ends, a recording it started is stopped as Stop would.
+  if (m_bRecording && m_trackChannel) sendPtz(m_trackChannel->GetIntValue(), PtzCommand::StopTrack, 0);
+  m_bRecording = false;
   if (m_content) m_content->show();
   if (m_trackChannel) {
     m_trackChannel->closePopOver();

@@ -1,5 +1,6 @@
 #include "device/ServerROV3.h"
 
+#include "device/ConfigBlockReader.h"
 #include "device/DeviceLog.h"
 #include "device/Rov3Packets.h"
 #include "device/ServerBaseProtocol.h"
@@ -472,49 +473,27 @@ void ServerROV3::ParseChannelColor(std::span<const uint8_t> data) {
 }
 
 void ServerROV3::ParseConfigureReply(std::span<const uint8_t> data) {
-  constexpr size_t kBlockHead = 12;
-  constexpr size_t kItemHead = 8;
   if (data.empty()) return;
-  uint32_t count = 0;
-  if (!LittleEndian::readU32(data, 4, count) || data.size() < kBlockHead) {
+  if (data.size() < ConfigBlockReader::kBlockHead) {
     qCWarning(lcDeviceLink) << "configuration block too short, dropped:" << data.size();
     return;
   }
-  if (count == 0) return;
-  const uint64_t headsEnd = kBlockHead + uint64_t{count} * kItemHead;
-  if (headsEnd > data.size()) {
-    qCWarning(lcDeviceLink) << "configuration item count beyond the block, dropped:" << count;
-    return;
-  }
   // Items are delivered while their data lies inside the block.
-  struct Item {
-    uint16_t id, number, length;
-    size_t offset;
-  };
-  std::vector<Item> items;
-  size_t offset = static_cast<size_t>(headsEnd);
-  for (uint32_t i = 0; i < count; ++i) {
-    Item item{0, 0, 0, offset};
-    const size_t at = kBlockHead + size_t{i} * kItemHead;
-    LittleEndian::readU16(data, at, item.id);
-    LittleEndian::readU16(data, at + 2, item.number);
-    LittleEndian::readU16(data, at + 4, item.length);
-    if (item.length > data.size() - offset) {
-      qCWarning(lcDeviceLink) << "configuration item data beyond the block, rest dropped";
-      break;
-    }
-    items.push_back(item);
-    offset += item.length;
+  const ConfigBlockReader block(data);
+  const auto& items = block.items();
+  if (items.size() < block.claimedCount()) {
+    qCWarning(lcDeviceLink) << "configuration block holds" << items.size() << "of the" << block.claimedCount()
+                            << "items it claims; the rest dropped";
   }
   // Cruise lists are items base + channel for the device's channels.
   const int cruiseChannels = std::min(m_iVideoChannelCount, kMaxCruiseChannels);
   for (size_t i = 0; i < items.size() && delegate(); ++i) {
-    const Item& item = items[i];
-    const int cruiseChannel = item.id - kRov3CruiseItemFirst;
-    if (cruiseChannel >= 0 && cruiseChannel < cruiseChannels) delegate()->OnPtzResult(cruiseChannel, item.number);
+    const ConfigBlockItem& item = items[i];
+    const int cruiseChannel = item.itemId - kRov3CruiseItemFirst;
+    if (cruiseChannel >= 0 && cruiseChannel < cruiseChannels) delegate()->OnPtzResult(cruiseChannel, item.elementCount);
     if (!delegate()) break;
-    delegate()->OnConfigureCommand(item.id, data.data() + item.offset, item.length, item.number,
-                                   i + 1 == items.size());
+    delegate()->OnConfigureCommand(item.itemId, item.payload.data(), static_cast<int>(item.payload.size()),
+                                   item.elementCount, i + 1 == items.size());
   }
 }
 

@@ -1,7 +1,9 @@
-# The shared media, format and PTZ records: plain C++, no Qt.
+# The shared media, format and PTZ records and the configuration block
+# reader: plain C++, no Qt.
 add_library(device_records STATIC
   ${CMAKE_CURRENT_LIST_DIR}/CFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChannelColor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ConfigBlockReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PtzCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tagBITMAPINFOHEADER.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tWAVEFORMATEX.cpp

@@ -13,6 +13,7 @@
 namespace {
 constexpr int kFields = 6;
 enum Field { kName = 0, kAddress, kPort, kUser, kPassword, kUUID };
+constexpr size_t kPasswordSlot = kPassword;
 
 bool wellFormed(const platform::PlistValue& element) {
   if (!element.isArray() || element.items().size() < kFields) return false;
@@ -22,6 +23,21 @@ bool wellFormed(const platform::PlistValue& element) {
     if (!v.isString() && !integerPort) return false;
   }
   return true;
+}
+
+// The password slot of an entry, as far as it has one: a string in the
+// fifth place of an array.
+bool holdsClearPassword(const platform::PlistValue& element) {
+  return element.isArray() && element.items().size() > kPasswordSlot && element.items()[kPasswordSlot].isString() &&
+         !element.items()[kPasswordSlot].toString().isEmpty();
+}
+
+platform::PlistValue withoutPassword(const platform::PlistValue& element) {
+  platform::PlistValue copy = platform::PlistValue::array();
+  for (size_t i = 0; i < element.items().size(); ++i) {
+    copy.append(i == kPasswordSlot ? platform::PlistValue::string(QString()) : element.items()[i]);
+  }
+  return copy;
 }
 
 int32_t portOf(const platform::PlistValue& v) {
@@ -36,6 +52,8 @@ QString DeviceListFile::path() { return platform::Paths::preferencesDir() + QStr
 void DeviceListFile::ReadDeviceListFromFile(DeviceList& list) {
   list.clear();
   m_clearInFile.clear();
+  m_skipped.clear();
+  m_blankedSkipped = false;
   m_madeUUIDs = false;
   QString error;
   const std::optional<platform::PlistValue> root = platform::Plist::readFile(path(), &error);
@@ -61,7 +79,7 @@ void DeviceListFile::ReadDeviceListFromFile(DeviceList& list) {
   if (!m_clearInFile.isEmpty()) {
     qCInfo(lcDevices) << "device list held" << m_clearInFile.size() << "passwords in clear; moving them to the keyring";
     SaveDeviceListToFile(list);
-  } else if (m_madeUUIDs) {
+  } else if (m_madeUUIDs || m_blankedSkipped) {
     SaveDeviceListToFile(list);
   }
 }
@@ -69,12 +87,26 @@ void DeviceListFile::ReadDeviceListFromFile(DeviceList& list) {
 void DeviceListFile::readElement(const platform::PlistValue& element, int index, DeviceList& list) {
   if (!wellFormed(element)) {
     qCWarning(lcDevices) << "device list entry" << index << "skipped: not six strings";
+    // No device is made of it, so its password has nowhere to go: it leaves
+    // the file, and the rest of the entry stays.
+    if (holdsClearPassword(element)) {
+      qCWarning(lcDevices) << "device list entry" << index << "held a password in clear; it is removed from the file";
+      m_blankedSkipped = true;
+      m_skipped.push_back(withoutPassword(element));
+    } else {
+      m_skipped.push_back(element);
+    }
     return;
   }
   const auto& f = element.items();
   QString uuid = f[kUUID].toString();
   if (!DeviceUUID::isValid(uuid)) {
     qCWarning(lcDevices) << "device list entry" << index << "has an unusable device UUID; a new one is made";
+    uuid = DeviceUUID::generate();
+    m_madeUUIDs = true;
+  } else if (list.FindDeviceItem(uuid)) {
+    // Two devices on one UUID would share one password in the store.
+    qCWarning(lcDevices) << "device list entry" << index << "repeats an earlier device UUID; a new one is made";
     uuid = DeviceUUID::generate();
     m_madeUUIDs = true;
   }
@@ -171,6 +203,7 @@ bool DeviceListFile::SaveDeviceListToFile(const DeviceList& list) {
     element.append(platform::PlistValue::string(item->m_strDeviceUUID()));
     root.append(std::move(element));
   }
+  for (const platform::PlistValue& skipped : m_skipped) root.append(skipped);
   forgetRemovedDevices(list);
   QString error;
   if (!platform::Plist::writeXml(path(), root, platform::Plist::FileMode::Private, &error)) {

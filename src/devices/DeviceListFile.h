@@ -5,13 +5,12 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
+
+#include "platform/PlistValue.h"
 
 class DeviceItem;
 class DeviceList;
-
-namespace platform {
-class PlistValue;
-}
 
 // DeviceList.plist in the preferences folder: an array of devices, each an
 // array of six strings (name, address, port, user name, password, device
@@ -21,15 +20,18 @@ class PlistValue;
 // A write stores only the passwords the store does not hold yet (each
 // device's PasswordState), so the store ends up as if every password had been
 // stored again. The file is outside input: malformed elements are skipped
-// with a log line. Files are written with mode 0600.
+// with a log line and written back as they were, behind the devices, save
+// for a password in their password slot, which is blanked at once. Files
+// are written with mode 0600.
 class DeviceListFile {
  public:
   static QString path();
 
   // Empties the list and fills it from the file; a missing or unreadable
-  // file leaves it empty. A password the file holds in clear is stored and
-  // the file rewritten at once. A password a locked keyring holds back
-  // leaves its device Unread.
+  // file leaves it empty. A password the file holds in clear is stored (or,
+  // in a skipped entry, dropped) and the file rewritten at once. A password
+  // a locked keyring holds back leaves its device Unread. A device UUID that
+  // is unusable or repeats an earlier entry's is made anew.
   void ReadDeviceListFromFile(DeviceList& list);
   // Writes the list (also an empty one); false on failure, logged as
   // "Write server list failed" and told to the save-failed handler.
@@ -55,6 +57,10 @@ class DeviceListFile {
   // Clear passwords as an older file held them, by device UUID, until the
   // store takes them.
   QHash<QString, QString> m_clearInFile;
+  // The entries the last read skipped, as they are written back.
+  std::vector<platform::PlistValue> m_skipped;
+  // The last read blanked a password in a skipped entry.
+  bool m_blankedSkipped = false;
   // Device UUIDs whose passwords may be in the store.
   QSet<QString> m_storedUUIDs;
   std::function<void()> m_notKept;

@@ -24,6 +24,8 @@ class AlertPresenter {
  public:
   virtual ~AlertPresenter() = default;
   virtual void present(const AlertRequest& request, std::function<void(int)> answer) = 0;
+  // Takes the alert shown last off the screen without an answer.
+  virtual void withdraw() = 0;
 };
 
 }  // namespace platform

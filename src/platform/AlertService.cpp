@@ -18,6 +18,7 @@ struct State {
   std::deque<Pending> waiting;
   bool open = false;
   AlertReply openReply;
+  int openCancel = kAlertDefault;
   // Tells answers of the open alert from late answers of an older one.
   quint64 serial = 0;
 };
@@ -54,6 +55,7 @@ void openNext() {
   s.waiting.pop_front();
   s.open = true;
   s.openReply = std::move(next.reply);
+  s.openCancel = next.request.alternateButton.isEmpty() ? kAlertDefault : kAlertAlternate;
   const quint64 serial = ++s.serial;
   presenter().present(next.request, [serial](int answer) { answered(serial, answer); });
 }
@@ -68,6 +70,14 @@ void AlertService::show(const AlertRequest& request, AlertReply reply) {
 bool AlertService::isOpen() { return state().open; }
 
 int AlertService::waitingCount() { return int(state().waiting.size()); }
+
+void AlertService::cancelAll() {
+  State& s = state();
+  s.waiting.clear();
+  if (!s.open) return;
+  presenter().withdraw();
+  answered(s.serial, s.openCancel);
+}
 
 void AlertService::setPresenter(std::unique_ptr<AlertPresenter> p) {
   State& s = state();

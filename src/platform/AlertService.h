@@ -16,6 +16,11 @@ class AlertService {
   static void show(const AlertRequest& request, AlertReply reply = {});
   static bool isOpen();
   static int waitingCount();
+  // Takes every alert down, as when the application quits: the waiting
+  // ones are dropped unanswered, the open one is closed and answered as its
+  // Cancel would be (the alternate answer when it has that button; an alert
+  // with only its default button has no other way to close).
+  static void cancelAll();
   // Replaces what puts alerts on the screen (tests read and answer them);
   // null restores the window presenter. Forgets open and waiting alerts.
   static void setPresenter(std::unique_ptr<AlertPresenter> presenter);

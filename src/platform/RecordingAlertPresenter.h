@@ -12,6 +12,7 @@ namespace platform {
 class RecordingAlertPresenter : public AlertPresenter {
  public:
   void present(const AlertRequest& request, std::function<void(int)> answer) override;
+  void withdraw() override { m_answer = nullptr; }
 
   const QList<AlertRequest>& shown() const { return m_shown; }
   bool isShowing() const { return bool(m_answer); }

@@ -51,6 +51,12 @@ void AlertWindow::finish(int answer) {
   if (report) report(answer);
 }
 
+void AlertWindow::withdraw() {
+  m_answer = nullptr;
+  hide();
+  deleteLater();
+}
+
 WidgetAlertPresenter::~WidgetAlertPresenter() {
   if (m_window && QCoreApplication::instance()) delete m_window;
 }
@@ -60,6 +66,11 @@ void WidgetAlertPresenter::present(const AlertRequest& request, std::function<vo
   m_window->adjustSize();
   m_window->centreOnMainWindow();
   m_window->open();
+}
+
+void WidgetAlertPresenter::withdraw() {
+  if (m_window) m_window->withdraw();
+  m_window = nullptr;
 }
 
 }  // namespace platform

@@ -15,6 +15,8 @@ class AlertWindow : public ModalWindow {
   Q_OBJECT
  public:
   AlertWindow(const AlertRequest& request, std::function<void(int)> answer);
+  // Hides the window and lets it go without an answer.
+  void withdraw();
 
  private:
   void addButton(QHBoxLayout* row, const QString& title, int answer, bool isDefault);
@@ -27,6 +29,7 @@ class WidgetAlertPresenter : public AlertPresenter {
  public:
   ~WidgetAlertPresenter() override;
   void present(const AlertRequest& request, std::function<void(int)> answer) override;
+  void withdraw() override;
 
  private:
   QPointer<AlertWindow> m_window;

@@ -29,6 +29,11 @@ constexpr double kHeaderHeight = 40;
 constexpr double kRowHeight = 40;
 constexpr double kBarLeft = 130;
 constexpr double kRulerHeight = 30;
+constexpr double kBarRightInset = 5;
+// The ruler puts a 2-point line before each mark's label and 3 points
+// between a label's end and the next one.
+constexpr double kRulerLineWidth = 2;
+constexpr double kRulerGap = 3;
 constexpr int32_t kLastErrorReported = 1002;
 constexpr int kTileAllowed = 2;  // the tile state of a link that is back
 
@@ -87,8 +92,14 @@ void PlaybackView::InitRFileSearchView(const Rect& frame) {
 
 void PlaybackView::InitTimeSearchView(const Rect& frame) {
   m_timePane = newPane(frame, m_content);
-  AddTimeLableToView({0, frame.height - kRulerHeight, frame.width, kRulerHeight}, static_cast<float>(kBarLeft),
-                     m_timePane);
+  // The ruler's hours lie over the day bars: its six marks four hours apart
+  // span the bar's width, each line on its hour. The ruler is as wide as that
+  // asks; the plain header bar behind it fills the rest of the pane.
+  const double barWidth = frame.width - kBarLeft - kBarRightInset;
+  AddTableHeaderToView({0, frame.height - kRulerHeight, frame.width, kRulerHeight}, {}, m_timePane);
+  const double rulerLeft = kBarLeft + kRulerLineWidth;
+  AddTimeLableToView({0, frame.height - kRulerHeight, rulerLeft + barWidth - 6 * kRulerGap, kRulerHeight},
+                     static_cast<float>(rulerLeft), m_timePane);
   const double visible = frame.height - kRulerHeight;
   platform::ScrollView* scroll = AddScrollViewToView({0, 0, frame.width, visible}, 1, m_timePane);
   if (!scroll) return;
@@ -107,7 +118,7 @@ void PlaybackView::InitTimeSearchView(const Rect& frame) {
     m_playButtons.append(play);
     BaseNSLable* label = AddLableToView({38, y + 8, 90, 24}, QStringLiteral("CH:%1").arg(c + 1), c, doc);
     if (label) label->setTextColor(Qt::black);
-    m_bars.append(AddScheduleToView({kBarLeft, y + 5, docWidth - kBarLeft - 5, 30}, kDayBarTag + c, doc));
+    m_bars.append(AddScheduleToView({kBarLeft, y + 5, docWidth - kBarLeft - kBarRightInset, 30}, kDayBarTag + c, doc));
   }
   scroll->setDocumentView(doc);
   scroll->scrollPoint({0, docHeight - visible});  // channel 1 first

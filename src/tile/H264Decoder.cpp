@@ -19,7 +19,7 @@ H264Decoder::H264Decoder() = default;
 
 H264Decoder::~H264Decoder() { Close(); }
 
-bool H264Decoder::Open() {
+bool H264Decoder::Open(int64_t maxPixels) {
   // Damaged frames are reported by our own single line, not by the library's
   // line per damaged slice.
   static std::once_flag quiet;
@@ -39,6 +39,7 @@ bool H264Decoder::Open() {
   m_pCodecContext->flags |= AV_CODEC_FLAG_LOW_DELAY;
   m_pCodecContext->thread_count = 1;
   m_pCodecContext->thread_type = 0;
+  if (maxPixels > 0) m_pCodecContext->max_pixels = maxPixels;
   if (avcodec_open2(m_pCodecContext, codec, nullptr) < 0) {
     CloseLocked();
     return false;
@@ -62,6 +63,11 @@ void H264Decoder::CloseLocked() {
 bool H264Decoder::IsOpen() const {
   std::lock_guard<std::mutex> guard(m_pDecodeHandleLock);
   return m_pCodecContext != nullptr;
+}
+
+void H264Decoder::Flush() {
+  std::lock_guard<std::mutex> guard(m_pDecodeHandleLock);
+  if (m_pCodecContext) avcodec_flush_buffers(m_pCodecContext);
 }
 
 bool H264Decoder::Decode(const uint8_t* data, int length, const PictureSink& sink) {

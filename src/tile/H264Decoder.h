@@ -31,10 +31,14 @@ class H264Decoder {
   H264Decoder(const H264Decoder&) = delete;
   H264Decoder& operator=(const H264Decoder&) = delete;
 
-  // False when the decoder cannot be found, allocated or opened.
-  bool Open();
+  // False when the decoder cannot be found, allocated or opened. A picture
+  // limit above 0 refuses streams whose pictures hold more pixels.
+  bool Open(int64_t maxPixels = 0);
   void Close();
   bool IsOpen() const;
+  // Drops every picture held and the decoding state, as before the first
+  // access unit, keeping the open decoder and its buffers.
+  void Flush();
   // Decodes one access unit (start codes included); the sink sees each
   // picture while it is valid. False when the decoder refused the data.
   bool Decode(const uint8_t* data, int length, const PictureSink& sink);

@@ -476,6 +476,33 @@ TEST_F(AlarmDialogsEndToEnd, PtzEntriesWithEveryFlagSetAndNoPresetsOrCruises) {
   EXPECT_EQ(ptz.mid(16, 16), entries.mid(16, 16));                              // source 1 untouched
 }
 
+TEST_F(AlarmDialogsEndToEnd, ChoosingTheShownEntryAgainClosesTheDialogsAndStopsThePreview) {
+  Recorder(4, 2, 2, false);
+  Streaming();
+  Connect();
+  ROV3AlarmItemView* page = Show(16);
+  ASSERT_TRUE(page && page->m_pMotionAreaBtn(0));
+  QTest::mouseClick(page->m_pMotionAreaBtn(0), Qt::LeftButton);
+  ASSERT_TRUE(page->m_pAreaView());
+  EXPECT_TRUE(spinUntil([&] { return recorder.liveMask() == 0b1; }));
+  const int stops = Stops();
+  const auto queries = recorder.packetsWith(0x403).size();
+  Click(16);
+  ASSERT_TRUE(spinUntil([&] { return recorder.packetsWith(0x403).size() > queries && !frame->overlayShowing(); }));
+  EXPECT_TRUE(spinUntil([&] { return !page->m_pAreaView(); }));
+  EXPECT_TRUE(spinUntil([&] { return Stops() == stops + 1 && recorder.liveMask() == 0; }));
+  EXPECT_FALSE(page->m_pBaseView()->isHidden());
+  ASSERT_TRUE(page->m_pMotionAreaBtn(0));
+  // The same for the trigger dialog of the rebuilt table.
+  page->InitTriggerUI(1);
+  ASSERT_TRUE(page->triggerDialog());
+  const auto again = recorder.packetsWith(0x403).size();
+  Click(16);
+  ASSERT_TRUE(spinUntil([&] { return recorder.packetsWith(0x403).size() > again && !frame->overlayShowing(); }));
+  EXPECT_TRUE(spinUntil([&] { return !page->triggerDialog(); }));
+  EXPECT_FALSE(page->m_pBaseView()->isHidden());
+}
+
 TEST_F(AlarmDialogsEndToEnd, LeavingTheSubPageClosesTheDialogsAndStopsThePreview) {
   Recorder(4, 2, 2, false);
   Streaming();

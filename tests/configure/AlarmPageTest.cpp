@@ -9,7 +9,7 @@
 #include "RecordingConfigureFrame.h"
 #include "SimConfigStore.h"
 #include "configure/ROV3AlarmItemView.h"
-#include "configure/records/ConfigBlockReader.h"
+#include "device/ConfigBlockReader.h"
 #include "platform/ManualScheduler.h"
 #include "ui/BaseNSLable.h"
 #include "ui/BaseNSSchedule.h"
@@ -24,7 +24,7 @@ uint32_t alarmGet32(const QByteArray& b, int at) { return alarmGet16(b, at) | (a
 uint64_t alarmGet64(const QByteArray& b, int at) { return alarmGet32(b, at) | (uint64_t{alarmGet32(b, at + 4)} << 32); }
 QString alarmText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 QByteArray alarmPayloadOf(const QByteArray& block, int id) {
-  const configure::ConfigBlockReader reader(
+  const device::ConfigBlockReader reader(
       {reinterpret_cast<const uint8_t*>(block.constData()), static_cast<size_t>(block.size())});
   for (const auto& item : reader.items()) {
     if (item.itemId == id) return QByteArray(reinterpret_cast<const char*>(item.payload.data()), qsizetype(item.payload.size()));

@@ -7,7 +7,7 @@
 #include "configure/CruiseListDialog.h"
 #include "configure/CruisePreviewDialog.h"
 #include "configure/ROV3PTZItemView.h"
-#include "configure/records/ConfigBlockReader.h"
+#include "device/ConfigBlockReader.h"
 #include "tile/Player_UI.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSComboBox.h"
@@ -106,7 +106,7 @@ class CruiseEndToEnd : public configuretest::ConfigureLinkRig {
   }
   // The cruises of one channel's cruise item in a saved block.
   static std::vector<SavedCruise> CruisesIn(const QByteArray& block, int channel) {
-    const configure::ConfigBlockReader reader(
+    const device::ConfigBlockReader reader(
         {reinterpret_cast<const uint8_t*>(block.constData()), static_cast<size_t>(block.size())});
     for (const auto& item : reader.items()) {
       if (item.itemId != 0xF840 + channel) continue;

@@ -8,7 +8,7 @@
 #include "configure/ROV3BasicItemView.h"
 #include "configure/ROV3LiveItemView.h"
 #include "configure/ROV3UserItemView.h"
-#include "configure/records/ConfigBlockReader.h"
+#include "device/ConfigBlockReader.h"
 #include "platform/AlertService.h"
 #include "platform/ManualScheduler.h"
 #include "platform/RecordingAlertPresenter.h"
@@ -38,7 +38,7 @@ QList<int> ids(const QByteArray& block) {
 }
 // The payload of an item in a saved block.
 QByteArray generalPayloadOf(const QByteArray& block, int id) {
-  const configure::ConfigBlockReader reader(
+  const device::ConfigBlockReader reader(
       {reinterpret_cast<const uint8_t*>(block.constData()), static_cast<size_t>(block.size())});
   for (const auto& item : reader.items()) {
     if (item.itemId == id) return QByteArray(reinterpret_cast<const char*>(item.payload.data()), qsizetype(item.payload.size()));

@@ -459,19 +459,27 @@ TEST_F(PtzPagesEndToEnd, TrackRecordsOnTheDialogsChannel) {
   EXPECT_TRUE(CommandsArrive({{3, 28, 0}}));
   EXPECT_EQ(page->m_pTrackSaveBtn()->title(), ptzText("Configure_PTZ_Advanced_Track_StartRecord"));
 
-  // Return while recording sends no stop.
+  // Return while recording stops the recording first, as Stop does.
   QTest::mouseClick(page->m_pTrackSaveBtn(), Qt::LeftButton);
   EXPECT_TRUE(CommandsArrive({{3, 27, 0}}));
   page->TrackCancel();
-  EXPECT_TRUE(CommandsArrive({}));
+  EXPECT_TRUE(CommandsArrive({{3, 28, 0}}));
   EXPECT_FALSE(page->m_pPtzVideoView());
   ASSERT_TRUE(spinUntil([&] { return recorder.liveMask() == 0; }));
+  // Return when not recording sends nothing.
+  QTest::mouseClick(page->setButton(2, 1), Qt::LeftButton);
+  page->TrackCancel();
+  EXPECT_TRUE(CommandsArrive({}));
 
   // A new dialog starts not recording.
   QTest::mouseClick(page->setButton(2, 0), Qt::LeftButton);
   EXPECT_FALSE(page->m_bRecording);
   QTest::mouseClick(page->m_pTrackSaveBtn(), Qt::LeftButton);
   EXPECT_TRUE(CommandsArrive({{0, 27, 0}}));
+  // Leaving the sub-page while recording stops the recording too.
+  Click(26);
+  EXPECT_TRUE(CommandsArrive({{0, 28, 0}}));
+  EXPECT_FALSE(page->m_pPtzVideoView());
 }
 
 // ---- leaving the sub-page

@@ -12,7 +12,7 @@
 #include "TestEnvironment.h"
 #include "configure/DVRLocalItemView.h"
 #include "configure/ROV3ScheduleItemView.h"
-#include "configure/records/ConfigBlockReader.h"
+#include "device/ConfigBlockReader.h"
 #include "configure/records/_week_schedule.h"
 #include "platform/LocalSettings.h"
 #include "platform/ManualScheduler.h"
@@ -74,7 +74,7 @@ class SchedulePage : public ::testing::Test {
     EXPECT_EQ(frame.saves.size(), 1);
     if (frame.saves.isEmpty()) return {};
     const QByteArray& block = frame.saves.last();
-    const configure::ConfigBlockReader reader(
+    const device::ConfigBlockReader reader(
         {reinterpret_cast<const uint8_t*>(block.constData()), static_cast<size_t>(block.size())});
     EXPECT_EQ(reader.items().size(), 1u);
     if (reader.items().empty()) return {};

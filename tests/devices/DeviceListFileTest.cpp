@@ -11,6 +11,7 @@
 #include "platform/Plist.h"
 #include "platform/PlistValue.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -188,6 +189,25 @@ TEST_F(DeviceListFileTest, UnusableDeviceUUIDsAreReplaced) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(again.at(i)->m_strDeviceUUID(), list.at(i)->m_strDeviceUUID());
 }
 
+TEST_F(DeviceListFileTest, ARepeatedDeviceUUIDIsReplacedSoNoTwoDevicesShareAPassword) {
+  writeFile(PlistValue::array({strings({"Gate", "a", "80", "u", "secret", "777"}),
+                               strings({"Yard", "b", "80", "u", "", "777"})}));
+  file.ReadDeviceListFromFile(list);
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(list.at(0)->m_strDeviceUUID(), "777");
+  EXPECT_NE(list.at(1)->m_strDeviceUUID(), "777");
+  EXPECT_TRUE(DeviceUUID::isValid(list.at(1)->m_strDeviceUUID()));
+  EXPECT_EQ(list.at(1)->m_strDeviceUserPassword(), "");
+  DeviceList again;
+  DeviceListFile().ReadDeviceListFromFile(again);
+  ASSERT_EQ(again.count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(again.at(i)->m_strDeviceUUID(), list.at(i)->m_strDeviceUUID()) << i;
+    EXPECT_EQ(again.at(i)->m_strDeviceUserPassword(), list.at(i)->m_strDeviceUserPassword()) << i;
+  }
+  EXPECT_EQ(again.at(0)->m_strDeviceUserPassword(), "secret");
+}
+
 TEST_F(DeviceListFileTest, MissingOrForeignFilesGiveAnEmptyList) {
   add("Stale", "", "1");
   file.ReadDeviceListFromFile(list);
@@ -285,6 +305,48 @@ TEST_F(DeviceListFileTest, ClearPasswordsAreMovedToTheStoreAtOnceAndTheFileMadeP
     ASSERT_EQ(::stat(QFile::encodeName(DeviceListFile::path()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << c.what;
   }
+}
+
+TEST_F(DeviceListFileTest, ASkippedEntryLosesItsClearPasswordAtOnceAndKeepsTheRest) {
+  PlistValue five = strings({"Five", "a", "80", "u", "clear-5"});
+  PlistValue intAddress = PlistValue::array({PlistValue::string("Int"), PlistValue::integer(7), PlistValue::string("80"),
+                                             PlistValue::string("u"), PlistValue::string("clear-i"),
+                                             PlistValue::string("905")});
+  PlistValue noPassword = strings({"Four", "b", "80", "u"});
+  const PlistValue good = strings({"Good", "c", "80", "u", "", "906"});
+  const struct {
+    const char* what;
+    PlistValue file;
+    PlistValue after;
+  } cases[] = {
+      {"only skipped entries", PlistValue::array({five, noPassword}),
+       PlistValue::array({strings({"Five", "a", "80", "u", ""}), noPassword})},
+      {"beside a device", PlistValue::array({intAddress, good}),
+       PlistValue::array({good, PlistValue::array({PlistValue::string("Int"), PlistValue::integer(7),
+                                                   PlistValue::string("80"), PlistValue::string("u"),
+                                                   PlistValue::string(""), PlistValue::string("905")})})},
+  };
+  for (const auto& c : cases) {
+    writeFile(c.file);
+    DeviceListFile reader;
+    DeviceList read;
+    reader.ReadDeviceListFromFile(read);
+    EXPECT_EQ(readBack(), c.after) << c.what;
+    QFile written(DeviceListFile::path());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(written.readAll().contains("clear-")) << c.what;
+    // Later writes keep the skipped entries as they are now.
+    ASSERT_TRUE(reader.SaveDeviceListToFile(read));
+    EXPECT_EQ(readBack(), c.after) << c.what;
+  }
+  // A file whose skipped entries hold no password is left alone.
+  writeFile(PlistValue::array({noPassword}));
+  const QDateTime before = QFileInfo(DeviceListFile::path()).lastModified();
+  ASSERT_TRUE(QFile::setPermissions(DeviceListFile::path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  file.ReadDeviceListFromFile(list);
+  EXPECT_EQ(QFileInfo(DeviceListFile::path()).lastModified(), before);
+  EXPECT_EQ(QFileInfo(DeviceListFile::path()).permissions() & QFileDevice::WriteOwner, 0);
+  ASSERT_TRUE(QFile::setPermissions(DeviceListFile::path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
 
 TEST_F(DeviceListFileTest, FailedWritesGoToTheSaveFailedHandler) {

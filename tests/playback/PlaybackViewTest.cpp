@@ -18,6 +18,7 @@
 #include "playback/PlaybackView.h"
 #include "playback/RemotePlayback_UI.h"
 #include "ui/BaseNSCheckBox.h"
+#include "ui/BaseNSLable.h"
 #include "ui/BaseNSSchedule.h"
 #include "ui/BaseNSSlider.h"
 #include "ui/BaseNSTabBar.h"
@@ -155,6 +156,36 @@ TEST_F(PlaybackPage, ADeviceTabOfADeviceOffLineStaysOnTheLocalFiles) {
   Tab(PlaybackView::kTabEvent);
   EXPECT_TRUE(page->pane(1)->isVisible());
   EXPECT_TRUE(Alerts().isEmpty());
+}
+
+// The hour marks of the time pane's ruler stand where the day bars have
+// their hours, and the ruler's last hours end with the bars, inside the pane.
+TEST_F(PlaybackPage, TheTimeRulerLinesUpWithTheDayBars) {
+  for (int channels : {4, 16}) {
+    Setup(channels);
+    Tab(PlaybackView::kTabTime);
+    QWidget* pane = page->pane(2);
+    ASSERT_TRUE(pane);
+    BaseNSSchedule* bar = page->dayBar(0);
+    ASSERT_TRUE(bar);
+    const QRect barRect(bar->mapTo(pane, QPoint(0, 0)), bar->size());
+    const QStringList hours = {"00:00", "04:00", "08:00", "12:00", "16:00", "20:00"};
+    QList<QRect> labels;
+    for (const QString& hour : hours) {
+      for (BaseNSLable* label : pane->findChildren<BaseNSLable*>()) {
+        if (label->stringValue() == hour) labels.append(QRect(label->mapTo(pane, QPoint(0, 0)), label->size()));
+      }
+    }
+    ASSERT_EQ(labels.size(), 6) << channels;
+    for (int k = 0; k < 6; ++k) {
+      // The mark's line ends a point before its label.
+      const double mark = labels[k].x() - 2.0;
+      const double hour = barRect.x() + k * barRect.width() / 6.0;
+      EXPECT_NEAR(mark, hour, 1.5) << channels << " channels, " << hours[k].toStdString();
+    }
+    EXPECT_NEAR(labels[5].x() + labels[5].width(), barRect.x() + barRect.width(), 3.0) << channels;
+    EXPECT_LE(labels[5].x() + labels[5].width(), pane->width()) << channels;
+  }
 }
 
 TEST_F(PlaybackPage, TimeRecordsMarkTheirCutSpansOnTheChannelsBar) {

@@ -248,3 +248,34 @@ TEST(PictureConverterPool, AScreenThatKeepsUpCyclesTwoBuffers) {
   }
   for (size_t i = 2; i < used.size(); ++i) EXPECT_EQ(used[i], used[i - 2]) << "picture " << i;
 }
+
+// The decoder alone: a picture limit refuses larger streams, and a flush
+// drops what it held so that decoding starts again at the next key frame of
+// the same stream.
+TEST(H264DecoderAlone, APictureLimitRefusesLargerStreamsAndAFlushStartsAgain) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  ASSERT_GE(f.units.size(), 3u);
+  auto decodeAll = [&](H264Decoder& decoder) {
+    int pictures = 0;
+    for (const AccessUnit& unit : f.units) {
+      decoder.Decode(reinterpret_cast<const uint8_t*>(unit.bytes.constData()), int(unit.bytes.size()),
+                     [&](const YuvPicture& p) { pictures += p.width == 352 && p.height == 288; });
+    }
+    return pictures;
+  };
+  const struct {
+    int64_t limit;
+    bool decodes;
+  } cases[] = {{0, true}, {640 * 480, true}, {320 * 240, false}};
+  for (const auto& c : cases) {
+    H264Decoder decoder;
+    ASSERT_TRUE(decoder.Open(c.limit)) << c.limit;
+    EXPECT_EQ(decodeAll(decoder), c.decodes ? int(f.units.size()) : 0) << c.limit;
+  }
+  H264Decoder decoder;
+  ASSERT_TRUE(decoder.Open());
+  EXPECT_EQ(decodeAll(decoder), int(f.units.size()));
+  decoder.Flush();
+  EXPECT_TRUE(decoder.IsOpen());
+  EXPECT_EQ(decodeAll(decoder), int(f.units.size()));
+}

@@ -41,6 +41,12 @@ void PtzLists::readCruises(int channel, std::span<const uint8_t> payload, int el
     qCWarning(lcConfigure) << "cruise item claims more cruises than it holds: channel" << channel << "claimed"
                            << elementCount << "bytes" << payload.size();
   }
+  // Points live behind the heads, and each byte there belongs to one cruise
+  // at most: a run is cut where the payload or an earlier cruise's run
+  // begins, so the item yields (payload - 48 x heads) / 4 points in all.
+  const size_t pointsFrom = count * kCruiseRecord;
+  std::vector<std::pair<size_t, size_t>> taken;
+  bool cut = false;
   for (size_t i = 0; i < count; ++i) {
     const auto record = payload.subspan(i * kCruiseRecord, kCruiseRecord);
     device::LittleEndian::Reader in(record);
@@ -51,22 +57,40 @@ void PtzLists::readCruises(int channel, std::span<const uint8_t> payload, int el
     cruise.setM_strCrusieName(nameAt(record, 8));
     uint32_t pointsAt = 0;
     device::LittleEndian::readU32(record, 44, pointsAt);
+    const auto [begin, end] = pointRun(pointsAt, claimedPoints, pointsFrom, payload.size(), taken);
+    const size_t held = (end - begin) / kPointSize;
+    if (held < claimedPoints) cut = true;
     std::vector<device::PresetAtom> points;
-    for (uint64_t p = 0; p < claimedPoints; ++p) {
-      const uint64_t at = uint64_t{pointsAt} + p * kPointSize;
-      if (at + kPointSize > payload.size()) break;
-      const auto bytes = payload.subspan(static_cast<size_t>(at), kPointSize);
-      device::LittleEndian::Reader point(bytes);
+    points.reserve(held);
+    for (size_t at = begin; at + kPointSize <= end; at += kPointSize) {
+      device::LittleEndian::Reader point(payload.subspan(at, kPointSize));
       device::PresetAtom preset;
       preset.setM_iPresetIndex(point.u8());
       preset.setM_iWellSpeed(point.u8());
       preset.setM_iWellTime(point.u16());
       points.push_back(std::move(preset));
     }
+    if (held) taken.emplace_back(begin, begin + held * kPointSize);
     cruise.setM_iPrsetsNumInCrusie(static_cast<int>(points.size()));
     cruise.setM_PresetArray(std::move(points));
     m_cruises.push_back(std::move(cruise));
   }
+  if (cut) {
+    qCWarning(lcConfigure) << "cruise item with point runs outside its points or over each other: channel" << channel
+                           << "bytes" << payload.size();
+  }
+}
+
+std::pair<size_t, size_t> PtzLists::pointRun(uint32_t at, uint32_t claimed, size_t pointsFrom, size_t size,
+                                             const std::vector<std::pair<size_t, size_t>>& taken) {
+  if (at < pointsFrom || at >= size) return {0, 0};
+  const size_t begin = at;
+  size_t end = static_cast<size_t>(std::min<uint64_t>(size, uint64_t{at} + uint64_t{claimed} * kPointSize));
+  for (const auto& [from, to] : taken) {
+    if (begin >= from && begin < to) return {0, 0};
+    if (from > begin) end = std::min(end, from);
+  }
+  return {begin, end};
 }
 
 std::vector<device::PresetAtom*> PtzLists::GetChannelPresetAtomArray(int channel) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "device/CruiseAtom.h"
@@ -12,8 +13,9 @@ namespace configure {
 // The PTZ presets and cruises of every channel as the device reported them
 // in its items 0xF800 + channel and 0xF840 + channel, in reading order.
 // Readers stay inside the payload: presets count whole 40-byte records; a
-// cruise is read only when its 48-byte head lies wholly inside the payload,
-// and of its points only those lying wholly inside it.
+// cruise is read only when its 48-byte head lies wholly inside the payload;
+// its points only where they lie wholly inside the payload behind the heads
+// and outside the runs of the cruises read before it.
 class PtzLists {
  public:
   static constexpr size_t kPresetRecord = 40;
@@ -34,6 +36,13 @@ class PtzLists {
   void replaceChannelCruises(int channel, const std::vector<device::CruiseAtom>& cruises);
 
  private:
+  // The byte range [first, second) of the payload whose points a cruise
+  // takes: empty when its run starts inside the heads, past the payload or
+  // inside an earlier cruise's run; otherwise cut at the payload's end and
+  // at the next earlier run.
+  static std::pair<size_t, size_t> pointRun(uint32_t at, uint32_t claimed, size_t pointsFrom, size_t size,
+                                            const std::vector<std::pair<size_t, size_t>>& taken);
+
   std::vector<device::PresetAtom> m_presets;
   std::vector<device::CruiseAtom> m_cruises;
 };

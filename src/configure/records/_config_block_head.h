@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "device/codec/LittleEndian.h"
 
@@ -20,8 +19,6 @@ struct _config_block_head {
   uint32_t constant = kConstant;
 
   void encode(device::LittleEndian::Writer& out) const;
-  // Nothing when fewer than 12 bytes remain.
-  static std::optional<_config_block_head> decode(device::LittleEndian::Reader& in);
 
   bool operator==(const _config_block_head&) const = default;
 };

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "device/codec/LittleEndian.h"
 
@@ -22,8 +21,6 @@ struct _config_item_head {
   uint16_t elementLength = 0;
 
   void encode(device::LittleEndian::Writer& out) const;
-  // Nothing when fewer than 8 bytes remain.
-  static std::optional<_config_item_head> decode(device::LittleEndian::Reader& in);
 
   bool operator==(const _config_item_head&) const = default;
 };

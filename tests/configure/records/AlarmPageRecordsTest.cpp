@@ -10,9 +10,10 @@
 #include "TestBytes.h"
 #include "configure/records/AlarmPageBuffers.h"
 #include "configure/records/AlarmSaveBlocks.h"
-#include "configure/records/ConfigBlockReader.h"
+#include "device/ConfigBlockReader.h"
 
 using namespace configure;
+using device::ConfigBlockReader;
 
 namespace {
 

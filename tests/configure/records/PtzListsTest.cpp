@@ -74,7 +74,8 @@ TEST(PtzLists, DamagedCruiseItemsStayInsideThePayload) {
       {"points past the payload", one(5, 4000).u32(1).b, 1, 1, 0},
       {"offset near 2^32", one(5, 0xFFFFFFFE).u32(1).b, 1, 1, 0},
       {"more points claimed than held", one(1000000, 48).u32(1).u32(2).b, 1, 1, 2},
-      {"points inside the heads", one(2, 40).b, 1, 1, 2},
+      {"points inside the heads", one(2, 40).b, 1, 1, 0},
+      {"a run from the cruise's own head", one(200, 0).u32(1).u32(2).b, 1, 1, 0},
       {"a point cut short", one(2, 48).u32(1).u16(2).b, 1, 1, 1},
   };
   for (const auto& c : cases) {
@@ -84,6 +85,69 @@ TEST(PtzLists, DamagedCruiseItemsStayInsideThePayload) {
     if (c.cruises) {
       EXPECT_EQ(lists.m_PtzCruiseArray()[0].m_PresetArray().size(), c.pointsOfFirst) << c.name;
       EXPECT_EQ(lists.m_PtzCruiseArray()[0].m_iPrsetsNumInCrusie(), static_cast<int>(c.pointsOfFirst)) << c.name;
+    }
+  }
+}
+
+// Every head of a full-length item claims 2^32 - 1 points at offset 0: the
+// heads are no points, and no cruise may read them.
+TEST(PtzLists, AFullItemOfHeadsClaimingEveryPointYieldsNoPoints) {
+  TestBytes b;
+  for (uint32_t i = 0; i < 1365; ++i) cruiseHead(b, i, 0xFFFFFFFFu, "c", 0);
+  ASSERT_EQ(b.size(), 65520u);
+  PtzLists lists;
+  for (int channel = 0; channel < 4; ++channel) lists.readCruises(channel, b.b, 1365);
+  ASSERT_EQ(lists.m_PtzCruiseArray().size(), 4u * 1365);
+  size_t points = 0;
+  for (const auto& c : lists.m_PtzCruiseArray()) points += c.m_PresetArray().size();
+  EXPECT_EQ(points, 0u);
+  // The same heads pointing behind themselves share the points there.
+  TestBytes behind;
+  for (uint32_t i = 0; i < 10; ++i) cruiseHead(behind, i, 0xFFFFFFFFu, "c", 480);
+  for (int p = 0; p < 100; ++p) behind.u8(1).u8(2).u16(5);
+  PtzLists shared;
+  shared.readCruises(0, behind.b, 10);
+  points = 0;
+  for (const auto& c : shared.m_PtzCruiseArray()) points += c.m_PresetArray().size();
+  EXPECT_EQ(points, 100u);
+  EXPECT_EQ(shared.m_PtzCruiseArray()[0].m_PresetArray().size(), 100u);
+}
+
+TEST(PtzLists, OverlappingPointRunsGiveEachByteToOneCruise) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<uint32_t, uint32_t>> runs;  // offset behind the heads, claimed points
+    size_t pointsHeld;
+    std::vector<size_t> expected;
+    std::vector<int> firstPreset;
+  };
+  // The heads, then points numbered 0, 1, 2 ... in their preset byte.
+  const Case cases[] = {
+      {"two cruises on one run", {{0, 3}, {0, 3}}, 3, {3, 0}, {0, -1}},
+      {"the second starts inside the first", {{0, 3}, {4, 3}}, 6, {3, 0}, {0, -1}},
+      {"the second runs into the first", {{8, 2}, {0, 4}}, 4, {2, 2}, {2, 0}},
+      {"runs stored in reverse order", {{12, 2}, {0, 3}}, 5, {2, 3}, {3, 0}},
+      {"back to back", {{0, 2}, {8, 2}}, 4, {2, 2}, {0, 2}},
+      {"a run between two earlier ones", {{0, 1}, {12, 1}, {4, 9}}, 4, {1, 1, 2}, {0, 3, 1}},
+      {"an offset wrapping round into the heads", {{0, 2}, {0xFFFFFFF0u, 2}}, 2, {2, 0}, {0, -1}},
+  };
+  for (const auto& c : cases) {
+    TestBytes b;
+    const uint32_t heads = 48 * static_cast<uint32_t>(c.runs.size());
+    for (size_t i = 0; i < c.runs.size(); ++i) {
+      cruiseHead(b, static_cast<uint32_t>(i), c.runs[i].second, "c", heads + c.runs[i].first);
+    }
+    for (size_t p = 0; p < c.pointsHeld; ++p) b.u8(static_cast<uint8_t>(p)).u8(1).u16(5);
+    PtzLists lists;
+    lists.readCruises(0, b.b, static_cast<int>(c.runs.size()));
+    ASSERT_EQ(lists.m_PtzCruiseArray().size(), c.runs.size()) << c.name;
+    for (size_t i = 0; i < c.runs.size(); ++i) {
+      const auto& cruise = lists.m_PtzCruiseArray()[i];
+      EXPECT_EQ(cruise.m_PresetArray().size(), c.expected[i]) << c.name << " cruise " << i;
+      EXPECT_EQ(cruise.m_iPrsetsNumInCrusie(), static_cast<int>(c.expected[i])) << c.name << " cruise " << i;
+      if (!cruise.m_PresetArray().empty()) {
+        EXPECT_EQ(cruise.m_PresetArray()[0].m_iPresetIndex(), c.firstPreset[i]) << c.name << " cruise " << i;
+      }
     }
   }
 }

@@ -4,13 +4,14 @@
 
 #include "SimConfigStore.h"
 #include "SimPackets.h"
-#include "configure/records/ConfigBlockReader.h"
+#include "device/ConfigBlockReader.h"
 #include "configure/records/ConfigBlockWriter.h"
 #include "configure/records/DeviceCapabilities.h"
 #include "configure/records/PtzLists.h"
 #include "configure/records/ScheduleHeldCopy.h"
 
 using namespace configure;
+using device::ConfigBlockReader;
 
 namespace {
 QByteArray storeQuery(const QList<int>& ids) {

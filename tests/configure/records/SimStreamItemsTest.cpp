@@ -4,7 +4,7 @@
 
 #include "SimConfigStore.h"
 #include "SimPackets.h"
-#include "configure/records/ConfigBlockReader.h"
+#include "device/ConfigBlockReader.h"
 #include "configure/records/DeviceCapabilities.h"
 #include "configure/records/EmailRecords.h"
 #include "configure/records/OsdRecords.h"
@@ -13,6 +13,7 @@
 #include "configure/records/StreamEncodeTable.h"
 
 using namespace configure;
+using device::ConfigBlockReader;
 
 namespace {
 QByteArray itemQuery(const QList<int>& ids) {

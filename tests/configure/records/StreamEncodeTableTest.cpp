@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "TestBytes.h"
-#include "configure/records/ConfigBlockReader.h"
+#include "device/ConfigBlockReader.h"
 #include "configure/records/DeviceCapabilities.h"
 #include "configure/records/FrameBudget.h"
 #include "configure/records/StreamEncodeTable.h"

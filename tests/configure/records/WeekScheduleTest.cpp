@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "TestBytes.h"
-#include "configure/records/ConfigBlockReader.h"
+#include "device/ConfigBlockReader.h"
 #include "configure/records/ScheduleHeldCopy.h"
 #include "configure/records/_week_schedule.h"
 
 using namespace configure;
+using device::ConfigBlockReader;
 
 namespace {
 std::vector<uint8_t> recordWithWord(size_t day, size_t hour, uint64_t word) {

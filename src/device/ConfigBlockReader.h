@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-namespace configure {
+namespace device {
 
 // One item of a configuration block as read: its head's fields and a view of
 // its payload inside the block.
@@ -15,12 +15,17 @@ struct ConfigBlockItem {
   std::span<const uint8_t> payload;
 };
 
-// Reads a configuration block (a save the client built, or a reply): the
-// item count at byte 4, the heads from byte 12, the payloads after the last
-// head. Only items lying wholly inside the bytes are given; the reader stops
-// at the first that does not, and says so.
+// Reads a configuration block (a reply, or a save the client built): the
+// 12-byte head (its length, the item count, a constant), the 8-byte item
+// heads from byte 12 (id, element count, payload length, element length, 16
+// bits each), the payloads one after the other behind the last head. Only
+// items lying wholly inside the bytes are given; the reader stops at the
+// first that does not, and says so.
 class ConfigBlockReader {
  public:
+  static constexpr size_t kBlockHead = 12;
+  static constexpr size_t kItemHead = 8;
+
   explicit ConfigBlockReader(std::span<const uint8_t> block);
 
   const std::vector<ConfigBlockItem>& items() const { return m_items; }
@@ -41,4 +46,4 @@ class ConfigBlockReader {
   bool m_complete = false;
 };
 
-}  // namespace configure
+}  // namespace device
