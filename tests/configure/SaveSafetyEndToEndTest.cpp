@@ -6,7 +6,7 @@
 #include "configure/ROV3RecordItemView.h"
 #include "configure/ROV3ScheduleItemView.h"
 #include "configure/ROV3UserItemView.h"
-#include "configure/records/ConfigBlockReader.h"
+#include "device/ConfigBlockReader.h"
 #include "ui/BaseNSLimitText.h"
 #include "ui/BaseNSSchedule.h"
 #include "ui/GlobalFunctions.h"
@@ -24,7 +24,7 @@ QString saveSafetyText(const char* key) { return GlobalFunctions::GetLocalString
 
 QList<uint16_t> savedIds(const QByteArray& block) {
   QList<uint16_t> ids;
-  const configure::ConfigBlockReader reader(
+  const device::ConfigBlockReader reader(
       {reinterpret_cast<const uint8_t*>(block.constData()), static_cast<size_t>(block.size())});
   for (const auto& item : reader.items()) ids.append(item.itemId);
   return ids;

@@ -1,6 +1,6 @@
 #include "configure/records/ReplyItemLedger.h"
 
-#include "configure/records/ConfigBlockReader.h"
+#include "device/ConfigBlockReader.h"
 
 #include <algorithm>
 
@@ -11,8 +11,8 @@ void ReplyItemLedger::note(int itemId, size_t length, int elementCount) {
 }
 
 std::optional<int> ReplyItemLedger::firstBeyondReply(std::span<const uint8_t> block) const {
-  const ConfigBlockReader reader(block);
-  for (const ConfigBlockItem& item : reader.items()) {
+  const device::ConfigBlockReader reader(block);
+  for (const device::ConfigBlockItem& item : reader.items()) {
     const auto found = m_items.find(item.itemId);
     if (found == m_items.end()) continue;
     const Delivered& reply = found->second;
