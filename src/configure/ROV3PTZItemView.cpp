@@ -15,16 +15,17 @@
 #include "device/PtzCommand.h"
 #include "pages/MainViewInterface.h"
 #include "platform/Fonts.h"
+#include "platform/Layer.h"
 #include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
 #include "tile/Player_UI.h"
 #include "ui/BaseActionButton.h"
 #include "ui/BaseNSScrollView.h"
 #include "ui/GlobalFunctions.h"
+#include "ui/NSColorView.h"
 #include "ui/TableHeaderItem.h"
 
 #include <QFontMetrics>
-#include <QGraphicsOpacityEffect>
 
 #include <algorithm>
 
@@ -566,11 +567,11 @@ void ROV3PTZItemView::buildPad(QWidget* container) {
   m_padButtons.clear();
   const platform::Rect bounds = platform::ViewFrame::bounds(container);
   auto* pad = new BaseView_UI({(bounds.width - kPadWidth) / 2, 10, kPadWidth, kPadHeight});
+  // The pad's face lets the picture show through; its keys and labels do
+  // not, so they read over any picture.
   pad->setBackgroundColor(0.5f, 0.5f, 0.5f, 0.5f);
   pad->AddBackgroundImage(GlobalFunctions::GetImage(QStringLiteral("newbg.png")));
-  auto* opacity = new QGraphicsOpacityEffect(pad);
-  opacity->setOpacity(0.5);
-  pad->setGraphicsEffect(opacity);
+  if (pad->backgroundImageView()) platform::Layer::setOpacity(pad->backgroundImageView(), 0.5);
   platform::ViewFrame::addSubview(container, pad);
   pad->show();
   // The direction pane on the left, its keys around the centre.
@@ -607,12 +608,20 @@ void ROV3PTZItemView::buildPad(QWidget* container) {
     const double y = kPadHeight - 50 - static_cast<double>(r) * 55;
     const int addTag = 1609 + 2 * static_cast<int>(r);
     key(addTag, {rowsX, y, 36, 36});
-    BaseNSLable* label =
-        AddLableToView({rowsX + 40, y + 4, 120, 28}, GlobalFunctions::GetLocalString(labels[r]), 0, pad);
+    // White text on a dark plate of its own.
+    const platform::Rect plateFrame{rowsX + 40, y + 4, 120, 28};
+    auto* plate = new NSColorView(plateFrame);
+    plate->setBackgroundColor(0, 0, 0);
+    platform::Layer::setOpacity(plate, 0.75);
+    platform::Layer::setCornerRadius(plate, 5);
+    platform::ViewFrame::addSubview(pad, plate);
+    BaseNSLable* label = AddLableToView(plateFrame, GlobalFunctions::GetLocalString(labels[r]), 0, pad);
     if (label) {
       label->setAlignment(2);
       label->setTextColor(Qt::white);
       label->setFont(platform::Fonts::boldSystemFont());
+      const double h = std::min(plateFrame.height, double(QFontMetrics(label->font()).height()));
+      platform::ViewFrame::setFrame(label, {plateFrame.x, plateFrame.y + (plateFrame.height - h) / 2, plateFrame.width, h});
     }
     key(addTag + 1, {rowsX + 164, y, 36, 36});
   }

@@ -7,7 +7,8 @@
 //   list, and a click on it ticks it and closes the list;
 // - text and icons read against their faces (text at least 4.5 to 1, icons
 //   at least 3 to 1): the schedule page's Copy key, the information page's
-//   tabs, the PTZ pad's labels over live video, the alarm line;
+//   tabs, the PTZ labels of the live page's panel and of the preset
+//   dialog's pad over live video, the alarm line;
 // - the serial table's row numbers sit level with their controls and its
 //   choose-all row lines up with the channel rows.
 // Every failure is printed; the program fails when any check does. It writes
@@ -40,6 +41,7 @@
 #include "playback/InformationView.h"
 #include "tile/PictureView.h"
 #include "tile/Player_UI.h"
+#include "ui/BaseActionButton.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSCheckBox.h"
 #include "ui/BaseNSComboBox.h"
@@ -259,7 +261,8 @@ ConfigureView* openConfiguration(Client& c) {
 
 template <typename Page>
 Page* showPage(ConfigureView* frame, int group, int tag) {
-  if (NSActionColorView* row = frame->rowView(group)) clickOn(row);
+  // A group's entries show once the group is opened; a click on an open group closes it.
+  if (NSActionColorView* row = frame->rowView(group); row && (group == tag || !frame->rowView(tag))) clickOn(row);
   if (group != tag) {
     if (!spinUntil([&] { return frame->rowView(tag) != nullptr; })) return nullptr;
     clickOn(frame->rowView(tag));
@@ -396,6 +399,51 @@ void checkSerialPage(Client& c, ConfigureView* frame) {
   checkComboList(c, page->m_pSerialProtocol(0), page->m_pSerialEnable(0), "serial-protocol");
 }
 
+// The PTZ pad over the live picture of the preset dialog: its focus, zoom
+// and iris labels read over the video.
+void checkPtzPad(ConfigureView* frame) {
+  auto* page = showPage<ROV3PTZItemView>(frame, configure::ConfigPageTag::PTZ, configure::ConfigPageTag::PtzAdvanced);
+  if (!page || !page->setButton(0, 0)) {
+    fail("no PTZ advanced page");
+    return;
+  }
+  clickOn(page->setButton(0, 0));
+  if (!spinUntil([&] { return page->presetSetButton(0) && page->presetSetButton(0)->isVisible(); })) {
+    fail("no preset list");
+    return;
+  }
+  clickOn(page->presetSetButton(0));
+  BaseActionButton* add = nullptr;
+  Player_UI* tile = nullptr;
+  const bool shown = spinUntil(
+      [&] {
+        add = page->padButton(1609);
+        tile = page->m_pPtzVideoView() ? page->m_pPtzVideoView()->findChild<Player_UI*>() : nullptr;
+        return add && tile && tile->imageView()->hasPicture();
+      },
+      10000);
+  if (!shown) {
+    fail("no PTZ pad over a live picture");
+    return;
+  }
+  spinFor(500);
+  shoot("controls-ptz-pad.png");
+  const QImage screen = screenImage();
+  for (const char* key : {"LiveView_Ptz_Focus", "LiveView_Ptz_Zoom", "LiveView_Ptz_Iris"}) {
+    const QString text = GlobalFunctions::GetLocalString(QString::fromLatin1(key));
+    BaseNSLable* label = nullptr;
+    for (BaseNSLable* l : add->parentWidget()->findChildren<BaseNSLable*>())
+      if (l->stringValue() == text) label = l;
+    if (!label) {
+      fail(QString("PTZ pad: no label %1").arg(text));
+      continue;
+    }
+    checkContrast(screen, textRect(label, text, Qt::AlignTop), 4.5, "PTZ pad over video: the label " + text);
+  }
+  page->CancelPresetVideoSet();
+  spinFor(300);
+}
+
 void checkSchedulePage(ConfigureView* frame) {
   auto* page = showPage<ROV3ScheduleItemView>(frame, configure::ConfigPageTag::Schedule,
                                               configure::ConfigPageTag::ScheduleRecord);
@@ -501,6 +549,7 @@ bool run() {
   if (!frame) return fail("no configuration page");
   checkSubStream(c, frame);
   checkSerialPage(c, frame);
+  checkPtzPad(frame);
   checkSchedulePage(frame);
   checkInformationPage(c);
   checkLivePage(c);
@@ -523,6 +572,7 @@ int main(int argc, char** argv) {
 
   sim::SimRov3Recorder sim;
   sim.config().videoInputs = 4;
+  sim.config().ptzMask = 0x0F;
   const QString clip = sim::SimClip::generate(home + "/clip", 100, 352, 288);
   sim.setClip(sim::SimClip::load(clip));
   sim.config().autoStream = true;
