@@ -399,8 +399,43 @@ void checkSerialPage(Client& c, ConfigureView* frame) {
   checkComboList(c, page->m_pSerialProtocol(0), page->m_pSerialEnable(0), "serial-protocol");
 }
 
+// How much of a line view's width its line covers on the screen: the share
+// of the view's top row whose pixels differ from those just above the view.
+double lineCoverage(const QImage& screen, platform::ImageView* line) {
+  const QRect r = onScreen(line).intersected(screen.rect().adjusted(0, 3, 0, 0));
+  if (r.isEmpty()) return 0;
+  int drawn = 0;
+  for (int x = r.left(); x <= r.right(); ++x)
+    if (std::abs(qGray(screen.pixel(x, r.top())) - qGray(screen.pixel(x, r.top() - 3))) > 20) ++drawn;
+  return double(drawn) / r.width();
+}
+
+// The separator lines drawn by a view's direct children.
+QList<platform::ImageView*> separators(QWidget* view) {
+  QList<platform::ImageView*> lines;
+  const auto image = GlobalFunctions::GetImage(QStringLiteral("serverlist_item_line"));
+  for (auto* v : view->findChildren<platform::ImageView*>(Qt::FindDirectChildrenOnly))
+    if (v->image() == image && v->isVisible()) lines.append(v);
+  return lines;
+}
+
+void checkLines(QWidget* view, const QString& what) {
+  const QList<platform::ImageView*> lines = separators(view);
+  if (lines.isEmpty()) {
+    fail(what + ": no separator lines");
+    return;
+  }
+  const QImage screen = screenImage();
+  double least = 1;
+  for (auto* line : lines)
+    if (onScreen(line).intersects(onScreen(view->parentWidget()))) least = std::min(least, lineCoverage(screen, line));
+  check(least >= 0.95, QString("%1: every separator line spans its row (the shortest covers %2 %)").arg(what)
+                           .arg(int(least * 100)));
+}
+
 // The PTZ pad over the live picture of the preset dialog: its focus, zoom
-// and iris labels read over the video.
+// and iris labels read over the video. The preset list's separator lines
+// span their rows before the dialog and after it closed.
 void checkPtzPad(ConfigureView* frame) {
   auto* page = showPage<ROV3PTZItemView>(frame, configure::ConfigPageTag::PTZ, configure::ConfigPageTag::PtzAdvanced);
   if (!page || !page->setButton(0, 0)) {
@@ -412,6 +447,9 @@ void checkPtzPad(ConfigureView* frame) {
     fail("no preset list");
     return;
   }
+  QWidget* list = page->presetSetButton(0)->parentWidget();
+  spinFor(300);
+  checkLines(list, "the preset list");
   clickOn(page->presetSetButton(0));
   BaseActionButton* add = nullptr;
   Player_UI* tile = nullptr;
@@ -441,7 +479,9 @@ void checkPtzPad(ConfigureView* frame) {
     checkContrast(screen, textRect(label, text, Qt::AlignTop), 4.5, "PTZ pad over video: the label " + text);
   }
   page->CancelPresetVideoSet();
-  spinFor(300);
+  spinFor(500);
+  if (list->isVisible()) checkLines(list, "the preset list after the preset dialog closed");
+  else fail("the preset list did not come back after the preset dialog");
 }
 
 void checkSchedulePage(ConfigureView* frame) {
