@@ -40,7 +40,7 @@ Rect listFrameOf(const Rect& inner) { return {8, kBand, inner.width - 16, inner.
 
 platform::Size listImageSize(const QString& name) {
   const auto image = GlobalFunctions::GetImage(name);
-  return image ? platform::Size{image->size().width(), image->size().height()} : platform::Size{};
+  return image ? platform::Size{image->naturalSize().width(), image->naturalSize().height()} : platform::Size{};
 }
 
 // Places a skin image view and draws its image over the whole frame.

@@ -21,6 +21,8 @@ class NamedImage {
   ~NamedImage();
 
   QSizeF size() const { return m_size; }
+  // The same: nothing changes an image's own size.
+  QSizeF naturalSize() const { return m_size; }
   QString path() const { return m_path; }
 
   // Draws the picture stretched over target.

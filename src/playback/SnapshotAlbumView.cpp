@@ -126,7 +126,7 @@ void SnapshotAlbumView::UpdateSPImage() {
   const size_t count = AlbumGrid::SeparatorCount(size_t(m_pImageArray.size()));
   if (count == 0) return;
   auto image = GlobalFunctions::GetImage(QStringLiteral("image_sp"));
-  const double imageHeight = image ? image->size().height() : 2;
+  const double imageHeight = image ? image->naturalSize().height() : 2;
   const Rect document = ViewFrame::frame(m_pImageItemView);
   for (size_t r = 1; r <= count; ++r) {
     const double top = document.height - m_grid->SeparatorTop(r);

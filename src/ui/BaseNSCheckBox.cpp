@@ -36,10 +36,10 @@ void BaseNSCheckBox::InitCheckBoxUI(const QString& title, bool state, int32_t ta
   const QString name = stateImageName(state);
   auto image = GlobalFunctions::GetImage(name);
   double iy = 0, iw = kDefaultBox;
-  if (!image || image->size().width() > kDefaultBox) {
+  if (!image || image->naturalSize().width() > kDefaultBox) {
     iy = (bounds.height - kDefaultBox) / 2;
   } else {
-    iw = image->size().width();
+    iw = image->naturalSize().width();
   }
   m_pCheckImage = new platform::ImageView;
   ViewFrame::setFrame(m_pCheckImage, {kBoxX, iy, iw, iw});
