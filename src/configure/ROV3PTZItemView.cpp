@@ -754,10 +754,8 @@ void ROV3PTZItemView::InitPresetUI(int channel) {
   for (int r = 0; r < rows; ++r) {
     const auto* preset = presets[static_cast<size_t>(r)];
     const double y = rowY(doc, r);
-    BaseNSLable* label = AddLableToView({0, y, cw * 0.15, kPtzRowHeight}, QString::asprintf("%d", r + 1), 0, doc);
-    if (label) label->setAlignment(2);
-    m_presetEnable.emplace_back(
-        AddCheckBoxToView({cw * 0.15 + 20, y, 30, kPtzRowHeight}, QString(), preset->m_bPresetEnable(), 0, doc));
+    addRowNumber(doc, y, cw * 0.15, r);
+    m_presetEnable.emplace_back(addRowCheckBox(doc, cw * 0.15 + 20, y, 30, QString(), preset->m_bPresetEnable(), 0));
     BaseNSLimitText* name = AddSpecialEditToView({cw * 0.3 + 10, y + 3, cw * 0.4 - 20, kPtzRowHeight - 6},
                                                  QString::fromStdString(preset->m_strPresetName()), QString(), 0, doc);
     if (name) name->SetupLengthLimit(0, 32);

@@ -9,8 +9,10 @@
 //   at least 3 to 1): the schedule page's Copy key, the information page's
 //   tabs, the PTZ labels of the live page's panel and of the preset
 //   dialog's pad over live video, the alarm line;
-// - the serial table's row numbers sit level with their controls and its
-//   choose-all row lines up with the channel rows.
+// - the serial table's and the preset list's row numbers sit level with
+//   their controls, the serial table's choose-all row lines up with the
+//   channel rows, and the preset list's lines span their rows before and
+//   after the preset dialog.
 // Every failure is printed; the program fails when any check does. It writes
 // controls-*.png into the working folder for a person to look at. Run under
 // Xvfb by the test of the same name.
@@ -356,6 +358,25 @@ void checkSubStream(Client& c, ConfigureView* frame) {
   checkComboList(c, page->streamView().resolutionCombo(0), page->streamView().chooseAllBox(), "substream-resolution");
 }
 
+// A table row's number (left of its check box), the check box and the text
+// field share a middle.
+void checkRowLevel(const QImage& screen, BaseNSCheckBox* box, QWidget* field, const QString& row) {
+  if (!box || !field) {
+    fail(row + ": no check box or text field");
+    return;
+  }
+  const QRect text = onScreen(field);
+  const QRect doc = onScreen(field->parentWidget());
+  const QRect boxRect = onScreen(box->checkImageView());
+  // The band of the row between its separator lines, left of the check box.
+  const QRect numberBand(doc.left(), text.top() - 2, boxRect.left() - doc.left() - 4, text.height() + 4);
+  const double number = inkMiddle(screen, numberBand);
+  check(number >= 0 && std::abs(number - middleOf(text)) <= 2,
+        QString("%1: the number's middle %2 px from the text field's").arg(row).arg(number - middleOf(text)));
+  check(std::abs(middleOf(boxRect) - middleOf(text)) <= 2,
+        QString("%1: the check box's middle %2 px from the text field's").arg(row).arg(middleOf(boxRect) - middleOf(text)));
+}
+
 void checkSerialPage(Client& c, ConfigureView* frame) {
   auto* page =
       showPage<ROV3PTZItemView>(frame, configure::ConfigPageTag::PTZ, configure::ConfigPageTag::PtzSerialPort);
@@ -365,24 +386,8 @@ void checkSerialPage(Client& c, ConfigureView* frame) {
   }
   shoot("controls-serial.png");
   const QImage screen = screenImage();
-  // The row number, the check box and the address field share a middle.
-  for (int ch = 0; ch < 2; ++ch) {
-    BaseNSCheckBox* box = page->m_pSerialEnable(ch);
-    BaseNSLimitText* address = page->m_pSerialAddress(ch);
-    if (!box || !address) continue;
-    const QRect field = onScreen(address);
-    const QRect doc = onScreen(address->parentWidget());
-    const QRect boxRect = onScreen(box->checkImageView());
-    // The band of the row between its separator lines, left of the check box.
-    const QRect numberBand(doc.left(), field.top() - 2, boxRect.left() - doc.left() - 4, field.height() + 4);
-    const double number = inkMiddle(screen, numberBand);
-    check(number >= 0 && std::abs(number - middleOf(field)) <= 2,
-          QString("serial row %1: the number's middle %2 px from the address field's").arg(ch + 1)
-              .arg(number - middleOf(field)));
-    check(std::abs(middleOf(boxRect) - middleOf(field)) <= 2,
-          QString("serial row %1: the check box's middle %2 px from the address field's").arg(ch + 1)
-              .arg(middleOf(boxRect) - middleOf(field)));
-  }
+  for (int ch = 0; ch < 2; ++ch)
+    checkRowLevel(screen, page->m_pSerialEnable(ch), page->m_pSerialAddress(ch), QString("serial row %1").arg(ch + 1));
   BaseNSLimitText* address = page->m_pSerialAddress(0);
   BaseNSLimitText* all = page->m_pSerialAddressAll();
   if (address && all) {
@@ -442,13 +447,17 @@ void checkPtzPad(ConfigureView* frame) {
     fail("no PTZ advanced page");
     return;
   }
+  shoot("controls-ptz-advanced.png");
   clickOn(page->setButton(0, 0));
   if (!spinUntil([&] { return page->presetSetButton(0) && page->presetSetButton(0)->isVisible(); })) {
     fail("no preset list");
     return;
   }
   QWidget* list = page->presetSetButton(0)->parentWidget();
-  spinFor(300);
+  shoot("controls-preset-list.png");
+  const QImage listed = screenImage();
+  for (int row = 0; row < 2; ++row)
+    checkRowLevel(listed, page->m_pPresetEnable(row), page->m_pPresetName(row), QString("preset row %1").arg(row + 1));
   checkLines(list, "the preset list");
   clickOn(page->presetSetButton(0));
   BaseActionButton* add = nullptr;
