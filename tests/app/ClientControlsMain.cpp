@@ -404,6 +404,21 @@ void checkSerialPage(Client& c, ConfigureView* frame) {
   checkComboList(c, page->m_pSerialProtocol(0), page->m_pSerialEnable(0), "serial-protocol");
 }
 
+// The focus, zoom and iris labels under a view read against what is under them.
+void checkPtzLabels(QWidget* view, const QString& what) {
+  const QImage screen = screenImage();
+  for (const char* key : {"LiveView_Ptz_Focus", "LiveView_Ptz_Zoom", "LiveView_Ptz_Iris"}) {
+    const QString text = GlobalFunctions::GetLocalString(QString::fromLatin1(key));
+    BaseNSLable* label = nullptr;
+    for (BaseNSLable* l : view->findChildren<BaseNSLable*>())
+      if (l->stringValue() == text) label = l;
+    if (label)
+      checkContrast(screen, textRect(label, text, Qt::AlignTop), 4.5, QString("%1: the label %2").arg(what, text));
+    else
+      fail(QString("%1: no label %2").arg(what, text));
+  }
+}
+
 // How much of a line view's width its line covers on the screen: the share
 // of the view's top row whose pixels differ from those just above the view.
 double lineCoverage(const QImage& screen, platform::ImageView* line) {
@@ -475,18 +490,7 @@ void checkPtzPad(ConfigureView* frame) {
   }
   spinFor(500);
   shoot("controls-ptz-pad.png");
-  const QImage screen = screenImage();
-  for (const char* key : {"LiveView_Ptz_Focus", "LiveView_Ptz_Zoom", "LiveView_Ptz_Iris"}) {
-    const QString text = GlobalFunctions::GetLocalString(QString::fromLatin1(key));
-    BaseNSLable* label = nullptr;
-    for (BaseNSLable* l : add->parentWidget()->findChildren<BaseNSLable*>())
-      if (l->stringValue() == text) label = l;
-    if (!label) {
-      fail(QString("PTZ pad: no label %1").arg(text));
-      continue;
-    }
-    checkContrast(screen, textRect(label, text, Qt::AlignTop), 4.5, "PTZ pad over video: the label " + text);
-  }
+  checkPtzLabels(add->parentWidget(), "PTZ pad over video");
   page->CancelPresetVideoSet();
   spinFor(500);
   if (list->isVisible()) checkLines(list, "the preset list after the preset dialog closed");
@@ -566,18 +570,7 @@ void checkLivePage(Client& c) {
   }
   spinFor(500);
   shoot("controls-ptz-panel.png");
-  const QImage screen = screenImage();
-  for (const char* key : {"LiveView_Ptz_Focus", "LiveView_Ptz_Zoom", "LiveView_Ptz_Iris"}) {
-    const QString text = GlobalFunctions::GetLocalString(QString::fromLatin1(key));
-    BaseNSLable* label = nullptr;
-    for (BaseNSLable* l : live->popover()->findChildren<BaseNSLable*>())
-      if (l->stringValue() == text) label = l;
-    if (!label) {
-      fail(QString("PTZ panel: no label %1").arg(text));
-      continue;
-    }
-    checkContrast(screen, textRect(label, text, Qt::AlignTop), 4.5, "PTZ panel: the label " + text);
-  }
+  checkPtzLabels(live->popover(), "PTZ panel");
   live->popover()->closePopover();
 }
 
