@@ -30,4 +30,4 @@ add_test(NAME client_controls
 set_tests_properties(client_controls PROPERTIES
   TIMEOUT 110
   ENVIRONMENT "QT_QPA_PLATFORM=xcb"
-  SKIP_REGULAR_EXPRESSION "xvfb-run is not installed")
+  SKIP_REGULAR_EXPRESSION "xvfb-run is not installed;xdotool is not installed")
