@@ -114,7 +114,10 @@ void BaseNSComboBox::fitListToRows() {
   const double border = m_pItemScrollView->hasBorder() ? 2 : 0;
   const double rows = std::max(double(kRowHeight), double(m_pItemTable->contentHeight())) + border;
   const double h = std::min(list.height, rows);
-  ViewFrame::setFrame(m_pItemScrollView, {0, list.height - h, list.width, h});
+  // The rows keep to the list's edge nearest the box.
+  const bool above = m_myPopover && m_myPopover->isVisible() &&
+                     m_myPopover->geometry().center().y() < mapToGlobal(QPoint(0, 0)).y();
+  ViewFrame::setFrame(m_pItemScrollView, {0, above ? 0 : list.height - h, list.width, h});
   if (m_myPopover) m_myPopover->setMask(QRegion(m_pItemScrollView->geometry()));
 }
 
@@ -147,9 +150,9 @@ void BaseNSComboBox::ChooseResponse(QWidget* sender) {
     m_myPopover->setContentView(m_pTableView.get());
     m_myPopover->setClosedHandler([this] { onPopoverClosed(); });
   }
-  fitListToRows();
   QWidget* anchor = sender ? sender : this;
   m_myPopover->showRelativeTo(anchor, anchor->rect());
+  fitListToRows();
 }
 
 void BaseNSComboBox::onRowChosen(int row) {

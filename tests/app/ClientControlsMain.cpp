@@ -326,11 +326,17 @@ void checkComboList(Client& c, BaseNSComboBox* combo, BaseNSCheckBox* box, const
   if (!chooseAnotherRow(combo, name)) return;
   shoot("controls-" + name + "-chosen.png");
   const QRect window = combo->myPopover()->frameGeometry();
-  const QRect rows = onScreen(combo->itemTable()->viewport()).intersected(window);
-  const int rowsBottom = onScreen(combo->itemTable()).top() + combo->itemTable()->contentHeight();
-  if (rowsBottom + 4 < window.bottom()) {
-    clickAt(QPoint(rows.center().x(), (rowsBottom + window.bottom()) / 2));
-    check(!combo->myPopover(), name + ": a click below the list's last row went through to the page and closed the list");
+  NewTableView* table = combo->itemTable();
+  const QRect first = table->visualRect(table->model()->index(0, 0));
+  const QRect last = table->visualRect(table->model()->index(table->model()->rowCount() - 1, 0));
+  const int rowsTop = table->viewport()->mapToGlobal(first.topLeft()).y();
+  const int rowsBottom = table->viewport()->mapToGlobal(last.bottomLeft()).y();
+  const int emptyY = rowsBottom + 6 < window.bottom() ? (rowsBottom + window.bottom()) / 2
+                     : rowsTop - 6 > window.top()     ? (window.top() + rowsTop) / 2
+                                                      : -1;
+  if (emptyY >= 0) {
+    clickAt(QPoint(window.center().x(), emptyY));
+    check(!combo->myPopover(), name + ": a click beside the list's rows went through to the page and closed the list");
     if (combo->myPopover()) combo->closePopOver();
     spinFor(200);
   }

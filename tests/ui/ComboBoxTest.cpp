@@ -224,9 +224,12 @@ TEST(BaseNSComboBox, ListIsDrawnInABorderedScrollViewAsHighAsItsRows) {
   auto* scroll = panel->findChild<BaseNSScrollView*>();
   ASSERT_TRUE(scroll);
   EXPECT_TRUE(scroll->hasBorder());
-  // The window keeps the list's size; presses below the three rows go through.
+  // The window keeps the list's size; its rows lie at its edge next to the
+  // box (the list is above it here) and presses beside them go through.
   EXPECT_EQ(panel->size(), QSize(180, 115));
-  EXPECT_EQ(scroll->geometry(), QRect(0, 0, 180, 3 * BaseNSComboBox::kRowHeight + 2));
+  ASSERT_LT(panel->geometry().bottom(), combo->mapToGlobal(QPoint(0, 0)).y());
+  const int rows = 3 * BaseNSComboBox::kRowHeight + 2;
+  EXPECT_EQ(scroll->geometry(), QRect(0, 115 - rows, 180, rows));
   EXPECT_EQ(panel->mask(), QRegion(scroll->geometry()));
   const QImage drawn = scroll->grab().toImage();
   EXPECT_EQ(drawn.pixelColor(0, drawn.height() / 2).rgb(), QColor::fromRgbF(0.5, 0.5, 0.5).rgb()) << "the line border";
