@@ -70,9 +70,10 @@ class BaseNSComboBox : public QWidget, public TableDataSource {
   void onRowChosen(int row);
   void onPopoverClosed();
   void reloadList();
-  // The list window shows its rows only: below the last row the window lets
-  // presses through to the controls under it, so that a click meant for
-  // one of them is not lost in an empty part of the list.
+  // The list window shows its rows only, at its edge next to the box;
+  // beside them the window lets presses through to the controls under it,
+  // so that a click meant for one of them is not lost in an empty part of
+  // the list.
   void fitListToRows();
 
   QPointer<BaseNSText> m_pComboText;
