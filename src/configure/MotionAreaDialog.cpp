@@ -10,6 +10,7 @@
 #include "pages/MainViewInterface.h"
 #include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
+#include "tile/PictureView.h"
 #include "tile/Player_UI.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSComboBox.h"
@@ -75,8 +76,11 @@ void MotionAreaDialog::buildPreview(double roomTop) {
   const double w = platform::ViewFrame::bounds(this).width;
   const configure::_motion_detect_info empty;
   const auto& shown = slot() >= 0 ? m_areas[static_cast<size_t>(slot())] : empty;
-  const auto size = configure::MotionAreaGeometry::PreviewSize(w - 60, roomTop - 50, shown);
-  const platform::Rect tileFrame{(w - size.width) / 2, (roomTop - size.height) / 2, size.width, size.height};
+  // The picture, inside the tile's border, is a whole number of grid cells.
+  const double border = 2 * Player_UI::kInset;
+  const auto picture = configure::MotionAreaGeometry::PreviewSize(w - 60 - border, roomTop - 50 - border, shown);
+  const platform::Rect tileFrame{(w - picture.width - border) / 2, (roomTop - picture.height - border) / 2,
+                                 picture.width + border, picture.height + border};
   // Black behind the tile, also while it shows a state line instead of a picture.
   auto* backing = new NSColorView(tileFrame);
   backing->setBackgroundColor(0, 0, 0);
@@ -87,7 +91,8 @@ void MotionAreaDialog::buildPreview(double roomTop) {
   m_player->setNewFrame(tileFrame);
   platform::ViewFrame::addSubview(this, m_player);
   requestLive();
-  m_grid = new MotionConfigureView({0, 0, size.width, size.height});
+  // The grid covers the picture exactly, not the tile's border around it.
+  m_grid = new MotionConfigureView(platform::ViewFrame::frame(m_player->imageView()));
   platform::ViewFrame::addSubview(m_player, m_grid);
   loadChannel();
 }

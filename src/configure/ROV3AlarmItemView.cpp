@@ -312,8 +312,7 @@ ROV3AlarmItemView::Table ROV3AlarmItemView::buildTable(const char* titleKey,
   table.doc = document;
   for (int r = 0; r < rows; ++r) {
     if (numbered) rowLabel(table, r, QString::asprintf("%d", r + 1));
-    // Every line of a page the same size: they share one image.
-    AddSperatorLineToView({10, table.rowY(r), width - 20, 2}, document);
+    AddSperatorLineToView({0, table.rowY(r), width, 1}, document);
   }
   return table;
 }
@@ -537,32 +536,33 @@ void ROV3AlarmItemView::InitOtherAlarmTrigger(BaseNSButton* button) {
   const bool mail = type != 1 && type != 2;
   const int outLines = k.m > 0 ? (k.m + 7) / 8 : 0;
   const int lines = 2 + (mail ? 1 : 0) + outLines + (type == 0 ? 1 : 0);
-  // As wide as the content view and the page's header, so the shared title
-  // and line images keep their size; the table shows under it.
+  // Over the top of the content area, as high as its lines; the table
+  // stays in sight around it.
   const platform::Rect area = platform::ViewFrame::frame(m_content);
-  const double w = area.width;
-  const double h = std::min(area.height, 70 + lines * kDialogLine + 20);
-  auto* panel = new BaseSkinBgView({area.x, area.maxY() - h, w, h});
+  const double w = area.width - 120;
+  const double h = std::min(area.height - 80, lines * kDialogLine + 90);
+  auto* panel = new BaseSkinBgView({area.x + 60, area.maxY() - 40 - h, w, h});
   platform::ViewFrame::addSubview(this, panel);
   panel->show();
   m_triggerView = panel;
   m_triggerChannel = type;
 
   const auto image = GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back"));
-  AddImageViewToView({0, h - 50, w, 50}, GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_title")), 0, panel);
-  BaseNSButton* ok = styled(AddButtonToView({w - 205, h - 45, 90, 31},
+  AddImageViewToView({10, h - 60, w - 20, 50}, GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_title")), 0,
+                     panel);
+  BaseNSButton* ok = styled(AddButtonToView({w - 215, h - 50, 90, 31},
                                             GlobalFunctions::GetLocalString("Configure_Alarm_OtherA_Trigger_OK"), image,
                                             image, 0, panel));
   if (ok) connect(ok, &BaseNSButton::clicked, this, [this] { SaveOtherAlarmTrigger(); });
   BaseNSButton* cancel = styled(AddButtonToView(
-      {w - 105, h - 45, 90, 31}, GlobalFunctions::GetLocalString("Configure_Alarm_OtherA_Trigger_Cancel"), image, image,
+      {w - 115, h - 50, 90, 31}, GlobalFunctions::GetLocalString("Configure_Alarm_OtherA_Trigger_Cancel"), image, image,
       0, panel));
   if (cancel) connect(cancel, &BaseNSButton::clicked, this, [this] { CancelOtherAlarmTrigger(); });
 
-  const double visible = h - 60;
-  BaseNSScrollView* scroll = AddBaseScrollViewToView({0, 5, w, visible}, 0, false, panel);
+  const double visible = h - 70;
+  BaseNSScrollView* scroll = AddBaseScrollViewToView({10, 10, w - 20, visible}, 0, false, panel);
   if (!scroll) return;
-  const double docW = w - BaseNSScrollView::scrollerWidth();
+  const double docW = w - 20 - BaseNSScrollView::scrollerWidth();
   const double docH = std::max(visible, lines * kDialogLine + 10);
   auto* doc = new QWidget;
   platform::ViewFrame::setFrame(doc, {0, 0, docW, docH});
@@ -570,7 +570,7 @@ void ROV3AlarmItemView::InitOtherAlarmTrigger(BaseNSButton* button) {
   scroll->scrollPoint({0, docH});
   double y = docH - kDialogLine;
   AddTitleLableToView({10, y + 5, docW - 20, 30}, GlobalFunctions::GetLocalString(kOtherTitleKeys[type]), 1, doc);
-  AddSperatorLineToView({10, y + 1, w - 20, 2}, doc);
+  AddSperatorLineToView({10, y + 1, docW - 20, 2}, doc);
   const double labelW = docW * 0.3;
   auto line = [&](const char* key) {
     y -= kDialogLine;

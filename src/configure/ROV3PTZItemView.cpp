@@ -15,6 +15,7 @@
 #include "device/PtzCommand.h"
 #include "pages/MainViewInterface.h"
 #include "platform/Fonts.h"
+#include "platform/Layer.h"
 #include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
 #include "tile/Player_UI.h"
@@ -24,7 +25,7 @@
 #include "ui/NSColorView.h"
 #include "ui/TableHeaderItem.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QFontMetrics>
 
 #include <algorithm>
 
@@ -62,6 +63,27 @@ QWidget* tableDocument(QWidget* view, int rows, double headerHeight) {
 
 double rowY(QWidget* document, int row) {
   return platform::ViewFrame::bounds(document).height - (row + 1) * ROV3PTZItemView::kRowSpacing;
+}
+
+// A row's number, its text centred on the row like the controls beside it.
+void addRowNumber(QWidget* document, double y, double width, int row) {
+  BaseNSLable* label = BaseView_UI::AddLableToView({0, y, width, kPtzRowHeight}, QString::asprintf("%d", row + 1), 0,
+                                                    document);
+  if (!label) return;
+  label->setAlignment(2);
+  const double h = std::min(kPtzRowHeight, double(QFontMetrics(label->font()).height()));
+  platform::ViewFrame::setFrame(label, {0, y + (kPtzRowHeight - h) / 2, width, h});
+}
+
+// A check box in a row at y, its box level with the row's other controls.
+BaseNSCheckBox* addRowCheckBox(QWidget* document, double x, double y, double width, const QString& title, bool state,
+                               int tag) {
+  BaseNSCheckBox* box = BaseView_UI::AddCheckBoxToView({x, y, width, kPtzRowHeight}, title, state, tag, document);
+  if (!box || !box->checkImageView()) return box;
+  const platform::Rect image = platform::ViewFrame::frame(box->checkImageView());
+  const double lift = kPtzRowHeight / 2 - (image.y + image.height / 2);
+  platform::ViewFrame::setFrame(box, {x, y + lift, width, kPtzRowHeight});
+  return box;
 }
 
 template <typename T, size_t N>
@@ -265,10 +287,9 @@ void ROV3PTZItemView::SetupSerialPortUI() {
   for (int c = 0; c < n; ++c) {
     const double y = rowY(doc, c);
     const auto& info = m_serial.at(c);
-    BaseNSLable* label = AddLableToView({0, y, cw * 0.1, kPtzRowHeight}, QString::asprintf("%d", c + 1), 0, doc);
-    if (label) label->setAlignment(2);
+    addRowNumber(doc, y, cw * 0.1, c);
     const auto k = static_cast<size_t>(c);
-    m_serialEnable[k] = AddCheckBoxToView({cw * 0.1 + 10, y, 30, kPtzRowHeight}, QString(), info.bEnable != 0, 0, doc);
+    m_serialEnable[k] = addRowCheckBox(doc, cw * 0.1 + 10, y, 30, QString(), info.bEnable != 0, 0);
     m_serialAddress[k] = AddSpecialEditToView({cw * 0.2 + 10, y + 3, cw * 0.3 - 20, kPtzRowHeight - 6},
                                               QString::asprintf("%d", info.devAddr), QString(), 0, doc);
     if (auto* edit = m_serialAddress[k].data()) {
@@ -281,13 +302,13 @@ void ROV3PTZItemView::SetupSerialPortUI() {
     AddSperatorLineToView({0, y - 4, cw, 1}, doc);
   }
   const double y = rowY(doc, n);
-  m_chooseAll = AddCheckBoxToView({10, y, cw * 0.2, kPtzRowHeight},
-                                  GlobalFunctions::GetLocalString("Configure_PTZ_SerialPort_ChooseAll"), false,
-                                  kChooseAllTag, doc);
+  // The choose-all row's controls stand under the channel rows' own.
+  m_chooseAll = addRowCheckBox(doc, 5, y, cw * 0.1, GlobalFunctions::GetLocalString("Configure_PTZ_SerialPort_ChooseAll"),
+                               false, kChooseAllTag);
   if (m_chooseAll) m_chooseAll->setDelegate(this);
-  m_enableAll = AddCheckBoxToView({cw * 0.2 + 10, y, 30, kPtzRowHeight}, QString(), true, 0, doc);
+  m_enableAll = addRowCheckBox(doc, cw * 0.1 + 10, y, 30, QString(), true, 0);
   if (m_enableAll) m_enableAll->SetCheckEnable(false);
-  m_addressAll = AddSpecialEditToView({cw * 0.3 + 10, y + 3, cw * 0.2 - 20, kPtzRowHeight - 6}, QString(), QString(), 0,
+  m_addressAll = AddSpecialEditToView({cw * 0.2 + 10, y + 3, cw * 0.3 - 20, kPtzRowHeight - 6}, QString(), QString(), 0,
                                       doc);
   if (m_addressAll) m_addressAll->setEnabled(false);
   m_baudAll = combo(cw * 0.5, y, bauds, PtzSerialTable::kDefaultBaud);
@@ -379,8 +400,7 @@ void ROV3PTZItemView::SetupAdvancedUI() {
                                          &ROV3PTZItemView::TrackResponse};
   for (int c = 0; c < n; ++c) {
     const double y = rowY(doc, c);
-    BaseNSLable* label = AddLableToView({0, y, cw * 0.1, kPtzRowHeight}, QString::asprintf("%d", c + 1), 0, doc);
-    if (label) label->setAlignment(2);
+    addRowNumber(doc, y, cw * 0.1, c);
     for (size_t col = 0; col < actions.size(); ++col) {
       const double x = cw * (0.1 + 0.3 * static_cast<double>(col)) + (cw * 0.3 - 90) / 2;
       BaseNSButton* b = AddButtonToView(
@@ -551,11 +571,11 @@ void ROV3PTZItemView::buildPad(QWidget* container) {
   m_padButtons.clear();
   const platform::Rect bounds = platform::ViewFrame::bounds(container);
   auto* pad = new BaseView_UI({(bounds.width - kPadWidth) / 2, 10, kPadWidth, kPadHeight});
+  // The pad's face lets the picture show through; its keys and labels do
+  // not, so they read over any picture.
   pad->setBackgroundColor(0.5f, 0.5f, 0.5f, 0.5f);
   pad->AddBackgroundImage(GlobalFunctions::GetImage(QStringLiteral("newbg.png")));
-  auto* opacity = new QGraphicsOpacityEffect(pad);
-  opacity->setOpacity(0.5);
-  pad->setGraphicsEffect(opacity);
+  if (pad->backgroundImageView()) platform::Layer::setOpacity(pad->backgroundImageView(), 0.5);
   platform::ViewFrame::addSubview(container, pad);
   pad->show();
   // The direction pane on the left, its keys around the centre.
@@ -592,12 +612,20 @@ void ROV3PTZItemView::buildPad(QWidget* container) {
     const double y = kPadHeight - 50 - static_cast<double>(r) * 55;
     const int addTag = 1609 + 2 * static_cast<int>(r);
     key(addTag, {rowsX, y, 36, 36});
-    BaseNSLable* label =
-        AddLableToView({rowsX + 40, y + 4, 120, 28}, GlobalFunctions::GetLocalString(labels[r]), 0, pad);
+    // White text on a dark plate of its own.
+    const platform::Rect plateFrame{rowsX + 40, y + 4, 120, 28};
+    auto* plate = new NSColorView(plateFrame);
+    plate->setBackgroundColor(0, 0, 0);
+    platform::Layer::setOpacity(plate, 0.75);
+    platform::Layer::setCornerRadius(plate, 5);
+    platform::ViewFrame::addSubview(pad, plate);
+    BaseNSLable* label = AddLableToView(plateFrame, GlobalFunctions::GetLocalString(labels[r]), 0, pad);
     if (label) {
       label->setAlignment(2);
       label->setTextColor(Qt::white);
       label->setFont(platform::Fonts::boldSystemFont());
+      const double h = std::min(plateFrame.height, double(QFontMetrics(label->font()).height()));
+      platform::ViewFrame::setFrame(label, {plateFrame.x, plateFrame.y + (plateFrame.height - h) / 2, plateFrame.width, h});
     }
     key(addTag + 1, {rowsX + 164, y, 36, 36});
   }
@@ -750,10 +778,8 @@ void ROV3PTZItemView::InitPresetUI(int channel) {
   for (int r = 0; r < rows; ++r) {
     const auto* preset = presets[static_cast<size_t>(r)];
     const double y = rowY(doc, r);
-    BaseNSLable* label = AddLableToView({0, y, cw * 0.15, kPtzRowHeight}, QString::asprintf("%d", r + 1), 0, doc);
-    if (label) label->setAlignment(2);
-    m_presetEnable.emplace_back(
-        AddCheckBoxToView({cw * 0.15 + 20, y, 30, kPtzRowHeight}, QString(), preset->m_bPresetEnable(), 0, doc));
+    addRowNumber(doc, y, cw * 0.15, r);
+    m_presetEnable.emplace_back(addRowCheckBox(doc, cw * 0.15 + 20, y, 30, QString(), preset->m_bPresetEnable(), 0));
     BaseNSLimitText* name = AddSpecialEditToView({cw * 0.3 + 10, y + 3, cw * 0.4 - 20, kPtzRowHeight - 6},
                                                  QString::fromStdString(preset->m_strPresetName()), QString(), 0, doc);
     if (name) name->SetupLengthLimit(0, 32);

@@ -4,6 +4,7 @@
 #include "configure/WeekScheduleBars.h"
 #include "configure/records/ConfigPageTag.h"
 #include "configure/records/ConfigureLog.h"
+#include "platform/Fonts.h"
 #include "platform/ViewFrame.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSComboBox.h"
@@ -94,7 +95,12 @@ void ROV3ScheduleItemView::InitUI() {
       AddButtonToView({right - 90, y, 90, 31}, GlobalFunctions::GetLocalString("Configure_Schedule_Copy_Action"),
                       GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")),
                       GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), 0, this);
-  if (copy) connect(copy, &BaseNSButton::clicked, this, [this] { CopyResponse(); });
+  if (copy) {
+    // Light bold text, as on every key of this dark face.
+    copy->setTextColor(QColor::fromRgbF(0.855f, 0.855f, 0.855f));
+    copy->setFont(platform::Fonts::boldSystemFont());
+    connect(copy, &BaseNSButton::clicked, this, [this] { CopyResponse(); });
+  }
 
   y -= kScheduleRowHeight + 15;
   AddLableToView({kScheduleLeft + 20, y, w / 3, kScheduleRowHeight},

@@ -24,6 +24,9 @@ namespace {
 constexpr int kServerTypePcDvr = 4;
 
 bool validPort(int port) { return port >= 1 && port <= 65535; }
+
+// The families the client speaks: PC-DVR, DVR2, ROV3 and IP camera.
+bool knownServerType(int serverType) { return serverType >= kServerTypePcDvr && serverType <= 7; }
 }  // namespace
 
 ConnectAtom::ConnectAtom(const QString& deviceUUID, QObject* parent)
@@ -51,7 +54,7 @@ bool ConnectAtom::HttpDownload(const QString& address, int port) {
 void ConnectAtom::Download_Failed() { sendMessageCode(1); }
 
 void ConnectAtom::Download_Succeed(int dataPort, int cmdPort, int serverType) {
-  const bool known = serverType >= 4 && serverType <= 7;
+  const bool known = knownServerType(serverType);
   const int port = serverType == kServerTypePcDvr ? cmdPort : dataPort;
   if (known && !validPort(port)) {
     qCWarning(lcDeviceLink) << "port discovery gave an unusable port" << port;
@@ -65,9 +68,13 @@ bool ConnectAtom::ConnectServer(const QString& address, int dataPort, int cmdPor
   m_camera.reset();
   m_bLoginRefused = false;
   m_iServerType = serverType;
+  if (!knownServerType(serverType)) {
+    qCWarning(lcDeviceLink) << "Unknown server type" << serverType;
+    return false;
+  }
   ServerBase* session = SessionFactory::create(serverType);
   if (!session) {
-    qCWarning(lcDeviceLink) << "no session for server type" << serverType;
+    qCWarning(lcDeviceLink) << "no session engine for server type" << serverType;
     return false;
   }
   m_camera.reset(session);

@@ -47,7 +47,7 @@ platform::Size listImageSize(const QString& name) {
 void placeImage(platform::ImageView* view, const Rect& frame) {
   if (!view) return;
   ViewFrame::setFrame(view, frame);
-  if (const auto image = view->image()) image->setSize(QSizeF(frame.width, frame.height));
+  view->setImageSize(QSizeF(frame.width, frame.height));
   view->update();
 }
 

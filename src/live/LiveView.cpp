@@ -5,7 +5,6 @@
 #include "live/LiveAlarmPanel.h"
 #include "live/LiveChannelChooser.h"
 #include "live/LiveColorPanel.h"
-#include "live/LivePanelLook.h"
 #include "live/LivePtzPanel.h"
 #include "live/LiveTalkPanel.h"
 #include "pages/MainViewInterface.h"
@@ -134,7 +133,8 @@ void LiveView::AddToolbarKeys() {
   m_pAlarmInfoLable = AddLableToView({lineX, 5, width, kToolbarHeight / 2}, {}, 0, m_pOperationView);
   m_pAlarmInfoLable->setAlignment(2);
   m_pAlarmInfoLable->setFont(platform::Fonts::boldSystemFont());
-  m_pAlarmInfoLable->setTextColor(LivePanelLook::LabelColor());
+  // Light text: the toolbar under it is dark.
+  m_pAlarmInfoLable->setTextColor(BaseView_UI::paleColor());
   const QStringList* alarms = GlobalFunctions::GetAlarmInfoArray();
   const bool anyAlarm = alarms && !alarms->isEmpty();
   m_pAlarmInfoLable->setStringValue(anyAlarm ? alarms->last() : GlobalFunctions::GetLocalString("LiveView_Alarm_Info"));

@@ -8,8 +8,8 @@
 namespace platform {
 
 // The named images of the client (resources/images). One shared object per
-// name: a size set on it holds for every user. A name is tried as given, then
-// with ".png", ".svg", ".tiff" and ".jpg".
+// name; the views showing it each keep their own size. A name is tried as
+// given, then with ".png", ".svg", ".tiff" and ".jpg".
 class ImageRegistry {
  public:
   // The shared image of the name, or null when there is none.

@@ -23,15 +23,14 @@ std::shared_ptr<NamedImage> NamedImage::fromFile(const QString& path) {
   if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
     auto renderer = std::make_unique<QSvgRenderer>(path);
     if (!renderer->isValid()) return nullptr;
-    image->m_natural = renderer->defaultSize();
+    image->m_size = renderer->defaultSize();
     image->m_vector = std::move(renderer);
   } else {
     QImageReader reader(path);
     image->m_raster = reader.read();
     if (image->m_raster.isNull()) return nullptr;
-    image->m_natural = image->m_raster.size();
+    image->m_size = image->m_raster.size();
   }
-  image->m_size = image->m_natural;
   return image;
 }
 
@@ -45,8 +44,8 @@ void NamedImage::draw(QPainter& painter, const QRectF& target) const {
   }
 }
 
-void NamedImage::drawCentred(QPainter& painter, const QRectF& area) const {
-  QSizeF size = m_size;
+void NamedImage::drawCentred(QPainter& painter, const QRectF& area, QSizeF size) const {
+  if (size.isEmpty()) size = m_size;
   if (size.isEmpty()) return;
   if (size.width() > area.width() || size.height() > area.height()) size.scale(area.size(), Qt::KeepAspectRatio);
   const QPointF origin(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);

@@ -11,9 +11,9 @@ class QSvgRenderer;
 
 namespace platform {
 
-// An image with a logical drawing size in points. The size starts as the
-// picture's own size; every view showing the same object draws it at the
-// size last set on it.
+// An image with its logical size in points, the picture's own size. Many
+// views may show one object: each view keeps the size it draws it at, so
+// no view changes another's.
 class NamedImage {
  public:
   // The picture in the file (PNG, SVG, TIFF, JPEG...), or null.
@@ -21,15 +21,15 @@ class NamedImage {
   ~NamedImage();
 
   QSizeF size() const { return m_size; }
-  void setSize(const QSizeF& size) { m_size = size; }
-  QSizeF naturalSize() const { return m_natural; }
+  // The same: nothing changes an image's own size.
+  QSizeF naturalSize() const { return m_size; }
   QString path() const { return m_path; }
 
   // Draws the picture stretched over target.
   void draw(QPainter& painter, const QRectF& target) const;
-  // Draws it at its logical size centred in area, scaled down proportionally
-  // when that size does not fit.
-  void drawCentred(QPainter& painter, const QRectF& area) const;
+  // Draws it at the given size (its own when empty) centred in area, scaled
+  // down proportionally when that size does not fit.
+  void drawCentred(QPainter& painter, const QRectF& area, QSizeF size = {}) const;
   // The picture rendered at the given pixel size.
   QImage render(const QSize& pixels) const;
 
@@ -38,7 +38,6 @@ class NamedImage {
   QString m_path;
   QImage m_raster;
   std::unique_ptr<QSvgRenderer> m_vector;
-  QSizeF m_natural;
   QSizeF m_size;
 };
 

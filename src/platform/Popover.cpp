@@ -1,6 +1,7 @@
 #include "platform/Popover.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -62,6 +63,7 @@ void Popover::showRelativeTo(QWidget* anchor, const QRect& anchorRect) {
   QRect global(anchorRect);
   if (anchor) global.moveTopLeft(anchor->mapToGlobal(anchorRect.topLeft()));
   move(placement(global, size(), areaFor(anchor)));
+  m_anchorWindow = anchor ? anchor->window() : nullptr;
   if (!m_filtering) {
     qApp->installEventFilter(this);
     m_filtering = true;
@@ -76,7 +78,11 @@ void Popover::closePopover() {
     m_filtering = false;
   }
   const bool wasShown = isVisible();
+  QWidget* active = QApplication::activeWindow();
+  const bool hadKeyboard = active && isInsideOrChild(active);
   hide();
+  // The keyboard goes back to where the operator was, not to nowhere.
+  if (hadKeyboard && m_anchorWindow && m_anchorWindow->isVisible()) m_anchorWindow->activateWindow();
   if (wasShown && m_closed) {
     auto closed = m_closed;
     closed();
@@ -91,13 +97,26 @@ bool Popover::isInsideOrChild(QWidget* widget) const {
   return false;
 }
 
-bool Popover::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType() || !isVisible()) return false;
-  auto* widget = static_cast<QWidget*>(watched);
+bool Popover::pressedOutside(QWidget* widget) const {
   if (isInsideOrChild(widget)) return false;
   QWidget* window = widget->window();
-  if (window && window->windowModality() == Qt::ApplicationModal) return false;
-  closePopover();
+  return !window || window->windowModality() != Qt::ApplicationModal;
+}
+
+bool Popover::eventFilter(QObject* watched, QEvent* event) {
+  if (!watched->isWidgetType() || !isVisible()) return false;
+  if (event->type() == QEvent::MouseButtonPress) {
+    // The press goes on to what it was aimed at.
+    if (pressedOutside(static_cast<QWidget*>(watched))) closePopover();
+    return false;
+  }
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    // An alert keeps its own Escape.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && !isInsideOrChild(modal)) return false;
+    closePopover();
+    return true;
+  }
   return false;
 }
 

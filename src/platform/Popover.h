@@ -8,9 +8,11 @@
 namespace platform {
 
 // A transient panel beside an anchor: a frameless top-level tool window that
-// closes when the operator presses anywhere outside it. Presses on an
-// application-modal window (an alert) and on a panel opened from this one do
-// not count as outside. It does not own its content: on close the content is
+// closes when the operator presses anywhere outside it or presses Escape.
+// Presses on an application-modal window (an alert) and on a panel opened
+// from this one do not count as outside; Escape closes the panel opened
+// last first. On closing, the window it was opened from gets the keyboard
+// back. It does not own its content: on close the content is
 // taken out again, so its owner can show it once more later.
 class Popover : public QWidget {
   Q_OBJECT
@@ -44,10 +46,12 @@ class Popover : public QWidget {
 
  private:
   bool isInsideOrChild(QWidget* widget) const;
+  bool pressedOutside(QWidget* widget) const;
   void detachContent();
 
   QPointer<QWidget> m_content;
   QPointer<Popover> m_parentPopover;
+  QPointer<QWidget> m_anchorWindow;
   std::function<void()> m_closed;
   bool m_filtering = false;
 };

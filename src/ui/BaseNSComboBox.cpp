@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QItemSelectionModel>
+#include <QRegion>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -122,6 +123,20 @@ void BaseNSComboBox::reloadList() {
   m_pItemTable->selectRowSilently(m_iSelectIndex);
   ViewFrame::setFrameSize(m_pItemTable, {ViewFrame::frame(m_pItemTable).width, double(m_pItemTable->contentHeight())});
   if (m_pItemScrollView) m_pItemScrollView->syncDocumentSize();
+  fitListToRows();
+}
+
+void BaseNSComboBox::fitListToRows() {
+  if (!m_pItemScrollView || !m_pTableView || !m_pItemTable) return;
+  const Rect list = ViewFrame::bounds(m_pTableView.get());
+  const double border = m_pItemScrollView->hasBorder() ? 2 : 0;
+  const double rows = std::max(double(kRowHeight), double(m_pItemTable->contentHeight())) + border;
+  const double h = std::min(list.height, rows);
+  // The rows keep to the list's edge nearest the box.
+  const bool above = m_myPopover && m_myPopover->isVisible() &&
+                     m_myPopover->geometry().center().y() < mapToGlobal(QPoint(0, 0)).y();
+  ViewFrame::setFrame(m_pItemScrollView, {0, above ? 0 : list.height - h, list.width, h});
+  if (m_myPopover) m_myPopover->setMask(QRegion(m_pItemScrollView->geometry()));
 }
 
 void BaseNSComboBox::buildList() {
@@ -131,7 +146,7 @@ void BaseNSComboBox::buildList() {
   m_pTableView = std::make_unique<QWidget>();
   ViewFrame::setFrame(m_pTableView.get(), {10, 10, listFrame.width, listFrame.height});
 
-  m_pItemScrollView = new BaseNSScrollView(listFrame, false);
+  m_pItemScrollView = new BaseNSScrollView(listFrame);  // with its line border
   m_pItemScrollView->setBackgroundColor(platform::Colors::rgb(0.5, 0.45, 0.38));
   ViewFrame::addSubview(m_pTableView.get(), m_pItemScrollView);
 
@@ -155,6 +170,7 @@ void BaseNSComboBox::ChooseResponse(QWidget* sender) {
   }
   QWidget* anchor = sender ? sender : this;
   m_myPopover->showRelativeTo(anchor, anchor->rect());
+  fitListToRows();
 }
 
 void BaseNSComboBox::onRowChosen(int row) {

@@ -21,7 +21,8 @@
 // button at its right end that opens a list of all items beside it. Choosing
 // a row makes it current and tells the delegate; nothing set from code, and
 // not the opening of the list, tells anybody. The list is built at its first
-// opening and keeps that size.
+// opening and keeps that size; it stays open after a choice and closes on a
+// press outside it (which goes on to its target) or on Escape.
 class BaseNSComboBox : public QWidget, public TableDataSource {
   Q_OBJECT
  public:
@@ -72,6 +73,11 @@ class BaseNSComboBox : public QWidget, public TableDataSource {
   void onRowChosen(int row);
   void onPopoverClosed();
   void reloadList();
+  // The list window shows its rows only, at its edge next to the box;
+  // beside them the window lets presses through to the controls under it,
+  // so that a click meant for one of them is not lost in an empty part of
+  // the list.
+  void fitListToRows();
 
   QPointer<BaseNSText> m_pComboText;
   QPointer<BaseNSButton> m_ChooseBtn;

@@ -10,9 +10,6 @@ BaseNSPageControl::BaseNSPageControl(const platform::Rect& frame) {
   ViewFrame::setFrame(this, frame);
   m_activeImage = GlobalFunctions::GetImage(QStringLiteral("page_on"));
   m_inactiveImage = GlobalFunctions::GetImage(QStringLiteral("page_off"));
-  for (const auto& image : {m_activeImage, m_inactiveImage}) {
-    if (image) image->setSize(QSizeF(kDotSide, kDotSide));
-  }
 }
 
 QList<BaseNSButton*> BaseNSPageControl::dots() const {

@@ -13,9 +13,9 @@ constexpr double kWideGap = 20;
 BaseNSTabBar::BaseNSTabBar(const platform::Rect& frame) {
   ViewFrame::setFrame(this, frame);
   auto image = GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_title"));
-  if (image) image->setSize(QSizeF(frame.width, image->size().height()));
   m_background = new platform::ImageView;
   ViewFrame::setFrame(m_background, {0, 0, frame.width, frame.height});
+  if (image) m_background->setImageSize(QSizeF(frame.width, image->size().height()));
   m_background->setImage(std::move(image));
   ViewFrame::addSubview(this, m_background);
 }

@@ -132,9 +132,8 @@ platform::ImageView* BaseView_UI::AddImageViewToView(const Rect& frame, std::sha
   auto* imageView = new platform::ImageView;
   ViewFrame::setFrame(imageView, frame);
   platform::ViewTag::setTag(imageView, tag);
-  // Named images are shared: the last view to show one decides its size.
-  if (image) image->setSize(QSizeF(frame.width, frame.height));
   imageView->setImage(std::move(image));
+  imageView->setImageSize(QSizeF(frame.width, frame.height));
   return addControl(imageView, view);
 }
 

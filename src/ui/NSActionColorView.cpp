@@ -26,7 +26,6 @@ void NSActionColorView::setUpUI(float x, std::shared_ptr<platform::NamedImage> i
   const double h = bounds.height;
   double left = x;
   if (image) {
-    image->setSize(QSizeF(h, h));
     m_pImageView = AddImageViewToView({left, 0, h, h}, std::move(image), 0, this);
     left += h;
   }

@@ -29,3 +29,20 @@ set_tests_properties(client_tour PROPERTIES
   TIMEOUT 90
   ENVIRONMENT "QT_QPA_PLATFORM=xcb"
   SKIP_REGULAR_EXPRESSION "xvfb-run is not installed")
+
+# The operator's controls in the real client window under Xvfb, driven with
+# real pointer and key events: combo lists and Escape, clicks after a choice,
+# the contrast of keys and labels on their faces, the serial table's rows
+# (controls-*.png in the build folder).
+add_executable(client-controls ${CMAKE_CURRENT_LIST_DIR}/ClientControlsMain.cpp)
+target_link_libraries(client-controls PRIVATE app cms_sim)
+target_include_directories(client-controls PRIVATE ${CMAKE_SOURCE_DIR}/tests/device ${CMAKE_SOURCE_DIR}/tests/support)
+add_dependencies(client-controls cms-client-resources)
+add_test(NAME client_controls
+  COMMAND ${CMAKE_COMMAND} -DXVFB_RUN=${SCREENS_XVFB_RUN} -DPROGRAM=$<TARGET_FILE:client-controls>
+    -P ${CMAKE_CURRENT_LIST_DIR}/RunClientControls.cmake
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(client_controls PROPERTIES
+  TIMEOUT 110
+  ENVIRONMENT "QT_QPA_PLATFORM=xcb"
+  SKIP_REGULAR_EXPRESSION "xvfb-run is not installed;xdotool is not installed")

@@ -16,6 +16,7 @@
 #include "configure/MotionAreaDialog.h"
 #include "configure/MotionConfigureView.h"
 #include "platform/ViewFrame.h"
+#include "tile/PictureView.h"
 #include "tile/Player_UI.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSCheckBox.h"
@@ -147,12 +148,16 @@ TEST(MotionAreaDialog, OpeningAsksLiveVideoAndLaysTheGridOverTheTile) {
   ASSERT_NE(dialog->m_Player(), nullptr);
   ASSERT_NE(dialog->m_pAreaSetView(), nullptr);
   const auto tile = platform::ViewFrame::frame(dialog->m_Player());
-  EXPECT_EQ(std::fmod(tile.width, 22), 0) << tile.width;
-  EXPECT_EQ(std::fmod(tile.height, 18), 0) << tile.height;
+  // The grid lies on the picture, inside the tile's border, in whole cells.
+  const auto grid = platform::ViewFrame::frame(dialog->m_pAreaSetView());
+  EXPECT_EQ(grid, platform::ViewFrame::frame(dialog->m_Player()->imageView()));
+  const double inset = Player_UI::kInset;
+  EXPECT_EQ(grid, (platform::Rect{inset, inset, tile.width - 2 * inset, tile.height - 2 * inset}));
+  EXPECT_EQ(std::fmod(grid.width, 22), 0) << grid.width;
+  EXPECT_EQ(std::fmod(grid.height, 18), 0) << grid.height;
   EXPECT_LE(tile.width, 900 - 60);
   EXPECT_GT(tile.width, 900 - 60 - 22);
   EXPECT_EQ(dialog->m_pAreaSetView()->parentWidget(), dialog->m_Player());
-  EXPECT_EQ(platform::ViewFrame::frame(dialog->m_pAreaSetView()), (platform::Rect{0, 0, tile.width, tile.height}));
   EXPECT_TRUE(dialog->m_Player()->getSupportMouse());
 }
 

@@ -1,5 +1,6 @@
 // The ROV3 session end to end over loopback against the simulated recorder:
 // discovery, login, message codes, the exact request bytes, media and talk.
+#include "../platform/LogCapture.h"
 #include "LinkTestSupport.h"
 #include "SimAudio.h"
 #include "SimBytes.h"
@@ -147,20 +148,22 @@ TEST_F(Rov3Link, DiscoveryReplyForms) {
     const char* body;  // %1 is the simulator's data port
     int code;          // 0: none
     int serverType;
+    bool unknownType;  // logged as a server type the client does not speak
   };
   const Case cases[] = {
-      {"DataPort=%1\nCmdPort=555\nServerType=6\n", 2, 6},
-      {"NetPort=%1\nServerType=6", 2, 6},
-      {"ServerType=6\nDataPort=%1", 2, 6},
-      {"ServerType=6\r\nDataPort=%1\r\n", 2, 6},
-      {"ServerType=9\nDataPort=%1\n", 0, 9},
-      {"nothing here", 0, 0},
-      {"DataPort=0\nServerType=6\n", 1, 0},
-      {"DataPort=70000\nServerType=6\n", 1, 0},
-      {"DataPort=-3\nServerType=6\n", 1, 0},
+      {"DataPort=%1\nCmdPort=555\nServerType=6\n", 2, 6, false},
+      {"NetPort=%1\nServerType=6", 2, 6, false},
+      {"ServerType=6\nDataPort=%1", 2, 6, false},
+      {"ServerType=6\r\nDataPort=%1\r\n", 2, 6, false},
+      {"ServerType=9\nDataPort=%1\n", 0, 9, true},
+      {"nothing here", 0, 0, true},
+      {"DataPort=0\nServerType=6\n", 1, 0, false},
+      {"DataPort=70000\nServerType=6\n", 1, 0, false},
+      {"DataPort=-3\nServerType=6\n", 1, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
+    LogCapture log;
     sim::SimRov3Recorder device;
     ASSERT_TRUE(device.start());
     device.http().setBody(QString(c.body).arg(device.port()).toUtf8());
@@ -180,6 +183,7 @@ TEST_F(Rov3Link, DiscoveryReplyForms) {
     if (c.serverType) {
       EXPECT_EQ(connection.GetServerType(), c.serverType);
     }
+    EXPECT_EQ(log.lines().filter("Unknown server type").size(), c.unknownType ? 1 : 0) << log.lines().join('\n').toStdString();
     connection.DisConnectServer();
     linktest::flushDeferredDeletes();
   }

@@ -50,14 +50,12 @@ TEST_F(ImageRegistryTest, FindsNamesWithOrWithoutExtension) {
   EXPECT_FALSE(ImageRegistry::named(""));
 }
 
-TEST_F(ImageRegistryTest, OneSharedObjectPerNameWithASharedSize) {
+TEST_F(ImageRegistryTest, OneSharedObjectPerName) {
   const auto first = ImageRegistry::named("plain");
   const auto second = ImageRegistry::named("plain");
   ASSERT_TRUE(first);
   EXPECT_EQ(first.get(), second.get());
-  first->setSize(QSizeF(40, 20));
-  EXPECT_EQ(second->size(), QSizeF(40, 20));
-  EXPECT_EQ(second->naturalSize(), QSizeF(4, 2));
+  EXPECT_EQ(second->size(), QSizeF(4, 2));
 }
 
 TEST_F(ImageRegistryTest, FreshImagesAreNewObjects) {
@@ -69,21 +67,32 @@ TEST_F(ImageRegistryTest, FreshImagesAreNewObjects) {
   EXPECT_FALSE(ImageRegistry::freshNamed("plain", "tiff"));
 }
 
-TEST_F(ImageRegistryTest, ImageViewDrawsTheImageAtItsSharedSize) {
+// Two views of one shared image, each at the size given to it: setting one
+// view's size leaves the other's drawing as it was.
+TEST_F(ImageRegistryTest, EachImageViewDrawsTheSharedImageAtItsOwnSize) {
   QWidget parent;
-  parent.resize(20, 10);
-  auto* view = new platform::ImageView;
-  platform::ViewFrame::setFrame(view, {0, 0, 20, 10});
-  platform::ViewFrame::addSubview(&parent, view);
+  parent.resize(40, 10);
+  auto* wide = new platform::ImageView;
+  auto* small = new platform::ImageView;
+  platform::ViewFrame::setFrame(wide, {0, 0, 20, 10});
+  platform::ViewFrame::setFrame(small, {20, 0, 20, 10});
+  platform::ViewFrame::addSubview(&parent, wide);
+  platform::ViewFrame::addSubview(&parent, small);
   const auto image = ImageRegistry::named("plain");
-  view->setImage(image);
-  image->setSize(QSizeF(20, 10));
-  QImage full = view->grab().toImage();
-  EXPECT_EQ(full.pixelColor(1, 1), QColor(Qt::red));
-  EXPECT_EQ(full.pixelColor(18, 8), QColor(Qt::red));
-  // Another user shrinks the shared image: this view now draws it small, centred.
-  image->setSize(QSizeF(4, 2));
-  QImage small = view->grab().toImage();
-  EXPECT_EQ(small.pixelColor(10, 5), QColor(Qt::red));
-  EXPECT_NE(small.pixelColor(1, 1), QColor(Qt::red));
+  wide->setImage(image);
+  small->setImage(image);
+  EXPECT_EQ(small->imageSize(), QSizeF(4, 2));  // the image's own size until one is set
+  wide->setImageSize(QSizeF(20, 10));
+  small->setImageSize(QSizeF(4, 2));
+  const QImage first = wide->grab().toImage();
+  EXPECT_EQ(first.pixelColor(1, 1), QColor(Qt::red));
+  EXPECT_EQ(first.pixelColor(18, 8), QColor(Qt::red));
+  const QImage centred = small->grab().toImage();
+  EXPECT_EQ(centred.pixelColor(10, 5), QColor(Qt::red));
+  EXPECT_NE(centred.pixelColor(1, 1), QColor(Qt::red));
+  // A later size on the small view does not reach the wide one.
+  small->setImageSize(QSizeF(2, 1));
+  EXPECT_EQ(wide->imageSize(), QSizeF(20, 10));
+  EXPECT_EQ(wide->grab().toImage().pixelColor(1, 1), QColor(Qt::red));
+  EXPECT_EQ(image->size(), QSizeF(4, 2));
 }

@@ -187,10 +187,17 @@ TEST(BaseView, FactoriesSetLookAndTag) {
 
   auto image = GlobalFunctions::GetImage("serverlist_item_line");
   ASSERT_TRUE(image);
+  const QSizeF own = image->size();
   BaseView_UI::AddSperatorLineToView({0, 100, 320, 2}, parent.get());
-  EXPECT_EQ(image->size(), QSizeF(320, 2)) << "the shared image takes the last frame";
+  auto* line = childrenOf<platform::ImageView>(parent.get(), 0).value(0);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->imageSize(), QSizeF(320, 2)) << "a line is drawn over its whole frame";
+  // A later, shorter view of the same image (a dialog's line) leaves the first as it was.
   auto* imageView = BaseView_UI::AddImageViewToView({0, 0, 50, 3}, image, 9, parent.get());
-  EXPECT_EQ(image->size(), QSizeF(50, 3));
+  EXPECT_EQ(imageView->imageSize(), QSizeF(50, 3));
+  EXPECT_EQ(line->imageSize(), QSizeF(320, 2));
+  EXPECT_GT(line->grab().toImage().pixelColor(315, 0).alpha(), 0) << "the first line still reaches its right end";
+  EXPECT_EQ(image->size(), own) << "the shared image keeps its own size";
   EXPECT_EQ(platform::ViewTag::tag(imageView), 9);
 }
 

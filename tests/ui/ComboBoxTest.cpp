@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -181,4 +182,63 @@ TEST(BaseNSComboBox, PanelGoesBelowWhenThereIsNoRoomAbove) {
   EXPECT_EQ(platform::Popover::placement(QRect(100, 300, 26, 26), QSize(180, 115), screen), QPoint(23, 185));
   EXPECT_EQ(platform::Popover::placement(QRect(100, 50, 26, 26), QSize(180, 115), screen), QPoint(23, 76));
   EXPECT_EQ(platform::Popover::placement(QRect(0, 300, 26, 26), QSize(180, 115), screen).x(), 0);
+}
+
+TEST(BaseNSComboBox, EscapeClosesTheListAndTheWindowGetsTheKeyboardBack) {
+  ControlsWindow env;
+  BaseNSComboBox* combo = BaseView_UI::AddComboToView({10, 10, 150, 26}, count(3), 0, 1, &env.window);
+  env.window.activateWindow();
+  open(combo);
+  QPointer<platform::Popover> panel = combo->myPopover();
+  ASSERT_TRUE(panel && panel->isVisible());
+  panel->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == panel; }, 1000));
+  chooseRow(combo, 2);
+  QTest::keyClick(combo->itemTable(), Qt::Key_Escape);
+  EXPECT_FALSE(combo->myPopover());
+  EXPECT_TRUE(!panel || !panel->isVisible());
+  EXPECT_EQ(combo->GetIntValue(), 2) << "Escape keeps the choice made";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &env.window; }, 1000))
+      << "the window the list was opened from has the keyboard again";
+
+  // Escape pressed in the window closes the open list as well; an alert over
+  // it keeps its own Escape.
+  open(combo);
+  ASSERT_TRUE(combo->myPopover());
+  platform::ModalWindow alert;
+  alert.resize(200, 100);
+  alert.open();
+  QTest::keyClick(&alert, Qt::Key_Escape);
+  EXPECT_TRUE(combo->myPopover() && combo->myPopover()->isVisible());
+  alert.hide();
+  QTest::keyClick(&env.window, Qt::Key_Escape);
+  EXPECT_FALSE(combo->myPopover());
+}
+
+TEST(BaseNSComboBox, ListIsDrawnInABorderedScrollViewAsHighAsItsRows) {
+  ControlsWindow env;
+  BaseNSComboBox* combo = BaseView_UI::AddComboToView({10, 10, 150, 26}, count(3), 0, 1, &env.window);
+  open(combo);
+  platform::Popover* panel = combo->myPopover();
+  ASSERT_TRUE(panel);
+  auto* scroll = panel->findChild<BaseNSScrollView*>();
+  ASSERT_TRUE(scroll);
+  EXPECT_TRUE(scroll->hasBorder());
+  // The window keeps the list's size; its rows lie at its edge next to the
+  // box (the list is above it here) and presses beside them go through.
+  EXPECT_EQ(panel->size(), QSize(180, 115));
+  ASSERT_LT(panel->geometry().bottom(), combo->mapToGlobal(QPoint(0, 0)).y());
+  const int rows = 3 * BaseNSComboBox::kRowHeight + 2;
+  EXPECT_EQ(scroll->geometry(), QRect(0, 115 - rows, 180, rows));
+  EXPECT_EQ(panel->mask(), QRegion(scroll->geometry()));
+  const QImage drawn = scroll->grab().toImage();
+  EXPECT_EQ(drawn.pixelColor(0, drawn.height() / 2).rgb(), QColor::fromRgbF(0.5, 0.5, 0.5).rgb()) << "the line border";
+  combo->closePopOver();
+
+  // A long list fills the window and scrolls.
+  BaseNSComboBox* longer = BaseView_UI::AddComboToView({10, 50, 150, 26}, count(12), 0, 1, &env.window);
+  open(longer);
+  ASSERT_TRUE(longer->myPopover());
+  EXPECT_EQ(longer->myPopover()->mask(), QRegion(0, 0, 180, 295));
+  longer->closePopOver();
 }

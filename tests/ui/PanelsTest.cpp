@@ -114,7 +114,8 @@ TEST(NSActionColorView, SetUpWithAndWithoutIcon) {
   withIcon.setUpUI(8, icon, "Live");
   ASSERT_TRUE(withIcon.imageView());
   EXPECT_EQ(ViewFrame::frame(withIcon.imageView()), (Rect{8, 0, 30, 30}));
-  EXPECT_EQ(icon->size(), QSizeF(30, 30));
+  EXPECT_EQ(withIcon.imageView()->imageSize(), QSizeF(30, 30));
+  EXPECT_NE(icon->size(), QSizeF(30, 30)) << "the shared image keeps its own size";
   EXPECT_EQ(ViewFrame::frame(childrenOf<BaseNSLable>(&withIcon, 2).value(0)), (Rect{38, 0, 170, 20}));
 }
 
@@ -146,5 +147,5 @@ TEST(BaseSkinBgView, BackgroundWithAndWithoutEdge) {
   EXPECT_NE(edged.backgroundView()->image(), GlobalFunctions::GetImage("dialog_bg2")) << "a fresh image";
   BaseSkinBgView plain({0, 0, 300, 200}, false);
   EXPECT_EQ(ViewFrame::frame(plain.backgroundView()), (Rect{0, 0, 300, 200}));
-  EXPECT_EQ(plain.backgroundView()->image()->size(), QSizeF(300, 200));
+  EXPECT_EQ(plain.backgroundView()->imageSize(), QSizeF(300, 200));
 }

@@ -1,0 +1,633 @@
+// client-controls: the real client window under Xvfb against the simulated
+// recorder, driven with real pointer and key events (xdotool), checking what
+// the window system and the pixels show of the operator's controls:
+// - an open combo list closes on Escape (its window is unmapped), the main
+//   window has the keyboard again, and the list lies inside the main window;
+// - after a choice in a list, the check box beside the box is not under the
+//   list, and a click on it ticks it and closes the list;
+// - text and icons read against their faces (text at least 4.5 to 1, icons
+//   at least 3 to 1): the schedule page's Copy key, the information page's
+//   tabs, the PTZ labels of the live page's panel and of the preset
+//   dialog's pad over live video, the alarm line;
+// - the serial table's and the preset list's row numbers sit level with
+//   their controls, the serial table's choose-all row lines up with the
+//   channel rows, and the preset list's lines span their rows before and
+//   after the preset dialog.
+// Every failure is printed; the program fails when any check does. It writes
+// controls-*.png into the working folder for a person to look at. Run under
+// Xvfb by the test of the same name.
+#include "LinkTestSupport.h"
+#include "SimClip.h"
+#include "SimRov3Recorder.h"
+#include "app/AccountRecord.h"
+#include "app/AppDelegate.h"
+#include "app/CMSMainView.h"
+#include "app/LiveMainViewParts.h"
+#include "app/LoginView.h"
+#include "configure/ConfigureView.h"
+#include "configure/records/ConfigPageTag.h"
+#include "configure/ROV3NetworkItemView.h"
+#include "configure/ROV3PTZItemView.h"
+#include "configure/ROV3ScheduleItemView.h"
+#include "configure/StreamTableView.h"
+#include "devices/DeviceItem.h"
+#include "devices/ServerListView.h"
+#include "live/LivePtzPanel.h"
+#include "live/LiveView.h"
+#include "live/VideoViewManager.h"
+#include "platform/CredentialStore.h"
+#include "platform/ImageView.h"
+#include "platform/Paths.h"
+#include "platform/Plist.h"
+#include "platform/Popover.h"
+#include "playback/InformationView.h"
+#include "tile/PictureView.h"
+#include "tile/Player_UI.h"
+#include "ui/BaseActionButton.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSCheckBox.h"
+#include "ui/BaseNSComboBox.h"
+#include "ui/BaseNSLable.h"
+#include "ui/BaseNSLimitText.h"
+#include "ui/BaseNSTabBar.h"
+#include "ui/BaseUITabBarItem.h"
+#include "ui/GlobalFunctions.h"
+#include "ui/NSActionColorView.h"
+#include "ui/NewTableView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QProcess>
+#include <QScreen>
+#include <QTextStream>
+#include <algorithm>
+#include <cmath>
+
+using linktest::spinFor;
+using linktest::spinUntil;
+
+namespace {
+
+const QString kDevice = "4004004004004004";
+int g_failures = 0;
+
+QTextStream& err() {
+  static QTextStream stream(stderr);
+  return stream;
+}
+
+void check(bool ok, const QString& what) {
+  err() << (ok ? "ok: " : "FAILED: ") << what << "\n";
+  err().flush();
+  if (!ok) ++g_failures;
+}
+
+bool fail(const QString& what) {
+  check(false, what);
+  return false;
+}
+
+QImage screenImage() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->grabWindow(0).toImage() : QImage();
+}
+
+void shoot(const QString& name) {
+  spinFor(300);
+  if (!screenImage().save(name)) fail("a screenshot was not written");
+}
+
+// Real events through the X server, as the operator's mouse and keyboard send them.
+bool xdo(const QStringList& args) {
+  const int rc = QProcess::execute(QStringLiteral("xdotool"), args);
+  spinFor(250);
+  return rc == 0;
+}
+
+void clickAt(const QPoint& global) {
+  xdo({"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
+}
+
+void clickOn(QWidget* widget) { clickAt(widget->mapToGlobal(widget->rect().center())); }
+
+void clickRow(NewTableView* table, int row) {
+  const QRect cell = table->visualRect(table->model()->index(row, 0));
+  clickAt(table->viewport()->mapToGlobal(cell.center()));
+}
+
+// The rectangle of a widget on the screen.
+QRect onScreen(const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
+
+// Whether the X server still shows a window (xwininfo's map state); a
+// destroyed window counts as not shown.
+bool mappedOnServer(WId window) {
+  QProcess p;
+  p.start(QStringLiteral("xwininfo"), {"-id", QString::number(window)});
+  p.waitForFinished(5000);
+  return p.exitCode() == 0 && QString::fromLocal8Bit(p.readAllStandardOutput()).contains("IsViewable");
+}
+
+double luminance(QRgb c) {
+  auto lin = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+}
+
+// The contrast between the marks in a region of the screen (text or an
+// icon) and what lies under them: the face is the median luminance of the
+// region, the marks the pixel farthest from it.
+double contrastIn(const QImage& screen, const QRect& region) {
+  std::vector<double> values;
+  const QRect r = region.intersected(screen.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) values.push_back(luminance(screen.pixel(x, y)));
+  if (values.empty()) return 0;
+  std::vector<double> sorted = values;
+  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+  const double face = sorted[sorted.size() / 2];
+  double mark = face;
+  for (double v : values)
+    if (std::abs(v - face) > std::abs(mark - face)) mark = v;
+  return (std::max(face, mark) + 0.05) / (std::min(face, mark) + 0.05);
+}
+
+// The screen rectangle a widget's single line of text takes.
+QRect textRect(QWidget* widget, const QString& text, Qt::Alignment vertical) {
+  const QFontMetrics m(widget->font());
+  const QRect area = onScreen(widget);
+  const int w = std::min(area.width(), m.horizontalAdvance(text));
+  const int h = std::min(area.height(), m.height());
+  const int x = area.left() + (area.width() - w) / 2;
+  const int y = vertical == Qt::AlignTop ? area.top() : area.top() + (area.height() - h) / 2;
+  return QRect(x, y, w, h);
+}
+
+void checkContrast(const QImage& screen, const QRect& region, double least, const QString& what) {
+  const double c = contrastIn(screen, region);
+  check(c >= least, QString("%1: contrast %2 (at least %3)").arg(what).arg(c, 0, 'f', 2).arg(least));
+}
+
+// The contrast of an icon against what lies under it: the pixels it changes,
+// as drawn with it and without it (medians of their luminance).
+double iconContrast(QWidget* icon) {
+  const QRect region = onScreen(icon);
+  const QImage with = screenImage().copy(region);
+  icon->hide();
+  spinFor(300);
+  const QImage without = screenImage().copy(region);
+  icon->show();
+  spinFor(300);
+  std::vector<double> marks, faces;
+  for (int y = 0; y < with.height(); ++y) {
+    for (int x = 0; x < with.width(); ++x) {
+      const QRgb a = with.pixel(x, y), b = without.pixel(x, y);
+      if (std::abs(qGray(a) - qGray(b)) < 8) continue;
+      marks.push_back(luminance(a));
+      faces.push_back(luminance(b));
+    }
+  }
+  if (marks.empty()) return 1;
+  auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  const double mark = median(marks), face = median(faces);
+  return (std::max(face, mark) + 0.05) / (std::min(face, mark) + 0.05);
+}
+
+// The vertical middle of what is drawn in a screen rectangle: the rows with
+// pixels far from the rectangle's most common colour.
+double inkMiddle(const QImage& screen, const QRect& region) {
+  const QRect r = region.intersected(screen.rect());
+  QHash<QRgb, int> counts;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) ++counts[screen.pixel(x, y)];
+  QRgb common = 0;
+  int most = -1;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    if (it.value() > most) most = it.value(), common = it.key();
+  int top = -1, bottom = -1;
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) {
+      if (std::abs(qGray(screen.pixel(x, y)) - qGray(common)) > 60) {
+        if (top < 0) top = y;
+        bottom = y;
+        break;
+      }
+    }
+  }
+  return top < 0 ? -1 : (top + bottom) / 2.0;
+}
+
+double middleOf(const QRect& r) { return r.top() + (r.height() - 1) / 2.0; }
+
+void writeDeviceList(int port) {
+  platform::PlistValue::Array fields;
+  for (const QString& v : {QString("Simulated recorder"), QString("127.0.0.1"), QString::number(port), QString("admin"),
+                           QString(), kDevice})
+    fields.push_back(platform::PlistValue::string(v));
+  platform::PlistValue::Array list;
+  list.push_back(platform::PlistValue::array(std::move(fields)));
+  platform::Plist::writeXml(QDir(platform::Paths::preferencesDir()).filePath("DeviceList.plist"),
+                            platform::PlistValue::array(std::move(list)));
+  platform::CredentialStore::store(kDevice, "secret");
+}
+
+void writeAccount() {
+  AccountRecord r;
+  r.m_bCreateAccount = true;
+  r.m_strAccountUserName = r.m_strUserName = "operator";
+  r.m_strAccountPassword = r.m_strPassword = "pw";
+  r.m_bRememberInfo = true;
+  r.WriteAccountConfigure();
+}
+
+struct Client {
+  CMSMainView* main = nullptr;
+  QWidget* window = nullptr;
+  DeviceItem* item = nullptr;
+};
+
+ConfigureView* openConfiguration(Client& c) {
+  BaseNSButton* configure = c.main->menuButton(CMSMainView::kConfigure);
+  if (!configure) return nullptr;
+  clickOn(c.main->operationButton());
+  clickOn(configure);
+  auto* frame = qobject_cast<ConfigureView*>(c.main->currentPage());
+  if (!frame || !spinUntil([&] { return frame->rowView(2) != nullptr; }, 10000)) return nullptr;
+  return frame;
+}
+
+template <typename Page>
+Page* showPage(ConfigureView* frame, int group, int tag) {
+  // A group's entries show once the group is opened; a click on an open group closes it.
+  if (NSActionColorView* row = frame->rowView(group); row && (group == tag || !frame->rowView(tag))) clickOn(row);
+  if (group != tag) {
+    if (!spinUntil([&] { return frame->rowView(tag) != nullptr; })) return nullptr;
+    clickOn(frame->rowView(tag));
+  }
+  Page* page = nullptr;
+  spinUntil(
+      [&] {
+        page = qobject_cast<Page*>(frame->m_pConfigureBaseView());
+        return page && !frame->overlayShowing();
+      },
+      10000);
+  spinFor(500);
+  return page;
+}
+
+// Opens the list with a click on its key and chooses a row other than the current one.
+bool chooseAnotherRow(BaseNSComboBox* combo, const QString& name) {
+  clickOn(combo->chooseButton());
+  platform::Popover* list = combo->myPopover();
+  if (!list || !spinUntil([&] { return list->isVisible(); }) || !combo->itemTable()) return fail(name + ": the list did not open");
+  spinFor(300);
+  const int row = combo->selectIndex() == 0 ? 1 : 0;
+  clickRow(combo->itemTable(), row);
+  check(combo->selectIndex() == row, name + ": the click chose the row");
+  const bool open = combo->myPopover() && combo->myPopover()->isVisible();
+  check(open, name + ": the list stays open after the choice");
+  return open;
+}
+
+// Escape closes the open list and gives the keyboard back to the window;
+// the list lies inside the main window; after a choice, a click on a check
+// box outside the list ticks it.
+void checkComboList(Client& c, BaseNSComboBox* combo, BaseNSCheckBox* box, const QString& name) {
+  if (!combo || !box) {
+    fail(name + ": no combo box or check box");
+    return;
+  }
+  clickOn(combo->chooseButton());
+  platform::Popover* list = combo->myPopover();
+  if (!list || !spinUntil([&] { return list->isVisible(); })) {
+    fail(name + ": the list did not open");
+    return;
+  }
+  spinFor(300);
+  const WId id = list->winId();
+  check(mappedOnServer(id), name + ": the open list is mapped");
+  check(c.window->frameGeometry().contains(list->frameGeometry()),
+        QString("%1: the list (%2,%3 %4x%5) lies inside the main window").arg(name).arg(list->x()).arg(list->y())
+            .arg(list->width()).arg(list->height()));
+  shoot("controls-" + name + "-open.png");
+  xdo({"key", "Escape"});
+  spinFor(300);
+  check(!mappedOnServer(id), name + ": Escape closed the list (its window is no longer mapped)");
+  check(!combo->myPopover(), name + ": the combo box knows its list is closed");
+  check(QGuiApplication::focusWindow() == c.window->windowHandle(), name + ": the main window has the keyboard again");
+
+  // A choice, then a click in the list's window below its last row: the
+  // click goes to the window under it, which closes the list.
+  if (!chooseAnotherRow(combo, name)) return;
+  shoot("controls-" + name + "-chosen.png");
+  const QRect window = combo->myPopover()->frameGeometry();
+  NewTableView* table = combo->itemTable();
+  const QRect first = table->visualRect(table->model()->index(0, 0));
+  const QRect last = table->visualRect(table->model()->index(table->model()->rowCount() - 1, 0));
+  const int rowsTop = table->viewport()->mapToGlobal(first.topLeft()).y();
+  const int rowsBottom = table->viewport()->mapToGlobal(last.bottomLeft()).y();
+  const int emptyY = rowsBottom + 6 < window.bottom() ? (rowsBottom + window.bottom()) / 2
+                     : rowsTop - 6 > window.top()     ? (window.top() + rowsTop) / 2
+                                                      : -1;
+  if (emptyY >= 0) {
+    clickAt(QPoint(window.center().x(), emptyY));
+    check(!combo->myPopover(), name + ": a click beside the list's rows went through to the page and closed the list");
+    if (combo->myPopover()) combo->closePopOver();
+    spinFor(200);
+  }
+
+  // A choice, then a click on the check box: the box is ticked, the list closed.
+  if (!chooseAnotherRow(combo, name)) return;
+  const bool before = box->GetCheckState();
+  const QRect boxRect = onScreen(box->checkImageView());
+  const bool covered = combo->myPopover() && combo->myPopover()->frameGeometry().intersects(boxRect);
+  check(!covered, name + ": the open list leaves the check box under it visible");
+  clickAt(boxRect.center());
+  check(box->GetCheckState() != before, name + ": the click after the choice went to the check box");
+  check(!combo->myPopover(), name + ": that click closed the list");
+  box->SetCheckState(before);
+}
+
+void checkSubStream(Client& c, ConfigureView* frame) {
+  auto* page = showPage<ROV3NetworkItemView>(frame, configure::ConfigPageTag::Network,
+                                             configure::ConfigPageTag::NetworkSubStream);
+  if (!page) {
+    fail("no sub-stream page");
+    return;
+  }
+  shoot("controls-substream.png");
+  checkComboList(c, page->streamView().resolutionCombo(0), page->streamView().chooseAllBox(), "substream-resolution");
+}
+
+// A table row's number (left of its check box), the check box and the text
+// field share a middle.
+void checkRowLevel(const QImage& screen, BaseNSCheckBox* box, QWidget* field, const QString& row) {
+  if (!box || !field) {
+    fail(row + ": no check box or text field");
+    return;
+  }
+  const QRect text = onScreen(field);
+  const QRect doc = onScreen(field->parentWidget());
+  const QRect boxRect = onScreen(box->checkImageView());
+  // The band of the row between its separator lines, left of the check box.
+  const QRect numberBand(doc.left(), text.top() - 2, boxRect.left() - doc.left() - 4, text.height() + 4);
+  const double number = inkMiddle(screen, numberBand);
+  check(number >= 0 && std::abs(number - middleOf(text)) <= 2,
+        QString("%1: the number's middle %2 px from the text field's").arg(row).arg(number - middleOf(text)));
+  check(std::abs(middleOf(boxRect) - middleOf(text)) <= 2,
+        QString("%1: the check box's middle %2 px from the text field's").arg(row).arg(middleOf(boxRect) - middleOf(text)));
+}
+
+void checkSerialPage(Client& c, ConfigureView* frame) {
+  auto* page =
+      showPage<ROV3PTZItemView>(frame, configure::ConfigPageTag::PTZ, configure::ConfigPageTag::PtzSerialPort);
+  if (!page || !page->m_pSerialEnable(0)) {
+    fail("no serial page");
+    return;
+  }
+  shoot("controls-serial.png");
+  const QImage screen = screenImage();
+  for (int ch = 0; ch < 2; ++ch)
+    checkRowLevel(screen, page->m_pSerialEnable(ch), page->m_pSerialAddress(ch), QString("serial row %1").arg(ch + 1));
+  BaseNSLimitText* address = page->m_pSerialAddress(0);
+  BaseNSLimitText* all = page->m_pSerialAddressAll();
+  if (address && all) {
+    const QRect a = onScreen(address), b = onScreen(all);
+    check(a.left() == b.left() && a.width() == b.width(),
+          QString("serial: the choose-all address field (%1 wide at %2) lines up with the rows' (%3 at %4)")
+              .arg(b.width()).arg(b.left()).arg(a.width()).arg(a.left()));
+  }
+  BaseNSCheckBox* enable = page->m_pSerialEnable(0);
+  BaseNSCheckBox* enableAll = page->m_pSerialEnableAll();
+  if (enable && enableAll)
+    check(onScreen(enable->checkImageView()).left() == onScreen(enableAll->checkImageView()).left(),
+          "serial: the choose-all enable box lines up with the rows'");
+  checkComboList(c, page->m_pSerialProtocol(0), page->m_pSerialEnable(0), "serial-protocol");
+}
+
+// The focus, zoom and iris labels under a view read against what is under them.
+void checkPtzLabels(QWidget* view, const QString& what) {
+  const QImage screen = screenImage();
+  for (const char* key : {"LiveView_Ptz_Focus", "LiveView_Ptz_Zoom", "LiveView_Ptz_Iris"}) {
+    const QString text = GlobalFunctions::GetLocalString(QString::fromLatin1(key));
+    BaseNSLable* label = nullptr;
+    for (BaseNSLable* l : view->findChildren<BaseNSLable*>())
+      if (l->stringValue() == text) label = l;
+    if (label)
+      checkContrast(screen, textRect(label, text, Qt::AlignTop), 4.5, QString("%1: the label %2").arg(what, text));
+    else
+      fail(QString("%1: no label %2").arg(what, text));
+  }
+}
+
+// How much of a line view's width its line covers on the screen: the share
+// of the view's top row whose pixels differ from those just above the view.
+double lineCoverage(const QImage& screen, platform::ImageView* line) {
+  const QRect r = onScreen(line).intersected(screen.rect().adjusted(0, 3, 0, 0));
+  if (r.isEmpty()) return 0;
+  int drawn = 0;
+  for (int x = r.left(); x <= r.right(); ++x)
+    if (std::abs(qGray(screen.pixel(x, r.top())) - qGray(screen.pixel(x, r.top() - 3))) > 20) ++drawn;
+  return double(drawn) / r.width();
+}
+
+// The separator lines drawn by a view's direct children.
+QList<platform::ImageView*> separators(QWidget* view) {
+  QList<platform::ImageView*> lines;
+  const auto image = GlobalFunctions::GetImage(QStringLiteral("serverlist_item_line"));
+  for (auto* v : view->findChildren<platform::ImageView*>(Qt::FindDirectChildrenOnly))
+    if (v->image() == image && v->isVisible()) lines.append(v);
+  return lines;
+}
+
+void checkLines(QWidget* view, const QString& what) {
+  const QList<platform::ImageView*> lines = separators(view);
+  if (lines.isEmpty()) {
+    fail(what + ": no separator lines");
+    return;
+  }
+  const QImage screen = screenImage();
+  double least = 1;
+  for (auto* line : lines)
+    if (onScreen(line).intersects(onScreen(view->parentWidget()))) least = std::min(least, lineCoverage(screen, line));
+  check(least >= 0.95, QString("%1: every separator line spans its row (the shortest covers %2 %)").arg(what)
+                           .arg(int(least * 100)));
+}
+
+// The PTZ pad over the live picture of the preset dialog: its focus, zoom
+// and iris labels read over the video. The preset list's separator lines
+// span their rows before the dialog and after it closed.
+void checkPtzPad(ConfigureView* frame) {
+  auto* page = showPage<ROV3PTZItemView>(frame, configure::ConfigPageTag::PTZ, configure::ConfigPageTag::PtzAdvanced);
+  if (!page || !page->setButton(0, 0)) {
+    fail("no PTZ advanced page");
+    return;
+  }
+  shoot("controls-ptz-advanced.png");
+  clickOn(page->setButton(0, 0));
+  if (!spinUntil([&] { return page->presetSetButton(0) && page->presetSetButton(0)->isVisible(); })) {
+    fail("no preset list");
+    return;
+  }
+  QWidget* list = page->presetSetButton(0)->parentWidget();
+  shoot("controls-preset-list.png");
+  const QImage listed = screenImage();
+  for (int row = 0; row < 2; ++row)
+    checkRowLevel(listed, page->m_pPresetEnable(row), page->m_pPresetName(row), QString("preset row %1").arg(row + 1));
+  checkLines(list, "the preset list");
+  clickOn(page->presetSetButton(0));
+  BaseActionButton* add = nullptr;
+  Player_UI* tile = nullptr;
+  const bool shown = spinUntil(
+      [&] {
+        add = page->padButton(1609);
+        tile = page->m_pPtzVideoView() ? page->m_pPtzVideoView()->findChild<Player_UI*>() : nullptr;
+        return add && tile && tile->imageView()->hasPicture();
+      },
+      10000);
+  if (!shown) {
+    fail("no PTZ pad over a live picture");
+    return;
+  }
+  spinFor(500);
+  shoot("controls-ptz-pad.png");
+  checkPtzLabels(add->parentWidget(), "PTZ pad over video");
+  page->CancelPresetVideoSet();
+  spinFor(500);
+  if (list->isVisible()) checkLines(list, "the preset list after the preset dialog closed");
+  else fail("the preset list did not come back after the preset dialog");
+}
+
+void checkSchedulePage(ConfigureView* frame) {
+  auto* page = showPage<ROV3ScheduleItemView>(frame, configure::ConfigPageTag::Schedule,
+                                              configure::ConfigPageTag::ScheduleRecord);
+  if (!page) {
+    fail("no schedule page");
+    return;
+  }
+  const QString title = GlobalFunctions::GetLocalString("Configure_Schedule_Copy_Action");
+  BaseNSButton* copy = nullptr;
+  for (BaseNSButton* b : page->findChildren<BaseNSButton*>())
+    if (b->text() == title && b->isVisible()) copy = b;
+  if (!copy) {
+    fail("no Copy key on the schedule page");
+    return;
+  }
+  shoot("controls-schedule.png");
+  checkContrast(screenImage(), textRect(copy, title, Qt::AlignVCenter), 4.5, "schedule page: the Copy key's text");
+}
+
+void checkInformationPage(Client& c) {
+  clickOn(c.main->operationButton());
+  clickOn(c.main->menuButton(CMSMainView::kInformation));
+  InformationView* info = nullptr;
+  spinUntil([&] { return (info = qobject_cast<InformationView*>(c.main->currentPage())) != nullptr; }, 10000);
+  if (!info || !info->tabBarView()) {
+    fail("no information page");
+    return;
+  }
+  spinFor(800);
+  shoot("controls-information.png");
+  const QImage screen = screenImage();
+  for (const auto& item : info->tabBarView()->items()) {
+    if (!item || !item->imageView()) continue;
+    const double icon = iconContrast(item->imageView());
+    check(icon >= 3, QString("information page: the icon of tab %1: contrast %2 (at least 3)").arg(item->title())
+                         .arg(icon, 0, 'f', 2));
+    checkContrast(screen, textRect(item->titleLable(), item->title(), Qt::AlignTop), 4.5,
+                  "information page: the title of tab " + item->title());
+  }
+}
+
+void checkLivePage(Client& c) {
+  clickOn(c.main->operationButton());
+  clickOn(c.main->menuButton(CMSMainView::kLive));
+  auto* live = qobject_cast<LiveView*>(c.main->liveView());
+  if (!live || !spinUntil([&] { return live->isVisible(); })) {
+    fail("no live page");
+    return;
+  }
+  VideoViewManager* grid = live->visibleGrid();
+  if (!grid) {
+    fail("no tile grid");
+    return;
+  }
+  live->BtnAction(1);
+  c.main->hub().ServerListView_Delegate_PlayChannel(c.item, 0);
+  if (!spinUntil([&] { return grid->player(0) && grid->player(0)->imageView()->hasPicture(); }, 10000)) {
+    fail("the tile shows no picture");
+    return;
+  }
+  grid->grid().tile(0)->SetSeleted(true);
+  BaseNSLable* alarm = live->alarmLine();
+  if (alarm) {
+    spinFor(300);
+    checkContrast(screenImage(), textRect(alarm, alarm->stringValue(), Qt::AlignTop), 4.5, "live page: the alarm line");
+  }
+  clickOn(live->toolbarKey(105));
+  if (!spinUntil([&] { return live->popover() && live->popover()->isVisible(); })) {
+    fail("no PTZ panel");
+    return;
+  }
+  spinFor(500);
+  shoot("controls-ptz-panel.png");
+  checkPtzLabels(live->popover(), "PTZ panel");
+  live->popover()->closePopover();
+}
+
+bool run() {
+  AppDelegate delegate(std::make_shared<LiveMainViewParts>());
+  delegate.applicationDidFinishLaunching();
+  Client c;
+  c.main = delegate.mainView();
+  c.window = delegate.window();
+  if (!c.main || !c.window || !spinUntil([&] { return c.window->isVisible() && c.main->loginView(); }))
+    return fail("the window did not come up");
+  spinFor(500);
+  clickOn(c.main->loginView()->loginButton());
+  linktest::flushDeferredDeletes();
+  c.item = c.main->serverList()->FindDeviceItem(kDevice);
+  if (!c.item || !spinUntil([&] { return c.item->m_bConnected(); }, 10000)) return fail("the recorder did not log in");
+  ConfigureView* frame = openConfiguration(c);
+  if (!frame) return fail("no configuration page");
+  checkSubStream(c, frame);
+  checkSerialPage(c, frame);
+  checkPtzPad(frame);
+  checkSchedulePage(frame);
+  checkInformationPage(c);
+  checkLivePage(c);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (QProcess::execute(QStringLiteral("xdotool"), {"version"}) != 0) {
+    err() << "xdotool is not installed\n";
+    return 1;
+  }
+  const QString home = QDir::currentPath() + "/client-controls-home";
+  QDir(home).removeRecursively();
+  platform::Paths::setRoot(home);
+  QDir().mkpath(platform::Paths::preferencesDir());
+  platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
+
+  sim::SimRov3Recorder sim;
+  sim.config().videoInputs = 4;
+  sim.config().ptzMask = 0x0F;
+  const QString clip = sim::SimClip::generate(home + "/clip", 100, 352, 288);
+  sim.setClip(sim::SimClip::load(clip));
+  sim.config().autoStream = true;
+  if (clip.isEmpty() || !sim.start()) return fail("no simulated recorder") ? 0 : 1;
+  writeDeviceList(sim.httpPort());
+  writeAccount();
+  const bool reached = run();
+  err() << g_failures << " checks failed\n";
+  return reached && g_failures == 0 ? 0 : 1;
+}
