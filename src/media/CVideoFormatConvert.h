@@ -44,6 +44,20 @@ public:
                         const uint8_t* v, int32_t vStride, int32_t width, int32_t height, uint32_t* dst,
                         int32_t dstStride, int32_t outWidth, int32_t outHeight);
 
+    // Output pixels [left, right) x [top, bottom) of an output of outWidth x
+    // outHeight.
+    struct OutputArea
+    {
+        int32_t left, top, right, bottom;
+    };
+    // As Yuv420ToArgb32 for an output at least as wide as the picture, but
+    // only the pixels of the area (clipped to the output) are written; dst is
+    // the output's pixel (0, 0). Scratch rows of two picture rows are all it
+    // uses besides the output.
+    void Yuv420ToArgb32Part(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
+                            const uint8_t* v, int32_t vStride, int32_t width, int32_t height, uint32_t* dst,
+                            int32_t dstStride, int32_t outWidth, int32_t outHeight, const OutputArea& area);
+
     // The best path this processor runs, the path in use, and a way to force one
     // (an unsupported path falls back to the scalar one).
     static Path BestPath();
@@ -71,13 +85,15 @@ private:
     int32_t VectorRows(const convert::RowPair& r, int32_t width) const;
     void ArgbRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d, int32_t width) const;
     void Argb420Row(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d, int32_t width) const;
+    // Two rows of one chroma row (d1 null: one row), 32-bit pixels.
+    void Argb420Rows(const convert::RowPair& r, int32_t width) const;
     void MapColumns(int32_t width, int32_t outWidth);
     void PickRow(const uint8_t* s, int32_t sWidth, const std::vector<int32_t>& columns, uint8_t* d,
                  int32_t outWidth) const;
     // At least as wide as the picture: its rows converted at their own width.
     void WideRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride, const uint8_t* v,
                   int32_t vStride, int32_t width, int32_t height, uint32_t* dst, int32_t dstStride, int32_t outWidth,
-                  int32_t outHeight);
+                  int32_t outHeight, const OutputArea& area);
     // Narrower: the samples of each output pixel picked first, then converted.
     void NarrowRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride, const uint8_t* v,
                     int32_t vStride, int32_t width, int32_t height, uint32_t* dst, int32_t dstStride,
@@ -89,7 +105,7 @@ private:
     std::vector<int32_t> m_chromaColumns;  // m_columns halved
     int32_t m_columnsFrom = 0;
     std::vector<uint8_t> m_rows;  // one output row's luma, u and v samples
-    std::vector<uint32_t> m_pixels;  // one picture row converted, to be widened
+    std::vector<uint32_t> m_pixels;  // two picture rows converted, to be widened
     ImageWidener m_widener;
 };
 

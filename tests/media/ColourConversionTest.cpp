@@ -291,6 +291,8 @@ TEST(ColourConversionArgb, AtThePicturesSizeEveryPixelIsTheSystemConversion)
     std::vector<std::pair<int, int>> sizes;
     for (int w = 1; w <= 70; ++w)
         sizes.push_back({w, 1 + w % 5});
+    for (int w : {127, 128, 129, 191, 192, 193, 255})  // two rows of 64-column steps and what is left
+        sizes.push_back({w, 2 + w % 3});
     for (auto s : {std::pair{350, 286}, std::pair{704, 576}, std::pair{720, 576}, std::pair{256, 512}})
         sizes.push_back(s);
     for (const auto& [w, h] : sizes) {
@@ -385,6 +387,51 @@ TEST(ColourConversionArgb, ScaledEachPixelIsTheNearestPicturePixel)
                     ASSERT_EQ(out[size_t(row) * stride + x], kUntouched)
                         << CVideoFormatConvert::PathName(path) << " wrote past width " << k.ow;
             }
+        }
+    }
+}
+
+// A part of an output at least as wide as the picture: the pixels of the
+// area are those of the whole output, on every path, and no other pixel is
+// written; an area reaching past the output is clipped to it.
+TEST(ColourConversionArgb, PartWritesJustItsAreaWithTheWholeOutputsPixels)
+{
+    struct Case
+    {
+        int w, h, ow, oh;
+        CVideoFormatConvert::OutputArea area;
+    };
+    const std::vector<Case> cases = {
+        {720, 576, 1184, 944, {0, 0, 1184, 944}},   {720, 576, 1184, 944, {13, 7, 600, 301}},
+        {720, 576, 720, 576, {0, 0, 720, 576}},     {720, 576, 720, 576, {5, 1, 700, 2}},
+        {704, 576, 704, 300, {0, 3, 704, 299}},     {131, 9, 300, 31, {1, 1, 299, 30}},
+        {131, 9, 300, 31, {-5, -9, 400, 100}},      {7, 5, 8, 5, {7, 4, 8, 5}},
+        {704, 576, 1411, 1000, {64, 500, 1411, 501}}, {65, 3, 65, 7, {0, 0, 65, 7}},
+    };
+    std::mt19937 rng(17);
+    for (const Case& k : cases) {
+        const int ys = k.w + 9, cs = (k.w + 1) / 2 + 5, stride = k.ow + 3;
+        std::vector<uint8_t> y(size_t(ys) * k.h), u(size_t(cs) * ((k.h + 1) / 2)), v(u.size());
+        for (auto* plane : {&y, &u, &v})
+            for (auto& b : *plane)
+                b = uint8_t(rng());
+        for (Path path : Paths()) {
+            CVideoFormatConvert c;
+            c.InitTables();
+            c.SetPath(path);
+            std::vector<uint32_t> whole(size_t(stride) * k.oh, kUntouched), part(whole.size(), kUntouched);
+            c.Yuv420ToArgb32(y.data(), ys, u.data(), cs, v.data(), cs, k.w, k.h, whole.data(), stride, k.ow, k.oh);
+            c.Yuv420ToArgb32Part(y.data(), ys, u.data(), cs, v.data(), cs, k.w, k.h, part.data(), stride, k.ow, k.oh,
+                                 k.area);
+            for (int row = 0; row < k.oh; ++row)
+                for (int x = 0; x < stride; ++x) {
+                    const bool inside = x >= k.area.left && x < k.area.right && x < k.ow && row >= k.area.top &&
+                                        row < k.area.bottom;
+                    const size_t at = size_t(row) * stride + x;
+                    ASSERT_EQ(part[at], inside ? whole[at] : kUntouched)
+                        << CVideoFormatConvert::PathName(path) << " " << k.w << "x" << k.h << " to " << k.ow << "x"
+                        << k.oh << " at " << x << "," << row;
+                }
         }
     }
 }
