@@ -165,13 +165,14 @@ void CVideoFormatConvert::Yuv420ToArgb32Part(const uint8_t* y, int32_t yStride, 
                                              int32_t dstStride, int32_t outWidth, int32_t outHeight,
                                              const OutputArea& area)
 {
-    if (!y || !u || !v || !dst || w < 1 || h < 1 || outWidth < w || outHeight < 1 || dstStride < outWidth)
+    if (!y || !u || !v || !dst || w < 1 || h < 1 || outWidth < 1 || outHeight < 1 || area.left < 0 ||
+        area.top < 0 || area.right > outWidth || area.bottom > outHeight || area.left >= area.right ||
+        area.top >= area.bottom || dstStride < area.right - area.left)
         return;
-    const OutputArea part{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, outWidth),
-                          std::min(area.bottom, outHeight)};
-    if (part.left >= part.right || part.top >= part.bottom)
-        return;
-    WideRows(y, yStride, u, uStride, v, vStride, w, h, dst, dstStride, outWidth, outHeight, part);
+    if (outWidth >= w)
+        WideRows(y, yStride, u, uStride, v, vStride, w, h, dst, dstStride, outWidth, outHeight, area);
+    else
+        NarrowRows(y, yStride, u, uStride, v, vStride, w, h, dst, dstStride, outWidth, outHeight, area);
 }
 
 void CVideoFormatConvert::Argb420Rows(const convert::RowPair& r, int32_t w) const
@@ -195,13 +196,13 @@ void Prefetch(const uint8_t* row, int32_t bytes)
 }
 }  // namespace
 
-void CVideoFormatConvert::PickRow(const uint8_t* s, int32_t sWidth, const std::vector<int32_t>& columns, uint8_t* d,
-                                  int32_t outWidth) const
+void CVideoFormatConvert::PickRow(const uint8_t* s, int32_t sWidth, const int32_t* columns, uint8_t* d,
+                                  int32_t count) const
 {
     if (m_path == Path::Avx512)
-        convert::Avx512PickRow(s, sWidth, columns.data(), d, outWidth);
+        convert::Avx512PickRow(s, sWidth, columns, d, count);
     else
-        convert::ScalarPickRow(s, columns.data(), d, outWidth);
+        convert::ScalarPickRow(s, columns, d, count);
 }
 
 void CVideoFormatConvert::Yuv420ToArgb32(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
@@ -214,7 +215,8 @@ void CVideoFormatConvert::Yuv420ToArgb32(const uint8_t* y, int32_t yStride, cons
         WideRows(y, yStride, u, uStride, v, vStride, w, h, dst, dstStride, outWidth, outHeight,
                  {0, 0, outWidth, outHeight});
     else
-        NarrowRows(y, yStride, u, uStride, v, vStride, w, h, dst, dstStride, outWidth, outHeight);
+        NarrowRows(y, yStride, u, uStride, v, vStride, w, h, dst, dstStride, outWidth, outHeight,
+                   {0, 0, outWidth, outHeight});
 }
 
 void CVideoFormatConvert::WideRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
@@ -239,7 +241,7 @@ void CVideoFormatConvert::WideRows(const uint8_t* y, int32_t yStride, const uint
         const uint32_t* last = nullptr;
         for (int32_t oy = area.top; oy < area.bottom; ++oy) {
             const int32_t sy = ImageWidener::Nearest(oy, h, outHeight);
-            uint32_t* out = dst + int64_t(oy) * dstStride;
+            uint32_t* out = dst + int64_t(oy - area.top) * dstStride;
             if (sy == lastRow) {
                 std::memcpy(out, last, std::size_t(outWidth) * 4);
                 continue;
@@ -269,20 +271,23 @@ void CVideoFormatConvert::WideRows(const uint8_t* y, int32_t yStride, const uint
             pair(first, m_pixels.data(), first + 1 < h ? m_pixels.data() + w : nullptr);
             converted = first;
         }
-        m_widener.Row(m_pixels.data() + int64_t(sy - first) * w, dst + int64_t(oy) * dstStride + area.left, area.left,
-                      area.right - area.left);
+        m_widener.Row(m_pixels.data() + int64_t(sy - first) * w, dst + int64_t(oy - area.top) * dstStride,
+                      area.left, area.right - area.left);
     }
 }
 
 void CVideoFormatConvert::NarrowRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
                                      const uint8_t* v, int32_t vStride, int32_t w, int32_t h, uint32_t* dst,
-                                     int32_t dstStride, int32_t outWidth, int32_t outHeight)
+                                     int32_t dstStride, int32_t outWidth, int32_t outHeight, const OutputArea& area)
 {
     MapColumns(w, outWidth);
-    m_rows.resize(3 * std::size_t(outWidth));
+    const int32_t count = area.right - area.left;
+    m_rows.resize(3 * std::size_t(count));
     uint8_t* rowY = m_rows.data();
-    uint8_t* rowU = rowY + outWidth;
-    uint8_t* rowV = rowU + outWidth;
+    uint8_t* rowU = rowY + count;
+    uint8_t* rowV = rowU + count;
+    const int32_t* columns = m_columns.data() + area.left;
+    const int32_t* chromaColumns = m_chromaColumns.data() + area.left;
     int32_t chromaRow = -1;
     // The rows picked from lie apart, where the processor does not fetch
     // ahead by itself: the picture rows of output rows a few ahead are
@@ -298,18 +303,18 @@ void CVideoFormatConvert::NarrowRows(const uint8_t* y, int32_t yStride, const ui
         }
     };
     constexpr int32_t kAhead = 4;
-    for (int32_t oy = 0; oy < kAhead; ++oy)
+    for (int32_t oy = area.top; oy < area.top + kAhead; ++oy)
         fetchAhead(oy);
-    for (int32_t oy = 0; oy < outHeight; ++oy) {
+    for (int32_t oy = area.top; oy < area.bottom; ++oy) {
         const int32_t sy = ImageWidener::Nearest(oy, h, outHeight);
         fetchAhead(oy + kAhead);
-        PickRow(y + int64_t(sy) * yStride, w, m_columns, rowY, outWidth);
+        PickRow(y + int64_t(sy) * yStride, w, columns, rowY, count);
         if (sy / 2 != chromaRow) {  // rows of one chroma row share their samples
             chromaRow = sy / 2;
-            PickRow(u + int64_t(chromaRow) * uStride, (w + 1) / 2, m_chromaColumns, rowU, outWidth);
-            PickRow(v + int64_t(chromaRow) * vStride, (w + 1) / 2, m_chromaColumns, rowV, outWidth);
+            PickRow(u + int64_t(chromaRow) * uStride, (w + 1) / 2, chromaColumns, rowU, count);
+            PickRow(v + int64_t(chromaRow) * vStride, (w + 1) / 2, chromaColumns, rowV, count);
         }
-        ArgbRow(rowY, rowU, rowV, dst + int64_t(oy) * dstStride, outWidth);
+        ArgbRow(rowY, rowU, rowV, dst + int64_t(oy - area.top) * dstStride, count);
     }
 }
 

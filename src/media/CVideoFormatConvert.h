@@ -50,10 +50,10 @@ public:
     {
         int32_t left, top, right, bottom;
     };
-    // As Yuv420ToArgb32 for an output at least as wide as the picture, but
-    // only the pixels of the area (clipped to the output) are written; dst is
-    // the output's pixel (0, 0). Scratch rows of two picture rows are all it
-    // uses besides the output.
+    // As Yuv420ToArgb32, but only the pixels of the area are written, and
+    // dst is the area's first pixel (left, top). An area not wholly within
+    // the output writes nothing. Scratch rows (two picture rows, or one
+    // output row's samples) are all it uses besides the output.
     void Yuv420ToArgb32Part(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
                             const uint8_t* v, int32_t vStride, int32_t width, int32_t height, uint32_t* dst,
                             int32_t dstStride, int32_t outWidth, int32_t outHeight, const OutputArea& area);
@@ -88,16 +88,16 @@ private:
     // Two rows of one chroma row (d1 null: one row), 32-bit pixels.
     void Argb420Rows(const convert::RowPair& r, int32_t width) const;
     void MapColumns(int32_t width, int32_t outWidth);
-    void PickRow(const uint8_t* s, int32_t sWidth, const std::vector<int32_t>& columns, uint8_t* d,
-                 int32_t outWidth) const;
-    // At least as wide as the picture: its rows converted at their own width.
+    void PickRow(const uint8_t* s, int32_t sWidth, const int32_t* columns, uint8_t* d, int32_t count) const;
+    // The area's pixels of an output at least as wide as the picture: its rows
+    // converted at their own width. dst is the area's first pixel.
     void WideRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride, const uint8_t* v,
                   int32_t vStride, int32_t width, int32_t height, uint32_t* dst, int32_t dstStride, int32_t outWidth,
                   int32_t outHeight, const OutputArea& area);
     // Narrower: the samples of each output pixel picked first, then converted.
     void NarrowRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride, const uint8_t* v,
                     int32_t vStride, int32_t width, int32_t height, uint32_t* dst, int32_t dstStride,
-                    int32_t outWidth, int32_t outHeight);
+                    int32_t outWidth, int32_t outHeight, const OutputArea& area);
 
     Path m_path;
     // The source column of each output column, for one width pair.

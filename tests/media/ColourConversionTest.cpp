@@ -391,9 +391,9 @@ TEST(ColourConversionArgb, ScaledEachPixelIsTheNearestPicturePixel)
     }
 }
 
-// A part of an output at least as wide as the picture: the pixels of the
-// area are those of the whole output, on every path, and no other pixel is
-// written; an area reaching past the output is clipped to it.
+// A part of an output, wider or narrower than the picture: the pixels of
+// the area are those of the whole output, on every path, and no other pixel
+// is written; an area reaching past the output writes nothing.
 TEST(ColourConversionArgb, PartWritesJustItsAreaWithTheWholeOutputsPixels)
 {
     struct Case
@@ -405,7 +405,9 @@ TEST(ColourConversionArgb, PartWritesJustItsAreaWithTheWholeOutputsPixels)
         {720, 576, 1184, 944, {0, 0, 1184, 944}},   {720, 576, 1184, 944, {13, 7, 600, 301}},
         {720, 576, 720, 576, {0, 0, 720, 576}},     {720, 576, 720, 576, {5, 1, 700, 2}},
         {704, 576, 704, 300, {0, 3, 704, 299}},     {131, 9, 300, 31, {1, 1, 299, 30}},
-        {131, 9, 300, 31, {-5, -9, 400, 100}},      {7, 5, 8, 5, {7, 4, 8, 5}},
+        {131, 9, 300, 31, {0, 0, 301, 31}},         {7, 5, 8, 5, {7, 4, 8, 5}},
+        {720, 576, 590, 470, {0, 0, 590, 470}},     {720, 576, 590, 470, {33, 17, 401, 300}},
+        {720, 576, 33, 20, {32, 19, 33, 20}},       {720, 576, 590, 470, {0, 0, 590, 471}},
         {704, 576, 1411, 1000, {64, 500, 1411, 501}}, {65, 3, 65, 7, {0, 0, 65, 7}},
     };
     std::mt19937 rng(17);
@@ -421,11 +423,13 @@ TEST(ColourConversionArgb, PartWritesJustItsAreaWithTheWholeOutputsPixels)
             c.SetPath(path);
             std::vector<uint32_t> whole(size_t(stride) * k.oh, kUntouched), part(whole.size(), kUntouched);
             c.Yuv420ToArgb32(y.data(), ys, u.data(), cs, v.data(), cs, k.w, k.h, whole.data(), stride, k.ow, k.oh);
-            c.Yuv420ToArgb32Part(y.data(), ys, u.data(), cs, v.data(), cs, k.w, k.h, part.data(), stride, k.ow, k.oh,
+            const bool within = k.area.right <= k.ow && k.area.bottom <= k.oh;
+            c.Yuv420ToArgb32Part(y.data(), ys, u.data(), cs, v.data(), cs, k.w, k.h,
+                                 part.data() + size_t(k.area.top) * stride + size_t(k.area.left), stride, k.ow, k.oh,
                                  k.area);
             for (int row = 0; row < k.oh; ++row)
                 for (int x = 0; x < stride; ++x) {
-                    const bool inside = x >= k.area.left && x < k.area.right && x < k.ow && row >= k.area.top &&
+                    const bool inside = within && x >= k.area.left && x < k.area.right && row >= k.area.top &&
                                         row < k.area.bottom;
                     const size_t at = size_t(row) * stride + x;
                     ASSERT_EQ(part[at], inside ? whole[at] : kUntouched)
