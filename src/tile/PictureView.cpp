@@ -1,9 +1,10 @@
 #include "tile/PictureView.h"
 
+#include "tile/PictureConverter.h"
+
 #include <QEvent>
 #include <QPaintEngine>
 #include <QPainter>
-#include <algorithm>
 #include <cmath>
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {
@@ -47,21 +48,25 @@ void PictureView::resizeEvent(QResizeEvent* event) {
   TellSize();
 }
 
+namespace {
+// The planes as the decode thread would have made their image for a view
+// of this size, into image (made anew only for another size).
+void ConvertPlanes(media::CVideoFormatConvert& converter, const tile::YuvPicture& planes, QSize view, QImage& image) {
+  const QSize size = tile::PictureConverter::ShownSize(planes.width, planes.height, view);
+  if (image.size() != size || image.format() != QImage::Format_RGB32) image = QImage(size, QImage::Format_RGB32);
+  converter.Yuv420ToArgb32(planes.planes[0], planes.strides[0], planes.planes[1], planes.strides[1], planes.planes[2],
+                           planes.strides[2], planes.width, planes.height, reinterpret_cast<uint32_t*>(image.bits()),
+                           int32_t(image.bytesPerLine() / 4), size.width(), size.height());
+}
+}  // namespace
+
 QImage PictureView::uprightImage() const {
-  if (m_picture.image.isNull() && !m_picture.planar.IsNull()) {
-    const tile::YuvPicture planes = m_picture.planar.Planes();
-    const QSize view = deviceSize();
-    const QSize size(std::min(planes.width, std::max(view.width(), 1)), std::min(planes.height, std::max(view.height(), 1)));
-    QImage image(size, QImage::Format_RGB32);
-    media::CVideoFormatConvert converter;
-    converter.InitTables();
-    converter.Yuv420ToArgb32(planes.planes[0], planes.strides[0], planes.planes[1], planes.strides[1],
-                             planes.planes[2], planes.strides[2], planes.width, planes.height,
-                             reinterpret_cast<uint32_t*>(image.bits()), int32_t(image.bytesPerLine() / 4),
-                             size.width(), size.height());
-    return image;
-  }
-  return m_picture.image;
+  if (!m_picture.image.isNull() || m_picture.planar.IsNull()) return m_picture.image;
+  media::CVideoFormatConvert converter;
+  converter.InitTables();
+  QImage image;
+  ConvertPlanes(converter, m_picture.planar.Planes(), deviceSize(), image);
+  return image;
 }
 
 void PictureView::paintEvent(QPaintEvent*) {
@@ -74,14 +79,7 @@ void PictureView::paintEvent(QPaintEvent*) {
   if (m_picture.image.isNull()) {
     if (ConvertInto(painter)) return;
     // A painter that scales: an image as the decode thread would have made it.
-    const tile::YuvPicture planes = m_picture.planar.Planes();
-    const QSize view = deviceSize();
-    const QSize size(std::min(planes.width, std::max(view.width(), 1)), std::min(planes.height, std::max(view.height(), 1)));
-    if (m_scaled.size() != size) m_scaled = QImage(size, QImage::Format_RGB32);
-    m_converter.Yuv420ToArgb32(planes.planes[0], planes.strides[0], planes.planes[1], planes.strides[1],
-                               planes.planes[2], planes.strides[2], planes.width, planes.height,
-                               reinterpret_cast<uint32_t*>(m_scaled.bits()), int32_t(m_scaled.bytesPerLine() / 4),
-                               size.width(), size.height());
+    ConvertPlanes(m_converter, m_picture.planar.Planes(), deviceSize(), m_scaled);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QRectF(rect()), m_scaled);
     return;
