@@ -280,6 +280,20 @@ std::vector<uint32_t> UprightArgb(const std::vector<uint8_t>& bgr, int w, int h)
 
 constexpr uint32_t kUntouched = 0x12345678u;
 
+// Random planes of a w x h picture with padded strides.
+struct RandomPlanes
+{
+    int ys, cs;
+    std::vector<uint8_t> y, u, v;
+    RandomPlanes(int w, int h, std::mt19937& rng)
+        : ys(w + 9), cs((w + 1) / 2 + 5), y(size_t(ys) * h), u(size_t(cs) * ((h + 1) / 2)), v(u.size())
+    {
+        for (auto* plane : {&y, &u, &v})
+            for (auto& b : *plane)
+                b = uint8_t(rng());
+    }
+};
+
 }  // namespace
 
 // At the picture's own size the 32-bit pixels are the system conversion's,
@@ -359,11 +373,10 @@ TEST(ColourConversionArgb, ScaledEachPixelIsTheNearestPicturePixel)
     cases.push_back({5, 4, 100, 9});
     std::mt19937 rng(5);
     for (const Case& k : cases) {
-        const int ys = k.w + 9, cs = (k.w + 1) / 2 + 5, stride = k.ow + 3;
-        std::vector<uint8_t> y(size_t(ys) * k.h), u(size_t(cs) * ((k.h + 1) / 2)), v(u.size());
-        for (auto* plane : {&y, &u, &v})
-            for (auto& b : *plane)
-                b = uint8_t(rng());
+        const int stride = k.ow + 3;
+        RandomPlanes planes(k.w, k.h, rng);
+        const int ys = planes.ys, cs = planes.cs;
+        const std::vector<uint8_t>&y = planes.y, &u = planes.u, &v = planes.v;
         CVideoFormatConvert system;
         system.InitTables();
         system.SetPath(Path::Scalar);
@@ -412,11 +425,10 @@ TEST(ColourConversionArgb, PartWritesJustItsAreaWithTheWholeOutputsPixels)
     };
     std::mt19937 rng(17);
     for (const Case& k : cases) {
-        const int ys = k.w + 9, cs = (k.w + 1) / 2 + 5, stride = k.ow + 3;
-        std::vector<uint8_t> y(size_t(ys) * k.h), u(size_t(cs) * ((k.h + 1) / 2)), v(u.size());
-        for (auto* plane : {&y, &u, &v})
-            for (auto& b : *plane)
-                b = uint8_t(rng());
+        const int stride = k.ow + 3;
+        RandomPlanes planes(k.w, k.h, rng);
+        const int ys = planes.ys, cs = planes.cs;
+        const std::vector<uint8_t>&y = planes.y, &u = planes.u, &v = planes.v;
         for (Path path : Paths()) {
             CVideoFormatConvert c;
             c.InitTables();
