@@ -399,11 +399,12 @@ void Report(const benchsupport::MedianReporter& r) {
       const double point = r.Counter("software_player_point/" + suffix, "cpu_ms_per_stream_second");
       const double bilinear = r.Counter("software_player_bilinear/" + suffix, "cpu_ms_per_stream_second");
       const QSize shown = ShownSizes()[tiles];
+      // Decoding alone against the software player: no tile can do better.
       std::printf("%s, %2d tiles shown at %dx%d: %.1f ms CPU per stream-second; %.2f x paced decoders (target %s); "
-                  "%.2f x software player, point (target %s); %.2f x bilinear\n",
+                  "%.2f x software player, point (target %s; decoding alone %.2f); %.2f x bilinear\n",
                   f.name, tiles, shown.width(), shown.height(), live, ratio(live, decoders),
                   tiles == 16 ? "<= 1.15" : "-", ratio(live, point), tiles == 16 ? "-" : "<= 0.6",
-                  ratio(live, bilinear));
+                  ratio(decoders, point), ratio(live, bilinear));
     }
   }
   if (!g_switchMs.empty())
