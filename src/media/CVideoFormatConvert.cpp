@@ -2,7 +2,6 @@
 
 #include "ConvertKernels.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
