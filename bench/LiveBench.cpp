@@ -48,6 +48,7 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,6 +64,10 @@ constexpr int kClipFrames = 100;
 constexpr int kFrameMs = 40;
 // The simulators loop over the clip: one loop is what the peers decode.
 constexpr int kMeasureMs = kClipFrames * kFrameMs;
+// A smoke run (a tiny --benchmark_min_time) measures a second only, and the
+// peers decode the clip's first second: its ratios are not figures.
+constexpr int kSmokeMeasureMs = 1000;
+int g_measureMs = kMeasureMs;
 
 double ProcessCpuSeconds() {
   rusage usage{};
@@ -242,7 +247,7 @@ void LiveTiles(benchmark::State& state, Fixture fixture, int tiles) {
     const double cpu0 = ProcessCpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    Spin(kMeasureMs);
+    Spin(g_measureMs);
     const double seconds = wall.elapsed() / 1000.0;
     perStreamSecond = (ProcessCpuSeconds() - cpu0) / (tiles * seconds);
   }
@@ -287,7 +292,7 @@ void PacedPeers(benchmark::State& state, const Fixture& fixture, int streams, co
     state.SkipWithError("no clip");
     return;
   }
-  const size_t frames = clip.frames().size();
+  const size_t frames = std::min<size_t>(clip.frames().size(), size_t(g_measureMs / kFrameMs));
   std::vector<std::vector<uint8_t>> packets;
   for (size_t f = 0; f < frames; ++f) {
     std::vector<uint8_t> bytes(clip.frames()[f].bytes.begin(), clip.frames()[f].bytes.end());
@@ -407,6 +412,7 @@ void Report(const benchsupport::MedianReporter& r) {
                   ratio(decoders, point), ratio(live, bilinear));
     }
   }
+  if (g_measureMs != kMeasureMs) std::printf("smoke run: one second measured, not the whole clip\n");
   if (!g_switchMs.empty())
     std::printf("page switch from 16 decoding tiles: median %.1f ms of %zu switches (the first, cold one: %.1f ms)\n",
                 Median(g_switchMs), g_switchMs.size(), g_switchMs.front());
@@ -414,7 +420,17 @@ void Report(const benchsupport::MedianReporter& r) {
 
 }  // namespace
 
+bool SmokeRun(int argc, char** argv) {
+  const std::string flag = "--benchmark_min_time=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind(flag, 0) == 0 && std::atof(arg.c_str() + flag.size()) < 0.1) return true;
+  }
+  return false;
+}
+
 int main(int argc, char** argv) {
+  if (SmokeRun(argc, argv)) g_measureMs = kSmokeMeasureMs;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QString home = QDir::tempPath() + "/cms-live-bench";
