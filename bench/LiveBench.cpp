@@ -3,10 +3,14 @@
 // loopback, on the offscreen platform, for a stream of the encoder's fastest
 // setting and for one as a camera sends it (main profile, CABAC, about
 // 2 Mbit/s, noise). Measured beside libavcodec decoding the same streams
-// alone, paced at 25 fps on one thread per stream, in the same run: the
-// process's CPU per stream and second of video against the decoders'
-// (target at most 1.3 times, from medians of repetitions), and the time of a
-// page switch away from 16 decoding tiles (stop, release, request).
+// alone, paced at 25 fps on one thread per stream, and beside the software
+// player a user would run without a graphics card (the same paced decoders,
+// each picture scaled by libswscale to the tile's shown size into a 32-bit
+// image, point-sampled and bilinear), in the same run: the process's CPU per
+// stream and second of video against the peers' (ratios from medians of
+// repetitions), and the time of a page switch away from 16 decoding tiles
+// (stop, release, request). Every measurement spans one whole loop of the
+// clip, so the tiles and the peers decode the same frames.
 #include "SimClip.h"
 #include "devices/DeviceEditor.h"
 #include "devices/DeviceHub.h"
@@ -25,6 +29,8 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/mem.h>
+#include <libswscale/swscale.h>
 }
 
 #include <QApplication>
@@ -39,8 +45,11 @@ extern "C" {
 #include "MedianReporter.h"
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -52,7 +61,13 @@ constexpr int kStreams = 16;
 constexpr int kChannelsPerDevice = 8;
 constexpr double kFramesPerSecond = 25;
 constexpr int kClipFrames = 100;
-constexpr int kMeasureMs = 2000;
+constexpr int kFrameMs = 40;
+// The simulators loop over the clip: one loop is what the peers decode.
+constexpr int kMeasureMs = kClipFrames * kFrameMs;
+// A smoke run (a tiny --benchmark_min_time) measures a second only, and the
+// peers decode the clip's first second: its ratios are not figures.
+constexpr int kSmokeMeasureMs = 1000;
+int g_measureMs = kMeasureMs;
 
 double ProcessCpuSeconds() {
   rusage usage{};
@@ -198,6 +213,12 @@ std::vector<Fixture>& Fixtures() {
   return fixtures;
 }
 
+// The tiles' shown size in device pixels, by mode, as the page made it.
+std::map<int, QSize>& ShownSizes() {
+  static std::map<int, QSize> sizes;
+  return sizes;
+}
+
 // One rig at a time, for the fixture the benchmark asks for.
 std::unique_ptr<Rig> g_rig;
 std::string g_rigFixture;
@@ -219,27 +240,59 @@ void LiveTiles(benchmark::State& state, Fixture fixture, int tiles) {
     state.SkipWithError("the simulated recorders did not stream");
     return;
   }
+  const QSize shown = rig->live->visibleGrid()->player(0)->imageView()->deviceSize();
+  ShownSizes()[tiles] = shown;
   double perStreamSecond = 0;
   for (auto _ : state) {
     const double cpu0 = ProcessCpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    Spin(kMeasureMs);
+    Spin(g_measureMs);
     const double seconds = wall.elapsed() / 1000.0;
     perStreamSecond = (ProcessCpuSeconds() - cpu0) / (tiles * seconds);
   }
   state.counters["cpu_ms_per_stream_second"] = perStreamSecond * 1000;
 }
 
-// The peer: the same clip decoded by libavcodec alone, one thread per
-// stream, each frame due 40 ms after the one before.
-void PacedDecoders(benchmark::State& state, Fixture fixture, int streams) {
+// What each peer does with a decoded picture: nothing (a decoder), or scale
+// it into a 32-bit image of the shown size (a software player).
+struct PeerWork {
+  QSize shown;   // empty: decode only
+  int swsFlags = 0;
+};
+
+// One stream of a software player: its scaler and image, made for the
+// first picture and kept.
+struct PlayerStream {
+  SwsContext* scaler = nullptr;
+  uint8_t* image = nullptr;
+  ~PlayerStream() {
+    sws_freeContext(scaler);
+    av_free(image);
+  }
+  void Show(const AVFrame* picture, const PeerWork& work) {
+    if (!scaler) {
+      scaler = sws_getContext(picture->width, picture->height, AVPixelFormat(picture->format), work.shown.width(),
+                              work.shown.height(), AV_PIX_FMT_RGB32, work.swsFlags, nullptr, nullptr, nullptr);
+      image = static_cast<uint8_t*>(av_malloc(size_t(work.shown.width()) * work.shown.height() * 4));
+    }
+    uint8_t* planes[4] = {image, nullptr, nullptr, nullptr};
+    int strides[4] = {work.shown.width() * 4, 0, 0, 0};
+    if (scaler && image) sws_scale(scaler, picture->data, picture->linesize, 0, picture->height, planes, strides);
+    benchmark::DoNotOptimize(image);
+  }
+};
+
+// The peers: the same clip, all of it, decoded by libavcodec, one thread per
+// stream, each frame due 40 ms after the one before; each picture given to
+// the peer's work.
+void PacedPeers(benchmark::State& state, const Fixture& fixture, int streams, const PeerWork& work) {
   const sim::SimClip clip = sim::SimClip::load(fixture.clip);
   if (clip.isEmpty()) {
     state.SkipWithError("no clip");
     return;
   }
-  const size_t frames = std::min<size_t>(clip.frames().size(), size_t(kMeasureMs / 40));
+  const size_t frames = std::min<size_t>(clip.frames().size(), size_t(g_measureMs / kFrameMs));
   std::vector<std::vector<uint8_t>> packets;
   for (size_t f = 0; f < frames; ++f) {
     std::vector<uint8_t> bytes(clip.frames()[f].bytes.begin(), clip.frames()[f].bytes.end());
@@ -264,12 +317,16 @@ void PacedDecoders(benchmark::State& state, Fixture fixture, int streams) {
       threads.emplace_back([&, s] {
         AVPacket* packet = av_packet_alloc();
         AVFrame* picture = av_frame_alloc();
+        PlayerStream player;
         for (size_t f = 0; f < packets.size(); ++f) {
-          std::this_thread::sleep_until(t0 + std::chrono::milliseconds(40 * f));
+          std::this_thread::sleep_until(t0 + std::chrono::milliseconds(kFrameMs * f));
           packet->data = packets[f].data();
           packet->size = int(packets[f].size() - AV_INPUT_BUFFER_PADDING_SIZE);
           if (avcodec_send_packet(contexts[s], packet) == 0)
-            while (avcodec_receive_frame(contexts[s], picture) == 0) benchmark::DoNotOptimize(picture->data[0]);
+            while (avcodec_receive_frame(contexts[s], picture) == 0) {
+              benchmark::DoNotOptimize(picture->data[0]);
+              if (!work.shown.isEmpty()) player.Show(picture, work);
+            }
         }
         av_frame_free(&picture);
         av_packet_free(&packet);
@@ -282,7 +339,28 @@ void PacedDecoders(benchmark::State& state, Fixture fixture, int streams) {
   state.counters["cpu_ms_per_stream_second"] = perStreamSecond * 1000;
 }
 
-double g_switchMs = 0;
+void PacedDecoders(benchmark::State& state, Fixture fixture, int streams) { PacedPeers(state, fixture, streams, {}); }
+
+// The tile's shown size in the mode: as measured by the tiles' run, else
+// from the page in that mode.
+QSize ShownSize(const Fixture& fixture, int tiles) {
+  auto known = ShownSizes().find(tiles);
+  if (known != ShownSizes().end()) return known->second;
+  Rig* rig = RigFor(fixture);
+  if (!rig->ready || !rig->ShowMode(tiles)) return {};
+  return ShownSizes()[tiles] = rig->live->visibleGrid()->player(0)->imageView()->deviceSize();
+}
+
+void SoftwarePlayers(benchmark::State& state, Fixture fixture, int streams, int swsFlags) {
+  const QSize shown = ShownSize(fixture, streams);
+  if (shown.isEmpty()) {
+    state.SkipWithError("the tiles' shown size is unknown");
+    return;
+  }
+  PacedPeers(state, fixture, streams, {shown, swsFlags});
+}
+
+std::vector<double> g_switchMs;  // every switch, the first (cold) one first
 
 // Away from the page of 16 decoding tiles and back; only the way out is
 // timed, then the tiles are let decode again.
@@ -298,34 +376,61 @@ void BM_PageSwitch16Tiles(benchmark::State& state) {
     g_rig->live->PageValueChange(1);
     const double seconds = clock.nsecsElapsed() / 1e9;
     state.SetIterationTime(seconds);
-    g_switchMs = seconds * 1000;
+    g_switchMs.push_back(seconds * 1000);
     g_rig->live->PageValueChange(0);
     SpinUntil([] { return g_rig->AllDecoding(); }, 10000);
   }
-  state.counters["switch_ms"] = g_switchMs;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 constexpr int kModes[] = {1, 4, 16};
 
 void Report(const benchsupport::MedianReporter& r) {
-  std::printf("code path: tiles (queue, pacing, libavcodec, shown-size 32-bit conversion, screen) fed by the hub "
-              "from 2 recorders over loopback; ratios from medians of the repetitions\n");
+  std::printf("code path: tiles (queue, pacing, libavcodec, 32-bit conversion at the shown size, screen) fed by "
+              "the hub from 2 recorders over loopback; ratios from medians of the repetitions\n");
+  const auto ratio = [](double live, double peer) { return live > 0 && peer > 0 ? live / peer : 0.0; };
   for (const Fixture& f : Fixtures()) {
     for (int tiles : kModes) {
       const std::string suffix = std::string(f.name) + "/" + std::to_string(tiles);
       const double live = r.Counter("live_tiles/" + suffix, "cpu_ms_per_stream_second");
-      const double peer = r.Counter("paced_decoders/" + suffix, "cpu_ms_per_stream_second");
-      if (live > 0 && peer > 0)
-        std::printf("%s, %2d tiles: %.1f ms CPU per stream-second, %.2f x %d paced decoders (target <= 1.3%s)\n",
-                    f.name, tiles, live, live / peer, tiles, tiles == 16 ? ", aim 1.15" : "");
+      if (live <= 0) continue;
+      const double decoders = r.Counter("paced_decoders/" + suffix, "cpu_ms_per_stream_second");
+      const double point = r.Counter("software_player_point/" + suffix, "cpu_ms_per_stream_second");
+      const double bilinear = r.Counter("software_player_bilinear/" + suffix, "cpu_ms_per_stream_second");
+      const QSize shown = ShownSizes()[tiles];
+      // Decoding alone against the software player: no tile can do better.
+      std::printf("%s, %2d tiles shown at %dx%d: %.1f ms CPU per stream-second; %.2f x paced decoders (target %s); "
+                  "%.2f x software player, point (target %s; decoding alone %.2f); %.2f x bilinear\n",
+                  f.name, tiles, shown.width(), shown.height(), live, ratio(live, decoders),
+                  tiles == 16 ? "<= 1.15" : "-", ratio(live, point), tiles == 16 ? "-" : "<= 0.6",
+                  ratio(decoders, point), ratio(live, bilinear));
     }
   }
-  std::printf("page switch from 16 decoding tiles: %.1f ms\n", g_switchMs);
+  if (g_measureMs != kMeasureMs) std::printf("smoke run: one second measured, not the whole clip\n");
+  if (!g_switchMs.empty())
+    std::printf("page switch from 16 decoding tiles: median %.1f ms of %zu switches (the first, cold one: %.1f ms)\n",
+                Median(g_switchMs), g_switchMs.size(), g_switchMs.front());
 }
 
 }  // namespace
 
+bool SmokeRun(int argc, char** argv) {
+  const std::string flag = "--benchmark_min_time=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind(flag, 0) == 0 && std::atof(arg.c_str() + flag.size()) < 0.1) return true;
+  }
+  return false;
+}
+
 int main(int argc, char** argv) {
+  if (SmokeRun(argc, argv)) g_measureMs = kSmokeMeasureMs;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QString home = QDir::tempPath() + "/cms-live-bench";
@@ -338,6 +443,13 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1);
       benchmark::RegisterBenchmark(("paced_decoders/" + suffix).c_str(), PacedDecoders, f, tiles)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+      benchmark::RegisterBenchmark(("software_player_point/" + suffix).c_str(), SoftwarePlayers, f, tiles, SWS_POINT)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+      benchmark::RegisterBenchmark(("software_player_bilinear/" + suffix).c_str(), SoftwarePlayers, f, tiles,
+                                   SWS_BILINEAR)
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1);
     }

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   const double copy = reporter.Counter("MemcpySameReads", "bytes_per_second");
   if (path > 0 && copy > 0) {
     std::cout << "ROV3 receive path: " << path / 1e6 << " MB/s, memcpy: " << copy / 1e6
-              << " MB/s, ratio " << path / copy << " (target at least 0.5 of memcpy)" << std::endl;
+              << " MB/s, ratio " << path / copy << " of memcpy (1.0: as fast as copying the bytes)" << std::endl;
   }
   benchmark::Shutdown();
   return 0;

@@ -1,9 +1,10 @@
-# The live page with 16 decoding tiles fed by simulated recorders over
-# loopback, beside libavcodec alone; and the page switch away from them.
-pkg_check_modules(LIVE_BENCH_AV REQUIRED IMPORTED_TARGET libavcodec libavutil)
+# The live page with 1, 4 and 16 decoding tiles fed by simulated recorders
+# over loopback, beside libavcodec alone and a software player (libswscale);
+# and the page switch away from them.
+pkg_check_modules(LIVE_BENCH_LIBAV REQUIRED IMPORTED_TARGET libavcodec libavutil libswscale)
 cms_add_bench(app_live_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/LiveBench.cpp
-  LIBS live cms_sim PkgConfig::LIVE_BENCH_AV)
+  LIBS live cms_sim PkgConfig::LIVE_BENCH_LIBAV)
 target_compile_definitions(app_live_bench PRIVATE CMS_SIMULATOR="$<TARGET_FILE:cms-simulator>")
 add_dependencies(app_live_bench cms-simulator)
 

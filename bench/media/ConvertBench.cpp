@@ -80,7 +80,8 @@ void Swscale(benchmark::State& state, Size size)
     sws_freeContext(sws);
 }
 
-// A tile of the 16-tile grid on a 1280 x 800 live page, and the picture's own size.
+// A tile of the 16-tile grid on a 1280 x 800 live page, the picture's own
+// size, and the page's one tile.
 struct Shown
 {
     const char* name;
@@ -121,7 +122,10 @@ void RegisterShown(std::vector<mediabench::Ratio>& ratios, media::CVideoFormatCo
 {
     using Path = media::CVideoFormatConvert::Path;
     const Size d1 = kSizes[1];
-    for (const Shown& shown : {Shown{"tile16", 316, 196}, Shown{"own-size", d1.width, d1.height}}) {
+    // The one tile of the live page, larger than the picture: converted and
+    // widened in one pass.
+    for (const Shown& shown :
+         {Shown{"tile16", 316, 196}, Shown{"own-size", d1.width, d1.height}, Shown{"one-tile", 960, 657}}) {
         const std::string tag = std::string("d1-to-") + shown.name;
         const std::string ours = "shown/ours/" + tag, scalar = "shown/scalar/" + tag;
         const std::string point = "shown/swscale-point/" + tag, bilinear = "shown/swscale-fast-bilinear/" + tag;

@@ -159,6 +159,33 @@ void CVideoFormatConvert::Argb420Row(const uint8_t* y, const uint8_t* u, const u
     convert::ScalarArgbRow420(tables, y, u, v, d, w);
 }
 
+void CVideoFormatConvert::Yuv420ToArgb32Part(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
+                                             const uint8_t* v, int32_t vStride, int32_t w, int32_t h, uint32_t* dst,
+                                             int32_t dstStride, int32_t outWidth, int32_t outHeight,
+                                             const OutputArea& area)
+{
+    if (!y || !u || !v || !dst || w < 1 || h < 1 || outWidth < 1 || outHeight < 1 || area.left < 0 ||
+        area.top < 0 || area.right > outWidth || area.bottom > outHeight || area.left >= area.right ||
+        area.top >= area.bottom || dstStride < area.right - area.left)
+        return;
+    if (outWidth >= w)
+        WideRows(y, yStride, u, uStride, v, vStride, w, h, dst, dstStride, outWidth, outHeight, area);
+    else
+        NarrowRows(y, yStride, u, uStride, v, vStride, w, h, dst, dstStride, outWidth, outHeight, area);
+}
+
+void CVideoFormatConvert::Argb420Rows(const convert::RowPair& r, int32_t w) const
+{
+    auto* d0 = reinterpret_cast<uint32_t*>(r.d0);
+    auto* d1 = reinterpret_cast<uint32_t*>(r.d1);
+    const int32_t x = m_path == Path::Avx512 ? convert::Avx512ArgbRows420(r, w) : 0;
+    if (x >= w)
+        return;
+    Argb420Row(r.y0 + x, r.u + x / 2, r.v + x / 2, d0 + x, w - x);
+    if (d1)
+        Argb420Row(r.y1 + x, r.u + x / 2, r.v + x / 2, d1 + x, w - x);
+}
+
 namespace {
 void Prefetch(const uint8_t* row, int32_t bytes)
 {
@@ -168,13 +195,13 @@ void Prefetch(const uint8_t* row, int32_t bytes)
 }
 }  // namespace
 
-void CVideoFormatConvert::PickRow(const uint8_t* s, int32_t sWidth, const std::vector<int32_t>& columns, uint8_t* d,
-                                  int32_t outWidth) const
+void CVideoFormatConvert::PickRow(const uint8_t* s, int32_t sWidth, const int32_t* columns, uint8_t* d,
+                                  int32_t count) const
 {
     if (m_path == Path::Avx512)
-        convert::Avx512PickRow(s, sWidth, columns.data(), d, outWidth);
+        convert::Avx512PickRow(s, sWidth, columns, d, count);
     else
-        convert::ScalarPickRow(s, columns.data(), d, outWidth);
+        convert::ScalarPickRow(s, columns, d, count);
 }
 
 void CVideoFormatConvert::Yuv420ToArgb32(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
@@ -184,52 +211,82 @@ void CVideoFormatConvert::Yuv420ToArgb32(const uint8_t* y, int32_t yStride, cons
     if (!y || !u || !v || !dst || w < 1 || h < 1 || outWidth < 1 || outHeight < 1 || dstStride < outWidth)
         return;
     if (outWidth >= w)
-        WideRows(y, yStride, u, uStride, v, vStride, w, h, dst, dstStride, outWidth, outHeight);
+        WideRows(y, yStride, u, uStride, v, vStride, w, h, dst, dstStride, outWidth, outHeight,
+                 {0, 0, outWidth, outHeight});
     else
-        NarrowRows(y, yStride, u, uStride, v, vStride, w, h, dst, dstStride, outWidth, outHeight);
+        NarrowRows(y, yStride, u, uStride, v, vStride, w, h, dst, dstStride, outWidth, outHeight,
+                   {0, 0, outWidth, outHeight});
 }
 
 void CVideoFormatConvert::WideRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
                                    const uint8_t* v, int32_t vStride, int32_t w, int32_t h, uint32_t* dst,
-                                   int32_t dstStride, int32_t outWidth, int32_t outHeight)
+                                   int32_t dstStride, int32_t outWidth, int32_t outHeight, const OutputArea& area)
 {
-    // Each picture row is converted once at its own width, straight into the
-    // output at the same width, else into a scratch row widened from there;
-    // an output row with the same picture row as the one above is a copy.
-    const bool sameWidth = outWidth == w;
-    if (!sameWidth) {
-        m_widener.SetPath(m_path);
-        m_widener.Map(w, outWidth);
-        m_pixels.resize(std::size_t(w));
-    }
-    int32_t lastRow = -1;
-    const uint32_t* last = nullptr;
-    for (int32_t oy = 0; oy < outHeight; ++oy) {
-        const int32_t sy = ImageWidener::Nearest(oy, h, outHeight);
-        uint32_t* out = dst + int64_t(oy) * dstStride;
-        if (sy == lastRow) {
-            std::memcpy(out, last, std::size_t(outWidth) * 4);
-            continue;
+    const auto pair = [&](int32_t sy, uint32_t* d0, uint32_t* d1) {
+        convert::RowPair r;
+        r.y0 = y + int64_t(sy) * yStride;
+        r.y1 = d1 ? r.y0 + yStride : r.y0;
+        r.u = u + int64_t(sy / 2) * uStride;
+        r.v = v + int64_t(sy / 2) * vStride;
+        r.d0 = reinterpret_cast<uint8_t*>(d0);
+        r.d1 = reinterpret_cast<uint8_t*>(d1);
+        Argb420Rows(r, w);
+    };
+    if (outWidth == w && area.left == 0 && area.right == outWidth) {
+        // Whole rows at the picture's width: converted straight into the
+        // output, two rows of one chroma row together; an output row with
+        // the same picture row as the one above is a copy.
+        int32_t lastRow = -1;
+        const uint32_t* last = nullptr;
+        for (int32_t oy = area.top; oy < area.bottom; ++oy) {
+            const int32_t sy = ImageWidener::Nearest(oy, h, outHeight);
+            uint32_t* out = dst + int64_t(oy - area.top) * dstStride;
+            if (sy == lastRow) {
+                std::memcpy(out, last, std::size_t(outWidth) * 4);
+                continue;
+            }
+            const bool twoRows = sy % 2 == 0 && oy + 1 < area.bottom &&
+                                 ImageWidener::Nearest(oy + 1, h, outHeight) == sy + 1;
+            uint32_t* next = twoRows ? out + dstStride : nullptr;
+            pair(sy, out, next);
+            lastRow = twoRows ? sy + 1 : sy;
+            last = twoRows ? next : out;
+            oy += twoRows ? 1 : 0;
         }
-        uint32_t* converted = sameWidth ? out : m_pixels.data();
-        Argb420Row(y + int64_t(sy) * yStride, u + int64_t(sy / 2) * uStride, v + int64_t(sy / 2) * vStride,
-                   converted, w);
-        if (!sameWidth)
-            m_widener.Row(converted, out, 0, outWidth);
-        lastRow = sy;
-        last = out;
+        return;
+    }
+    // Wider, or part of a row: the two picture rows of a chroma row are
+    // converted together into scratch rows (which stay in the cache) and
+    // each output row is widened from its one, so that every output pixel
+    // is written once.
+    m_widener.SetPath(m_path);
+    m_widener.Map(w, outWidth);
+    m_pixels.resize(2 * std::size_t(w));
+    int32_t converted = -1;  // the first picture row of the scratch rows
+    for (int32_t oy = area.top; oy < area.bottom; ++oy) {
+        const int32_t sy = ImageWidener::Nearest(oy, h, outHeight);
+        const int32_t first = sy & ~1;
+        if (first != converted) {
+            pair(first, m_pixels.data(), first + 1 < h ? m_pixels.data() + w : nullptr);
+            converted = first;
+        }
+        m_widener.Row(m_pixels.data() + int64_t(sy - first) * w, dst + int64_t(oy - area.top) * dstStride,
+                      area.left, area.right - area.left);
     }
 }
 
 void CVideoFormatConvert::NarrowRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
                                      const uint8_t* v, int32_t vStride, int32_t w, int32_t h, uint32_t* dst,
-                                     int32_t dstStride, int32_t outWidth, int32_t outHeight)
+                                     int32_t dstStride, int32_t outWidth, int32_t outHeight, const OutputArea& area)
 {
     MapColumns(w, outWidth);
-    m_rows.resize(3 * std::size_t(outWidth));
+    const int32_t count = area.right - area.left;
+    m_rows.resize(3 * std::size_t(count));
     uint8_t* rowY = m_rows.data();
-    uint8_t* rowU = rowY + outWidth;
-    uint8_t* rowV = rowU + outWidth;
+    uint8_t* rowU = rowY + count;
+    uint8_t* rowV = rowU + count;
+    const int32_t* columns = m_columns.data() + area.left;
+    const int32_t* chromaColumns = m_chromaColumns.data() + area.left;
     int32_t chromaRow = -1;
     // The rows picked from lie apart, where the processor does not fetch
     // ahead by itself: the picture rows of output rows a few ahead are
@@ -245,18 +302,18 @@ void CVideoFormatConvert::NarrowRows(const uint8_t* y, int32_t yStride, const ui
         }
     };
     constexpr int32_t kAhead = 4;
-    for (int32_t oy = 0; oy < kAhead; ++oy)
+    for (int32_t oy = area.top; oy < area.top + kAhead; ++oy)
         fetchAhead(oy);
-    for (int32_t oy = 0; oy < outHeight; ++oy) {
+    for (int32_t oy = area.top; oy < area.bottom; ++oy) {
         const int32_t sy = ImageWidener::Nearest(oy, h, outHeight);
         fetchAhead(oy + kAhead);
-        PickRow(y + int64_t(sy) * yStride, w, m_columns, rowY, outWidth);
+        PickRow(y + int64_t(sy) * yStride, w, columns, rowY, count);
         if (sy / 2 != chromaRow) {  // rows of one chroma row share their samples
             chromaRow = sy / 2;
-            PickRow(u + int64_t(chromaRow) * uStride, (w + 1) / 2, m_chromaColumns, rowU, outWidth);
-            PickRow(v + int64_t(chromaRow) * vStride, (w + 1) / 2, m_chromaColumns, rowV, outWidth);
+            PickRow(u + int64_t(chromaRow) * uStride, (w + 1) / 2, chromaColumns, rowU, count);
+            PickRow(v + int64_t(chromaRow) * vStride, (w + 1) / 2, chromaColumns, rowV, count);
         }
-        ArgbRow(rowY, rowU, rowV, dst + int64_t(oy) * dstStride, outWidth);
+        ArgbRow(rowY, rowU, rowV, dst + int64_t(oy - area.top) * dstStride, count);
     }
 }
 

@@ -44,6 +44,20 @@ public:
                         const uint8_t* v, int32_t vStride, int32_t width, int32_t height, uint32_t* dst,
                         int32_t dstStride, int32_t outWidth, int32_t outHeight);
 
+    // Output pixels [left, right) x [top, bottom) of an output of outWidth x
+    // outHeight.
+    struct OutputArea
+    {
+        int32_t left, top, right, bottom;
+    };
+    // As Yuv420ToArgb32, but only the pixels of the area are written, and
+    // dst is the area's first pixel (left, top). An area not wholly within
+    // the output writes nothing. Scratch rows (two picture rows, or one
+    // output row's samples) are all it uses besides the output.
+    void Yuv420ToArgb32Part(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
+                            const uint8_t* v, int32_t vStride, int32_t width, int32_t height, uint32_t* dst,
+                            int32_t dstStride, int32_t outWidth, int32_t outHeight, const OutputArea& area);
+
     // The best path this processor runs, the path in use, and a way to force one
     // (an unsupported path falls back to the scalar one).
     static Path BestPath();
@@ -71,17 +85,19 @@ private:
     int32_t VectorRows(const convert::RowPair& r, int32_t width) const;
     void ArgbRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d, int32_t width) const;
     void Argb420Row(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d, int32_t width) const;
+    // Two rows of one chroma row (d1 null: one row), 32-bit pixels.
+    void Argb420Rows(const convert::RowPair& r, int32_t width) const;
     void MapColumns(int32_t width, int32_t outWidth);
-    void PickRow(const uint8_t* s, int32_t sWidth, const std::vector<int32_t>& columns, uint8_t* d,
-                 int32_t outWidth) const;
-    // At least as wide as the picture: its rows converted at their own width.
+    void PickRow(const uint8_t* s, int32_t sWidth, const int32_t* columns, uint8_t* d, int32_t count) const;
+    // The area's pixels of an output at least as wide as the picture: its rows
+    // converted at their own width. dst is the area's first pixel.
     void WideRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride, const uint8_t* v,
                   int32_t vStride, int32_t width, int32_t height, uint32_t* dst, int32_t dstStride, int32_t outWidth,
-                  int32_t outHeight);
+                  int32_t outHeight, const OutputArea& area);
     // Narrower: the samples of each output pixel picked first, then converted.
     void NarrowRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride, const uint8_t* v,
                     int32_t vStride, int32_t width, int32_t height, uint32_t* dst, int32_t dstStride,
-                    int32_t outWidth, int32_t outHeight);
+                    int32_t outWidth, int32_t outHeight, const OutputArea& area);
 
     Path m_path;
     // The source column of each output column, for one width pair.
@@ -89,7 +105,7 @@ private:
     std::vector<int32_t> m_chromaColumns;  // m_columns halved
     int32_t m_columnsFrom = 0;
     std::vector<uint8_t> m_rows;  // one output row's luma, u and v samples
-    std::vector<uint32_t> m_pixels;  // one picture row converted, to be widened
+    std::vector<uint32_t> m_pixels;  // two picture rows converted, to be widened
     ImageWidener m_widener;
 };
 

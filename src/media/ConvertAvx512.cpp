@@ -9,7 +9,7 @@
 namespace media::convert {
 namespace {
 
-#define CMS_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+#define CMS_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
 
 constexpr int32_t kLuma = 76309, kRv = 104597, kBu = 132201, kGu = 25675, kGv = 53279;
 constexpr int32_t kLumaLow = kLuma - 65536;  // 10773
@@ -52,11 +52,11 @@ CMS_AVX512 inline Term Split(__m512i c)
 
 // 32 chroma samples; lane k of the result halves holds samples 8k..8k+3 and
 // 8k+4..8k+7 in 32-bit lanes, matching the luma unpacks below.
-CMS_AVX512 inline Chroma LoadChroma(const uint8_t* u, const uint8_t* v)
+CMS_AVX512 inline Chroma ChromaTerms(__m256i u8, __m256i v8)
 {
     const __m512i zero = _mm512_setzero_si512();
-    const __m512i u16 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(u)));
-    const __m512i v16 = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v)));
+    const __m512i u16 = _mm512_cvtepu8_epi16(u8);
+    const __m512i v16 = _mm512_cvtepu8_epi16(v8);
     const __m512i us[2] = {_mm512_unpacklo_epi16(u16, zero), _mm512_unpackhi_epi16(u16, zero)};
     const __m512i vs[2] = {_mm512_unpacklo_epi16(v16, zero), _mm512_unpackhi_epi16(v16, zero)};
     Chroma c;
@@ -74,6 +74,12 @@ CMS_AVX512 inline Chroma LoadChroma(const uint8_t* u, const uint8_t* v)
         c.b[half] = Split(bu);
     }
     return c;
+}
+
+CMS_AVX512 inline Chroma LoadChroma(const uint8_t* u, const uint8_t* v)
+{
+    return ChromaTerms(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(u)),
+                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v)));
 }
 
 struct Luma
@@ -159,6 +165,72 @@ CMS_AVX512 int32_t Avx512Rows(const RowPair& r, int32_t width)
         Row(r.y0 + x, c, r.d0 + 3 * x);
         if (r.d1)
             Row(r.y1 + x, c, r.d1 + 3 * x);
+    }
+    return x;
+}
+
+namespace {
+
+// The 32-bit kernel takes the pixels of a step in another order, so that
+// byte and word unpacks within each 16-byte lane (which take bytes 0-3 of a
+// lane into the first register, 4-7 into the second and so on) give whole
+// registers of sixteen consecutive pixels: byte i of lane k holds pixel
+// 16 * (i / 4) + 4 * k + i % 4. Its chroma sample is then the one the
+// 24-bit kernel's arrangement takes from chroma slot 8 * k + i / 2, so the
+// chroma bytes are permuted to match.
+struct Order32
+{
+    alignas(64) uint8_t luma[64];
+    alignas(32) uint8_t chroma[32];
+    Order32()
+    {
+        for (int j = 0; j < 64; ++j) {
+            const int k = j / 16, i = j % 16;
+            luma[j] = uint8_t(16 * (i / 4) + 4 * k + i % 4);
+        }
+        for (int k = 0; k < 4; ++k)
+            for (int m = 0; m < 8; ++m)
+                chroma[8 * k + m] = uint8_t(8 * (m / 2) + 2 * k + m % 2);
+    }
+};
+const Order32 g_order32;
+
+// 32 chroma samples, permuted for the 32-bit order (see Order32).
+CMS_AVX512 inline Chroma LoadChroma32(const uint8_t* u, const uint8_t* v)
+{
+    const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_order32.chroma));
+    return ChromaTerms(_mm256_permutexvar_epi8(order, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(u))),
+                       _mm256_permutexvar_epi8(order, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v))));
+}
+
+// Sixty-four 32-bit pixels 0xFFRRGGBB of one row, in the 32-bit order.
+CMS_AVX512 inline void Row32(const uint8_t* y, const Chroma& c, uint32_t* d)
+{
+    const __m512i bytes = _mm512_permutexvar_epi8(_mm512_load_si512(g_order32.luma), _mm512_loadu_si512(y));
+    const __m512i zero = _mm512_setzero_si512();
+    const Luma l[2] = {SplitLuma(_mm512_unpacklo_epi8(bytes, zero)), SplitLuma(_mm512_unpackhi_epi8(bytes, zero))};
+    const __m512i b = Bytes(l, c.b), g = Bytes(l, c.g), r = Bytes(l, c.r);
+    const __m512i opaque = _mm512_set1_epi8(char(0xFF));
+    const __m512i bgLow = _mm512_unpacklo_epi8(b, g), bgHigh = _mm512_unpackhi_epi8(b, g);
+    const __m512i raLow = _mm512_unpacklo_epi8(r, opaque), raHigh = _mm512_unpackhi_epi8(r, opaque);
+    _mm512_storeu_si512(d, _mm512_unpacklo_epi16(bgLow, raLow));
+    _mm512_storeu_si512(d + 16, _mm512_unpackhi_epi16(bgLow, raLow));
+    _mm512_storeu_si512(d + 32, _mm512_unpacklo_epi16(bgHigh, raHigh));
+    _mm512_storeu_si512(d + 48, _mm512_unpackhi_epi16(bgHigh, raHigh));
+}
+
+}  // namespace
+
+CMS_AVX512 int32_t Avx512ArgbRows420(const RowPair& r, int32_t width)
+{
+    auto* d0 = reinterpret_cast<uint32_t*>(r.d0);
+    auto* d1 = reinterpret_cast<uint32_t*>(r.d1);
+    int32_t x = 0;
+    for (; x + 64 <= width; x += 64) {
+        const Chroma c = LoadChroma32(r.u + x / 2, r.v + x / 2);
+        Row32(r.y0 + x, c, d0 + x);
+        if (d1)
+            Row32(r.y1 + x, c, d1 + x);
     }
     return x;
 }

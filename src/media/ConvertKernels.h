@@ -51,6 +51,11 @@ void ScalarArgbRow420(const Tables& t, const uint8_t* y, const uint8_t* u, const
                       int32_t width);
 void Avx2ArgbRow420(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d, int32_t width);
 void Avx512ArgbRow420(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d, int32_t width);
+// Two rows of the picture sharing their chroma row (a RowPair whose d0 and
+// d1 point to 32-bit pixels), sixty-four columns per step by the arithmetic
+// of the 24-bit kernel; answers the first column it left for the one-row
+// kernel above.
+int32_t Avx512ArgbRows420(const RowPair& r, int32_t width);
 
 // A row widened by repeating pixels: d[x] = s[columns[x]] for x < width,
 // with columns rising by at most one from each column to the next (so no

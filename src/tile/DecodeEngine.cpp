@@ -134,15 +134,20 @@ void DecodeEngine::DoDecodeFrame(std::unique_ptr<device::CFrame> frame) {
 
 void DecodeEngine::DecodeVideoFrame(std::unique_ptr<device::CFrame> owned) {
   const device::CFrame& frame = *owned;
-  const uint64_t generation = m_generation.load();
-  m_decoder.Decode(frame.m_pFrameBuffer(), frame.m_iFrameLength(), [&](const YuvPicture& yuv) {
+  // Two pointers: the sink is kept in the call's own storage, not allocated.
+  m_decoder.Decode(frame.m_pFrameBuffer(), frame.m_iFrameLength(), [this, &frame](const YuvPicture& yuv) {
+    const uint64_t generation = m_generation.load();
     if (yuv.width != m_iVideoWidth.load() || yuv.height != m_iVideoHeight.load()) SetBitmapHeader(yuv.width, yuv.height);
     // The snapshot is the full-size bitmap image of this very picture.
     if (CaptureArmed()) SaveBitmap(m_converter.Convert(yuv));
     m_lastTimeStamp = frame.m_lFrameTimeStamp();
     TilePicture picture;
-    picture.image = m_converter.ConvertShown(yuv, ViewSize());
-    if (picture.image.isNull()) return;  // no buffer free: the screen is behind, skip this one
+    const QSize view = ViewSize();
+    if (PictureConverter::ShowsPlanes(yuv.width, yuv.height, view))
+      picture.planar = m_converter.CopyPlanes(yuv);
+    else
+      picture.image = m_converter.ConvertShown(yuv, view);
+    if (picture.image.isNull() && picture.planar.IsNull()) return;  // no buffer free: the screen is behind, skip this one
     picture.width = yuv.width;
     picture.height = yuv.height;
     picture.timeStamp = frame.m_lFrameTimeStamp();

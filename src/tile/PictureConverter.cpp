@@ -18,6 +18,29 @@ QSize PictureConverter::ShownSize(int width, int height, QSize view) {
   return {std::min(width, view.width()), std::min(height, view.height())};
 }
 
+bool PictureConverter::ShowsPlanes(int width, int height, QSize view) {
+  if (view.width() < 1 || view.height() < 1) return false;
+  const QSize shown = ShownSize(width, height, view);
+  return 2 * int64_t(shown.width()) * shown.height() >= int64_t(width) * height;
+}
+
+PlanarPicture PictureConverter::CopyPlanes(const YuvPicture& picture) {
+  if (!HasPixels(picture)) return {};
+  m_width = picture.width;
+  m_height = picture.height;
+  m_pool.fill(QImage());  // the other way's buffers are not needed meanwhile
+  for (size_t i = 0; i < m_order.size(); ++i) {
+    PlanarPicture& candidate = m_planesPool[m_order[i]];
+    if (candidate.IsNull()) candidate = PlanarPicture::Make();
+    if (!candidate.IsAlone()) continue;
+    std::rotate(m_order.begin(), m_order.begin() + i, m_order.begin() + i + 1);
+    candidate.Fill(picture);
+    return candidate;
+  }
+  ++m_skipped;
+  return {};  // every buffer is still on its way to the screen or on it
+}
+
 QImage* PictureConverter::FreeImage(QSize size) {
   // The most recently used free buffer first: its memory is the likeliest to
   // be still cached, and a screen that keeps up needs only two buffers.
@@ -39,6 +62,7 @@ QImage PictureConverter::ConvertShown(const YuvPicture& picture, QSize view) {
   m_width = picture.width;
   m_height = picture.height;
   const QSize size = ShownSize(picture.width, picture.height, view);
+  m_planesPool.fill(PlanarPicture());
   QImage* image = FreeImage(size);
   if (!image || image->isNull()) {
     ++m_skipped;

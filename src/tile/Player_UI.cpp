@@ -66,11 +66,12 @@ Player_UI::Player_UI(const Rect& frame, int32_t tag, const QString&, std::shared
   // A clip is always finished, also when the application quits.
   connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &Player_UI::StopRecord);
 
-  // What the decode thread hands over waits in the engine; one queued call
-  // at a time takes it here. Calls still queued when the tile goes away are
-  // dropped with it.
+  // What the decode thread hands over waits in the engine; the main
+  // thread's wake-up takes it here, for all tiles due at once. A tile that
+  // goes away is told no more.
+  tile::TileWakeup::Main().Register(this);
   tile::DecodeEngine::Sinks sinks;
-  sinks.handOff = [this] { platform::PostQueued(this, [this] { TakeHandOff(); }); };
+  sinks.handOff = [this] { tile::TileWakeup::Main().Due(this); };
   sinks.recordFailed = [this] { platform::PostQueued(this, [this] { OnRecordFailed(); }); };
   m_engine->SetSinks(std::move(sinks));
   BuildSubviews();
@@ -84,6 +85,7 @@ Player_UI::Player_UI(const Rect& frame, int32_t tag, const QString& mac, bool ar
 Player_UI::~Player_UI() {
   // The decode thread is joined before anything it reports to goes away.
   ReleaseAllResouse();
+  tile::TileWakeup::Main().Unregister(this);
 }
 
 // ---- layout

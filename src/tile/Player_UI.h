@@ -8,6 +8,7 @@
 #include "tile/PLAYERMESSAGE.h"
 #include "tile/PictureView.h"
 #include "tile/TilePicture.h"
+#include "tile/TileWakeup.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSLable.h"
 #include "ui/BaseView_UI.h"
@@ -31,7 +32,7 @@ class EngineClock;
 // captures talk audio, takes snapshots and records clips. Decoding runs in
 // the tile's DecodeEngine on its own thread; everything here runs on the
 // main thread.
-class Player_UI : public BaseView_UI {
+class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
   Q_OBJECT
  public:
   static constexpr double kInset = 3;
@@ -140,6 +141,7 @@ class Player_UI : public BaseView_UI {
   void ShowStateMessage(const QString& key);
   void ClearPicture();
   void TakeHandOff();
+  void Woken() override { TakeHandOff(); }
   void ShowLiveImage(tile::TilePicture picture);
   void OnRecordFailed();
   void ShowFlashLightEffect();

@@ -280,6 +280,20 @@ std::vector<uint32_t> UprightArgb(const std::vector<uint8_t>& bgr, int w, int h)
 
 constexpr uint32_t kUntouched = 0x12345678u;
 
+// Random planes of a w x h picture with padded strides.
+struct RandomPlanes
+{
+    int ys, cs;
+    std::vector<uint8_t> y, u, v;
+    RandomPlanes(int w, int h, std::mt19937& rng)
+        : ys(w + 9), cs((w + 1) / 2 + 5), y(size_t(ys) * h), u(size_t(cs) * ((h + 1) / 2)), v(u.size())
+    {
+        for (auto* plane : {&y, &u, &v})
+            for (auto& b : *plane)
+                b = uint8_t(rng());
+    }
+};
+
 }  // namespace
 
 // At the picture's own size the 32-bit pixels are the system conversion's,
@@ -291,6 +305,8 @@ TEST(ColourConversionArgb, AtThePicturesSizeEveryPixelIsTheSystemConversion)
     std::vector<std::pair<int, int>> sizes;
     for (int w = 1; w <= 70; ++w)
         sizes.push_back({w, 1 + w % 5});
+    for (int w : {127, 128, 129, 191, 192, 193, 255})  // two rows of 64-column steps and what is left
+        sizes.push_back({w, 2 + w % 3});
     for (auto s : {std::pair{350, 286}, std::pair{704, 576}, std::pair{720, 576}, std::pair{256, 512}})
         sizes.push_back(s);
     for (const auto& [w, h] : sizes) {
@@ -357,11 +373,10 @@ TEST(ColourConversionArgb, ScaledEachPixelIsTheNearestPicturePixel)
     cases.push_back({5, 4, 100, 9});
     std::mt19937 rng(5);
     for (const Case& k : cases) {
-        const int ys = k.w + 9, cs = (k.w + 1) / 2 + 5, stride = k.ow + 3;
-        std::vector<uint8_t> y(size_t(ys) * k.h), u(size_t(cs) * ((k.h + 1) / 2)), v(u.size());
-        for (auto* plane : {&y, &u, &v})
-            for (auto& b : *plane)
-                b = uint8_t(rng());
+        const int stride = k.ow + 3;
+        RandomPlanes planes(k.w, k.h, rng);
+        const int ys = planes.ys, cs = planes.cs;
+        const std::vector<uint8_t>&y = planes.y, &u = planes.u, &v = planes.v;
         CVideoFormatConvert system;
         system.InitTables();
         system.SetPath(Path::Scalar);
@@ -385,6 +400,54 @@ TEST(ColourConversionArgb, ScaledEachPixelIsTheNearestPicturePixel)
                     ASSERT_EQ(out[size_t(row) * stride + x], kUntouched)
                         << CVideoFormatConvert::PathName(path) << " wrote past width " << k.ow;
             }
+        }
+    }
+}
+
+// A part of an output, wider or narrower than the picture: the pixels of
+// the area are those of the whole output, on every path, and no other pixel
+// is written; an area reaching past the output writes nothing.
+TEST(ColourConversionArgb, PartWritesJustItsAreaWithTheWholeOutputsPixels)
+{
+    struct Case
+    {
+        int w, h, ow, oh;
+        CVideoFormatConvert::OutputArea area;
+    };
+    const std::vector<Case> cases = {
+        {720, 576, 1184, 944, {0, 0, 1184, 944}},   {720, 576, 1184, 944, {13, 7, 600, 301}},
+        {720, 576, 720, 576, {0, 0, 720, 576}},     {720, 576, 720, 576, {5, 1, 700, 2}},
+        {704, 576, 704, 300, {0, 3, 704, 299}},     {131, 9, 300, 31, {1, 1, 299, 30}},
+        {131, 9, 300, 31, {0, 0, 301, 31}},         {7, 5, 8, 5, {7, 4, 8, 5}},
+        {720, 576, 590, 470, {0, 0, 590, 470}},     {720, 576, 590, 470, {33, 17, 401, 300}},
+        {720, 576, 33, 20, {32, 19, 33, 20}},       {720, 576, 590, 470, {0, 0, 590, 471}},
+        {704, 576, 1411, 1000, {64, 500, 1411, 501}}, {65, 3, 65, 7, {0, 0, 65, 7}},
+    };
+    std::mt19937 rng(17);
+    for (const Case& k : cases) {
+        const int stride = k.ow + 3;
+        RandomPlanes planes(k.w, k.h, rng);
+        const int ys = planes.ys, cs = planes.cs;
+        const std::vector<uint8_t>&y = planes.y, &u = planes.u, &v = planes.v;
+        for (Path path : Paths()) {
+            CVideoFormatConvert c;
+            c.InitTables();
+            c.SetPath(path);
+            std::vector<uint32_t> whole(size_t(stride) * k.oh, kUntouched), part(whole.size(), kUntouched);
+            c.Yuv420ToArgb32(y.data(), ys, u.data(), cs, v.data(), cs, k.w, k.h, whole.data(), stride, k.ow, k.oh);
+            const bool within = k.area.right <= k.ow && k.area.bottom <= k.oh;
+            c.Yuv420ToArgb32Part(y.data(), ys, u.data(), cs, v.data(), cs, k.w, k.h,
+                                 part.data() + size_t(k.area.top) * stride + size_t(k.area.left), stride, k.ow, k.oh,
+                                 k.area);
+            for (int row = 0; row < k.oh; ++row)
+                for (int x = 0; x < stride; ++x) {
+                    const bool inside = within && x >= k.area.left && x < k.area.right && row >= k.area.top &&
+                                        row < k.area.bottom;
+                    const size_t at = size_t(row) * stride + x;
+                    ASSERT_EQ(part[at], inside ? whole[at] : kUntouched)
+                        << CVideoFormatConvert::PathName(path) << " " << k.w << "x" << k.h << " to " << k.ow << "x"
+                        << k.oh << " at " << x << "," << row;
+                }
         }
     }
 }

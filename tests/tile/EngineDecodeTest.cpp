@@ -226,6 +226,70 @@ TEST(EngineDecode, AStalledScreenHoldsAtMostThePoolOfPictures) {
   EXPECT_EQ(held.size(), size_t(PictureConverter::kPoolSize));
 }
 
+// For a view showing about as many pixels as the picture has or more, the
+// engine hands over the decoded planes themselves (the view converts them
+// as it paints): they are the decoded picture, and a screen that holds them
+// holds at most the pool.
+TEST(EngineDecode, ALargeViewGetsTheDecodedPlanes) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  std::mutex lock;
+  std::vector<QImage> converted;
+  std::vector<TilePicture> held;
+  bool holding = false;
+  EngineRig rig;
+  auto& engine = rig.engine;
+  DecodeEngine::Sinks sinks = rig.probe.Sinks(&engine);
+  sinks.handOff = [&] {
+    DecodeEngine::HandOff h;
+    engine.TakeHandOff(h);
+    if (!h.picture.IsValid()) return;
+    std::lock_guard<std::mutex> g(lock);
+    if (holding) {
+      held.push_back(std::move(h.picture));
+      return;
+    }
+    if (!h.picture.image.isNull() || h.picture.planar.IsNull()) {
+      converted.emplace_back();
+      return;
+    }
+    const YuvPicture planes = h.picture.planar.Planes();
+    QImage image(planes.width, planes.height, QImage::Format_RGB32);
+    media::CVideoFormatConvert convert;
+    convert.InitTables();
+    convert.Yuv420ToArgb32(planes.planes[0], planes.strides[0], planes.planes[1], planes.strides[1], planes.planes[2],
+                           planes.strides[2], planes.width, planes.height, reinterpret_cast<uint32_t*>(image.bits()),
+                           int32_t(image.bytesPerLine() / 4), planes.width, planes.height);
+    converted.push_back(image);
+  };
+  engine.SetSinks(sinks);
+  engine.SetViewSize({250, 203});  // half the picture's pixels
+  Feed(engine, f, 0, 9);
+  const auto count = [&] {
+    std::lock_guard<std::mutex> g(lock);
+    return converted.size();
+  };
+  for (int i = 0; i < 5000 && count() < 10; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(count(), 10u);
+  for (size_t i = 0; i < converted.size(); ++i) EXPECT_TRUE(converted[i] == ExpectedShown(f, i)) << "picture " << i;
+
+  {
+    std::lock_guard<std::mutex> g(lock);
+    holding = true;
+  }
+  engine.SetViewSize({1280, 1000});
+  Feed(engine, f, 10, 29);
+  const auto heldCount = [&] {
+    std::lock_guard<std::mutex> g(lock);
+    return held.size();
+  };
+  for (int i = 0; i < 3000 && engine.QueuedFrames() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  engine.ReleaseThread();
+  EXPECT_EQ(heldCount(), size_t(PictureConverter::kPoolSize)) << "the pool, and no more";
+  EXPECT_GT(engine.Converter().Skipped(), 0u);
+  held.clear();  // the engine's pool lets go of the buffers after the screen
+}
+
 // Each picture goes to the most recently used buffer nobody holds, so a
 // screen that shows one picture while the next is made cycles two buffers.
 TEST(PictureConverterPool, AScreenThatKeepsUpCyclesTwoBuffers) {

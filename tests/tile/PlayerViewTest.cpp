@@ -273,6 +273,7 @@ TEST_F(PlayerView, PicturesAreMadeAtTheSizeTheyAreShownAndDrawnOneToOne) {
   };
   ASSERT_EQ(tile->imageView()->deviceSize(), QSize(346, 282));
   Feed(0, 3);
+  EXPECT_FALSE(tile->imageView()->picture().planar.IsNull()) << "about the picture's size: its planes, converted while painting";
   const QImage small = tile->imageView()->uprightImage();
   ASSERT_EQ(small.size(), QSize(346, 282));
   expectNearest(small, 3);
@@ -296,6 +297,20 @@ TEST_F(PlayerView, PicturesAreMadeAtTheSizeTheyAreShownAndDrawnOneToOne) {
   Feed(6, 6);
   EXPECT_EQ(tile->imageView()->uprightImage().size(), QSize(352, 200));
   expectNearest(tile->imageView()->grab().toImage().convertToFormat(QImage::Format_RGB32), 6);
+  // Much smaller than the picture: an image made on the decode thread at
+  // the view's size, copied 1:1; wide but very low: an image narrowed in
+  // height, widened while painting.
+  size_t next = 7;
+  for (const QSize view : {QSize(150, 100), QSize(700, 40)}) {
+    tile->setNewFrame({0, 0, view.width() + 2 * Player_UI::kInset, view.height() + 2 * Player_UI::kInset});
+    Feed(next, next + 1);
+    next += 2;
+    ASSERT_TRUE(tile->imageView()->picture().planar.IsNull()) << view.width() << "x" << view.height();
+    EXPECT_EQ(tile->imageView()->uprightImage().size(), QSize(std::min(view.width(), 352), view.height()));
+    const QImage screen = tile->imageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(screen.size(), view);
+    expectNearest(screen, next - 1);
+  }
 }
 
 // The channel and state labels lie over the picture and are repainted with

@@ -30,18 +30,24 @@ int exponentOf(int value) {
   return value <= 0 ? 0 : std::min(15, static_cast<int>(std::bit_width(static_cast<unsigned>(value))));
 }
 
-// Multiplies a predictor coefficient by a value in the coder's floating format.
-int floatMultiply(int an, int srn) {
+// Multiplies a predictor coefficient by a value in the coder's floating
+// format. Without branches on the values: the predictors run it eight times
+// a sample. The magnitude has at most 13 bits, so its exponent needs no cap,
+// and shifting it up by 6 and down by its exponent gives the 6-bit mantissa
+// either way round.
+inline int floatMultiply(int an, int srn) {
   const int anmag = an > 0 ? an : ((-an) & 0x1FFF);
-  const int anexp = exponentOf(anmag) - 6;
-  const int anmant = anmag == 0 ? 32 : anexp >= 0 ? anmag >> anexp : anmag << -anexp;
-  const int wanexp = anexp + ((srn >> 6) & 0xF) - 13;
+  const int bits = static_cast<int>(std::bit_width(static_cast<unsigned>(anmag)));
+  const int anmant = anmag == 0 ? 32 : (anmag << 6) >> bits;
+  const int wanexp = bits - 19 + ((srn >> 6) & 0xF);
   const int wanmant = (anmant * (srn & 0x3F) + 0x30) >> 4;
-  const int product = wanexp >= 0 ? (wanmant << wanexp) & 0x7FFF : wanmant >> -wanexp;
+  const int up = (wanmant << std::max(wanexp, 0)) & 0x7FFF;
+  const int down = wanmant >> std::max(-wanexp, 0);
+  const int product = wanexp >= 0 ? up : down;
   return (an ^ srn) < 0 ? -product : product;
 }
 
-int predictZero(const G726State& s) {
+inline int predictZero(const G726State& s) {
   int sum = 0;
   for (int i = 0; i < 6; ++i) sum += floatMultiply(s.b[i] >> 2, s.dq[i]);
   return sum;
@@ -297,12 +303,22 @@ int CAudioG726::G726Decode32(int code, int32_t outCoding, G726State& state) {
   }
 }
 
+namespace {
+// One code to a linear sample: G726Decode32's linear case, on a local state.
+inline int16_t decodeLinear(int code, G726State& state) {
+  const Estimate e = estimate(state);
+  return saturate(reconstructAndUpdate(state, e, code) * 4);
+}
+}  // namespace
+
 size_t CAudioG726::Decode(std::span<const uint8_t> in, std::span<int16_t> out) {
   const size_t bytes = std::min(in.size(), out.size() / 2);
+  G726State state = m_state;  // kept in registers and on the stack, not behind this
   for (size_t i = 0; i < bytes; ++i) {
-    out[2 * i] = static_cast<int16_t>(G726Decode32(in[i] >> 4, kCodingLinear, m_state));
-    out[2 * i + 1] = static_cast<int16_t>(G726Decode32(in[i] & 0x0F, kCodingLinear, m_state));
+    out[2 * i] = decodeLinear(in[i] >> 4, state);
+    out[2 * i + 1] = decodeLinear(in[i] & 0x0F, state);
   }
+  m_state = state;
   return 2 * bytes;
 }
 
