@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "configure/AlarmTable.h"
 #include "configure/records/AlarmSaveBlocks.h"
 #include "ui/BaseNSComboBox.h"
 #include "ui/BaseNSLable.h"
@@ -30,17 +31,12 @@ class AlarmOutTable : public QObject {
   configure::AlarmSaveBlocks::Result Save() const;
   void Clear();
 
-  BaseNSLimitText* m_pAlarmOutName(int k) const { return at(m_name, k); }
-  BaseNSComboBox* m_pAlarmOutTime(int k) const { return at(m_hold, k); }
+  BaseNSLimitText* m_pAlarmOutName(int k) const { return AlarmTable::At(m_name, k); }
+  BaseNSComboBox* m_pAlarmOutTime(int k) const { return AlarmTable::At(m_hold, k); }
   BaseNSSwitch* m_pBuzzerEnable() const { return m_buzzerEnable; }
   BaseNSComboBox* m_pBuzzerHoldTimeCombo() const { return m_buzzerHold; }
 
  private:
-  template <typename T>
-  static T* at(const std::array<QPointer<T>, kMax>& controls, int k) {
-    return k >= 0 && k < kMax ? controls[static_cast<size_t>(k)].data() : nullptr;
-  }
-
   AlarmSubPageHost& m_host;
   std::array<QPointer<BaseNSLimitText>, kMax> m_name;
   std::array<QPointer<BaseNSComboBox>, kMax> m_hold;

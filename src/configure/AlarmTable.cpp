@@ -68,3 +68,11 @@ ComboItemArray AlarmTable::HoldItems(const char* alwaysKey) {
 }
 
 bool AlarmTable::Checked(const BaseNSCheckBox* box) { return box && box->GetCheckState(); }
+
+void AlarmTable::RemoveChooseAll(QPointer<BaseNSCheckBox>& box) {
+  if (box) {
+    box->setDelegate(nullptr);
+    platform::ViewFrame::removeFromSuperview(box);
+  }
+  box = nullptr;
+}

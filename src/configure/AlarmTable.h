@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -48,4 +50,11 @@ class AlarmTable {
   // what the field shows).
   static QString Shown(const QString& name) { return name.isNull() ? QStringLiteral("") : name; }
   static bool Checked(const BaseNSCheckBox* box);
+  // Slot k of a row's controls; nothing outside the slots or once gone.
+  template <typename T, size_t N>
+  static T* At(const std::array<QPointer<T>, N>& controls, int k) {
+    return k >= 0 && static_cast<size_t>(k) < N ? controls[static_cast<size_t>(k)].data() : nullptr;
+  }
+  // A choose-all box stops reporting and goes (its sub-page closes).
+  static void RemoveChooseAll(QPointer<BaseNSCheckBox>& box);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "configure/AlarmDialogHost.h"
+#include "configure/ComboValue.h"
 #include "configure/ConfigTable.h"
 #include "configure/ConfigureFrameInterface.h"
 #include "configure/DialogBand.h"
@@ -227,13 +228,13 @@ AlarmTriggerForm AlarmTriggerDialog::CurrentForm() const {
   AlarmTriggerForm form;
   form.buzzer = m_buzz && m_buzz->isOn();
   form.email = m_email && m_email->isOn();
-  form.fullScreen = m_fullscreen ? m_fullscreen->GetIntValue() : 0;
+  form.fullScreen = configure::comboIntValue(m_fullscreen);
   for (int k = 0; k < kSlots; ++k) {
     const auto slot = static_cast<size_t>(k);
     if (m_outputs[slot] && m_outputs[slot]->GetCheckState()) form.outputBoxes |= uint64_t{1} << k;
     if (m_records[slot] && m_records[slot]->GetCheckState()) form.recordBoxes |= uint64_t{1} << k;
-    form.ptzType[slot] = m_types[slot] ? m_types[slot]->GetIntValue() : 0;
-    form.ptzNumber[slot] = m_numbers[slot] ? m_numbers[slot]->GetIntValue() : 0;
+    form.ptzType[slot] = configure::comboIntValue(m_types[slot]);
+    form.ptzNumber[slot] = configure::comboIntValue(m_numbers[slot]);
   }
   return form;
 }

@@ -3,7 +3,6 @@
 #include "configure/AlarmSubPageHost.h"
 #include "configure/AlarmTable.h"
 #include "configure/ComboValue.h"
-#include "platform/ViewFrame.h"
 #include "ui/BaseView_UI.h"
 #include "ui/GlobalFunctions.h"
 
@@ -78,11 +77,7 @@ void MotionAlarmTable::CheckBoxNotify(int32_t tag) {
 }
 
 void MotionAlarmTable::Detach() {
-  if (m_chooseAll) {
-    m_chooseAll->setDelegate(nullptr);
-    platform::ViewFrame::removeFromSuperview(m_chooseAll);
-  }
-  m_chooseAll = nullptr;
+  AlarmTable::RemoveChooseAll(m_chooseAll);
 }
 
 void MotionAlarmTable::Clear() {

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "configure/AlarmTable.h"
 #include "configure/records/AlarmSaveBlocks.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSCheckBox.h"
@@ -37,19 +38,15 @@ class MotionAlarmTable : public QObject, public CHECKBOXNOTIFY {
   void Clear();
   void CheckBoxNotify(int32_t tag) override;
 
-  BaseNSCheckBox* m_pMotionEnableCheck(int c) const { return at(m_enable, c); }
-  BaseNSComboBox* m_pMotionHoldTimeCombo(int c) const { return at(m_hold, c); }
-  BaseNSButton* m_pMotionTriggerBtn(int c) const { return at(m_trigger, c); }
-  BaseNSButton* m_pMotionAreaBtn(int c) const { return at(m_area, c); }
+  BaseNSCheckBox* m_pMotionEnableCheck(int c) const { return AlarmTable::At(m_enable, c); }
+  BaseNSComboBox* m_pMotionHoldTimeCombo(int c) const { return AlarmTable::At(m_hold, c); }
+  BaseNSButton* m_pMotionTriggerBtn(int c) const { return AlarmTable::At(m_trigger, c); }
+  BaseNSButton* m_pMotionAreaBtn(int c) const { return AlarmTable::At(m_area, c); }
   BaseNSCheckBox* m_pMotionChooseAll() const { return m_chooseAll; }
   BaseNSCheckBox* m_pMotionEnableAll() const { return m_enableAll; }
   BaseNSComboBox* m_pMotionHoldTimeAll() const { return m_holdAll; }
 
  private:
-  template <typename T>
-  static T* at(const std::array<QPointer<T>, kMax>& controls, int k) {
-    return k >= 0 && k < kMax ? controls[static_cast<size_t>(k)].data() : nullptr;
-  }
   void setRowsEnabled(bool rows);
 
   AlarmSubPageHost& m_host;

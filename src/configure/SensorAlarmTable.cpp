@@ -7,7 +7,6 @@
 #include "configure/ComboValue.h"
 #include "configure/ConfigureFrameInterface.h"
 #include "configure/records/DeviceCapabilities.h"
-#include "platform/ViewFrame.h"
 #include "ui/BaseView_UI.h"
 #include "ui/ComboItem.h"
 #include "ui/GlobalFunctions.h"
@@ -113,11 +112,7 @@ void SensorAlarmTable::CheckBoxNotify(int32_t tag) {
 }
 
 void SensorAlarmTable::Detach() {
-  if (m_chooseAll) {
-    m_chooseAll->setDelegate(nullptr);
-    platform::ViewFrame::removeFromSuperview(m_chooseAll);
-  }
-  m_chooseAll = nullptr;
+  AlarmTable::RemoveChooseAll(m_chooseAll);
 }
 
 void SensorAlarmTable::Clear() {

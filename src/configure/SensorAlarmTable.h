@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "configure/AlarmTable.h"
 #include "configure/records/AlarmSaveBlocks.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSCheckBox.h"
@@ -39,11 +40,11 @@ class SensorAlarmTable : public QObject, public CHECKBOXNOTIFY {
   void Clear();
   void CheckBoxNotify(int32_t tag) override;
 
-  BaseNSCheckBox* m_pSensorEnable(int k) const { return at(m_enable, k); }
-  BaseNSLimitText* m_pSensorName(int k) const { return at(m_name, k); }
-  BaseNSComboBox* m_pSensorType(int k) const { return at(m_type, k); }
-  BaseNSComboBox* m_pSensorHold(int k) const { return at(m_hold, k); }
-  BaseNSButton* m_pSensorTrigger(int k) const { return at(m_trigger, k); }
+  BaseNSCheckBox* m_pSensorEnable(int k) const { return AlarmTable::At(m_enable, k); }
+  BaseNSLimitText* m_pSensorName(int k) const { return AlarmTable::At(m_name, k); }
+  BaseNSComboBox* m_pSensorType(int k) const { return AlarmTable::At(m_type, k); }
+  BaseNSComboBox* m_pSensorHold(int k) const { return AlarmTable::At(m_hold, k); }
+  BaseNSButton* m_pSensorTrigger(int k) const { return AlarmTable::At(m_trigger, k); }
   BaseNSCheckBox* m_pSensorChooseAll() const { return m_chooseAll; }
   BaseNSCheckBox* m_pSensorEnableAll() const { return m_enableAll; }
   BaseNSLimitText* m_pSensorNameAll() const { return m_nameAll; }
@@ -52,10 +53,6 @@ class SensorAlarmTable : public QObject, public CHECKBOXNOTIFY {
   BaseNSButton* m_pSensorTriggerAllBtn() const { return m_triggerAll; }
 
  private:
-  template <typename T>
-  static T* at(const std::array<QPointer<T>, kMax>& controls, int k) {
-    return k >= 0 && k < kMax ? controls[static_cast<size_t>(k)].data() : nullptr;
-  }
   void setRowsEnabled(bool rows);
 
   AlarmSubPageHost& m_host;
