@@ -26,7 +26,6 @@ AlarmTable AlarmTable::Build(QWidget* content, const char* titleKey, const Colum
   for (const auto& [key, fraction] : columns) header.append({GlobalFunctions::GetLocalString(key), fraction * width});
   ConfigTable::Layout layout;
   layout.gap = 5;
-  layout.border = false;
   layout.corneredHeader = true;
   // The header band 10 points under the title's line, the rows down to bottom.
   const double headerTop = top - 10;
