@@ -156,11 +156,6 @@ void ROV3AlarmItemView::removeTriggerView() {
   if (m_content) m_content->show();
 }
 
-void ROV3AlarmItemView::CheckBoxNotify(int32_t tag) {
-  m_motion.CheckBoxNotify(tag);
-  m_sensor.CheckBoxNotify(tag);
-}
-
 void ROV3AlarmItemView::ComboBoxNotify(int32_t tag) {
   if (tag == kScheduleSourceComboTag) {
     m_schedule.ScheduleSourceChanged();

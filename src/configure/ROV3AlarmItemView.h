@@ -1,15 +1,11 @@
 #pragma once
 
 #include <QPointer>
-#include <QString>
-
-#include <array>
 
 #include "configure/AlarmDialogHost.h"
 #include "configure/AlarmOutTable.h"
 #include "configure/AlarmScheduleView.h"
 #include "configure/AlarmSubPageHost.h"
-#include "configure/AlarmTable.h"
 #include "configure/AlarmTriggerDialog.h"
 #include "configure/ConfigureItemBaseView.h"
 #include "configure/MotionAlarmTable.h"
@@ -32,7 +28,6 @@ class MainViewInterface;
 // alarm); the dialogs edit the buffers, the sub-pages' saves send them.
 class ROV3AlarmItemView : public ConfigureItemBaseView,
                           public COMBOBOXNOTIFY,
-                          public CHECKBOXNOTIFY,
                           public AlarmDialogHost,
                           public AlarmSubPageHost {
   Q_OBJECT
@@ -66,9 +61,8 @@ class ROV3AlarmItemView : public ConfigureItemBaseView,
   void OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
                    int32_t frameIndex) override;
   void UpdatePlayerChannel(int state) override;
-  // The choose-all boxes and the schedule's source chooser report to their
-  // sub-page; these pass a tag on to it as well.
-  void CheckBoxNotify(int32_t tag) override;
+  // The dialogs' combos; the schedule's source chooser (2302) reports to
+  // its sub-page and is passed on to it from here as well.
   void ComboBoxNotify(int32_t tag) override;
   void CloseDelegate(int tag);
 
