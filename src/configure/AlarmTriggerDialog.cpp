@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "configure/AlarmDialogHost.h"
+#include "configure/ComboValue.h"
+#include "configure/ConfigTable.h"
 #include "configure/ConfigureFrameInterface.h"
 #include "configure/DialogBand.h"
 #include "platform/ScrollView.h"
@@ -17,7 +19,6 @@
 #include "ui/BaseNSText.h"
 #include "ui/ComboItem.h"
 #include "ui/GlobalFunctions.h"
-#include "ui/TableHeaderItem.h"
 
 using configure::AlarmTriggerForm;
 
@@ -147,14 +148,20 @@ void AlarmTriggerDialog::buildPtzTable(BaseView_UI* body, int& line, const Alarm
   AddLableToView({20, y(line), 220, kTriggerControlHeight},
                  GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_ToPtz"), 1, body);
   ++line;
-  AddTableHeaderToView({20, y(line), tw, kTriggerControlHeight},
-                       {TableHeaderItem{GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Ptz_Channel"),
-                                        static_cast<float>(tw * 0.3)},
-                        TableHeaderItem{GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Ptz_Type"),
-                                        static_cast<float>(tw * 0.35)},
-                        TableHeaderItem{GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Ptz_NO"),
-                                        static_cast<float>(tw * 0.35)}},
-                       body);
+  // The header on its line and a channel a line under it, straight in the
+  // scrolled body.
+  ConfigTable::Layout layout;
+  layout.headerHeight = kTriggerControlHeight;
+  layout.rowHeight = kLineHeight;
+  layout.lift = 0;
+  layout.scrolled = false;
+  layout.paleTitles = false;
+  const ConfigTable table = ConfigTable::build(
+      body, {20, y(line), tw, kTriggerControlHeight},
+      {{GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Ptz_Channel"), tw * 0.3},
+       {GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Ptz_Type"), tw * 0.35},
+       {GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Ptz_NO"), tw * 0.35}},
+      m_scope.n(), layout);
   ++line;
   const ComboItemArray types{
       ComboItem::make(GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Ptz_Type_NOTrigger"), 0),
@@ -163,12 +170,10 @@ void AlarmTriggerDialog::buildPtzTable(BaseView_UI* body, int& line, const Alarm
       ComboItem::make(GlobalFunctions::GetLocalString("Configure_Alarm_Trigger_Ptz_Type_Track"), 3)};
   for (int c = 0; c < m_scope.n(); ++c) {
     const auto slot = static_cast<size_t>(c);
-    const double ry = y(line++);
-    BaseNSLable* number = AddLableToView({20, ry, tw * 0.3, kTriggerControlHeight}, QString::number(c + 1), 1, body);
-    if (number) number->setAlignment(2);  // centred
-    m_types[slot] = AddComboToView({20 + tw * 0.3 + 10, ry, tw * 0.35 - 20, kTriggerControlHeight}, types, 0,
-                                   kTypeComboTag + c, body);
-    m_numbers[slot] = AddComboToView({20 + tw * 0.65 + 10, ry, tw * 0.35 - 20, kTriggerControlHeight}, {}, 0, 1, body);
+    ++line;
+    table.addRowTitle(c, QString::number(c + 1));
+    m_types[slot] = AddComboToView(table.cell(1, c, 10), types, 0, kTypeComboTag + c, body);
+    m_numbers[slot] = AddComboToView(table.cell(2, c, 10), {}, 0, 1, body);
     if (m_types[slot]) {
       m_types[slot]->SetIntVale(form.ptzType[slot]);
       m_types[slot]->setDelegate(m_host.DialogComboOwner());
@@ -223,13 +228,13 @@ AlarmTriggerForm AlarmTriggerDialog::CurrentForm() const {
   AlarmTriggerForm form;
   form.buzzer = m_buzz && m_buzz->isOn();
   form.email = m_email && m_email->isOn();
-  form.fullScreen = m_fullscreen ? m_fullscreen->GetIntValue() : 0;
+  form.fullScreen = configure::comboIntValue(m_fullscreen);
   for (int k = 0; k < kSlots; ++k) {
     const auto slot = static_cast<size_t>(k);
     if (m_outputs[slot] && m_outputs[slot]->GetCheckState()) form.outputBoxes |= uint64_t{1} << k;
     if (m_records[slot] && m_records[slot]->GetCheckState()) form.recordBoxes |= uint64_t{1} << k;
-    form.ptzType[slot] = m_types[slot] ? m_types[slot]->GetIntValue() : 0;
-    form.ptzNumber[slot] = m_numbers[slot] ? m_numbers[slot]->GetIntValue() : 0;
+    form.ptzType[slot] = configure::comboIntValue(m_types[slot]);
+    form.ptzNumber[slot] = configure::comboIntValue(m_numbers[slot]);
   }
   return form;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Geometry.h"
+
 class BaseNSButton;
 class QWidget;
 
@@ -14,5 +16,13 @@ class DialogBand {
     BaseNSButton* cancel = nullptr;
   };
 
+  // Where a band lies in its panel when it is not the panel's full top:
+  // the band's rectangle and how far its buttons sit above its bottom.
+  struct Place {
+    platform::Rect band;
+    double buttonLift = 5;
+  };
+
   static Buttons Add(QWidget* panel, const char* confirmKey, const char* cancelKey);
+  static Buttons Add(QWidget* panel, const Place& place, const char* confirmKey, const char* cancelKey);
 };

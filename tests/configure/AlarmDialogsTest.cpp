@@ -1,4 +1,4 @@
-// The motion area dialog and the trigger dialog against a stand-in page:
+// The motion area, trigger and other-alarm dialogs against a stand-in page:
 // what they ask of the main view, what they write into the buffers, and
 // what their controls show.
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "configure/AlarmTriggerDialog.h"
 #include "configure/MotionAreaDialog.h"
 #include "configure/MotionConfigureView.h"
+#include "configure/OtherAlarmDialog.h"
 #include "platform/ViewFrame.h"
 #include "tile/PictureView.h"
 #include "tile/Player_UI.h"
@@ -42,6 +43,8 @@ class DialogPage : public COMBOBOXNOTIFY, public AlarmDialogHost {
   QWidget window;
   std::unique_ptr<MotionAreaDialog> area;
   std::unique_ptr<AlarmTriggerDialog> trigger;
+  configure::AlarmPageBuffers buffers;
+  std::unique_ptr<OtherAlarmDialog> other;
   int saves = 0;
 
   DialogPage() {
@@ -52,6 +55,7 @@ class DialogPage : public COMBOBOXNOTIFY, public AlarmDialogHost {
   ~DialogPage() override {
     area.reset();
     trigger.reset();
+    other.reset();
   }
 
   ConfigureFrameInterface* DialogFrame() const override { return const_cast<RecordingConfigureFrame*>(&frame); }
@@ -73,6 +77,13 @@ class DialogPage : public COMBOBOXNOTIFY, public AlarmDialogHost {
   void CancelTrigger() override {
     if (trigger) trigger.release()->deleteLater();
   }
+  void SaveOtherAlarmTrigger() override {
+    if (other) other->Store();
+    CancelOtherAlarmTrigger();
+  }
+  void CancelOtherAlarmTrigger() override {
+    if (other) other.release()->deleteLater();
+  }
   void ComboBoxNotify(int32_t tag) override {
     if (tag == MotionAreaDialog::kChannelComboTag && area) area->SwitchChannel();
     if (tag >= AlarmTriggerDialog::kTypeComboTag && tag < AlarmTriggerDialog::kTypeComboTag + 32 && trigger)
@@ -82,6 +93,14 @@ class DialogPage : public COMBOBOXNOTIFY, public AlarmDialogHost {
   void openArea(int channel) {
     area = std::make_unique<MotionAreaDialog>(platform::Rect{0, 0, 900, 640}, *this, areas, channel);
     platform::ViewFrame::addSubview(&window, area.get());
+  }
+  void openOther(int type, int outputs) {
+    configure::AlarmCounts counts;
+    counts.n = 4;
+    counts.m = outputs;
+    other = std::make_unique<OtherAlarmDialog>(
+        OtherAlarmDialog::FrameIn(platform::Rect{0, 0, 900, 640}, type, counts), *this, buffers, type, counts);
+    platform::ViewFrame::addSubview(&window, other.get());
   }
   void openTrigger(const Scope& scope) {
     trigger = std::make_unique<AlarmTriggerDialog>(platform::Rect{0, 0, 900, 640}, *this, triggers, scope);
@@ -410,4 +429,45 @@ TEST(AlarmTriggerDialog, DetachedTypeCombosStopReportingAndOkThenWritesNothing) 
   const auto before = page.triggers;
   page.SaveTrigger();
   EXPECT_EQ(page.triggers, before);
+}
+
+// The other-alarm dialog on its own: the lines a type shows, what OK
+// stores into the buffers (only the shown outputs' bits, the hidden e-mail
+// switch's own value) and a Cancel that stores nothing.
+TEST(OtherAlarmDialog, OkStoresTheShownLinesAndCancelLeavesTheBuffers) {
+  DialogPage page;
+  page.buffers.m_lAlarmToEmail[2] = 1;
+  page.buffers.m_lAlarmToOutput[2] = 0x8000000000000001ull;
+  page.openOther(2, 3);
+  OtherAlarmDialog* dialog = page.other.get();
+  ASSERT_NE(dialog->okButton(), nullptr);
+  ASSERT_NE(dialog->cancelButton(), nullptr);
+  // 2 + 1 output line, no e-mail line for a lost network: 3 lines of 40
+  // points and 90 for the band and margins.
+  EXPECT_EQ(platform::ViewFrame::frame(dialog), (platform::Rect{60, 640 - 40 - 210, 780, 210}));
+  EXPECT_TRUE(dialog->m_pTiggerEmail()->isHidden());
+  EXPECT_EQ(dialog->m_pTiggerDiskCombo(), nullptr);
+  ASSERT_NE(dialog->m_pTiggerAlarmOut(2), nullptr);
+  EXPECT_EQ(dialog->m_pTiggerAlarmOut(3), nullptr);
+  EXPECT_TRUE(dialog->m_pTiggerAlarmOut(0)->GetCheckState());
+  dialog->m_pTiggerAlarmOut(2)->SetCheckState(true);
+  dialog->m_pTiggerBuzz()->setOn(true);
+  QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+  EXPECT_FALSE(page.other);
+  EXPECT_EQ(page.buffers.m_lAlarmToBuzz[2], 1);
+  EXPECT_EQ(page.buffers.m_lAlarmToEmail[2], 1);
+  EXPECT_EQ(page.buffers.m_lAlarmToOutput[2], 0x8000000000000005ull);
+
+  page.buffers.m_lTriggerDiskSize = 256;
+  page.openOther(0, 0);
+  ASSERT_NE(page.other->m_pTiggerDiskCombo(), nullptr);
+  EXPECT_EQ(page.other->m_pTiggerDiskCombo()->GetIntValue(), 256);
+  EXPECT_FALSE(page.other->m_pTiggerEmail()->isHidden());
+  EXPECT_EQ(page.other->m_pTiggerAlarmOut(0), nullptr);
+  page.other->m_pTiggerDiskCombo()->SetIntVale(-1);
+  page.other->m_pTiggerBuzz()->setOn(true);
+  QTest::mouseClick(page.other->cancelButton(), Qt::LeftButton);
+  EXPECT_FALSE(page.other);
+  EXPECT_EQ(page.buffers.m_lTriggerDiskSize, 256);
+  EXPECT_EQ(page.buffers.m_lAlarmToBuzz[0], 0);
 }
