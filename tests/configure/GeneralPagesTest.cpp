@@ -460,3 +460,32 @@ TEST_F(UsersPage, SixtyFourAccountsRefuseAnotherAdd) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures of the users page and of its two dialogs for a person to look
+// at: run with CMS_SCREENSHOT_DIR set (under a real display server).
+TEST_F(UsersPage, Screenshots) {
+  const QString dir = qEnvironmentVariable("CMS_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "CMS_SCREENSHOT_DIR not set";
+  frame.videoChannels = 12;
+  auto page = Built(Table());
+  auto shoot = [&](const char* name) {
+    page->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page->grab().save(dir + "/" + name + ".png"));
+  };
+  Select(*page, 1);
+  shoot("users");
+  page->AddUserResponse();
+  shoot("users-add");
+  page->CancelUserResponse();
+  page->SetupUserResponse();
+  shoot("users-edit");
+  page->CancelUserResponse();
+  page->ChangeUserPasswordResponse();
+  shoot("users-password");
+  page->CancelUserPassword();
+}
+
+}  // namespace
