@@ -184,8 +184,10 @@ void ROV3UserItemView::InitPasswordUI() {
 }
 
 void ROV3UserItemView::closeDialog() {
+  const QPointer<BaseView_UI> panel = m_pBaseView();
   m_userDialog.reset();
   m_passwordDialog.reset();
+  if (panel) platform::ViewFrame::removeFromSuperview(panel);
   m_editedRow = -1;
 }
 

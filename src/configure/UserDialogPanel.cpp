@@ -34,10 +34,6 @@ UserDialogPanel::UserDialogPanel(QWidget* page, int tag, const char* confirmKey,
   }
 }
 
-UserDialogPanel::~UserDialogPanel() {
-  if (m_panel) platform::ViewFrame::removeFromSuperview(m_panel);
-}
-
 int32_t UserDialogPanel::lengthLimit(uint32_t max) {
   return static_cast<int32_t>(std::min<uint32_t>(max, 0x7FFFFFFF));
 }

@@ -12,14 +12,14 @@ class QWidget;
 // The panel a users-page dialog lays over the whole page: tagged, in the
 // dialogs' sand colour, the title band with its confirming and cancelling
 // buttons across the top and under it a scrolled body, scrolled to its top.
-// The panel leaves the page with this object.
+// The page takes the panel off when it closes the dialog (a page that goes
+// away takes the panel with it).
 class UserDialogPanel {
  public:
   static constexpr double kRowHeight = 30;
   static constexpr double kRowSpacing = 40;
 
   UserDialogPanel(QWidget* page, int tag, const char* confirmKey, const char* cancelKey, double bodyHeight);
-  ~UserDialogPanel();
   UserDialogPanel(const UserDialogPanel&) = delete;
   UserDialogPanel& operator=(const UserDialogPanel&) = delete;
 
