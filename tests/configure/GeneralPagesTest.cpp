@@ -16,6 +16,7 @@
 #include "ui/GlobalFunctions.h"
 
 #include <QItemSelectionModel>
+#include <QTest>
 
 using configure::UserRights;
 
@@ -462,6 +463,54 @@ TEST_F(UsersPage, SixtyFourAccountsRefuseAnotherAdd) {
 }  // namespace
 
 namespace {
+
+// The keys in a dialog's title band, found by their titles.
+BaseNSButton* bandKey(QWidget* dialog, const QString& title) {
+  if (!dialog) return nullptr;
+  for (BaseNSButton* key : dialog->findChildren<BaseNSButton*>()) {
+    if (key->title() == title) return key;
+  }
+  return nullptr;
+}
+
+TEST_F(UsersPage, TheDialogsKeysSaveAndCancelAsTheirOperationsDo) {
+  auto page = Built(Table());
+  page->AddUserResponse();
+  BaseNSButton* cancel = bandKey(page->m_pBaseView(), L("Configure_Account_User_Cancel"));
+  ASSERT_NE(cancel, nullptr);
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  EXPECT_EQ(page->m_pBaseView(), nullptr);
+  EXPECT_EQ(page->accounts().size(), 3u);
+
+  Select(*page, 1);
+  page->SetupUserResponse();
+  BaseNSButton* save = bandKey(page->m_pBaseView(), L("Configure_Account_User_Save"));
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->tag(), 1) << "the save key of an edit";
+  page->m_pUserTypeCombo()->SetLongValue(2);
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_EQ(page->m_pBaseView(), nullptr);
+  EXPECT_EQ(page->accounts()[1].group(), 2u);
+
+  page->ChangeUserPasswordResponse();
+  ASSERT_NE(page->m_pBaseView(), nullptr);
+  EXPECT_EQ(page->m_pBaseView()->tag(), ROV3UserItemView::kPasswordDialogTag);
+  page->m_pOldUserPasswordEdit()->setText(QStringLiteral("root"));
+  page->m_pUserPasswordEdit()->setText(QStringLiteral("next"));
+  page->m_pConfirmUserPasswordEdit()->setText(QStringLiteral("next"));
+  save = bandKey(page->m_pBaseView(), L("Configure_Account_Password_Save"));
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->tag(), 0);
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_EQ(page->m_pBaseView(), nullptr);
+  EXPECT_EQ(page->accounts()[0].passwordBytes(), "next");
+
+  page->ChangeUserPasswordResponse();
+  cancel = bandKey(page->m_pBaseView(), L("Configure_Account_Password_Cancel"));
+  ASSERT_NE(cancel, nullptr);
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  EXPECT_EQ(page->m_pBaseView(), nullptr);
+}
 
 // Pictures of the users page and of its two dialogs for a person to look
 // at: run with CMS_SCREENSHOT_DIR set (under a real display server).
