@@ -56,10 +56,6 @@ class ROV3RecordItemView : public ConfigureItemBaseView, public RecordPageHost {
   void ShowRecordTip(const QString& text) override { UpdateInformation(text); }
   void ShowRecordResource(const QString& text) override;
 
-  RecordMasterStreamView& masterStream() { return m_master; }
-  RecordBasicView& recordBasic() { return m_basicView; }
-  RecordOsdView& osdView() { return m_osdView; }
-
   // For tests and the screenshot.
   BaseNSLable* m_pTitleLable() const { return m_title; }
   BaseNSLable* m_pResourceLable() const { return m_resource; }
