@@ -3,36 +3,32 @@
 #include <QPointer>
 #include <QString>
 
-#include <array>
-
 #include "configure/ConfigureItemBaseView.h"
+#include "configure/RecordBasicView.h"
+#include "configure/RecordMasterStreamView.h"
+#include "configure/RecordOsdView.h"
+#include "configure/RecordPageHost.h"
 #include "configure/StreamTableView.h"
-#include "configure/TOUCHPADMESSAGE.h"
-#include "configure/records/OsdRecords.h"
-#include "configure/records/RecordBasicRecords.h"
-#include "configure/records/StreamEncodeBuffers.h"
-#include "configure/records/StreamEncodeTable.h"
 #include "configure/TouchPad.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSCheckBox.h"
 #include "ui/BaseNSComboBox.h"
 #include "ui/BaseNSLable.h"
 #include "ui/BaseNSSwitch.h"
-#include "ui/CHECKBOXNOTIFY.h"
-
-class MainViewInterface;
 
 // The record page: the master stream of every channel (tag 10), the record
 // settings (tag 11) and the overlays with their position dialog (tag 12),
-// one page object for the three entries.
-class ROV3RecordItemView : public ConfigureItemBaseView, public CHECKBOXNOTIFY, public TOUCHPADMESSAGE {
+// one page object for the three entries. The page holds the title, the
+// resource line and the content view; each entry is a sub-page of its own
+// that keeps its buffers while the operator moves between the entries.
+class ROV3RecordItemView : public ConfigureItemBaseView, public RecordPageHost {
   Q_OBJECT
  public:
   static constexpr int kMax = configure::StreamEncodeTable::kMaxChannels;
-  static constexpr int kRecordChooseAllTag = 1004;
-  static constexpr int kOsdChooseAllTag = 1005;
-  static constexpr int kCameraButtonBase = 3000;
-  static constexpr int kTimestampButtonBase = 3100;
+  static constexpr int kRecordChooseAllTag = RecordBasicView::kChooseAllTag;
+  static constexpr int kOsdChooseAllTag = RecordOsdView::kChooseAllTag;
+  static constexpr int kCameraButtonBase = RecordOsdView::kCameraButtonBase;
+  static constexpr int kTimestampButtonBase = RecordOsdView::kTimestampButtonBase;
 
   explicit ROV3RecordItemView(const platform::Rect& frame);
   ~ROV3RecordItemView() override;
@@ -46,93 +42,61 @@ class ROV3RecordItemView : public ConfigureItemBaseView, public CHECKBOXNOTIFY, 
   void SaveResponse() override;
   void DefaultResponse() override;
   void DoCloseWork() override;
-  void CheckBoxNotify(int32_t tag) override;
-  void OnTouchMessage(QPointF point) override;
-
-  void SetupMasterStreamUI();
-  void UpdateMasterStreamUI();
-  void SaveMasterStream();
-  void SetupRecordBasicUI();
-  void UpdateRecordBasicUI();
-  void SaveRecordBasic();
-  void SetupOSDUI();
-  void UpdateOSDUI();
-  void SaveOSD();
-  void PositonSetResponse(BaseNSButton* button);
-  void InitPositionTouchPadUI(double height);
-  void SavePosition();
-  void CancelSavePositon();
   void CloseDelegate(int tag);
+  // The overlays' position dialog.
+  void PositonSetResponse(BaseNSButton* button) { m_osdView.PositonSetResponse(button); }
+  void SavePosition() { m_osdView.positionDialog().SavePosition(); }
+  void CancelSavePositon() { m_osdView.positionDialog().CancelSavePositon(); }
+
+  // What the sub-pages are given.
+  ConfigureFrameInterface* RecordFrame() const override { return m_Parent(); }
+  int RecordChannels() const override;
+  int RecordAudioChannels() const override;
+  void SendRecordBlock(const std::optional<std::vector<uint8_t>>& block) override;
+  void ShowRecordTip(const QString& text) override { UpdateInformation(text); }
+  void ShowRecordResource(const QString& text) override;
 
   // For tests and the screenshot.
   BaseNSLable* m_pTitleLable() const { return m_title; }
   BaseNSLable* m_pResourceLable() const { return m_resource; }
   QWidget* m_pBaseView() const { return m_content; }
-  StreamTableView& streamView() { return m_view; }
-  configure::StreamEncodeTable& streamTable() { return m_table; }
-  const configure::StreamEncodeBuffers& streamBuffers() const { return m_stream; }
-  const configure::OsdRecords& osdRecords() const { return m_osd; }
-  BaseNSCheckBox* m_pRecordEnableCheck(int c) const { return at(m_recordChecks, c); }
-  BaseNSCheckBox* m_pAuidoEnableCheck(int c) const { return at(m_audioChecks, c); }
-  BaseNSComboBox* m_pPreAlarmCombo(int c) const { return at(m_preCombos, c); }
-  BaseNSComboBox* m_pPostAlarmCombo(int c) const { return at(m_postCombos, c); }
-  BaseNSComboBox* m_pExpiredCombo(int c) const { return at(m_expiryCombos, c); }
-  BaseNSCheckBox* m_pRecordBasicChooseAll() const { return m_recordChooseAll; }
-  BaseNSCheckBox* m_pRecordEnableAll() const { return m_recordAll; }
-  BaseNSCheckBox* m_pAudioEnableAll() const { return m_audioAll; }
-  BaseNSComboBox* m_pPreAlarmAll() const { return m_preAll; }
-  BaseNSComboBox* m_pPostAlarmAll() const { return m_postAll; }
-  BaseNSComboBox* m_pHoldAlarmAll() const { return m_expiryAll; }
-  BaseNSSwitch* m_pRecycleRecSwitch() const { return m_recycle; }
-  BaseNSCheckBox* m_pCameraName(int c) const { return at(m_cameraChecks, c); }
-  BaseNSCheckBox* m_pTimestamp(int c) const { return at(m_stampChecks, c); }
+  StreamTableView& streamView() { return m_master.view(); }
+  configure::StreamEncodeTable& streamTable() { return m_master.table(); }
+  const configure::StreamEncodeBuffers& streamBuffers() const { return m_master.buffers(); }
+  const configure::OsdRecords& osdRecords() const { return m_osdView.osdRecords(); }
+  BaseNSCheckBox* m_pRecordEnableCheck(int c) const { return m_basicView.m_pRecordEnableCheck(c); }
+  BaseNSCheckBox* m_pAuidoEnableCheck(int c) const { return m_basicView.m_pAuidoEnableCheck(c); }
+  BaseNSComboBox* m_pPreAlarmCombo(int c) const { return m_basicView.m_pPreAlarmCombo(c); }
+  BaseNSComboBox* m_pPostAlarmCombo(int c) const { return m_basicView.m_pPostAlarmCombo(c); }
+  BaseNSComboBox* m_pExpiredCombo(int c) const { return m_basicView.m_pExpiredCombo(c); }
+  BaseNSCheckBox* m_pRecordBasicChooseAll() const { return m_basicView.m_pRecordBasicChooseAll(); }
+  BaseNSCheckBox* m_pRecordEnableAll() const { return m_basicView.m_pRecordEnableAll(); }
+  BaseNSCheckBox* m_pAudioEnableAll() const { return m_basicView.m_pAudioEnableAll(); }
+  BaseNSComboBox* m_pPreAlarmAll() const { return m_basicView.m_pPreAlarmAll(); }
+  BaseNSComboBox* m_pPostAlarmAll() const { return m_basicView.m_pPostAlarmAll(); }
+  BaseNSComboBox* m_pHoldAlarmAll() const { return m_basicView.m_pHoldAlarmAll(); }
+  BaseNSSwitch* m_pRecycleRecSwitch() const { return m_basicView.m_pRecycleRecSwitch(); }
+  BaseNSCheckBox* m_pCameraName(int c) const { return m_osdView.m_pCameraName(c); }
+  BaseNSCheckBox* m_pTimestamp(int c) const { return m_osdView.m_pTimestamp(c); }
   // Channel c's buttons; c = N for the choose-all row.
-  BaseNSButton* cameraButton(int c) const;
-  BaseNSButton* timestampButton(int c) const;
-  BaseNSCheckBox* m_pOSDChooseAll() const { return m_osdChooseAll; }
-  BaseNSCheckBox* m_pCameraNameAll() const { return m_cameraAll; }
-  BaseNSCheckBox* m_pTimestampAll() const { return m_stampAll; }
-  QWidget* m_pTouchPadBaseView() const { return m_padBase; }
-  TouchPad* m_pTouchPadView() const { return m_pad; }
-  BaseNSLable* m_pChannelLable() const { return m_padTitle; }
-  BaseNSLable* m_pHLable() const { return m_hLabel; }
-  BaseNSLable* m_pVLable() const { return m_vLabel; }
+  BaseNSButton* cameraButton(int c) const { return m_osdView.cameraButton(c); }
+  BaseNSButton* timestampButton(int c) const { return m_osdView.timestampButton(c); }
+  BaseNSCheckBox* m_pOSDChooseAll() const { return m_osdView.m_pOSDChooseAll(); }
+  BaseNSCheckBox* m_pCameraNameAll() const { return m_osdView.m_pCameraNameAll(); }
+  BaseNSCheckBox* m_pTimestampAll() const { return m_osdView.m_pTimestampAll(); }
+  QWidget* m_pTouchPadBaseView() const { return m_osdView.positionDialog().m_pTouchPadBaseView(); }
+  TouchPad* m_pTouchPadView() const { return m_osdView.positionDialog().m_pTouchPadView(); }
+  BaseNSLable* m_pChannelLable() const { return m_osdView.positionDialog().m_pChannelLable(); }
+  BaseNSLable* m_pHLable() const { return m_osdView.positionDialog().m_pHLable(); }
+  BaseNSLable* m_pVLable() const { return m_osdView.positionDialog().m_pVLable(); }
 
  private:
-  template <typename T>
-  static T* at(const std::array<QPointer<T>, kMax>& controls, int c) {
-    return c >= 0 && c < kMax ? controls[static_cast<size_t>(c)].data() : nullptr;
-  }
-  MainViewInterface* mainView() const;
-  int channels() const;
-  int audioChannels() const;
-  void showResource();
-  void send(const std::optional<std::vector<uint8_t>>& block);
-  void setRecordRowsEnabled(bool rows);
-  BaseNSButton* osdButton(BaseNSButton* button, int tag);
-
-  configure::StreamEncodeBuffers m_stream{configure::StreamEncodeBuffers::kMasterItem};
-  configure::StreamEncodeTable m_table;
-  StreamTableView m_view;
-  configure::RecordBasicRecords m_basics;
-  configure::OsdRecords m_osd;
+  RecordMasterStreamView m_master{*this};
+  RecordBasicView m_basicView{*this};
+  RecordOsdView m_osdView{*this};
 
   QPointer<BaseNSLable> m_title;
   QPointer<BaseNSLable> m_resource;
   QPointer<QWidget> m_content;
   double m_fBasicViewInitHeight = 0;
-
-  std::array<QPointer<BaseNSCheckBox>, kMax> m_recordChecks, m_audioChecks;
-  std::array<QPointer<BaseNSComboBox>, kMax> m_preCombos, m_postCombos, m_expiryCombos;
-  QPointer<BaseNSCheckBox> m_recordChooseAll, m_recordAll, m_audioAll;
-  QPointer<BaseNSComboBox> m_preAll, m_postAll, m_expiryAll;
-  QPointer<BaseNSSwitch> m_recycle;
-
-  std::array<QPointer<BaseNSCheckBox>, kMax> m_cameraChecks, m_stampChecks;
-  std::array<QPointer<BaseNSButton>, kMax + 1> m_cameraButtons, m_stampButtons;
-  QPointer<BaseNSCheckBox> m_osdChooseAll, m_cameraAll, m_stampAll;
-
-  QPointer<QWidget> m_padBase;
-  QPointer<TouchPad> m_pad;
-  QPointer<BaseNSLable> m_padTitle, m_hLabel, m_vLabel;
 };

@@ -13,25 +13,33 @@
 
 #include <QPointer>
 
-#include <array>
+#include <memory>
 #include <vector>
 
 #include "configure/ConfigureItemBaseView.h"
+#include "configure/UserAccountDialog.h"
+#include "configure/UserAccountList.h"
+#include "configure/UserDialogHost.h"
+#include "configure/UserPasswordDialog.h"
 #include "configure/records/Account.h"
 #include "configure/records/UserRights.h"
 
 class BaseView_UI;
-class QStandardItemModel;
 
 // The users page: the recorder's accounts (item 278) in a table; an
 // administrator adds, deletes and edits accounts, every user changes the
 // password of their own account; Save writes the whole table of 64 slots.
-// Passwords never reach the table, a log line or a hover text.
-class ROV3UserItemView : public ConfigureItemBaseView, public COMBOBOXNOTIFY, public BaseUISwitchDelegate {
+// Passwords never reach the table, a log line or a hover text. The list,
+// the account dialog and the password dialog are classes of their own; the
+// page holds the buttons and decides what the operator may do.
+class ROV3UserItemView : public ConfigureItemBaseView,
+                         public COMBOBOXNOTIFY,
+                         public BaseUISwitchDelegate,
+                         public UserDialogHost {
   Q_OBJECT
  public:
-  static constexpr int kUserDialogTag = 1000;
-  static constexpr int kPasswordDialogTag = 1001;
+  static constexpr int kUserDialogTag = UserAccountDialog::kTag;
+  static constexpr int kPasswordDialogTag = UserPasswordDialog::kTag;
 
   explicit ROV3UserItemView(const platform::Rect& frame);
   ~ROV3UserItemView() override;
@@ -47,70 +55,48 @@ class ROV3UserItemView : public ConfigureItemBaseView, public COMBOBOXNOTIFY, pu
   void DeleteUserResponse();
   void SetupUserResponse();
   void ChangeUserPasswordResponse();
-  void SaveUserResponse(bool editing);
-  void CancelUserResponse();
-  void SaveUserPassword();
-  void CancelUserPassword();
+  void SaveUserResponse(bool editing) override;
+  void CancelUserResponse() override;
+  void SaveUserPassword() override;
+  void CancelUserPassword() override;
   void ComboBoxNotify(int32_t tag) override;
   void BaseUISwitchDelegate_StateChange() override;
 
+  // What the dialogs are given.
+  ConfigureFrameInterface* DialogFrame() const override { return m_Parent(); }
+  COMBOBOXNOTIFY* DialogComboOwner() override { return this; }
+  BaseUISwitchDelegate* DialogSwitchOwner() override { return this; }
+
   // For tests and the dialogs.
-  const std::vector<configure::Account>& accounts() const { return m_accounts; }
+  const std::vector<configure::Account>& accounts() const { return m_list.accounts(); }
   int currentAccount() const;
-  NewTableView* m_pUserTable() const { return m_table; }
-  QString cellText(int row, int column) const;
+  NewTableView* m_pUserTable() const { return m_list.table(); }
+  QString cellText(int row, int column) const { return m_list.cellText(row, column); }
   BaseNSButton* pageButton(int index) const;
-  BaseView_UI* m_pBaseView() const { return m_dialog; }
-  BaseNSLimitText* m_pUserNameEdit() const { return m_nameEdit; }
-  BaseNSPasswordEdit* m_pUserPasswordEdit() const { return m_passwordEdit; }
-  BaseNSPasswordEdit* m_pConfirmUserPasswordEdit() const { return m_confirmEdit; }
-  BaseNSPasswordEdit* m_pOldUserPasswordEdit() const { return m_oldPasswordEdit; }
-  BaseNSComboBox* m_pUserTypeCombo() const { return m_groupCombo; }
-  BaseNSSwitch* m_pBindingMacSwitch() const { return m_bindMac; }
-  BaseUIMacEdit* m_pMacEdit() const { return m_macEdit; }
+  BaseView_UI* m_pBaseView() const;
+  BaseNSLimitText* m_pUserNameEdit() const;
+  BaseNSPasswordEdit* m_pUserPasswordEdit() const;
+  BaseNSPasswordEdit* m_pConfirmUserPasswordEdit() const;
+  BaseNSPasswordEdit* m_pOldUserPasswordEdit() const;
+  BaseNSComboBox* m_pUserTypeCombo() const { return m_userDialog ? m_userDialog->groupCombo() : nullptr; }
+  BaseNSSwitch* m_pBindingMacSwitch() const { return m_userDialog ? m_userDialog->bindMacSwitch() : nullptr; }
+  BaseUIMacEdit* m_pMacEdit() const { return m_userDialog ? m_userDialog->macEdit() : nullptr; }
   BaseNSCheckBox* generalBox(configure::UserRights::General which) const;
   BaseNSCheckBox* channelRightBox(configure::UserRights::ChannelRight which) const;
   BaseNSCheckBox* channelBox(configure::UserRights::ChannelRight which, int channel) const;
 
  private:
-  void reloadTable();
+  bool dialogOpen() const { return m_userDialog || m_passwordDialog; }
   void InitUserUI(bool editing);
   void InitPasswordUI();
-  BaseView_UI* openDialog(int tag, const char* saveKey, const char* cancelKey, double bodyHeight);
   void closeDialog();
   void alert(const QString& key);
   void deleteAnswered(int answer, int id);
-  int gridChannels() const;
-  long channelCount() const;
-  bool nvr() const;
-  configure::UserRights::Form formFromBoxes() const;
-  void showForm(const configure::UserRights::Form& form);
 
-  std::vector<configure::Account> m_accounts;
-  // The latest reply of item 278 listed at least one account.
-  bool m_tableRead = false;
-  // A number per listed account, so that an answer given later finds the
-  // account it was asked about.
-  std::vector<int> m_ids;
-  int m_nextId = 1;
+  UserAccountList m_list;
   bool m_built = false;
-  QPointer<NewTableView> m_table;
-  QPointer<QStandardItemModel> m_model;
   std::vector<QPointer<BaseNSButton>> m_buttons;
-
-  QPointer<BaseView_UI> m_dialog;
-  QPointer<BaseView_UI> m_dialogBody;
+  std::unique_ptr<UserAccountDialog> m_userDialog;
+  std::unique_ptr<UserPasswordDialog> m_passwordDialog;
   int m_editedRow = -1;
-  QPointer<BaseNSLimitText> m_nameEdit;
-  QPointer<BaseNSPasswordEdit> m_passwordEdit;
-  QPointer<BaseNSPasswordEdit> m_confirmEdit;
-  QPointer<BaseNSPasswordEdit> m_oldPasswordEdit;
-  QPointer<BaseNSComboBox> m_groupCombo;
-  QPointer<BaseNSSwitch> m_bindMac;
-  QPointer<BaseUIMacEdit> m_macEdit;
-  std::array<QPointer<BaseNSCheckBox>, configure::UserRights::kGeneralCount> m_general;
-  std::array<QPointer<BaseNSCheckBox>, configure::UserRights::kChannelRightCount> m_channelRight;
-  std::array<std::array<QPointer<BaseNSCheckBox>, configure::UserRights::kGridChannels>,
-             configure::UserRights::kChannelRightCount>
-      m_channels;
 };

@@ -16,6 +16,7 @@
 #include "ui/GlobalFunctions.h"
 
 #include <QItemSelectionModel>
+#include <QTest>
 
 using configure::UserRights;
 
@@ -457,6 +458,83 @@ TEST_F(UsersPage, SixtyFourAccountsRefuseAnotherAdd) {
   page->AddUserResponse();
   EXPECT_EQ(page->m_pBaseView(), nullptr);
   EXPECT_EQ(alerts->current().message, L("Configure_Account_MaxCount"));
+}
+
+}  // namespace
+
+namespace {
+
+// The keys in a dialog's title band, found by their titles.
+BaseNSButton* bandKey(QWidget* dialog, const QString& title) {
+  if (!dialog) return nullptr;
+  for (BaseNSButton* key : dialog->findChildren<BaseNSButton*>()) {
+    if (key->title() == title) return key;
+  }
+  return nullptr;
+}
+
+TEST_F(UsersPage, TheDialogsKeysSaveAndCancelAsTheirOperationsDo) {
+  auto page = Built(Table());
+  page->AddUserResponse();
+  BaseNSButton* cancel = bandKey(page->m_pBaseView(), L("Configure_Account_User_Cancel"));
+  ASSERT_NE(cancel, nullptr);
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  EXPECT_EQ(page->m_pBaseView(), nullptr);
+  EXPECT_EQ(page->accounts().size(), 3u);
+
+  Select(*page, 1);
+  page->SetupUserResponse();
+  BaseNSButton* save = bandKey(page->m_pBaseView(), L("Configure_Account_User_Save"));
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->tag(), 1) << "the save key of an edit";
+  page->m_pUserTypeCombo()->SetLongValue(2);
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_EQ(page->m_pBaseView(), nullptr);
+  EXPECT_EQ(page->accounts()[1].group(), 2u);
+
+  page->ChangeUserPasswordResponse();
+  ASSERT_NE(page->m_pBaseView(), nullptr);
+  EXPECT_EQ(page->m_pBaseView()->tag(), ROV3UserItemView::kPasswordDialogTag);
+  page->m_pOldUserPasswordEdit()->setText(QStringLiteral("root"));
+  page->m_pUserPasswordEdit()->setText(QStringLiteral("next"));
+  page->m_pConfirmUserPasswordEdit()->setText(QStringLiteral("next"));
+  save = bandKey(page->m_pBaseView(), L("Configure_Account_Password_Save"));
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->tag(), 0);
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_EQ(page->m_pBaseView(), nullptr);
+  EXPECT_EQ(page->accounts()[0].passwordBytes(), "next");
+
+  page->ChangeUserPasswordResponse();
+  cancel = bandKey(page->m_pBaseView(), L("Configure_Account_Password_Cancel"));
+  ASSERT_NE(cancel, nullptr);
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  EXPECT_EQ(page->m_pBaseView(), nullptr);
+}
+
+// Pictures of the users page and of its two dialogs for a person to look
+// at: run with CMS_SCREENSHOT_DIR set (under a real display server).
+TEST_F(UsersPage, Screenshots) {
+  const QString dir = qEnvironmentVariable("CMS_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "CMS_SCREENSHOT_DIR not set";
+  frame.videoChannels = 12;
+  auto page = Built(Table());
+  auto shoot = [&](const char* name) {
+    page->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page->grab().save(dir + "/" + name + ".png"));
+  };
+  Select(*page, 1);
+  shoot("users");
+  page->AddUserResponse();
+  shoot("users-add");
+  page->CancelUserResponse();
+  page->SetupUserResponse();
+  shoot("users-edit");
+  page->CancelUserResponse();
+  page->ChangeUserPasswordResponse();
+  shoot("users-password");
+  page->CancelUserPassword();
 }
 
 }  // namespace

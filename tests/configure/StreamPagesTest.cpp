@@ -408,6 +408,53 @@ TEST_F(StreamPages, EmailShowsSavesAndTests) {
   EXPECT_EQ(streamGet32(frame.saves[1], 216), 0u);
 }
 
+// The position dialog's own keys: OK keeps the position, Cancel drops it;
+// either way the table comes back.
+TEST_F(StreamPages, OsdPositionKeysKeepOrDropThePosition) {
+  frame.videoChannels = 4;
+  auto page = Make<ROV3RecordItemView>(12);
+  QByteArray stamps, names;
+  for (int c = 0; c < 4; ++c) {
+    stamps += words({10 | (90u << 16), 1});
+    names += words({70 | (5u << 16), 1});
+  }
+  Reply(*page, {{529, stamps}, {530, names}});
+  auto key = [&](const char* title) -> BaseNSButton* {
+    if (!page->m_pTouchPadBaseView()) return nullptr;
+    for (BaseNSButton* b : page->m_pTouchPadBaseView()->findChildren<BaseNSButton*>()) {
+      if (b->title() == streamText(title)) return b;
+    }
+    return nullptr;
+  };
+  auto dragTo = [&](double x, double y) {
+    TouchPad* pad = page->m_pTouchPadView();
+    QTest::mouseClick(pad, Qt::LeftButton, {}, QPoint(int(pad->width() * x), int(pad->height() * y)));
+  };
+  QTest::mouseClick(page->cameraButton(1), Qt::LeftButton);
+  ASSERT_TRUE(page->m_pTouchPadView());
+  dragTo(0.5, 0.5);
+  BaseNSButton* cancel = key("Configure_Record_OSD_Set_Cancel");
+  ASSERT_NE(cancel, nullptr);
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  EXPECT_FALSE(page->m_pTouchPadView());
+  EXPECT_FALSE(page->m_pBaseView()->isHidden());
+  EXPECT_EQ(page->osdRecords().m_CameraOSD[1].x, 70);
+
+  QTest::mouseClick(page->cameraButton(1), Qt::LeftButton);
+  ASSERT_TRUE(page->m_pTouchPadView());
+  dragTo(0.5, 0.5);
+  const int x = page->m_pHLable()->stringValue().toInt();
+  const int y = page->m_pVLable()->stringValue().toInt();
+  BaseNSButton* ok = key("Configure_Record_OSD_Set_OK");
+  ASSERT_NE(ok, nullptr);
+  QTest::mouseClick(ok, Qt::LeftButton);
+  EXPECT_FALSE(page->m_pTouchPadView());
+  EXPECT_FALSE(page->m_pBaseView()->isHidden());
+  EXPECT_EQ(page->osdRecords().m_CameraOSD[1].x, x);
+  EXPECT_EQ(page->osdRecords().m_CameraOSD[1].y, y);
+  EXPECT_EQ(page->osdRecords().m_CameraOSD[0].x, 70) << "the other channels keep theirs";
+}
+
 // Pictures of every sub-page and of the position dialog for a person to
 // look at: run with CMS_SCREENSHOT_DIR set (under a real display server).
 TEST_F(StreamPages, Screenshots) {
