@@ -6,21 +6,44 @@
 #include "ui/BaseView_UI.h"
 #include "ui/GlobalFunctions.h"
 
+namespace {
+constexpr double kBandButtonWidth = 90;
+constexpr double kBandButtonStep = 100;
+}  // namespace
+
 DialogBand::Buttons DialogBand::Add(QWidget* panel, const char* confirmKey, const char* cancelKey) {
+  const Layout layout;
+  addBand(panel, layout);
+  BaseNSButton* confirm = addButton(panel, layout, 1, confirmKey);
+  return {confirm, addButton(panel, layout, 0, cancelKey)};
+}
+
+std::vector<BaseNSButton*> DialogBand::Add(QWidget* panel, std::initializer_list<const char*> keysFromRight,
+                                           const Layout& layout) {
+  addBand(panel, layout);
+  std::vector<BaseNSButton*> buttons;
+  for (const char* key : keysFromRight) {
+    buttons.push_back(addButton(panel, layout, static_cast<int>(buttons.size()), key));
+  }
+  return buttons;
+}
+
+void DialogBand::addBand(QWidget* panel, const Layout& layout) {
   const platform::Rect bounds = platform::ViewFrame::bounds(panel);
-  const double w = bounds.width;
-  const double h = bounds.height;
-  BaseView_UI::AddImageViewToView({0, h - kHeight, w, kHeight},
+  BaseView_UI::AddImageViewToView({0, bounds.height - layout.height, bounds.width, layout.height},
                                   GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_title")), 0, panel);
-  auto button = [&](double x, const char* key) {
-    BaseNSButton* b = BaseView_UI::AddButtonToView(
-        {x, h - kHeight + 5, 90, 31}, GlobalFunctions::GetLocalString(QLatin1String(key)),
-        GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), nullptr, 0, panel);
-    if (b) {
-      b->setTextColor(QColor::fromRgbF(0.855f, 0.855f, 0.855f));
-      b->setFont(platform::Fonts::boldSystemFont());
-    }
-    return b;
-  };
-  return {button(w - 205, confirmKey), button(w - 105, cancelKey)};
+}
+
+BaseNSButton* DialogBand::addButton(QWidget* panel, const Layout& layout, int placeFromRight, const char* key) {
+  const platform::Rect bounds = platform::ViewFrame::bounds(panel);
+  const double x = bounds.width - layout.rightInset - placeFromRight * kBandButtonStep;
+  BaseNSButton* b = BaseView_UI::AddButtonToView(
+      {x, bounds.height - layout.height + layout.buttonTop, kBandButtonWidth, layout.buttonHeight},
+      GlobalFunctions::GetLocalString(QLatin1String(key)),
+      GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_btn_back")), nullptr, 0, panel);
+  if (b) {
+    b->setTextColor(QColor::fromRgbF(0.855f, 0.855f, 0.855f));
+    b->setFont(platform::Fonts::boldSystemFont());
+  }
+  return b;
 }

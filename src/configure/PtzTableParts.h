@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class BaseNSCheckBox;
+class QWidget;
+
+// The pieces the PTZ page's tables share: a scroll view under the table's
+// header, rows 36 points apart from the top, the row numbers and the row
+// check boxes levelled with the controls beside them.
+class PtzTableParts {
+ public:
+  static constexpr double kRowHeight = 30;
+  static constexpr double kHeaderHeight = 40;
+  static constexpr double kRowSpacing = 36;
+
+  // A scroll view under a table header filling the rest of the view; its
+  // document is at least as high as the visible part, room for rows + 1.
+  static QWidget* document(QWidget* view, int rows, double headerHeight = kHeaderHeight);
+  static double rowY(QWidget* document, int row);
+  // A row's number, its text centred on the row like the controls beside it.
+  static void addRowNumber(QWidget* document, double y, double width, int row);
+  // A check box in a row at y, its box level with the row's other controls.
+  static BaseNSCheckBox* addRowCheckBox(QWidget* document, double x, double y, double width, const QString& title,
+                                        bool state, int tag);
+  // The light text of the tables' and dialogs' buttons.
+  static QColor buttonTextColor() { return QColor::fromRgbF(0.855f, 0.855f, 0.855f); }
+};
