@@ -2,13 +2,12 @@
 
 #include <QFontMetricsF>
 
+#include "configure/ComboValue.h"
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
 #include "platform/ViewFrame.h"
 #include "ui/BaseNSCheckBox.h"
 #include "ui/BaseNSComboBox.h"
-#include "ui/BaseNSLable.h"
-#include "ui/BaseNSScrollView.h"
 #include "ui/BaseView_UI.h"
 #include "ui/GlobalFunctions.h"
 
@@ -43,7 +42,6 @@ void StreamTableView::build(QWidget* content) {
   if (!content) return;
   const platform::Rect bounds = platform::ViewFrame::bounds(content);
   const double w = bounds.width;
-  const double h = bounds.height;
   const bool wide = m_table.setup().showEncodeAndBitrate;
   // Column starts and widths: channel, resolution, rate, encode, quality, bit rate.
   std::array<double, 6> widths{};
@@ -56,23 +54,22 @@ void StreamTableView::build(QWidget* content) {
   std::array<QString, 6> titles;
   for (size_t i = 0; i < 6; ++i) titles[i] = streamText(m_style.keyPrefix + kColumns[i]);
   fitColumns(widths, titles);
-  QList<TableHeaderItem> header;
+  QList<ConfigTable::Column> columns;
+  std::array<int, 6> columnOf{};
   for (size_t i = 0; i < 6; ++i) {
-    if (widths[i] > 0) header.append(TableHeaderItem(titles[i], static_cast<float>(widths[i])));
+    columnOf[i] = widths[i] > 0 ? static_cast<int>(columns.size()) : -1;
+    if (widths[i] > 0) columns.append({titles[i], widths[i]});
   }
-  BaseView_UI::AddTableHeaderToView({0, h - kHeaderHeight, w, kHeaderHeight}, header, content);
-  BaseNSScrollView* scroll = BaseView_UI::AddBaseScrollViewToView({0, 0, w, h - kHeaderHeight}, 0, true, content);
-  if (!scroll) return;
-  scroll->setBackgroundColor(QColor(0x3c, 0x3c, 0x3c));
   const int rows = m_table.rowCount();
-  const double visible = h - kHeaderHeight;
-  const double docHeight = std::max(visible, (rows + 1) * kRowHeight);
-  auto* document = new QWidget;
-  platform::ViewFrame::setFrame(document, {0, 0, w, docHeight});
-  scroll->setDocumentView(document);
-  for (int r = 0; r < rows; ++r) buildRow(document, r, docHeight - (r + 1) * kRowHeight, widths);
-  if (m_table.chooseAllShown()) buildRow(document, StreamEncodeTable::kChooseAll, docHeight - (rows + 1) * kRowHeight, widths);
-  scroll->scrollPoint({0, docHeight});
+  ConfigTable::Layout layout;
+  layout.headerHeight = kHeaderHeight;
+  layout.rowHeight = kRowHeight;
+  layout.controlHeight = kComboHeight;
+  const ConfigTable table =
+      ConfigTable::build(content, bounds, columns, rows + 1, layout);
+  if (!table.valid()) return;
+  for (int r = 0; r < rows; ++r) buildRow(table, r, r, columnOf);
+  if (m_table.chooseAllShown()) buildRow(table, rows, StreamEncodeTable::kChooseAll, columnOf);
   refresh();
 }
 
@@ -111,43 +108,30 @@ void StreamTableView::fitColumns(std::array<double, 6>& widths, const std::array
   }
 }
 
-void StreamTableView::buildRow(QWidget* document, int row, double y, const std::array<double, 6>& widths) {
+void StreamTableView::buildRow(const ConfigTable& table, int line, int row, const std::array<int, 6>& columnOf) {
   const bool all = row == StreamEncodeTable::kChooseAll;
   Combos& combos = all ? m_allRow : m_rows[static_cast<size_t>(row)];
   if (all) {
-    m_chooseAll = BaseView_UI::AddCheckBoxToView({4, y + 3, widths[0] - 4, 30}, streamText(m_style.chooseAllKey), false,
-                                                 m_style.chooseAllTag, document);
-    if (m_chooseAll) {
-      m_chooseAll->setDelegate(this);
-      m_chooseAll->SetTextColor(BaseView_UI::paleColor());
-    }
+    m_chooseAll = table.addChooseAll(line, streamText(m_style.chooseAllKey), m_style.chooseAllTag, this);
   } else {
-    BaseNSLable* label =
-        BaseView_UI::AddLableToView({0, y + 3, widths[0], 30}, QString::number(row + 1), 1, document);
-    if (label) {
-      label->setAlignment(2);
-      label->setTextColor(BaseView_UI::paleColor());
-    }
+    table.addRowNumber(line);
   }
   const int resolutionTag = all ? kChooseAllResolutionTag : kResolutionBase + row;
   const int rateTag = all ? kChooseAllRateTag : kRateBase + row;
   const int encodeTag = all ? m_style.chooseAllEncodeTag : m_style.encodeBase + row;
   const int tags[5] = {resolutionTag, rateTag, encodeTag, 1, 1};
-  const size_t columnOf[5] = {1, 2, 3, 4, 5};
-  double x = widths[0];
   for (size_t k = 0; k < 5; ++k) {
-    const double width = widths[columnOf[k]];
-    if (width <= 0) continue;
-    BaseNSComboBox* box = BaseView_UI::AddComboToView(
-        {x + kComboInset, y + 3, width - 2 * kComboInset, kComboHeight}, {}, 0, tags[k], document);
+    const int column = columnOf[k + 1];
+    if (column < 0) continue;
+    BaseNSComboBox* box =
+        BaseView_UI::AddComboToView(table.cell(column, line, kComboInset), {}, 0, tags[k], table.document());
     if (box) {
       box->setTag(tags[k]);
       if (k < 3) box->setDelegate(this);
     }
     combos[k] = box;
-    x += width;
   }
-  BaseView_UI::AddSperatorLineToView({0, y, platform::ViewFrame::bounds(document).width, 1}, document);
+  table.addRowLine(line);
 }
 
 void StreamTableView::show(const ConfigSelector& selector, BaseNSComboBox* box) {
@@ -174,8 +158,8 @@ void StreamTableView::refresh() {
 
 void StreamTableView::takeUnreported() {
   auto take = [this](int r, const Combos& combos) {
-    if (combos[3] && !combos[3]->items().isEmpty()) m_table.chooseQuality(r, combos[3]->GetLongLongValue());
-    if (combos[4] && !combos[4]->items().isEmpty()) m_table.chooseBitrate(r, combos[4]->GetLongLongValue());
+    if (configure::comboHasItems(combos[3])) m_table.chooseQuality(r, combos[3]->GetLongLongValue());
+    if (configure::comboHasItems(combos[4])) m_table.chooseBitrate(r, combos[4]->GetLongLongValue());
   };
   for (int r = 0; r < m_table.rowCount(); ++r) take(r, m_rows[static_cast<size_t>(r)]);
   if (m_table.chooseAllShown()) take(StreamEncodeTable::kChooseAll, m_allRow);
@@ -202,10 +186,7 @@ void StreamTableView::after() {
 
 void StreamTableView::ComboBoxNotify(int32_t tag) {
   const int rows = m_table.rowCount();
-  auto value = [this](int row, int column) {
-    BaseNSComboBox* box = combo(row, column);
-    return box ? box->GetLongLongValue() : 0;
-  };
+  auto value = [this](int row, int column) { return configure::comboLongValue(combo(row, column)); };
   if (tag >= kResolutionBase && tag < kResolutionBase + rows) {
     m_table.chooseResolution(tag - kResolutionBase, value(tag - kResolutionBase, 0));
   } else if (tag >= kRateBase && tag < kRateBase + rows) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+#include "configure/ConfigTable.h"
 #include "configure/records/StreamEncodeTable.h"
 #include "ui/BaseNSCheckBox.h"
 #include "ui/BaseNSComboBox.h"
@@ -67,7 +68,10 @@ class StreamTableView : public COMBOBOXNOTIFY, public CHECKBOXNOTIFY {
  private:
   using Combos = std::array<QPointer<BaseNSComboBox>, 5>;
   BaseNSComboBox* combo(int row, int column) const;
-  void buildRow(QWidget* document, int row, double y, const std::array<double, 6>& columns);
+  // Builds the widgets of a channel row or the choose-all row on the table's
+  // line; columnOf gives the table column of each of the six columns (-1
+  // for a hidden one).
+  void buildRow(const ConfigTable& table, int line, int row, const std::array<int, 6>& columnOf);
   void show(const configure::ConfigSelector& selector, BaseNSComboBox* combo);
   void after();
   static ComboItemArray comboItems(const configure::ConfigSelector::Choices& choices);
