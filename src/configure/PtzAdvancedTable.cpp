@@ -6,7 +6,6 @@
 #include "ui/BaseNSButton.h"
 #include "ui/BaseView_UI.h"
 #include "ui/GlobalFunctions.h"
-#include "ui/TableHeaderItem.h"
 
 #include <algorithm>
 
@@ -16,17 +15,16 @@ void PtzAdvancedTable::build(QWidget* content, int n, PtzPageHost& host) {
   if (!content) return;
   n = std::clamp(n, 0, kMaxChannels);
   const double w = platform::ViewFrame::bounds(content).width;
-  const double h = platform::ViewFrame::bounds(content).height;
-  auto header = [&](const char* key, double share) {
-    return TableHeaderItem{GlobalFunctions::GetLocalString(key), static_cast<float>(w * share)};
+  auto column = [&](const char* key, double share) {
+    return ConfigTable::Column{GlobalFunctions::GetLocalString(key), w * share};
   };
-  BaseView_UI::AddTableHeaderToView({0, h - Parts::kHeaderHeight, w, Parts::kHeaderHeight},
-                                    {header("Configure_PTZ_Advanced_UI_Channel", 0.1),
-                                     header("Configure_PTZ_Advanced_UI_Preset", 0.3),
-                                     header("Configure_PTZ_Advanced_UI_Cruise", 0.3),
-                                     header("Configure_PTZ_Advanced_UI_Track", 0.3)},
-                                    content);
-  QWidget* doc = Parts::document(content, n);
+  const ConfigTable table = Parts::build(content,
+                                         {column("Configure_PTZ_Advanced_UI_Channel", 0.1),
+                                          column("Configure_PTZ_Advanced_UI_Preset", 0.3),
+                                          column("Configure_PTZ_Advanced_UI_Cruise", 0.3),
+                                          column("Configure_PTZ_Advanced_UI_Track", 0.3)},
+                                         n);
+  QWidget* doc = table.document();
   if (!doc) return;
   m_scroll = doc->parentWidget();
   const double cw = platform::ViewFrame::bounds(doc).width;
@@ -34,7 +32,7 @@ void PtzAdvancedTable::build(QWidget* content, int n, PtzPageHost& host) {
   const std::array<Action, kColumns> actions = {&PtzPageHost::PresetResponse, &PtzPageHost::CruiseResponse,
                                                 &PtzPageHost::TrackResponse};
   for (int c = 0; c < n; ++c) {
-    const double y = Parts::rowY(doc, c);
+    const double y = table.rowY(c);
     Parts::addRowNumber(doc, y, cw * 0.1, c);
     for (size_t col = 0; col < actions.size(); ++col) {
       const double x = cw * (0.1 + 0.3 * static_cast<double>(col)) + (cw * 0.3 - 90) / 2;

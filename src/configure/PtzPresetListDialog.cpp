@@ -9,7 +9,6 @@
 #include "ui/BaseNSCheckBox.h"
 #include "ui/BaseNSLimitText.h"
 #include "ui/GlobalFunctions.h"
-#include "ui/TableHeaderItem.h"
 
 using Parts = PtzTableParts;
 
@@ -41,24 +40,23 @@ void PtzPresetListDialog::build(int channel, std::vector<device::PresetAtom*> pr
   SetViewToCornerView(rounded);
   rounded->show();
   const double rw = w - 40;
-  const double rh = top - 20;
-  auto header = [&](const char* key, double share) {
-    return TableHeaderItem{GlobalFunctions::GetLocalString(key), static_cast<float>(rw * share)};
-  };
-  AddTableHeaderToView({0, rh - Parts::kHeaderHeight, rw, Parts::kHeaderHeight},
-                       {header("Configure_PTZ_Advanced_Preset_NO", 0.15),
-                        header("Configure_PTZ_Advanced_Preset_Enable", 0.15),
-                        header("Configure_PTZ_Advanced_Preset_Name", 0.4),
-                        header("Configure_PTZ_Advanced_Preset_Trigger", 0.3)},
-                       rounded);
   if (presets.size() > static_cast<size_t>(kMaxRows)) presets.resize(kMaxRows);
   const int rows = static_cast<int>(presets.size());
-  QWidget* doc = Parts::document(rounded, rows - 1);
+  auto column = [&](const char* key, double share) {
+    return ConfigTable::Column{GlobalFunctions::GetLocalString(key), rw * share};
+  };
+  const ConfigTable table = Parts::build(rounded,
+                                         {column("Configure_PTZ_Advanced_Preset_NO", 0.15),
+                                          column("Configure_PTZ_Advanced_Preset_Enable", 0.15),
+                                          column("Configure_PTZ_Advanced_Preset_Name", 0.4),
+                                          column("Configure_PTZ_Advanced_Preset_Trigger", 0.3)},
+                                         rows - 1);
+  QWidget* doc = table.document();
   if (!doc) return;
   const double cw = platform::ViewFrame::bounds(doc).width;
   for (int r = 0; r < rows; ++r) {
     const auto* preset = presets[static_cast<size_t>(r)];
-    const double y = Parts::rowY(doc, r);
+    const double y = table.rowY(r);
     Parts::addRowNumber(doc, y, cw * 0.15, r);
     m_enable.emplace_back(Parts::addRowCheckBox(doc, cw * 0.15 + 20, y, 30, QString(), preset->m_bPresetEnable(), 0));
     BaseNSLimitText* edit = AddSpecialEditToView({cw * 0.3 + 10, y + 3, cw * 0.4 - 20, Parts::kRowHeight - 6},

@@ -1,5 +1,6 @@
 #include "configure/PtzSerialPortTable.h"
 
+#include "configure/ComboValue.h"
 #include "configure/PtzTableParts.h"
 #include "platform/ViewFrame.h"
 #include "ui/BaseNSCheckBox.h"
@@ -7,7 +8,6 @@
 #include "ui/BaseNSLimitText.h"
 #include "ui/BaseView_UI.h"
 #include "ui/GlobalFunctions.h"
-#include "ui/TableHeaderItem.h"
 
 #include <optional>
 
@@ -21,7 +21,7 @@ T* serialControl(const std::array<QPointer<T>, N>& controls, int k) {
 }
 
 std::optional<int> serialProtocolOf(const BaseNSComboBox* combo) {
-  if (!combo || combo->items().isEmpty()) return std::nullopt;
+  if (!configure::comboHasItems(combo)) return std::nullopt;
   return combo->GetIntValue();
 }
 }  // namespace
@@ -35,18 +35,17 @@ void PtzSerialPortTable::build(QWidget* content, int n, const PtzSerialTable& se
                                CHECKBOXNOTIFY* delegate, int chooseAllTag) {
   if (!content) return;
   const double w = platform::ViewFrame::bounds(content).width;
-  const double h = platform::ViewFrame::bounds(content).height;
-  auto header = [&](const char* key, double share) {
-    return TableHeaderItem{GlobalFunctions::GetLocalString(key), static_cast<float>(w * share)};
+  auto column = [&](const char* key, double share) {
+    return ConfigTable::Column{GlobalFunctions::GetLocalString(key), w * share};
   };
-  BaseView_UI::AddTableHeaderToView({0, h - Parts::kHeaderHeight, w, Parts::kHeaderHeight},
-                                    {header("Configure_PTZ_SerialPort_Channel", 0.1),
-                                     header("Configure_PTZ_SerialPort_Enable", 0.1),
-                                     header("Configure_PTZ_SerialPort_Address", 0.3),
-                                     header("Configure_PTZ_SerialPort_BaudRate", 0.25),
-                                     header("Configure_PTZ_SerialPort_Protocol", 0.25)},
-                                    content);
-  QWidget* doc = Parts::document(content, n);
+  const ConfigTable table = Parts::build(content,
+                                         {column("Configure_PTZ_SerialPort_Channel", 0.1),
+                                          column("Configure_PTZ_SerialPort_Enable", 0.1),
+                                          column("Configure_PTZ_SerialPort_Address", 0.3),
+                                          column("Configure_PTZ_SerialPort_BaudRate", 0.25),
+                                          column("Configure_PTZ_SerialPort_Protocol", 0.25)},
+                                         n);
+  QWidget* doc = table.document();
   if (!doc) return;
   const double cw = platform::ViewFrame::bounds(doc).width;
   const double rh = Parts::kRowHeight;
@@ -59,7 +58,7 @@ void PtzSerialPortTable::build(QWidget* content, int n, const PtzSerialTable& se
     return box;
   };
   for (int c = 0; c < n; ++c) {
-    const double y = Parts::rowY(doc, c);
+    const double y = table.rowY(c);
     const auto& info = serial.at(c);
     Parts::addRowNumber(doc, y, cw * 0.1, c);
     const auto k = static_cast<size_t>(c);
@@ -75,7 +74,7 @@ void PtzSerialPortTable::build(QWidget* content, int n, const PtzSerialTable& se
     m_protocol[k] = combo(cw * 0.75, y, protocols, info.protocol);
     BaseView_UI::AddSperatorLineToView({0, y - 4, cw, 1}, doc);
   }
-  const double y = Parts::rowY(doc, n);
+  const double y = table.rowY(n);
   // The choose-all row's controls stand under the channel rows' own.
   m_chooseAll = Parts::addRowCheckBox(doc, 5, y, cw * 0.1,
                                       GlobalFunctions::GetLocalString("Configure_PTZ_SerialPort_ChooseAll"), false,

@@ -3,29 +3,21 @@
 #include "platform/ViewFrame.h"
 #include "ui/BaseNSCheckBox.h"
 #include "ui/BaseNSLable.h"
-#include "ui/BaseNSScrollView.h"
 #include "ui/BaseView_UI.h"
 
 #include <QFontMetrics>
 
 #include <algorithm>
 
-QWidget* PtzTableParts::document(QWidget* view, int rows, double headerHeight) {
-  const platform::Rect bounds = platform::ViewFrame::bounds(view);
-  const double visible = std::max(0.0, bounds.height - headerHeight);
-  BaseNSScrollView* scroll = BaseView_UI::AddBaseScrollViewToView({0, 0, bounds.width, visible}, 0, true, view);
-  if (!scroll) return nullptr;
-  scroll->setBackgroundColor(QColor(0x80, 0x80, 0x80));
-  const double height = std::max(visible, (rows + 1) * kRowSpacing);
-  auto* document = new QWidget;
-  platform::ViewFrame::setFrame(document, {0, 0, bounds.width - 15, height});
-  scroll->setDocumentView(document);
-  scroll->scrollPoint({0, height});
-  return document;
-}
-
-double PtzTableParts::rowY(QWidget* document, int row) {
-  return platform::ViewFrame::bounds(document).height - (row + 1) * kRowSpacing;
+ConfigTable PtzTableParts::build(QWidget* view, const QList<ConfigTable::Column>& columns, int rows) {
+  ConfigTable::Layout layout;
+  layout.headerHeight = kHeaderHeight;
+  layout.rowHeight = kRowSpacing;
+  layout.controlHeight = kRowHeight;
+  layout.lift = 0;
+  layout.background = QColor(0x80, 0x80, 0x80);
+  layout.documentInset = 15;
+  return ConfigTable::build(view, platform::ViewFrame::bounds(view), columns, rows + 1, layout);
 }
 
 void PtzTableParts::addRowNumber(QWidget* document, double y, double width, int row) {

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QString>
+
+#include "configure/ConfigTable.h"
 
 class BaseNSCheckBox;
 class QWidget;
 
-// The pieces the PTZ page's tables share: a scroll view under the table's
-// header, rows 36 points apart from the top, the row numbers and the row
+// The pieces the PTZ page's tables share: a table of the configuration
+// pages' builder with the PTZ tables' looks (a grey scroll view under the
+// header, rows 36 points apart from the top), the row numbers and the row
 // check boxes levelled with the controls beside them.
 class PtzTableParts {
  public:
@@ -15,10 +19,10 @@ class PtzTableParts {
   static constexpr double kHeaderHeight = 40;
   static constexpr double kRowSpacing = 36;
 
-  // A scroll view under a table header filling the rest of the view; its
-  // document is at least as high as the visible part, room for rows + 1.
-  static QWidget* document(QWidget* view, int rows, double headerHeight = kHeaderHeight);
-  static double rowY(QWidget* document, int row);
+  // The header of the columns along the view's top and a scroll view under
+  // it filling the rest; its document is at least as high as the visible
+  // part, with room for rows + 1 rows.
+  static ConfigTable build(QWidget* view, const QList<ConfigTable::Column>& columns, int rows);
   // A row's number, its text centred on the row like the controls beside it.
   static void addRowNumber(QWidget* document, double y, double width, int row);
   // A check box in a row at y, its box level with the row's other controls.

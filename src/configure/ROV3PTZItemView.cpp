@@ -1,5 +1,6 @@
 #include "configure/ROV3PTZItemView.h"
 
+#include "configure/ComboValue.h"
 #include "configure/ConfigureFrameInterface.h"
 #include "configure/CruiseDialogs.h"
 #include "configure/records/ConfigPageTag.h"
@@ -11,6 +12,7 @@
 #include "configure/records/PtzPresetEdits.h"
 #include "device/PtzCommand.h"
 #include "pages/MainViewInterface.h"
+#include "pages/ReplyBytes.h"
 #include "platform/ViewFrame.h"
 #include "ui/GlobalFunctions.h"
 
@@ -21,10 +23,10 @@ using configure::PtzPadTable;
 using configure::PtzSerialTable;
 using device::PtzCommand;
 
+using configure::comboHasItems;
+
 namespace {
 constexpr double kInset = 30;
-
-bool ptzComboHasItems(const BaseNSComboBox* combo) { return combo && !combo->items().isEmpty(); }
 }  // namespace
 
 ROV3PTZItemView::ROV3PTZItemView(const platform::Rect& frame)
@@ -120,8 +122,7 @@ void ROV3PTZItemView::QueryConfigureItem(bool defaults) {
 }
 
 void ROV3PTZItemView::OnConfigureCommand(int item, const uint8_t* data, int length, int /*number*/) {
-  const std::span<const uint8_t> payload(data, data && length > 0 ? static_cast<size_t>(length) : 0);
-  m_serial.read(item, payload);
+  m_serial.read(item, replyBytes(data, length));
 }
 
 void ROV3PTZItemView::SetupUI() {
@@ -324,13 +325,13 @@ void ROV3PTZItemView::sendPtz(int channel, int command, int index) {
 
 int ROV3PTZItemView::padChannel() const {
   const BaseNSComboBox* list = m_bPresetSetView ? m_pPresetChannelCombo() : m_pSetChannelCombo();
-  return ptzComboHasItems(list) ? list->GetIntValue() : -1;
+  return comboHasItems(list) ? list->GetIntValue() : -1;
 }
 
 void ROV3PTZItemView::PTZOperation(int tag) {
   std::optional<int32_t> preset;
   const BaseNSComboBox* index = m_pSetItemIndex();
-  if (m_bPresetSetView && ptzComboHasItems(index)) preset = index->GetIntValue();
+  if (m_bPresetSetView && comboHasItems(index)) preset = index->GetIntValue();
   const int channel = padChannel();
   const auto send = PtzPadTable::press(tag, preset);
   if (send && channel != -1) sendPtz(channel, send->command, send->index);
@@ -428,7 +429,7 @@ void ROV3PTZItemView::ComboBoxNotify(int32_t tag) {
 void ROV3PTZItemView::SavePresetVideoSet() {
   const BaseNSComboBox* channels = m_pPresetChannelCombo();
   const BaseNSComboBox* index = m_pSetItemIndex();
-  if (!channels || !ptzComboHasItems(index)) return;
+  if (!channels || !comboHasItems(index)) return;
   sendPtz(channels->GetIntValue(), PtzCommand::SetPreset, index->GetIntValue());
 }
 
