@@ -14,15 +14,11 @@ using Parts = PtzTableParts;
 void PtzAdvancedTable::build(QWidget* content, int n, PtzPageHost& host) {
   if (!content) return;
   n = std::clamp(n, 0, kMaxChannels);
-  const double w = platform::ViewFrame::bounds(content).width;
-  auto column = [&](const char* key, double share) {
-    return ConfigTable::Column{GlobalFunctions::GetLocalString(key), w * share};
-  };
   const ConfigTable table = Parts::build(content,
-                                         {column("Configure_PTZ_Advanced_UI_Channel", 0.1),
-                                          column("Configure_PTZ_Advanced_UI_Preset", 0.3),
-                                          column("Configure_PTZ_Advanced_UI_Cruise", 0.3),
-                                          column("Configure_PTZ_Advanced_UI_Track", 0.3)},
+                                         {{"Configure_PTZ_Advanced_UI_Channel", 0.1},
+                                          {"Configure_PTZ_Advanced_UI_Preset", 0.3},
+                                          {"Configure_PTZ_Advanced_UI_Cruise", 0.3},
+                                          {"Configure_PTZ_Advanced_UI_Track", 0.3}},
                                          n);
   QWidget* doc = table.document();
   if (!doc) return;

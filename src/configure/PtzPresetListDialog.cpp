@@ -39,17 +39,13 @@ void PtzPresetListDialog::build(int channel, std::vector<device::PresetAtom*> pr
   platform::ViewFrame::setFrame(rounded, {20, 20, w - 40, top - 20});
   SetViewToCornerView(rounded);
   rounded->show();
-  const double rw = w - 40;
   if (presets.size() > static_cast<size_t>(kMaxRows)) presets.resize(kMaxRows);
   const int rows = static_cast<int>(presets.size());
-  auto column = [&](const char* key, double share) {
-    return ConfigTable::Column{GlobalFunctions::GetLocalString(key), rw * share};
-  };
   const ConfigTable table = Parts::build(rounded,
-                                         {column("Configure_PTZ_Advanced_Preset_NO", 0.15),
-                                          column("Configure_PTZ_Advanced_Preset_Enable", 0.15),
-                                          column("Configure_PTZ_Advanced_Preset_Name", 0.4),
-                                          column("Configure_PTZ_Advanced_Preset_Trigger", 0.3)},
+                                         {{"Configure_PTZ_Advanced_Preset_NO", 0.15},
+                                          {"Configure_PTZ_Advanced_Preset_Enable", 0.15},
+                                          {"Configure_PTZ_Advanced_Preset_Name", 0.4},
+                                          {"Configure_PTZ_Advanced_Preset_Trigger", 0.3}},
                                          rows - 1);
   QWidget* doc = table.document();
   if (!doc) return;

@@ -34,16 +34,12 @@ BaseNSComboBox* PtzSerialPortTable::protocol(int channel) const { return serialC
 void PtzSerialPortTable::build(QWidget* content, int n, const PtzSerialTable& serial, const ComboItemArray& protocols,
                                CHECKBOXNOTIFY* delegate, int chooseAllTag) {
   if (!content) return;
-  const double w = platform::ViewFrame::bounds(content).width;
-  auto column = [&](const char* key, double share) {
-    return ConfigTable::Column{GlobalFunctions::GetLocalString(key), w * share};
-  };
   const ConfigTable table = Parts::build(content,
-                                         {column("Configure_PTZ_SerialPort_Channel", 0.1),
-                                          column("Configure_PTZ_SerialPort_Enable", 0.1),
-                                          column("Configure_PTZ_SerialPort_Address", 0.3),
-                                          column("Configure_PTZ_SerialPort_BaudRate", 0.25),
-                                          column("Configure_PTZ_SerialPort_Protocol", 0.25)},
+                                         {{"Configure_PTZ_SerialPort_Channel", 0.1},
+                                          {"Configure_PTZ_SerialPort_Enable", 0.1},
+                                          {"Configure_PTZ_SerialPort_Address", 0.3},
+                                          {"Configure_PTZ_SerialPort_BaudRate", 0.25},
+                                          {"Configure_PTZ_SerialPort_Protocol", 0.25}},
                                          n);
   QWidget* doc = table.document();
   if (!doc) return;

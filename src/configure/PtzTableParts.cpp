@@ -4,12 +4,18 @@
 #include "ui/BaseNSCheckBox.h"
 #include "ui/BaseNSLable.h"
 #include "ui/BaseView_UI.h"
+#include "ui/GlobalFunctions.h"
 
 #include <QFontMetrics>
 
 #include <algorithm>
 
-ConfigTable PtzTableParts::build(QWidget* view, const QList<ConfigTable::Column>& columns, int rows) {
+ConfigTable PtzTableParts::build(QWidget* view, std::initializer_list<Column> columns, int rows) {
+  const platform::Rect bounds = platform::ViewFrame::bounds(view);
+  QList<ConfigTable::Column> titled;
+  for (const Column& column : columns) {
+    titled.append({GlobalFunctions::GetLocalString(column.key), bounds.width * column.share});
+  }
   ConfigTable::Layout layout;
   layout.headerHeight = kHeaderHeight;
   layout.rowHeight = kRowSpacing;
@@ -17,7 +23,7 @@ ConfigTable PtzTableParts::build(QWidget* view, const QList<ConfigTable::Column>
   layout.lift = 0;
   layout.background = QColor(0x80, 0x80, 0x80);
   layout.documentInset = 15;
-  return ConfigTable::build(view, platform::ViewFrame::bounds(view), columns, rows + 1, layout);
+  return ConfigTable::build(view, bounds, titled, rows + 1, layout);
 }
 
 void PtzTableParts::addRowNumber(QWidget* document, double y, double width, int row) {

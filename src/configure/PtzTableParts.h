@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QColor>
-#include <QList>
 #include <QString>
+
+#include <initializer_list>
 
 #include "configure/ConfigTable.h"
 
@@ -19,10 +20,16 @@ class PtzTableParts {
   static constexpr double kHeaderHeight = 40;
   static constexpr double kRowSpacing = 36;
 
+  // A column: the key of its localised title and its share of the width.
+  struct Column {
+    const char* key;
+    double share;
+  };
+
   // The header of the columns along the view's top and a scroll view under
   // it filling the rest; its document is at least as high as the visible
   // part, with room for rows + 1 rows.
-  static ConfigTable build(QWidget* view, const QList<ConfigTable::Column>& columns, int rows);
+  static ConfigTable build(QWidget* view, std::initializer_list<Column> columns, int rows);
   // A row's number, its text centred on the row like the controls beside it.
   static void addRowNumber(QWidget* document, double y, double width, int row);
   // A check box in a row at y, its box level with the row's other controls.
