@@ -10,7 +10,7 @@
 #include "ui/TableHeaderItem.h"
 
 ConfigTable ConfigTable::build(QWidget* parent, const platform::Rect& area, const QList<Column>& columns, int rowSlots,
-                               const Layout& layout) {
+                               const Layout& layout, QWidget* document) {
   ConfigTable table;
   table.m_layout = layout;
   if (!parent) return table;
@@ -41,13 +41,13 @@ ConfigTable ConfigTable::build(QWidget* parent, const platform::Rect& area, cons
   }
   const double visible = std::max(0.0, area.height - layout.headerHeight - layout.gap);
   BaseNSScrollView* scroll =
-      BaseView_UI::AddBaseScrollViewToView({area.x, area.y, area.width, visible}, 0, layout.border, parent);
+      BaseView_UI::AddBaseScrollViewToView({area.x, area.y, area.width, visible}, 0, true, parent);
   if (!scroll) return table;
   scroll->setBackgroundColor(layout.background);
   table.m_documentWidth = area.width - layout.documentInset;
-  table.m_documentHeight = std::max(visible, rowSlots * layout.rowHeight);
+  table.m_documentHeight = std::max(visible, rowSlots * layout.rowHeight + layout.bottomRoom);
   table.m_rowsTop = table.m_documentHeight;
-  auto* document = new QWidget;
+  if (!document) document = new QWidget;
   platform::ViewFrame::setFrame(document, {0, 0, table.m_documentWidth, table.m_documentHeight});
   scroll->setDocumentView(document);
   scroll->scrollPoint({0, table.m_documentHeight});

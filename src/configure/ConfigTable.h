@@ -54,10 +54,11 @@ class ConfigTable {
     double gap = 0;
     // false: no scroll view; the rows follow the header band in the parent.
     bool scrolled = true;
-    bool border = true;  // the scroll view's frame line
     QColor background = QColor(0x3c, 0x3c, 0x3c);
     // The document is narrower than the scroll view by this (its scroller's room).
     double documentInset = 0;
+    // Points of document below the last row slot.
+    double bottomRoom = 0;
     // The header drawn in a band view of its own with rounded corners.
     bool corneredHeader = false;
     // Row titles and the choose-all text in the pale text colour.
@@ -67,9 +68,10 @@ class ConfigTable {
   // Builds the header band along the top of area (the parent's points) and
   // the rows below it, with room for rowSlots rows (the document is never
   // lower than the visible part). A table whose scroll view could not be
-  // made is not valid().
+  // made is not valid(). A document given is used (and framed) in place of
+  // a plain widget.
   static ConfigTable build(QWidget* parent, const platform::Rect& area, const QList<Column>& columns, int rowSlots,
-                           const Layout& layout);
+                           const Layout& layout, QWidget* document = nullptr);
   static ConfigTable build(QWidget* parent, const platform::Rect& area, const QList<Column>& columns, int rowSlots) {
     return build(parent, area, columns, rowSlots, Layout{});
   }

@@ -3,6 +3,7 @@
 #include "configure/ConfigureFrameInterface.h"
 #include "configure/records/ConfigPageTag.h"
 #include "configure/records/ConfigureLog.h"
+#include "pages/ReplyBytes.h"
 #include "platform/DelayedCall.h"
 #include "platform/Fonts.h"
 #include "platform/ImageView.h"
@@ -88,7 +89,7 @@ void ConfigureItemBaseView::setSelectedItem(int tag) {
 void ConfigureItemBaseView::ConfigureQuerySent() { m_replyAwaited = true; }
 
 void ConfigureItemBaseView::TakeReplyItem(int item, const uint8_t* data, int length, int number) {
-  m_ledger.note(item, data && length > 0 ? static_cast<size_t>(length) : 0, number);
+  m_ledger.note(item, replyBytes(data, length).size(), number);
   OnConfigureCommand(item, data, length, number);
 }
 

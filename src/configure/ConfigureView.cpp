@@ -1,12 +1,14 @@
 #include "configure/ConfigureView.h"
 #include "configure/ConfigureItemBaseView.h"
 #include "configure/ConfigurePageFactory.h"
+#include "configure/ConfigurePageKinds.h"
 #include "configure/records/ConfigDetailChoice.h"
 #include "configure/records/ConfigPageTag.h"
 #include "configure/records/ConfigureLog.h"
 #include "device/ConnectAtom.h"
 #include "devices/DeviceItem.h"
 #include "pages/MainViewInterface.h"
+#include "pages/ReplyBytes.h"
 #include "platform/Screen.h"
 #include "platform/ViewFrame.h"
 #include "ui/BaseNSScrollView.h"
@@ -21,13 +23,6 @@
 using configure::ConfigDetailChoice;
 using configure::ConfigPageTag;
 using configure::ConfigReplyRoute;
-
-namespace {
-std::span<const uint8_t> payloadOf(const uint8_t* data, int length) {
-  if (!data || length <= 0) return {};
-  return {data, static_cast<size_t>(length)};
-}
-}  // namespace
 
 ConfigureView::ConfigureView(const platform::Rect& frame, MainViewInterface& mainView)
     : DetailPage(frame), m_mainView(&mainView) {}
@@ -282,25 +277,23 @@ void ConfigureView::openPage(int pageTag) {
   ConfigureItemBaseView* page = ConfigurePageFactory::CreatePage(pageTag, area);
   m_page = page;
   m_pageTag = pageTag;
-  switch (pageTag) {
-    case ConfigPageTag::Local:
+  const ConfigurePageKinds::Kind* kind = ConfigurePageKinds::find(pageTag);
+  using Priming = ConfigurePageKinds::Priming;
+  switch (kind ? kind->priming : Priming::Select) {
+    case Priming::SetupFirst:
       page->SetupUI();
       page->setM_Parent(this);
       break;
-    case ConfigPageTag::Basic:
-    case ConfigPageTag::Live:
-    case ConfigPageTag::User:
+    case Priming::Query:
       page->setM_Parent(this);
       page->QueryConfigureItem(false);
       break;
-    case ConfigPageTag::Record:
-    case ConfigPageTag::Schedule:
-    case ConfigPageTag::Alarm:
+    case Priming::Initialise:
       page->setM_Parent(this);
       page->setSelectedItem(m_selected);
       page->InitUI();
       break;
-    default:
+    case Priming::Select:
       page->setM_Parent(this);
       page->setSelectedItem(m_selected);
       break;
@@ -418,7 +411,7 @@ void ConfigureView::pageRefill(ConfigReplyRoute::FollowUp followUp) {
 
 void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length, int number, bool end) {
   if (m_bgView) m_bgView->HideProgressControl();
-  const auto payload = payloadOf(data, length);
+  const auto payload = replyBytes(data, length);
   m_router.noteArrived(item);
   const ConfigReplyRoute route = m_router.route(item, end);
   switch (route.kind) {

@@ -3,6 +3,7 @@
 #include "configure/ConfigureFrameInterface.h"
 #include "configure/records/ConfigureLog.h"
 #include "configure/records/DeviceCapabilities.h"
+#include "pages/ReplyBytes.h"
 #include "platform/AlertService.h"
 #include "platform/ViewFrame.h"
 #include "ui/BaseNSScrollView.h"
@@ -44,8 +45,7 @@ void ROV3BasicItemView::QueryConfigureItem(bool defaults) {
 }
 
 void ROV3BasicItemView::OnConfigureCommand(int item, const uint8_t* data, int length, int /*number*/) {
-  const size_t size = data && length > 0 ? static_cast<size_t>(length) : 0;
-  m_settings.read(item, {data, size});
+  m_settings.read(item, replyBytes(data, length));
 }
 
 double ROV3BasicItemView::rowY(int row) const {

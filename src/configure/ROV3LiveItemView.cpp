@@ -1,13 +1,13 @@
 #include "configure/ROV3LiveItemView.h"
 
+#include "configure/ConfigTable.h"
 #include "configure/ConfigureFrameInterface.h"
 #include "configure/records/ConfigureLog.h"
 #include "configure/records/DeviceCapabilities.h"
+#include "pages/ReplyBytes.h"
 #include "platform/ViewFrame.h"
-#include "ui/BaseNSScrollView.h"
 #include "ui/BaseView_UI.h"
 #include "ui/GlobalFunctions.h"
-#include "ui/TableHeaderItem.h"
 
 #include <algorithm>
 
@@ -43,8 +43,7 @@ void ROV3LiveItemView::QueryConfigureItem(bool defaults) {
 }
 
 void ROV3LiveItemView::OnConfigureCommand(int item, const uint8_t* data, int length, int /*number*/) {
-  const size_t size = data && length > 0 ? static_cast<size_t>(length) : 0;
-  m_settings.read(item, {data, size});
+  m_settings.read(item, replyBytes(data, length));
 }
 
 void ROV3LiveItemView::SetupUI() { CreateUI(); }
@@ -58,26 +57,26 @@ void ROV3LiveItemView::CreateUI() {
                       this);
   AddSperatorLineToView({kLiveLeft, y - 4, w, 2}, this);
   y -= kLiveRowHeight + 10;
-  AddTableHeaderToView(
-      {kLiveLeft, y, w, kLiveRowHeight},
-      {TableHeaderItem{GlobalFunctions::GetLocalString("Configure_Live_Channel"), static_cast<float>(w * 0.2)},
-       TableHeaderItem{GlobalFunctions::GetLocalString("Configure_Live_ShowName"), static_cast<float>(w * 0.3)},
-       TableHeaderItem{GlobalFunctions::GetLocalString("Configure_Live_CamearName"), static_cast<float>(w * 0.5)}},
-      this);
   const int n = channelCount();
-  const double visible = std::max(0.0, y - 20);
-  BaseNSScrollView* scroll = AddBaseScrollViewToView({kLiveLeft, 20, w, visible}, 0, true, this);
-  const double contentHeight = std::max(visible, kRowSpacing * (n + 1) + 10);
-  m_content = new BaseView_UI({0, 0, w - 15, contentHeight});
-  if (scroll) {
-    scroll->setDocumentView(m_content);
-    scroll->scrollPoint({0, contentHeight});
-  }
-  const double cw = w - 15;
+  ConfigTable::Layout layout;
+  layout.headerHeight = kLiveRowHeight;
+  layout.rowHeight = kRowSpacing;
+  layout.controlHeight = kLiveRowHeight;
+  layout.lift = 0;
+  layout.background = Qt::transparent;
+  layout.documentInset = 15;  // the scroller's room
+  layout.bottomRoom = 10;
+  m_content = new BaseView_UI(platform::Rect{});
+  const ConfigTable table = ConfigTable::build(
+      this, {kLiveLeft, 20, w, y - 20 + kLiveRowHeight},
+      {{GlobalFunctions::GetLocalString("Configure_Live_Channel"), w * 0.2},
+       {GlobalFunctions::GetLocalString("Configure_Live_ShowName"), w * 0.3},
+       {GlobalFunctions::GetLocalString("Configure_Live_CamearName"), w * 0.5}},
+      n + 1, layout, m_content);
+  const double cw = table.documentWidth();
   const uint32_t nameMax = m_Parent() ? m_Parent()->capabilities().m_lChannelNameMaxLen() : 0;
-  auto rowY = [&](int row) { return contentHeight - kRowSpacing * (row + 1); };
   for (int c = 0; c < n; ++c) {
-    const double ry = rowY(c);
+    const double ry = table.rowY(c);
     AddLableToView({10, ry, cw * 0.2 - 10, kLiveRowHeight}, QString::asprintf("%d", c + 1), 1, m_content);
     m_showName[static_cast<size_t>(c)] =
         AddCheckBoxToView({cw * 0.2 + 10, ry, 30, kLiveRowHeight}, QString(), m_settings.m_bShowCameraName[c] != 0,
@@ -88,9 +87,9 @@ void ROV3LiveItemView::CreateUI() {
     if (auto* edit = m_nameEdit[static_cast<size_t>(c)].data()) {
       edit->SetupLengthLimit(0, static_cast<int32_t>(std::min<uint32_t>(nameMax, 0x7FFFFFFF)));
     }
-    AddSperatorLineToView({0, ry - 4, cw, 1}, m_content);
+    table.addRowLine(c, -4);
   }
-  const double allY = rowY(n);
+  const double allY = table.rowY(n);
   m_chooseAll =
       AddCheckBoxToView({10, allY, cw * 0.2, kLiveRowHeight}, GlobalFunctions::GetLocalString("Configure_Live_All"),
                         false, kChooseAllTag, m_content);

@@ -4,6 +4,7 @@
 #include "configure/records/ConfigPageTag.h"
 #include "configure/records/ConfigureLog.h"
 #include "pages/MainViewInterface.h"
+#include "pages/ReplyBytes.h"
 #include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
 #include "ui/BaseNSButton.h"
@@ -92,7 +93,7 @@ void ROV3NetworkItemView::QueryConfigureItem(bool defaults) {
 }
 
 void ROV3NetworkItemView::OnConfigureCommand(int item, const uint8_t* data, int length, int /*number*/) {
-  const std::span<const uint8_t> payload(data, data && length > 0 ? static_cast<size_t>(length) : 0);
+  const std::span<const uint8_t> payload = replyBytes(data, length);
   if (!m_stream.take(item, payload)) m_mail.take(item, payload);
 }
 

@@ -1,9 +1,11 @@
 #include "configure/ROV3ScheduleItemView.h"
 
+#include "configure/ComboValue.h"
 #include "configure/ConfigureFrameInterface.h"
 #include "configure/WeekScheduleBars.h"
 #include "configure/records/ConfigPageTag.h"
 #include "configure/records/ConfigureLog.h"
+#include "pages/ReplyBytes.h"
 #include "platform/Fonts.h"
 #include "platform/ViewFrame.h"
 #include "ui/BaseNSButton.h"
@@ -138,13 +140,12 @@ void ROV3ScheduleItemView::QueryConfigureItem(bool defaults) {
 
 void ROV3ScheduleItemView::OnConfigureCommand(int item, const uint8_t* data, int length, int /*number*/) {
   if (item != itemOf(m_iSelectSubItem)) return;
-  const size_t size = data && length > 0 ? static_cast<size_t>(length) : 0;
-  m_held.replace({data, size}, channelCount());
+  m_held.replace(replyBytes(data, length), channelCount());
 }
 
 void ROV3ScheduleItemView::SetupUI() {
   if (!m_held.hasReply()) return;
-  m_lastChannel = m_channelCombo ? m_channelCombo->GetIntValue() : 0;
+  m_lastChannel = configure::comboIntValue(m_channelCombo);
   UpdateContent(m_lastChannel);
 }
 
@@ -177,7 +178,7 @@ void ROV3ScheduleItemView::CopyResponse() {
 
 void ROV3ScheduleItemView::SaveResponse() {
   if (!m_held.hasReply() || !m_Parent()) return;
-  SaveCurrentScheduleToChannel(m_channelCombo ? m_channelCombo->GetIntValue() : 0);
+  SaveCurrentScheduleToChannel(configure::comboIntValue(m_channelCombo));
   const auto block = m_held.saveBlock(itemOf(m_iSelectSubItem));
   if (!block) {
     m_Parent()->SaveConfigureFailed();

@@ -2,6 +2,7 @@
 
 #include "devices/DeviceItem.h"
 #include "pages/MainViewInterface.h"
+#include "pages/ReplyBytes.h"
 #include "platform/ViewFrame.h"
 #include "playback/InfoTableModel.h"
 #include "playback/records/InformationRows.h"
@@ -28,11 +29,6 @@ constexpr double kInformationTabBarHeight = 80;
 constexpr double kTitleHeight = 30;
 
 QString text(const QString& key) { return GlobalFunctions::GetLocalString(key); }
-
-std::span<const uint8_t> replyBytes(const uint8_t* data, int length) {
-  if (!data || length <= 0) return {};
-  return {data, size_t(length)};
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/ImageView.h"
 #include "platform/ViewFrame.h"
 #include "playback/FILE_OPRATION.h"
+#include "playback/PlaybackTileRelease.h"
 #include "playback/records/LocalClipName.h"
 #include "tile/DecodeEngine.h"
 #include "tile/FrameQueue.h"
@@ -34,7 +35,7 @@ LocalPlayback_UI::LocalPlayback_UI(const Rect& frame, const QString& path, int c
 
 LocalPlayback_UI::~LocalPlayback_UI() {
   stopReadTimer();
-  releasePlayer();
+  playback::releaseTile(m_pPlayer);
 }
 
 void LocalPlayback_UI::SetupUI(std::shared_ptr<tile::EngineClock> clock) {
@@ -153,19 +154,10 @@ void LocalPlayback_UI::endPlayback() {
                                    1, m_body);
 }
 
-void LocalPlayback_UI::releasePlayer() {
-  if (!m_pPlayer) return;
-  m_pPlayer->ReleaseAllResouse();
-  m_pPlayer->setDelegate(nullptr);
-  Player_UI* player = m_pPlayer;
-  m_pPlayer = nullptr;
-  platform::ViewFrame::removeFromSuperview(player);
-}
-
 void LocalPlayback_UI::CloseResponse() {
   if (m_delegate) m_delegate->showView();
   stopReadTimer();
-  releasePlayer();
+  playback::releaseTile(m_pPlayer);
   platform::ViewFrame::removeFromSuperview(this);
 }
 

@@ -73,7 +73,6 @@ class LocalPlayback_UI : public BaseSkinEdgeView, public PLAYERMESSAGE {
   void handOver(const playback::LocalFrameJoiner::Frame& frame);
   bool tileHasRoom() const;
   void endPlayback();
-  void releasePlayer();
 
   QString m_path;
   int m_channel;

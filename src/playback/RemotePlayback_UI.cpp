@@ -6,6 +6,7 @@
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
 #include "platform/ViewFrame.h"
+#include "playback/PlaybackTileRelease.h"
 #include "playback/RemotePlaybackHost.h"
 #include "tile/Player_UI.h"
 #include "ui/BaseNSButton.h"
@@ -30,7 +31,7 @@ RemotePlayback_UI::RemotePlayback_UI(const Rect& frame, int64_t begin, int64_t e
   SetupUI(std::move(clock));
 }
 
-RemotePlayback_UI::~RemotePlayback_UI() { releasePlayer(); }
+RemotePlayback_UI::~RemotePlayback_UI() { playback::releaseTile(m_pPlayer); }
 
 void RemotePlayback_UI::SetupUI(std::shared_ptr<tile::EngineClock> clock) {
   const double left = GetLeftEdgePosition();
@@ -147,19 +148,10 @@ void RemotePlayback_UI::UpdatePlayerState(int state) {
   m_pParent->RequestPlaybackData(m_channel, target, m_end);
 }
 
-void RemotePlayback_UI::releasePlayer() {
-  if (!m_pPlayer) return;
-  m_pPlayer->ReleaseAllResouse();
-  m_pPlayer->setDelegate(nullptr);
-  Player_UI* player = m_pPlayer;
-  m_pPlayer = nullptr;
-  platform::ViewFrame::removeFromSuperview(player);
-}
-
-void RemotePlayback_UI::ReleaseAllResource() { releasePlayer(); }
+void RemotePlayback_UI::ReleaseAllResource() { playback::releaseTile(m_pPlayer); }
 
 void RemotePlayback_UI::CloseResponse_PlayBack() {
-  releasePlayer();
+  playback::releaseTile(m_pPlayer);
   // The page removes this panel: nothing of it is touched afterwards.
   if (m_pParent) m_pParent->StopRemoteFile();
 }

@@ -75,7 +75,6 @@ class RemotePlayback_UI : public BaseSkinEdgeView, public PLAYERMESSAGE, public 
 
  private:
   void SetupUI(std::shared_ptr<tile::EngineClock> clock);
-  void releasePlayer();
 
   int m_channel;
   int64_t m_start;
