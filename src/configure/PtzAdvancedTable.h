@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QPointer>
+#include <QWidget>
 
 #include <array>
 
-class BaseNSButton;
+#include "ui/BaseNSButton.h"
+
 class PtzPageHost;
-class QWidget;
 
 // The advanced table of the PTZ page: a row per channel with the set
 // buttons of its presets, cruises and track, each carrying 1100 + channel.

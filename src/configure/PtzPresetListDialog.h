@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "configure/records/PtzPresetEdits.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSCheckBox.h"
+#include "ui/BaseNSLimitText.h"
 #include "ui/BaseSkinBgView.h"
 
-class BaseNSButton;
-class BaseNSCheckBox;
-class BaseNSLimitText;
 namespace device {
 class PresetAtom;
 }

@@ -3,11 +3,11 @@
 #include <QPointer>
 
 #include "platform/Geometry.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSComboBox.h"
 #include "ui/BaseSkinBgView.h"
 #include "ui/ComboItem.h"
 
-class BaseNSButton;
-class BaseNSComboBox;
 class COMBOBOXNOTIFY;
 
 // The preset-set dialog: the channel and the preset to set, the preview

@@ -6,10 +6,10 @@
 #include <mutex>
 
 #include "platform/Geometry.h"
+#include "tile/Player_UI.h"
 
 class BaseActionButton;
 class BUTTONACTION;
-class Player_UI;
 class PtzPad;
 class PtzPageHost;
 class QWidget;

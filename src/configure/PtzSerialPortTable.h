@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "configure/records/PtzSerialTable.h"
+#include "ui/BaseNSCheckBox.h"
+#include "ui/BaseNSComboBox.h"
+#include "ui/BaseNSLimitText.h"
 #include "ui/ComboItem.h"
 
-class BaseNSCheckBox;
-class BaseNSComboBox;
-class BaseNSLimitText;
 class CHECKBOXNOTIFY;
 class QWidget;
 

@@ -2,13 +2,13 @@
 
 #include <QColor>
 #include <QString>
+#include <QWidget>
 
 #include <initializer_list>
 
 #include "configure/ConfigTable.h"
 
 class BaseNSCheckBox;
-class QWidget;
 
 // The pieces the PTZ page's tables share: a table of the configuration
 // pages' builder with the PTZ tables' looks (a grey scroll view under the

@@ -3,11 +3,11 @@
 #include <QPointer>
 
 #include "platform/Geometry.h"
+#include "ui/BaseNSButton.h"
+#include "ui/BaseNSComboBox.h"
 #include "ui/BaseSkinBgView.h"
 #include "ui/ComboItem.h"
 
-class BaseNSButton;
-class BaseNSComboBox;
 class COMBOBOXNOTIFY;
 
 // The track dialog: the channel, the preview tile with the pad under it,
