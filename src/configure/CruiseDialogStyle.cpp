@@ -7,19 +7,6 @@
 #include "ui/BaseView_UI.h"
 #include "ui/GlobalFunctions.h"
 
-void CruiseDialogStyle::addTitleBand(QWidget* dialog) {
-  const platform::Rect bounds = platform::ViewFrame::bounds(dialog);
-  BaseView_UI::AddImageViewToView({0, bounds.height - kBandHeight, bounds.width, kBandHeight},
-                                  GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_title")), 0, dialog);
-}
-
-BaseNSButton* CruiseDialogStyle::addBandButton(QWidget* dialog, int placeFromRight, const char* key) {
-  const platform::Rect bounds = platform::ViewFrame::bounds(dialog);
-  const double x = bounds.width - 10 - (placeFromRight + 1) * (kButtonWidth + 10);
-  const double y = bounds.height - kBandHeight + (kBandHeight - kButtonHeight) / 2;
-  return addButton(dialog, {x, y, kButtonWidth, kButtonHeight}, key);
-}
-
 BaseNSLable* CruiseDialogStyle::addTitle(QWidget* dialog, const QString& title) {
   const platform::Rect bounds = platform::ViewFrame::bounds(dialog);
   BaseNSLable* label =

@@ -2,15 +2,17 @@
 
 #include <QString>
 
+#include "configure/DialogBand.h"
 #include "platform/Geometry.h"
 
 class BaseNSButton;
 class BaseNSLable;
 class QWidget;
 
-// The common top of the cruise dialogs: the title image across the top,
-// buttons of 90 x 30 points from the right edge of that band, the title
-// under it and a separator; content starts below kContentTop from the top.
+// The common top of the cruise dialogs: the title band across the top (a
+// DialogBand of kBand, buttons of 90 x 30 points from its right edge), the
+// title under it and a separator; content starts below kContentTop from
+// the top.
 class CruiseDialogStyle {
  public:
   static constexpr double kBandHeight = 44;
@@ -19,10 +21,8 @@ class CruiseDialogStyle {
   static constexpr double kContentTop = 96;
   static constexpr double kRowHeight = 36;
 
-  static void addTitleBand(QWidget* dialog);
-  // The button at the given place from the right (0 the rightmost) in the
-  // title band, with the localised text of the key.
-  static BaseNSButton* addBandButton(QWidget* dialog, int placeFromRight, const char* key);
+  static constexpr DialogBand::Layout kBand{kBandHeight, kButtonHeight, (kBandHeight - kButtonHeight) / 2, 110};
+
   // The title under the band and the separator under the title.
   static BaseNSLable* addTitle(QWidget* dialog, const QString& text);
   // A light, bold button of the dialogs anywhere.

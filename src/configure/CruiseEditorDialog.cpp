@@ -25,10 +25,13 @@ CruiseEditorDialog::CruiseEditorDialog(const platform::Rect& frame, const QStrin
                                        const std::vector<CruiseEditorRows::Row>& rows)
     : BaseSkinBgView(frame, false) {
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
-  Style::addTitleBand(this);
-  m_cancel = Style::addBandButton(this, 0, "Configure_PTZ_Advanced_Cruise_Cancel");
-  m_save = Style::addBandButton(this, 1, "Configure_PTZ_Advanced_Cruise_Save");
-  m_preview = Style::addBandButton(this, 2, "Configure_PTZ_Advanced_Cruise_Preview");
+  const auto band = DialogBand::Add(this,
+                                    {"Configure_PTZ_Advanced_Cruise_Cancel", "Configure_PTZ_Advanced_Cruise_Save",
+                                     "Configure_PTZ_Advanced_Cruise_Preview"},
+                                    Style::kBand);
+  m_cancel = band[0];
+  m_save = band[1];
+  m_preview = band[2];
   Style::addTitle(this, Style::text("Configure_PTZ_Advanced_Cruise_Set"));
 
   double y = bounds.height - Style::kContentTop - 30;

@@ -13,9 +13,10 @@ using Style = CruiseDialogStyle;
 CruiseListDialog::CruiseListDialog(const platform::Rect& frame, int channel, const TableDataSource* source)
     : BaseSkinBgView(frame, false) {
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
-  Style::addTitleBand(this);
-  m_cancel = Style::addBandButton(this, 0, "Configure_PTZ_Advanced_Cruise_Table_Cancel");
-  m_save = Style::addBandButton(this, 1, "Configure_PTZ_Advanced_Cruise_Table_Save");
+  const auto band = DialogBand::Add(
+      this, {"Configure_PTZ_Advanced_Cruise_Table_Cancel", "Configure_PTZ_Advanced_Cruise_Table_Save"}, Style::kBand);
+  m_cancel = band[0];
+  m_save = band[1];
   const QString title =
       platform::TextFormat::fill(QStringLiteral("%@:%@"),
                                  {Style::text("Configure_PTZ_Advanced_Cruise_Table_Set"),

@@ -56,10 +56,13 @@ OtherAlarmDialog::OtherAlarmDialog(const platform::Rect& frame, AlarmDialogHost&
 OtherAlarmDialog::~OtherAlarmDialog() = default;
 
 void OtherAlarmDialog::buildBand() {
-  const platform::Rect bounds = platform::ViewFrame::bounds(this);
-  const DialogBand::Place place{{10, bounds.height - 60, bounds.width - 20, DialogBand::kHeight}, 10};
+  // The band lies 10 points inside the panel's sides and top.
+  DialogBand::Layout layout;
+  layout.buttonTop = 10;
+  layout.sideInset = 10;
+  layout.topInset = 10;
   const auto buttons =
-      DialogBand::Add(this, place, "Configure_Alarm_OtherA_Trigger_OK", "Configure_Alarm_OtherA_Trigger_Cancel");
+      DialogBand::Add(this, layout, "Configure_Alarm_OtherA_Trigger_OK", "Configure_Alarm_OtherA_Trigger_Cancel");
   m_okButton = AlarmTable::Styled(buttons.confirm);
   m_cancelButton = AlarmTable::Styled(buttons.cancel);
   if (m_okButton) connect(m_okButton, &BaseNSButton::clicked, this, [this] { m_host.SaveOtherAlarmTrigger(); });

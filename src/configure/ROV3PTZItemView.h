@@ -3,15 +3,20 @@
 #include <QPointer>
 #include <QString>
 
-#include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
-#include <mutex>
 
 #include "configure/ConfigureItemBaseView.h"
 #include "configure/CruiseDialogHost.h"
+#include "configure/PtzAdvancedTable.h"
+#include "configure/PtzPageHost.h"
+#include "configure/PtzPresetListDialog.h"
+#include "configure/PtzPresetSetDialog.h"
+#include "configure/PtzPreviewTile.h"
+#include "configure/PtzSerialPortTable.h"
+#include "configure/PtzTableParts.h"
+#include "configure/PtzTrackDialog.h"
 #include "configure/records/PtzSerialTable.h"
 #include "tile/Player_UI.h"
 #include "ui/BaseActionButton.h"
@@ -25,39 +30,40 @@
 #include "ui/CHECKBOXNOTIFY.h"
 #include "ui/COMBOBOXNOTIFY.h"
 
-class BaseNSScrollView;
 class CruiseDialogs;
 class MainViewInterface;
-
 
 // The PTZ page, one object for both entries of the PTZ group: the serial
 // lines of the channels' cameras (tag 26) and the advanced page (tag 27), a
 // table of the channels with the set buttons of their presets, cruises and
-// track. The advanced page's dialogs lie in three layers over the table,
-// bottom to top: a list dialog (the preset list, the cruise list), the
-// cruise editor, and a preview dialog with the live tile (the preset-set
-// dialog, the cruise preview, the track dialog). Opening a dialog replaces
-// the one of its layer; each dialog is ended by its own cancel or return,
-// which a rebuild or a change of sub-page runs for it.
+// track. The page hosts the two tables and the dialogs, each a class of its
+// own; it holds what they read and write and sends the pad's commands.
+// The advanced page's dialogs lie in three layers over the table, bottom
+// to top: a list dialog (the preset list, the cruise list), the cruise
+// editor, and a preview dialog with the live tile (the preset-set dialog,
+// the cruise preview, the track dialog). Opening a dialog replaces the one
+// of its layer; each dialog is ended by its own cancel or return, which a
+// rebuild or a change of sub-page runs for it.
 class ROV3PTZItemView : public ConfigureItemBaseView,
                         public CHECKBOXNOTIFY,
                         public COMBOBOXNOTIFY,
                         public BUTTONACTION,
-                        public CruiseDialogHost {
+                        public CruiseDialogHost,
+                        public PtzPageHost {
   Q_OBJECT
  public:
   static constexpr int kChooseAllTag = 1002;
-  static constexpr int kSetButtonBase = 1100;
-  static constexpr int kPresetChannelTag = 1200;
-  static constexpr int kPresetIndexTag = 1201;
-  static constexpr int kTrackChannelTag = 1202;
-  static constexpr int kPresetSetViewTag = 1300;
+  static constexpr int kSetButtonBase = PtzAdvancedTable::kSetButtonBase;
+  static constexpr int kPresetChannelTag = PtzPresetSetDialog::kChannelTag;
+  static constexpr int kPresetIndexTag = PtzPresetSetDialog::kIndexTag;
+  static constexpr int kTrackChannelTag = PtzTrackDialog::kChannelTag;
+  static constexpr int kPresetSetViewTag = PtzPresetSetDialog::kViewTag;
   static constexpr int kCruisePreviewViewTag = 1301;
-  static constexpr int kTrackViewTag = 1302;
+  static constexpr int kTrackViewTag = PtzTrackDialog::kViewTag;
   // The advanced table and its dialogs serve channels 0 to 31.
-  static constexpr int kMaxAdvancedChannels = 32;
-  static constexpr int kMaxPresetRows = 160;
-  static constexpr double kRowSpacing = 36;
+  static constexpr int kMaxAdvancedChannels = PtzAdvancedTable::kMaxChannels;
+  static constexpr int kMaxPresetRows = PtzPresetListDialog::kMaxRows;
+  static constexpr double kRowSpacing = PtzTableParts::kRowSpacing;
 
   explicit ROV3PTZItemView(const platform::Rect& frame);
   ~ROV3PTZItemView() override;
@@ -93,9 +99,9 @@ class ROV3PTZItemView : public ConfigureItemBaseView,
   // The advanced sub-page and its dialogs; the set buttons carry 1100 + channel.
   void SetupAdvancedUI();
   void SaveAdvance();
-  void PresetResponse(int tag);
-  void CruiseResponse(int tag);
-  void TrackResponse(int tag);
+  void PresetResponse(int tag) override;
+  void CruiseResponse(int tag) override;
+  void TrackResponse(int tag) override;
   void InitPresetUI(int channel);
   void SavePreset();
   void CancelPreset();
@@ -124,13 +130,11 @@ class ROV3PTZItemView : public ConfigureItemBaseView,
   // The dialog layers. A new dialog replaces the one on show in its layer
   // (which is removed without its end action); onEnd is what ends it as its
   // own cancel or return does, run by EndOpenDialogs and CloseDelegate.
-  // Each dialog is a BaseSkinBgView the caller fills; inset dialogs keep 30
-  // points from the page's left and right edges, the others cover it whole.
-  BaseSkinBgView* NewListDialog(std::function<void()> onEnd, bool inset = true);
+  // Inset dialogs keep 30 points from the page's left and right edges, the
+  // others cover it whole.
+  platform::Rect dialogFrame(bool inset);
   void CloseListDialog();
-  BaseSkinBgView* NewEditorDialog(std::function<void()> onEnd);
   void CloseEditorDialog();
-  BaseSkinBgView* NewPreviewDialog(int viewTag, std::function<void()> onEnd, bool inset = true);
   void ClosePreviewDialog();
   // Ends the open dialogs, the preview first, then the editor and the list.
   void EndOpenDialogs();
@@ -142,8 +146,9 @@ class ROV3PTZItemView : public ConfigureItemBaseView,
   // Moves the tile (if any) and live video to channel c.
   void SwitchPlayerChannel(int channel);
 
-  MainViewInterface* mainView() const;
-  QString deviceUuid() const;
+  // PtzPageHost: the device's live video.
+  MainViewInterface* mainView() const override;
+  QString deviceUuid() const override;
   long channelCount() const;
   // The channels the advanced table and its dialogs serve.
   int advancedChannelCount() const;
@@ -155,29 +160,29 @@ class ROV3PTZItemView : public ConfigureItemBaseView,
   const configure::PtzSerialTable& serialTable() const { return m_serial; }
   BaseNSLable* m_pTitleLable() const { return m_title; }
   QWidget* m_pBaseView() const { return m_content; }
-  QWidget* m_pAdvanceScorllView() const { return m_advancedScroll; }
+  QWidget* m_pAdvanceScorllView() const { return m_advanced.scroll(); }
   BaseSkinBgView* m_pAdvaceBaseView() const { return m_list.dialog; }
   BaseSkinBgView* m_pCrusieSetView() const { return m_editor.dialog; }
   BaseSkinBgView* m_pPtzVideoView() const { return m_preview.dialog; }
-  Player_UI* m_Player() const { return m_player; }
-  BaseNSCheckBox* m_pSerialEnable(int channel) const;
-  BaseNSLimitText* m_pSerialAddress(int channel) const;
-  BaseNSComboBox* m_pSerialBaud(int channel) const;
-  BaseNSComboBox* m_pSerialProtocol(int channel) const;
-  BaseNSCheckBox* m_pSerialChooseAll() const { return m_chooseAll; }
-  BaseNSCheckBox* m_pSerialEnableAll() const { return m_enableAll; }
-  BaseNSLimitText* m_pSerialAddressAll() const { return m_addressAll; }
-  BaseNSComboBox* m_pSerialBaudAll() const { return m_baudAll; }
-  BaseNSComboBox* m_pSerialProtocolAll() const { return m_protocolAll; }
-  BaseNSButton* setButton(int column, int channel) const;
+  Player_UI* m_Player() const { return m_tile.player(); }
+  BaseNSCheckBox* m_pSerialEnable(int channel) const { return m_serialPorts.enable(channel); }
+  BaseNSLimitText* m_pSerialAddress(int channel) const { return m_serialPorts.address(channel); }
+  BaseNSComboBox* m_pSerialBaud(int channel) const { return m_serialPorts.baud(channel); }
+  BaseNSComboBox* m_pSerialProtocol(int channel) const { return m_serialPorts.protocol(channel); }
+  BaseNSCheckBox* m_pSerialChooseAll() const { return m_serialPorts.chooseAll(); }
+  BaseNSCheckBox* m_pSerialEnableAll() const { return m_serialPorts.enableAll(); }
+  BaseNSLimitText* m_pSerialAddressAll() const { return m_serialPorts.addressAll(); }
+  BaseNSComboBox* m_pSerialBaudAll() const { return m_serialPorts.baudAll(); }
+  BaseNSComboBox* m_pSerialProtocolAll() const { return m_serialPorts.protocolAll(); }
+  BaseNSButton* setButton(int column, int channel) const { return m_advanced.setButton(column, channel); }
   BaseNSCheckBox* m_pPresetEnable(int row) const;
   BaseNSLimitText* m_pPresetName(int row) const;
   BaseNSButton* presetSetButton(int row) const;
-  BaseNSComboBox* m_pPresetChannelCombo() const { return m_presetChannel; }
-  BaseNSComboBox* m_pSetItemIndex() const { return m_presetIndex; }
-  BaseNSComboBox* m_pSetChannelCombo() const { return m_trackChannel; }
-  BaseNSButton* m_pTrackSaveBtn() const { return m_trackSave; }
-  BaseActionButton* padButton(int tag) const;
+  BaseNSComboBox* m_pPresetChannelCombo() const;
+  BaseNSComboBox* m_pSetItemIndex() const;
+  BaseNSComboBox* m_pSetChannelCombo() const;
+  BaseNSButton* m_pTrackSaveBtn() const;
+  BaseActionButton* padButton(int tag) const { return m_tile.padKey(tag); }
 
  private:
   struct Layer {
@@ -187,51 +192,34 @@ class ROV3PTZItemView : public ConfigureItemBaseView,
     bool cruise = false;
   };
 
-  BaseSkinBgView* newDialog(Layer& layer, std::function<void()> onEnd, bool inset);
   void placeDialog(Layer& layer, BaseSkinBgView* dialog, std::function<void()> onEnd);
+  // A preview dialog: the tile of the one on show goes with it.
+  void placePreviewDialog(BaseSkinBgView* dialog, std::function<void()> onEnd);
   Layer& layerOf(CruiseDialogHost::Layer layer);
   void closeLayer(Layer& layer);
   void endLayer(Layer& layer);
   void stackLayers();
-  // The title image, the buttons (90 x 30 unless given) and the title of a dialog.
-  BaseNSButton* dialogButton(QWidget* dialog, const platform::Rect& frame, const QString& title,
-                             const char* image = "serverlist_edit_btn_back");
-  double dialogHeader(QWidget* dialog, const QString& title);
-  void buildPad(QWidget* container);
+  // The page's own dialogs on show, if they are.
+  PtzPresetListDialog* presetList() const;
+  PtzPresetSetDialog* presetSetDialog() const;
+  PtzTrackDialog* trackDialog() const;
   ComboItemArray channelItems() const;
   ComboItemArray protocolItems() const;
   void sendPtz(int channel, int command, int index);
   int padChannel() const;
-  void forgetSerialRows();
 
   configure::PtzSerialTable m_serial;
-  std::mutex m_pPlayLock;
-  QPointer<Player_UI> m_player;
-  QPointer<QWidget> m_playerContainer;
+  PtzSerialPortTable m_serialPorts;
+  PtzAdvancedTable m_advanced;
+  PtzPreviewTile m_tile{*this};
 
   QPointer<BaseNSLable> m_title;
   QPointer<QWidget> m_content;
-  QPointer<QWidget> m_advancedScroll;
-  std::array<std::array<QPointer<BaseNSButton>, kMaxAdvancedChannels>, 3> m_setButtons;
-
-  std::array<QPointer<BaseNSCheckBox>, configure::PtzSerialTable::kMaxChannels> m_serialEnable;
-  std::array<QPointer<BaseNSLimitText>, configure::PtzSerialTable::kMaxChannels> m_serialAddress;
-  std::array<QPointer<BaseNSComboBox>, configure::PtzSerialTable::kMaxChannels> m_serialBaud;
-  std::array<QPointer<BaseNSComboBox>, configure::PtzSerialTable::kMaxChannels> m_serialProtocol;
-  QPointer<BaseNSCheckBox> m_chooseAll, m_enableAll;
-  QPointer<BaseNSLimitText> m_addressAll;
-  QPointer<BaseNSComboBox> m_baudAll, m_protocolAll;
 
   Layer m_list;
   Layer m_editor;
   Layer m_preview;
 
-  std::vector<QPointer<BaseNSCheckBox>> m_presetEnable;
-  std::vector<QPointer<BaseNSLimitText>> m_presetName;
-  std::vector<QPointer<BaseNSButton>> m_presetSet;
-  QPointer<BaseNSComboBox> m_presetChannel, m_presetIndex, m_trackChannel;
-  QPointer<BaseNSButton> m_trackSave;
-  std::map<int, QPointer<BaseActionButton>> m_padButtons;
   // The cruise dialogs themselves are children of the page.
   std::unique_ptr<CruiseDialogs> m_cruise;
   // Dialogs taken off the page, until their deferred deletion.

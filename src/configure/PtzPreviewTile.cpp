@@ -1,0 +1,112 @@
+#include "configure/PtzPreviewTile.h"
+
+#include "configure/PtzPad.h"
+#include "configure/PtzPageHost.h"
+#include "pages/MainViewInterface.h"
+#include "platform/ViewFrame.h"
+#include "tile/Player_UI.h"
+#include "ui/NSColorView.h"
+
+namespace {
+constexpr int kPreviewTileAllowed = 2;  // the tile state of a link that is back
+}
+
+BaseActionButton* PtzPreviewTile::padKey(int tag) const { return m_pad ? m_pad->key(tag) : nullptr; }
+
+Player_UI* PtzPreviewTile::lockedPlayer() {
+  std::lock_guard lock(m_pPlayLock);
+  return m_player;
+}
+
+void PtzPreviewTile::requestLive(int channel) {
+  if (MainViewInterface* main = m_host.mainView()) main->RequestLive(m_host.deviceUuid(), channel);
+}
+
+void PtzPreviewTile::stopLive() {
+  if (MainViewInterface* main = m_host.mainView()) main->StopLive(m_host.deviceUuid());
+}
+
+void PtzPreviewTile::show(const platform::Rect& frame, int channel, BUTTONACTION* padDelegate, QWidget* parent) {
+  if (!parent) return;
+  release();
+  // Black behind the tile, also while it shows a state line instead of a picture.
+  auto* container = new NSColorView;
+  container->setBackgroundColor(0, 0, 0);
+  container->setParent(parent);
+  platform::ViewFrame::setFrame(container, frame);
+  container->show();
+  m_container = container;
+  const platform::Rect inside{0, 0, frame.width, frame.height};
+  {
+    std::lock_guard lock(m_pPlayLock);
+    auto* tile = new Player_UI(inside, channel, QStringLiteral("PLAYBACK"));
+    platform::ViewFrame::addSubview(container, tile);
+    tile->setNewFrame(inside);
+    tile->setSupportMouse(false);
+    tile->show();
+    m_player = tile;
+  }
+  if (padDelegate) {
+    auto* pad = new PtzPad(PtzPad::frameIn(platform::ViewFrame::bounds(container)));
+    platform::ViewFrame::addSubview(container, pad);
+    pad->show();
+    pad->build(padDelegate);
+    m_pad = pad;
+  }
+  requestLive(channel);
+}
+
+void PtzPreviewTile::release() {
+  Player_UI* tile = nullptr;
+  {
+    std::lock_guard lock(m_pPlayLock);
+    if (!m_player) return;
+    tile = m_player;
+    m_player = nullptr;
+  }
+  stopLive();
+  // Tearing the tile down may run Qt's own work; the lock is not held then.
+  tile->ReleaseAllResouse();
+  platform::ViewFrame::removeFromSuperview(tile);
+  tile->deleteLater();
+  m_pad = nullptr;
+  if (m_container) {
+    platform::ViewFrame::removeFromSuperview(m_container);
+    m_container->deleteLater();
+  }
+  m_container = nullptr;
+}
+
+void PtzPreviewTile::switchChannel(int channel) {
+  if (Player_UI* tile = lockedPlayer()) {
+    tile->ReleaseAllResouse();
+    stopLive();
+    tile->SetPlayerChannel(channel, QString());
+  }
+  requestLive(channel);
+}
+
+void PtzPreviewTile::updateState(int state) {
+  Player_UI* tile = lockedPlayer();
+  if (!tile) return;
+  if (state != kPreviewTileAllowed) {
+    tile->ReleaseAllResouse();
+    tile->UpdatePlayerState(state);
+    return;
+  }
+  tile->UpdatePlayerState(state);
+  // The tile is made for its channel (its tag) and moved by switchChannel.
+  const int channel = tile->GetPlayerChannel() >= 0 ? tile->GetPlayerChannel() : tile->tag();
+  requestLive(channel);
+}
+
+void PtzPreviewTile::onFormat(int channel, const device::tagBITMAPINFOHEADER& format) {
+  std::lock_guard lock(m_pPlayLock);
+  if (m_player) m_player->OnVideoDateFormatHead(channel, format);
+}
+
+void PtzPreviewTile::onVideo(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
+                             int32_t frameIndex) {
+  std::lock_guard lock(m_pPlayLock);
+  if (m_player) m_player->OnVideoDate(channel, data, length, timeStamp, iFrame, frameIndex);
+}
