@@ -17,9 +17,8 @@
 // controls-*.png into the working folder for a person to look at. Run under
 // Xvfb by the test of the same name.
 #include "LinkTestSupport.h"
-#include "SimClip.h"
+#include "ScreenRig.h"
 #include "SimRov3Recorder.h"
-#include "app/AccountRecord.h"
 #include "app/AppDelegate.h"
 #include "app/CMSMainView.h"
 #include "app/LiveMainViewParts.h"
@@ -35,10 +34,7 @@
 #include "live/LivePtzPanel.h"
 #include "live/LiveView.h"
 #include "live/VideoViewManager.h"
-#include "platform/CredentialStore.h"
 #include "platform/ImageView.h"
-#include "platform/Paths.h"
-#include "platform/Plist.h"
 #include "platform/Popover.h"
 #include "playback/InformationView.h"
 #include "tile/PictureView.h"
@@ -72,10 +68,7 @@ namespace {
 const QString kDevice = "4004004004004004";
 int g_failures = 0;
 
-QTextStream& err() {
-  static QTextStream stream(stderr);
-  return stream;
-}
+using screenrig::err;
 
 void check(bool ok, const QString& what) {
   err() << (ok ? "ok: " : "FAILED: ") << what << "\n";
@@ -223,27 +216,6 @@ double inkMiddle(const QImage& screen, const QRect& region) {
 }
 
 double middleOf(const QRect& r) { return r.top() + (r.height() - 1) / 2.0; }
-
-void writeDeviceList(int port) {
-  platform::PlistValue::Array fields;
-  for (const QString& v : {QString("Simulated recorder"), QString("127.0.0.1"), QString::number(port), QString("admin"),
-                           QString(), kDevice})
-    fields.push_back(platform::PlistValue::string(v));
-  platform::PlistValue::Array list;
-  list.push_back(platform::PlistValue::array(std::move(fields)));
-  platform::Plist::writeXml(QDir(platform::Paths::preferencesDir()).filePath("DeviceList.plist"),
-                            platform::PlistValue::array(std::move(list)));
-  platform::CredentialStore::store(kDevice, "secret");
-}
-
-void writeAccount() {
-  AccountRecord r;
-  r.m_bCreateAccount = true;
-  r.m_strAccountUserName = r.m_strUserName = "operator";
-  r.m_strAccountPassword = r.m_strPassword = "pw";
-  r.m_bRememberInfo = true;
-  r.WriteAccountConfigure();
-}
 
 struct Client {
   CMSMainView* main = nullptr;
@@ -612,21 +584,13 @@ int main(int argc, char** argv) {
     err() << "xdotool is not installed\n";
     return 1;
   }
-  const QString home = QDir::currentPath() + "/client-controls-home";
-  QDir(home).removeRecursively();
-  platform::Paths::setRoot(home);
-  QDir().mkpath(platform::Paths::preferencesDir());
-  platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
-
+  const QString home = screenrig::prepareHome("client-controls-home");
   sim::SimRov3Recorder sim;
   sim.config().videoInputs = 4;
   sim.config().ptzMask = 0x0F;
-  const QString clip = sim::SimClip::generate(home + "/clip", 100, 352, 288);
-  sim.setClip(sim::SimClip::load(clip));
-  sim.config().autoStream = true;
-  if (clip.isEmpty() || !sim.start()) return fail("no simulated recorder") ? 0 : 1;
-  writeDeviceList(sim.httpPort());
-  writeAccount();
+  if (!screenrig::startRecorder(sim, home)) return fail("no simulated recorder") ? 0 : 1;
+  screenrig::writeDeviceList(kDevice, sim.httpPort());
+  screenrig::writeAccount();
   const bool reached = run();
   err() << g_failures << " checks failed\n";
   return reached && g_failures == 0 ? 0 : 1;
