@@ -10,6 +10,7 @@ cms_add_fuzzer(tile_decoder_input
     ${CMAKE_SOURCE_DIR}/src/tile/FrameQueue.cpp
     ${CMAKE_SOURCE_DIR}/src/tile/H264Decoder.cpp
     ${CMAKE_SOURCE_DIR}/src/tile/PictureConverter.cpp
+    ${CMAKE_SOURCE_DIR}/src/tile/PlanarPicture.cpp
     ${CMAKE_SOURCE_DIR}/src/tile/TileLog.cpp
   LIBS media device_records Qt6::Gui PkgConfig::FUZZ_TILE_AV
   MAX_LEN 65536)
