@@ -1,12 +1,7 @@
 # Runs client-screens under Xvfb and checks that every picture was written.
 # Without Xvfb the test is skipped, except under CI=true, where it fails.
-if(NOT EXISTS "${XVFB_RUN}")
-  if("$ENV{CI}" STREQUAL "true")
-    message(FATAL_ERROR "xvfb-run is missing")
-  endif()
-  message(STATUS "xvfb-run is not installed")
-  return()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/RequireTool.cmake)
+cms_require_tool("${XVFB_RUN}" xvfb-run)
 set(shots screen-login.png screen-live.png screen-menu-open.png screen-colour-panel.png screen-ptz-panel.png
   screen-device-editor.png screen-device-offline.png)
 file(REMOVE ${shots})

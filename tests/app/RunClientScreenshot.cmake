@@ -1,12 +1,7 @@
 # Starts the screenshot client under Xvfb and checks the picture.
 # Without Xvfb the test is skipped, except under CI=true, where it fails.
-if(NOT EXISTS "${XVFB_RUN}")
-  if("$ENV{CI}" STREQUAL "true")
-    message(FATAL_ERROR "xvfb-run is missing")
-  endif()
-  message(STATUS "xvfb-run is not installed")
-  return()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/RequireTool.cmake)
+cms_require_tool("${XVFB_RUN}" xvfb-run)
 file(MAKE_DIRECTORY $ENV{HOME})
 file(REMOVE ${SHOT})
 execute_process(

@@ -1,13 +1,8 @@
 # Runs client-tour under Xvfb on a 1920x1080 screen (the date picker is the
 # graphical one there). Without Xvfb the test is skipped, except under
 # CI=true, where it fails.
-if(NOT EXISTS "${XVFB_RUN}")
-  if("$ENV{CI}" STREQUAL "true")
-    message(FATAL_ERROR "xvfb-run is missing")
-  endif()
-  message(STATUS "xvfb-run is not installed")
-  return()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/RequireTool.cmake)
+cms_require_tool("${XVFB_RUN}" xvfb-run)
 file(GLOB old tour-*.png)
 if(old)
   file(REMOVE ${old})

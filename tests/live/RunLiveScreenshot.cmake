@@ -1,13 +1,8 @@
 # Runs PROGRAM under Xvfb and checks the pictures it saves (SHOTS), each at
 # least MIN_BYTES (40000 unless given). Without Xvfb the test is skipped,
 # except under CI=true, where it fails.
-if(NOT EXISTS "${XVFB_RUN}")
-  if("$ENV{CI}" STREQUAL "true")
-    message(FATAL_ERROR "xvfb-run is missing")
-  endif()
-  message(STATUS "xvfb-run is not installed")
-  return()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/RequireTool.cmake)
+cms_require_tool("${XVFB_RUN}" xvfb-run)
 if(NOT DEFINED MIN_BYTES)
   set(MIN_BYTES 40000)
 endif()

@@ -1,13 +1,8 @@
 # Runs a screenshot program of the tile under Xvfb; the program checks its own
 # pixels and saves its picture. Without Xvfb the test is skipped, except under
 # CI=true, where it fails.
-if(NOT EXISTS "${XVFB_RUN}")
-  if("$ENV{CI}" STREQUAL "true")
-    message(FATAL_ERROR "xvfb-run is missing")
-  endif()
-  message(STATUS "xvfb-run is not installed")
-  return()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/RequireTool.cmake)
+cms_require_tool("${XVFB_RUN}" xvfb-run)
 file(REMOVE ${SHOT})
 execute_process(
   COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" ${PROGRAM}
