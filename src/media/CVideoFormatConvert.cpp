@@ -178,7 +178,11 @@ void CVideoFormatConvert::Argb420Rows(const convert::RowPair& r, int32_t w) cons
 {
     auto* d0 = reinterpret_cast<uint32_t*>(r.d0);
     auto* d1 = reinterpret_cast<uint32_t*>(r.d1);
-    const int32_t x = m_path == Path::Avx512 ? convert::Avx512ArgbRows420(r, w) : 0;
+    int32_t x = 0;
+    if (m_path == Path::Avx512)
+        x = convert::Avx512ArgbRows420(r, w);
+    else if (m_path == Path::Avx2)
+        x = convert::Avx2ArgbRows420(r, w);
     if (x >= w)
         return;
     Argb420Row(r.y0 + x, r.u + x / 2, r.v + x / 2, d0 + x, w - x);
@@ -260,6 +264,7 @@ void CVideoFormatConvert::WideRows(const uint8_t* y, int32_t yStride, const uint
     // each output row is widened from its one, so that every output pixel
     // is written once.
     m_widener.SetPath(m_path);
+    m_widener.SetStreaming(ImageWidener::LargeOutput(area.right - area.left, area.bottom - area.top));
     m_widener.Map(w, outWidth);
     m_pixels.resize(2 * std::size_t(w));
     int32_t converted = -1;  // the first picture row of the scratch rows
@@ -280,6 +285,10 @@ void CVideoFormatConvert::NarrowRows(const uint8_t* y, int32_t yStride, const ui
                                      int32_t dstStride, int32_t outWidth, int32_t outHeight, const OutputArea& area)
 {
     MapColumns(w, outWidth);
+    if (m_path == Path::Avx2) {
+        PickConvertedRows(y, yStride, u, uStride, v, vStride, w, h, dst, dstStride, outHeight, area);
+        return;
+    }
     const int32_t count = area.right - area.left;
     m_rows.resize(3 * std::size_t(count));
     uint8_t* rowY = m_rows.data();
@@ -314,6 +323,37 @@ void CVideoFormatConvert::NarrowRows(const uint8_t* y, int32_t yStride, const ui
             PickRow(v + int64_t(chromaRow) * vStride, (w + 1) / 2, chromaColumns, rowV, count);
         }
         ArgbRow(rowY, rowU, rowV, dst + int64_t(oy - area.top) * dstStride, count);
+    }
+}
+
+// Without a vector pick of samples, a picture row converted whole (its
+// chroma shared by the two columns of each sample, thirty-two columns a
+// step) and its pixels picked cost less than picking each output pixel's
+// three samples and converting them one pixel at a time.
+void CVideoFormatConvert::PickConvertedRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
+                                            const uint8_t* v, int32_t vStride, int32_t w, int32_t h, uint32_t* dst,
+                                            int32_t dstStride, int32_t outHeight, const OutputArea& area)
+{
+    m_pixels.resize(std::size_t(w));
+    const int32_t* columns = m_columns.data() + area.left;
+    const int32_t count = area.right - area.left;
+    int32_t converted = -1;
+    for (int32_t oy = area.top; oy < area.bottom; ++oy) {
+        const int32_t sy = ImageWidener::Nearest(oy, h, outHeight);
+        if (sy != converted) {
+            convert::RowPair r;
+            r.y0 = r.y1 = y + int64_t(sy) * yStride;
+            r.u = u + int64_t(sy / 2) * uStride;
+            r.v = v + int64_t(sy / 2) * vStride;
+            r.d0 = reinterpret_cast<uint8_t*>(m_pixels.data());
+            r.d1 = nullptr;
+            Argb420Rows(r, w);
+            converted = sy;
+        }
+        const uint32_t* row = m_pixels.data();
+        uint32_t* out = dst + int64_t(oy - area.top) * dstStride;
+        for (int32_t x = 0; x < count; ++x)
+            out[x] = row[columns[x]];
     }
 }
 

@@ -94,10 +94,15 @@ private:
     void WideRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride, const uint8_t* v,
                   int32_t vStride, int32_t width, int32_t height, uint32_t* dst, int32_t dstStride, int32_t outWidth,
                   int32_t outHeight, const OutputArea& area);
-    // Narrower: the samples of each output pixel picked first, then converted.
+    // Narrower: the samples of each output pixel picked first, then converted;
+    // on the AVX2 path each picture row converted whole and its pixels picked.
     void NarrowRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride, const uint8_t* v,
                     int32_t vStride, int32_t width, int32_t height, uint32_t* dst, int32_t dstStride,
                     int32_t outWidth, int32_t outHeight, const OutputArea& area);
+    // Narrower: each picture row converted whole, then its pixels picked.
+    void PickConvertedRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride, const uint8_t* v,
+                           int32_t vStride, int32_t width, int32_t height, uint32_t* dst, int32_t dstStride,
+                           int32_t outHeight, const OutputArea& area);
 
     Path m_path;
     // The source column of each output column, for one width pair.
@@ -105,7 +110,7 @@ private:
     std::vector<int32_t> m_chromaColumns;  // m_columns halved
     int32_t m_columnsFrom = 0;
     std::vector<uint8_t> m_rows;  // one output row's luma, u and v samples
-    std::vector<uint32_t> m_pixels;  // two picture rows converted, to be widened
+    std::vector<uint32_t> m_pixels;  // two picture rows converted, to be widened or picked from
     ImageWidener m_widener;
 };
 

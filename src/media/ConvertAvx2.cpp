@@ -184,6 +184,150 @@ __attribute__((target("avx2"))) int32_t Avx2Rows(const RowPair& r, int32_t width
     return x;
 }
 
+namespace {
+
+// Four pixels to d and the four of the upper lane sixteen pixels on.
+__attribute__((target("avx2"), always_inline)) inline void StoreHalves(__m256i p, uint32_t* d)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), _mm256_extracti128_si256(p, 1));
+}
+
+// 32 pixels as three byte vectors (lane 0: pixels 0-15, lane 1: 16-31) to
+// 32 pixels 0xFFRRGGBB. The bytes are interleaved within the lanes and each
+// lane's half written where it belongs, so no lane crosses another.
+__attribute__((target("avx2"), always_inline)) inline void Store32(__m256i b, __m256i g, __m256i r, uint32_t* d)
+{
+    const __m256i alpha = _mm256_set1_epi8(-1);
+    const __m256i bg0 = _mm256_unpacklo_epi8(b, g), bg1 = _mm256_unpackhi_epi8(b, g);  // 0-7 | 16-23, 8-15 | 24-31
+    const __m256i ra0 = _mm256_unpacklo_epi8(r, alpha), ra1 = _mm256_unpackhi_epi8(r, alpha);
+    // Pixels 0-3 | 16-19, 4-7 | 20-23, 8-11 | 24-27 and 12-15 | 28-31.
+    StoreHalves(_mm256_unpacklo_epi16(bg0, ra0), d);
+    StoreHalves(_mm256_unpackhi_epi16(bg0, ra0), d + 4);
+    StoreHalves(_mm256_unpacklo_epi16(bg1, ra1), d + 8);
+    StoreHalves(_mm256_unpackhi_epi16(bg1, ra1), d + 12);
+}
+
+// The 32-bit kernel keeps the even and the odd pixels of a step apart, in
+// 16-bit lanes: lane j of both holds the two pixels of chroma sample j, so
+// the chroma terms are made once per sample, all in 16-bit arithmetic (the
+// 32-bit multiplies cost several times more on some processors).
+//
+// A chroma term k * s - bias for a sample s and constants k = 65536 * a + b
+// and bias = 65536 * bh + bl: b * s = 65536 * mulhi(s, b) + mullo(s, b)
+// exactly, so the high part is a * s + mulhi(s, b) - bh, less one where the
+// low part mullo(s, b) - bl borrows.
+struct Constant
+{
+    int16_t a, b;  // k = 65536 * a + b, b as unsigned 16 bits
+    int16_t bh, bl;  // the bias, bl as unsigned 16 bits
+};
+
+constexpr Constant Split32(int32_t k, int32_t bias)
+{
+    return {int16_t(k >> 16), int16_t(uint16_t(k & 0xFFFF)), int16_t(bias >> 16), int16_t(uint16_t(bias & 0xFFFF))};
+}
+
+// -1 in the lanes where a < b as unsigned 16-bit numbers.
+__attribute__((target("avx2"))) inline __m256i Below(__m256i a, __m256i b)
+{
+    const __m256i flip = _mm256_set1_epi16(int16_t(0x8000));
+    return _mm256_cmpgt_epi16(_mm256_xor_si256(b, flip), _mm256_xor_si256(a, flip));
+}
+
+// A term from its high part and its low part, the low part flipped for the
+// carry compare (see Split).
+__attribute__((target("avx2"))) inline Term MakeTerm(__m256i high, __m256i low)
+{
+    return {high, _mm256_xor_si256(low, _mm256_set1_epi16(0x7FFF))};
+}
+
+__attribute__((target("avx2"))) inline Term TermOf(__m256i s, Constant k)
+{
+    const __m256i b = _mm256_set1_epi16(k.b), bl = _mm256_set1_epi16(k.bl);
+    const __m256i low = _mm256_mullo_epi16(s, b);
+    __m256i high = _mm256_mulhi_epu16(s, b);
+    for (int i = 0; i < k.a; ++i)
+        high = _mm256_add_epi16(high, s);
+    high = _mm256_sub_epi16(high, _mm256_set1_epi16(k.bh));
+    return MakeTerm(_mm256_add_epi16(high, Below(low, bl)), _mm256_sub_epi16(low, bl));
+}
+
+struct Chroma16
+{
+    Term r, g, b;  // lane j: sample j
+};
+
+// Sixteen chroma samples: lane j of the result, both 128-bit halves, holds
+// sample j.
+__attribute__((target("avx2"))) inline Chroma16 LoadChroma16(const uint8_t* u, const uint8_t* v)
+{
+    constexpr Constant kR = Split32(kRv, 128 * kRv + kLumaBias);
+    constexpr Constant kB = Split32(kBu, 128 * kBu + kLumaBias);
+    constexpr Constant kU = Split32(kGu, 0), kV = Split32(kGv, 0);
+    constexpr int32_t kG = 128 * (kGu + kGv) - kLumaBias;  // the green term is kG - kGu * u - kGv * v
+    const __m256i us = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u)));
+    const __m256i vs = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)));
+    Chroma16 c;
+    c.r = TermOf(vs, kR);
+    c.b = TermOf(us, kB);
+    // kGu * u + kGv * v, then taken from kG; both carries as above.
+    const __m256i lu = _mm256_mullo_epi16(us, _mm256_set1_epi16(kU.b));
+    const __m256i lv = _mm256_mullo_epi16(vs, _mm256_set1_epi16(kV.b));
+    const __m256i sumLow = _mm256_add_epi16(lu, lv);
+    const __m256i sumHigh = _mm256_sub_epi16(
+        _mm256_add_epi16(_mm256_mulhi_epu16(us, _mm256_set1_epi16(kU.b)), _mm256_mulhi_epu16(vs, _mm256_set1_epi16(kV.b))),
+        Below(sumLow, lu));
+    const __m256i gl = _mm256_set1_epi16(int16_t(uint16_t(kG & 0xFFFF)));
+    const __m256i high = _mm256_sub_epi16(_mm256_set1_epi16(int16_t(kG >> 16)), sumHigh);
+    c.g = MakeTerm(_mm256_add_epi16(high, Below(gl, sumLow)), _mm256_sub_epi16(gl, sumLow));
+    return c;
+}
+
+// One channel of 32 pixels, clipped to bytes in pixel order (lane 0:
+// pixels 0-15, lane 1: 16-31), from the even and odd pixels' luma.
+__attribute__((target("avx2"))) inline __m256i Bytes16(const Luma& even, const Luma& odd, const Term& c)
+{
+    const __m256i order = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15,  //
+                                           0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+    return _mm256_shuffle_epi8(_mm256_packus_epi16(Channel(even, c), Channel(odd, c)), order);
+}
+
+__attribute__((target("avx2"), always_inline)) inline void Row32(const uint8_t* y, const Chroma16& c, uint32_t* d)
+{
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y));
+    const Luma even = SplitLuma(_mm256_and_si256(bytes, _mm256_set1_epi16(0xFF)));
+    const Luma odd = SplitLuma(_mm256_srli_epi16(bytes, 8));
+    Store32(Bytes16(even, odd, c.b), Bytes16(even, odd, c.g), Bytes16(even, odd, c.r), d);
+}
+
+__attribute__((target("avx2"), always_inline)) inline void Step32(const RowPair& r, int32_t x)
+{
+    const Chroma16 c = LoadChroma16(r.u + x / 2, r.v + x / 2);
+    Row32(r.y0 + x, c, reinterpret_cast<uint32_t*>(r.d0) + x);
+    if (r.d1)
+        Row32(r.y1 + x, c, reinterpret_cast<uint32_t*>(r.d1) + x);
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) int32_t Avx2ArgbRows420(const RowPair& r, int32_t width)
+{
+    if (width < 32)
+        return 0;
+    int32_t x = 0;
+    for (; x + 32 <= width; x += 32)
+        Step32(r, x);
+    if (x == width)
+        return x;
+    // The last columns: one more whole step ending at the row's end (at an
+    // even column, so its chroma samples are its own), which writes some
+    // pixels a second time with the same values.
+    const int32_t last = (width - 32) & ~1;
+    Step32(r, last);
+    return last + 32;
+}
+
 }  // namespace media::convert
 
 // The 32-bit pixels, eight per step in 32-bit lanes: the products of the
@@ -288,11 +432,47 @@ __attribute__((target("avx2"))) void Avx2ArgbRow420(const uint8_t* y, const uint
     _mm256_maskstore_epi32(reinterpret_cast<int*>(d + x), LanesBelow(rest), Argb8Of420(ty, tu, tv));
 }
 
-// Eight columns per step, from the eight pixels from the first one's source.
-__attribute__((target("avx2"))) void Avx2WidenRow(const uint32_t* s, int32_t sWidth, const int32_t* columns,
-                                                  uint32_t* d, int32_t width)
+namespace {
+
+// Eight columns whose sources lie within the eight pixels from the first
+// one's, which the row holds whole: one load and one permute.
+__attribute__((target("avx2"))) inline __m256i WidenStep(const uint32_t* s, const int32_t* columns)
 {
-    for (int32_t x = 0; x < width; x += 8) {
+    const int32_t base = columns[0];
+    const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + base));
+    const __m256i index = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns)),
+                                           _mm256_set1_epi32(base));
+    return _mm256_permutevar8x32_epi32(source, index);
+}
+
+}  // namespace
+
+// Eight columns per step, from the eight pixels from the first one's source.
+// Streamed, the steps are written past the caches wherever they fall on
+// whole 32-byte lines of the output: the first step is written as usual and
+// the next starts where the output is aligned, again writing a few pixels
+// with the same values.
+__attribute__((target("avx2"))) void Avx2WidenRow(const uint32_t* s, int32_t sWidth, const int32_t* columns,
+                                                  uint32_t* d, int32_t width, bool stream)
+{
+    int32_t x = 0;
+    if (width >= 8 && columns[0] + 8 <= sWidth) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), WidenStep(s, columns));
+        x = 8;
+        if (stream) {
+            x = int32_t((32 - (reinterpret_cast<uintptr_t>(d) & 31)) & 31) / 4;
+            for (; x + 8 <= width && columns[x] + 8 <= sWidth; x += 8)
+                _mm256_stream_si256(reinterpret_cast<__m256i*>(d + x), WidenStep(s, columns + x));
+            _mm_sfence();
+        }
+        for (; x + 8 <= width && columns[x] + 8 <= sWidth; x += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), WidenStep(s, columns + x));
+    }
+    // Near the source row's end, and the last columns: the source under a
+    // mask; a whole last step ends at the row's end where the row has one.
+    if (x < width && width >= 8)
+        x = x + 8 <= width ? x : width - 8;
+    for (; x < width; x += 8) {
         const int32_t base = columns[x];
         const __m256i lanes = LanesBelow(width - x);
         const __m256i source = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + base), LanesBelow(sWidth - base));

@@ -56,13 +56,20 @@ void Avx512ArgbRow420(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint
 // of the 24-bit kernel; answers the first column it left for the one-row
 // kernel above.
 int32_t Avx512ArgbRows420(const RowPair& r, int32_t width);
+// The same, thirty-two columns per step (d1 may be null for one row); a row
+// of at least 32 columns is done to its last even column, the last step
+// ending at the row's end. Answers the first column it left.
+int32_t Avx2ArgbRows420(const RowPair& r, int32_t width);
 
 // A row widened by repeating pixels: d[x] = s[columns[x]] for x < width,
 // with columns rising by at most one from each column to the next (so no
 // more than sWidth, the pixels of s, are read). The vector kernels move
 // whole steps by one load and one permute, the last one under a mask.
+// Streamed (AVX2), whole aligned steps are written past the caches, for an
+// output that is large and read elsewhere.
 void ScalarWidenRow(const uint32_t* s, const int32_t* columns, uint32_t* d, int32_t width);
-void Avx2WidenRow(const uint32_t* s, int32_t sWidth, const int32_t* columns, uint32_t* d, int32_t width);
+void Avx2WidenRow(const uint32_t* s, int32_t sWidth, const int32_t* columns, uint32_t* d, int32_t width,
+                  bool stream);
 void Avx512WidenRow(const uint32_t* s, int32_t sWidth, const int32_t* columns, uint32_t* d, int32_t width);
 
 // Samples picked from a row: d[x] = s[columns[x]] for x < width, columns

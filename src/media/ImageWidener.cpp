@@ -32,7 +32,7 @@ void ImageWidener::Row(const uint32_t* s, uint32_t* d, int32_t x0, int32_t count
         convert::Avx512WidenRow(s, m_width, columns, d, count);
         return;
     case ConvertPath::Avx2:
-        convert::Avx2WidenRow(s, m_width, columns, d, count);
+        convert::Avx2WidenRow(s, m_width, columns, d, count, m_stream);
         return;
     case ConvertPath::Scalar:
         break;

@@ -30,10 +30,18 @@ public:
         return int32_t((2 * int64_t(i) + 1) * size / (2 * int64_t(n)));
     }
 
+    // An output of this many pixels is too large to stay in the caches.
+    static bool LargeOutput(int64_t width, int64_t height) { return width * height >= kLargeOutputPixels; }
+    static constexpr int64_t kLargeOutputPixels = 1 << 18;
+
     void SetPath(ConvertPath path);
+    // Rows written past the caches where the path can: for an output too
+    // large to stay in them that this thread does not read again.
+    void SetStreaming(bool stream) { m_stream = stream; }
 
 private:
     ConvertPath m_path;
+    bool m_stream = false;
     int32_t m_width = 0;
     std::vector<int32_t> m_columns;
 };

@@ -153,6 +153,7 @@ bool PictureView::WidenInto(QPainter& painter, const QImage& image) {
       image.format() != QImage::Format_RGB32)
     return false;
   m_widener.Map(image.width(), area.width());
+  m_widener.SetStreaming(media::ImageWidener::LargeOutput(area.width(), area.height()));
   // The painter's own pixels: it paints into this very memory and never
   // makes the image it paints on a copy of its own.
   uchar* bits = const_cast<uchar*>(target->constBits());
