@@ -7,10 +7,13 @@
 // player a user would run without a graphics card (the same paced decoders,
 // each picture scaled by libswscale to the tile's shown size into a 32-bit
 // image, point-sampled and bilinear), in the same run: the process's CPU per
-// stream and second of video against the peers' (ratios from medians of
-// repetitions), and the time of a page switch away from 16 decoding tiles
-// (stop, release, request). Every measurement spans one whole loop of the
-// clip, so the tiles and the peers decode the same frames.
+// stream and second of video against the peers', and the time of a page
+// switch away from 16 decoding tiles (stop, release, request). Every
+// measurement spans one whole loop of the clip, so the tiles and the peers
+// decode the same frames. Each repetition measures the tiles and right after
+// them the peers, with the page switched away so that no tile decodes
+// meanwhile; the ratios are medians of each repetition's own, so that a
+// machine whose speed drifts over minutes moves both sides of a ratio alike.
 #include "SimClip.h"
 #include "devices/DeviceEditor.h"
 #include "devices/DeviceHub.h"
@@ -123,10 +126,15 @@ struct Rig {
   bool ready = false;
 
   int mode = 0;
+  bool paused = false;
   bool Start(const QString& clip);
   // The page in the mode with a channel in each of its tiles, all decoding.
   bool ShowMode(int tiles);
   bool AllDecoding() const;
+  // The page switched away, its tiles stopped, while the peers measure (the
+  // main thread reads no socket then); and back, decoding again.
+  void Pause();
+  bool Resume();
   ~Rig();
 };
 
@@ -168,6 +176,7 @@ bool Rig::Start(const QString& clipFile) {
 }
 
 bool Rig::ShowMode(int tiles) {
+  if (!Resume()) return false;
   if (mode == tiles) return true;
   // Tiles kept busy across a mode change keep their channels; the new ones get theirs.
   live->BtnAction(tiles);
@@ -181,6 +190,22 @@ bool Rig::ShowMode(int tiles) {
   }
   ready = SpinUntil([&] { return AllDecoding(); }, 20000);
   Spin(300);  // past the first pictures
+  return ready;
+}
+
+void Rig::Pause() {
+  if (paused) return;
+  live->PageValueChange(1);
+  paused = true;
+  Spin(200);  // the stop requests go out
+}
+
+bool Rig::Resume() {
+  if (!paused) return true;
+  live->PageValueChange(0);
+  paused = false;
+  ready = SpinUntil([&] { return AllDecoding(); }, 20000);
+  Spin(g_measureMs == kMeasureMs ? 1000 : 200);  // past the first pictures and the pacer's start
   return ready;
 }
 
@@ -234,24 +259,14 @@ Rig* RigFor(const Fixture& fixture) {
   return g_rig.get();
 }
 
-void LiveTiles(benchmark::State& state, Fixture fixture, int tiles) {
-  Rig* rig = RigFor(fixture);
-  if (!rig->ready || !rig->ShowMode(tiles)) {
-    state.SkipWithError("the simulated recorders did not stream");
-    return;
-  }
-  const QSize shown = rig->live->visibleGrid()->player(0)->imageView()->deviceSize();
-  ShownSizes()[tiles] = shown;
-  double perStreamSecond = 0;
-  for (auto _ : state) {
-    const double cpu0 = ProcessCpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    Spin(g_measureMs);
-    const double seconds = wall.elapsed() / 1000.0;
-    perStreamSecond = (ProcessCpuSeconds() - cpu0) / (tiles * seconds);
-  }
-  state.counters["cpu_ms_per_stream_second"] = perStreamSecond * 1000;
+// The process's CPU per stream and second while the page shows its tiles.
+double TilesCpuMs(int tiles) {
+  const double cpu0 = ProcessCpuSeconds();
+  QElapsedTimer wall;
+  wall.start();
+  Spin(g_measureMs);
+  const double seconds = wall.elapsed() / 1000.0;
+  return (ProcessCpuSeconds() - cpu0) / (tiles * seconds) * 1000;
 }
 
 // What each peer does with a decoded picture: nothing (a decoder), or scale
@@ -283,81 +298,91 @@ struct PlayerStream {
   }
 };
 
-// The peers: the same clip, all of it, decoded by libavcodec, one thread per
-// stream, each frame due 40 ms after the one before; each picture given to
-// the peer's work.
-void PacedPeers(benchmark::State& state, const Fixture& fixture, int streams, const PeerWork& work) {
+// The clip's frames one loop of the measurement holds, padded for the decoder.
+const std::vector<std::vector<uint8_t>>& Packets(const Fixture& fixture) {
+  static std::map<std::string, std::vector<std::vector<uint8_t>>> byFixture;
+  auto& packets = byFixture[fixture.name];
+  if (!packets.empty()) return packets;
   const sim::SimClip clip = sim::SimClip::load(fixture.clip);
-  if (clip.isEmpty()) {
-    state.SkipWithError("no clip");
-    return;
-  }
   const size_t frames = std::min<size_t>(clip.frames().size(), size_t(g_measureMs / kFrameMs));
-  std::vector<std::vector<uint8_t>> packets;
   for (size_t f = 0; f < frames; ++f) {
     std::vector<uint8_t> bytes(clip.frames()[f].bytes.begin(), clip.frames()[f].bytes.end());
     bytes.resize(bytes.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
     packets.push_back(std::move(bytes));
   }
+  return packets;
+}
+
+// The peers: the same clip, all of it, decoded by libavcodec, one thread per
+// stream, each frame due 40 ms after the one before; each picture given to
+// the peer's work. The process's CPU per stream and second.
+double PacedPeersCpuMs(const std::vector<std::vector<uint8_t>>& packets, int streams, const PeerWork& work) {
   const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-  double perStreamSecond = 0;
-  for (auto _ : state) {
-    std::vector<AVCodecContext*> contexts;
-    for (int s = 0; s < streams; ++s) {
-      AVCodecContext* context = avcodec_alloc_context3(codec);
-      context->flags |= AV_CODEC_FLAG_LOW_DELAY;
-      context->thread_count = 1;
-      avcodec_open2(context, codec, nullptr);
-      contexts.push_back(context);
-    }
-    const double cpu0 = ProcessCpuSeconds();
-    const auto t0 = std::chrono::steady_clock::now();
-    std::vector<std::thread> threads;
-    for (int s = 0; s < streams; ++s)
-      threads.emplace_back([&, s] {
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* picture = av_frame_alloc();
-        PlayerStream player;
-        for (size_t f = 0; f < packets.size(); ++f) {
-          std::this_thread::sleep_until(t0 + std::chrono::milliseconds(kFrameMs * f));
-          packet->data = packets[f].data();
-          packet->size = int(packets[f].size() - AV_INPUT_BUFFER_PADDING_SIZE);
-          if (avcodec_send_packet(contexts[s], packet) == 0)
-            while (avcodec_receive_frame(contexts[s], picture) == 0) {
-              benchmark::DoNotOptimize(picture->data[0]);
-              if (!work.shown.isEmpty()) player.Show(picture, work);
-            }
-        }
-        av_frame_free(&picture);
-        av_packet_free(&packet);
-      });
-    for (auto& t : threads) t.join();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    perStreamSecond = (ProcessCpuSeconds() - cpu0) / (streams * seconds);
-    for (AVCodecContext* context : contexts) avcodec_free_context(&context);
+  std::vector<AVCodecContext*> contexts;
+  for (int s = 0; s < streams; ++s) {
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    context->flags |= AV_CODEC_FLAG_LOW_DELAY;
+    context->thread_count = 1;
+    avcodec_open2(context, codec, nullptr);
+    contexts.push_back(context);
   }
-  state.counters["cpu_ms_per_stream_second"] = perStreamSecond * 1000;
+  const double cpu0 = ProcessCpuSeconds();
+  const auto t0 = std::chrono::steady_clock::now();
+  std::vector<std::thread> threads;
+  for (int s = 0; s < streams; ++s)
+    threads.emplace_back([&, s] {
+      AVPacket* packet = av_packet_alloc();
+      AVFrame* picture = av_frame_alloc();
+      PlayerStream player;
+      for (size_t f = 0; f < packets.size(); ++f) {
+        std::this_thread::sleep_until(t0 + std::chrono::milliseconds(kFrameMs * f));
+        packet->data = const_cast<uint8_t*>(packets[f].data());
+        packet->size = int(packets[f].size() - AV_INPUT_BUFFER_PADDING_SIZE);
+        if (avcodec_send_packet(contexts[s], packet) == 0)
+          while (avcodec_receive_frame(contexts[s], picture) == 0) {
+            benchmark::DoNotOptimize(picture->data[0]);
+            if (!work.shown.isEmpty()) player.Show(picture, work);
+          }
+      }
+      av_frame_free(&picture);
+      av_packet_free(&packet);
+    });
+  for (auto& t : threads) t.join();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  for (AVCodecContext* context : contexts) avcodec_free_context(&context);
+  return (ProcessCpuSeconds() - cpu0) / (streams * seconds) * 1000;
 }
 
-void PacedDecoders(benchmark::State& state, Fixture fixture, int streams) { PacedPeers(state, fixture, streams, {}); }
-
-// The tile's shown size in the mode: as measured by the tiles' run, else
-// from the page in that mode.
-QSize ShownSize(const Fixture& fixture, int tiles) {
-  auto known = ShownSizes().find(tiles);
-  if (known != ShownSizes().end()) return known->second;
+// Each repetition: the tiles, then the peers with the page switched away.
+// Every figure and every ratio of the repetition is a counter; the reporter
+// keeps their medians.
+void LiveAndPeers(benchmark::State& state, Fixture fixture, int tiles) {
   Rig* rig = RigFor(fixture);
-  if (!rig->ready || !rig->ShowMode(tiles)) return {};
-  return ShownSizes()[tiles] = rig->live->visibleGrid()->player(0)->imageView()->deviceSize();
-}
-
-void SoftwarePlayers(benchmark::State& state, Fixture fixture, int streams, int swsFlags) {
-  const QSize shown = ShownSize(fixture, streams);
-  if (shown.isEmpty()) {
-    state.SkipWithError("the tiles' shown size is unknown");
+  const auto& packets = Packets(fixture);
+  if (!rig->ready || !rig->ShowMode(tiles) || packets.empty()) {
+    state.SkipWithError("the simulated recorders did not stream");
     return;
   }
-  PacedPeers(state, fixture, streams, {shown, swsFlags});
+  const QSize shown = rig->live->visibleGrid()->player(0)->imageView()->deviceSize();
+  ShownSizes()[tiles] = shown;
+  std::map<std::string, double> ms;
+  for (auto _ : state) {
+    if (!rig->Resume()) {
+      state.SkipWithError("the tiles did not decode again");
+      return;
+    }
+    ms["tiles"] = TilesCpuMs(tiles);
+    rig->Pause();
+    ms["paced_decoders"] = PacedPeersCpuMs(packets, tiles, {});
+    ms["player_point"] = PacedPeersCpuMs(packets, tiles, {shown, SWS_POINT});
+    ms["player_bilinear"] = PacedPeersCpuMs(packets, tiles, {shown, SWS_BILINEAR});
+  }
+  for (const auto& [name, value] : ms) state.counters[name] = value;
+  const auto ratio = [&](const char* a, const char* b) { return ms[b] > 0 ? ms[a] / ms[b] : 0.0; };
+  state.counters["tiles_vs_decoders"] = ratio("tiles", "paced_decoders");
+  state.counters["tiles_vs_point"] = ratio("tiles", "player_point");
+  state.counters["tiles_vs_bilinear"] = ratio("tiles", "player_bilinear");
+  state.counters["decoding_vs_point"] = ratio("paced_decoders", "player_point");
 }
 
 std::vector<double> g_switchMs;  // every switch, the first (cold) one first
@@ -393,23 +418,19 @@ constexpr int kModes[] = {1, 4, 16};
 
 void Report(const benchsupport::MedianReporter& r) {
   std::printf("code path: tiles (queue, pacing, libavcodec, 32-bit conversion at the shown size, screen) fed by "
-              "the hub from 2 recorders over loopback; ratios from medians of the repetitions\n");
-  const auto ratio = [](double live, double peer) { return live > 0 && peer > 0 ? live / peer : 0.0; };
+              "the hub from 2 recorders over loopback; each ratio the median of the repetitions' own\n");
   for (const Fixture& f : Fixtures()) {
     for (int tiles : kModes) {
-      const std::string suffix = std::string(f.name) + "/" + std::to_string(tiles);
-      const double live = r.Counter("live_tiles/" + suffix, "cpu_ms_per_stream_second");
-      if (live <= 0) continue;
-      const double decoders = r.Counter("paced_decoders/" + suffix, "cpu_ms_per_stream_second");
-      const double point = r.Counter("software_player_point/" + suffix, "cpu_ms_per_stream_second");
-      const double bilinear = r.Counter("software_player_bilinear/" + suffix, "cpu_ms_per_stream_second");
+      const std::string name = "live/" + std::string(f.name) + "/" + std::to_string(tiles);
+      const auto counter = [&](const char* c) { return r.Counter(name, c); };
+      if (counter("tiles") <= 0) continue;
       const QSize shown = ShownSizes()[tiles];
       // Decoding alone against the software player: no tile can do better.
       std::printf("%s, %2d tiles shown at %dx%d: %.1f ms CPU per stream-second; %.2f x paced decoders (target %s); "
                   "%.2f x software player, point (target %s; decoding alone %.2f); %.2f x bilinear\n",
-                  f.name, tiles, shown.width(), shown.height(), live, ratio(live, decoders),
-                  tiles == 16 ? "<= 1.15" : "-", ratio(live, point), tiles == 16 ? "-" : "<= 0.6",
-                  ratio(decoders, point), ratio(live, bilinear));
+                  f.name, tiles, shown.width(), shown.height(), counter("tiles"), counter("tiles_vs_decoders"),
+                  tiles == 16 ? "<= 1.15" : "-", counter("tiles_vs_point"), tiles == 16 ? "-" : "<= 0.6",
+                  counter("decoding_vs_point"), counter("tiles_vs_bilinear"));
     }
   }
   if (g_measureMs != kMeasureMs) std::printf("smoke run: one second measured, not the whole clip\n");
@@ -436,24 +457,12 @@ int main(int argc, char** argv) {
   const QString home = QDir::tempPath() + "/cms-live-bench";
   Fixtures() = {{"ultrafast", sim::SimClip::generate(home + "/clip", kClipFrames, 720, 576)},
                 {"camera", QStringLiteral(CMS_LIVE_CAMERA_CLIP)}};
-  for (const Fixture& f : Fixtures()) {
-    for (int tiles : kModes) {
-      const std::string suffix = std::string(f.name) + "/" + std::to_string(tiles);
-      benchmark::RegisterBenchmark(("live_tiles/" + suffix).c_str(), LiveTiles, f, tiles)
+  for (const Fixture& f : Fixtures())
+    for (int tiles : kModes)
+      benchmark::RegisterBenchmark(("live/" + std::string(f.name) + "/" + std::to_string(tiles)).c_str(),
+                                   LiveAndPeers, f, tiles)
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1);
-      benchmark::RegisterBenchmark(("paced_decoders/" + suffix).c_str(), PacedDecoders, f, tiles)
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(1);
-      benchmark::RegisterBenchmark(("software_player_point/" + suffix).c_str(), SoftwarePlayers, f, tiles, SWS_POINT)
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(1);
-      benchmark::RegisterBenchmark(("software_player_bilinear/" + suffix).c_str(), SoftwarePlayers, f, tiles,
-                                   SWS_BILINEAR)
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(1);
-    }
-  }
   benchmark::RegisterBenchmark("page_switch_16_tiles", BM_PageSwitch16Tiles)
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime()

@@ -199,11 +199,13 @@ void Prefetch(const uint8_t* row, int32_t bytes)
 }
 }  // namespace
 
-void CVideoFormatConvert::PickRow(const uint8_t* s, int32_t sWidth, const int32_t* columns, uint8_t* d,
-                                  int32_t count) const
+void CVideoFormatConvert::PickRow(const uint8_t* s, int32_t sWidth, const int32_t* columns,
+                                  const convert::PickGroup* plan, uint8_t* d, int32_t count) const
 {
     if (m_path == Path::Avx512)
         convert::Avx512PickRow(s, sWidth, columns, d, count);
+    else if (m_path == Path::Avx2)
+        convert::Avx2PickRow(s, columns, count, plan, d);
     else
         convert::ScalarPickRow(s, columns, d, count);
 }
@@ -285,17 +287,28 @@ void CVideoFormatConvert::NarrowRows(const uint8_t* y, int32_t yStride, const ui
                                      int32_t dstStride, int32_t outWidth, int32_t outHeight, const OutputArea& area)
 {
     MapColumns(w, outWidth);
-    if (m_path == Path::Avx2) {
-        PickConvertedRows(y, yStride, u, uStride, v, vStride, w, h, dst, dstStride, outHeight, area);
-        return;
-    }
     const int32_t count = area.right - area.left;
-    m_rows.resize(3 * std::size_t(count));
+    // Room for the picks' last group of sixteen.
+    const int32_t padded = 16 * convert::PickGroups(count);
+    m_rows.resize(3 * std::size_t(padded));
     uint8_t* rowY = m_rows.data();
-    uint8_t* rowU = rowY + count;
-    uint8_t* rowV = rowU + count;
+    uint8_t* rowU = rowY + padded;
+    uint8_t* rowV = rowU + padded;
     const int32_t* columns = m_columns.data() + area.left;
     const int32_t* chromaColumns = m_chromaColumns.data() + area.left;
+    const convert::PickGroup* lumaPlan = nullptr;
+    const convert::PickGroup* chromaPlan = nullptr;
+    if (m_path == Path::Avx2) {
+        const PlanKey key{w, outWidth, area.left, count};
+        if (!(key == m_planKey)) {
+            m_plans.resize(2 * std::size_t(convert::PickGroups(count)));
+            convert::Avx2PickPlan(columns, count, w, m_plans.data());
+            convert::Avx2PickPlan(chromaColumns, count, (w + 1) / 2, m_plans.data() + convert::PickGroups(count));
+            m_planKey = key;
+        }
+        lumaPlan = m_plans.data();
+        chromaPlan = lumaPlan + convert::PickGroups(count);
+    }
     int32_t chromaRow = -1;
     // The rows picked from lie apart, where the processor does not fetch
     // ahead by itself: the picture rows of output rows a few ahead are
@@ -316,44 +329,13 @@ void CVideoFormatConvert::NarrowRows(const uint8_t* y, int32_t yStride, const ui
     for (int32_t oy = area.top; oy < area.bottom; ++oy) {
         const int32_t sy = ImageWidener::Nearest(oy, h, outHeight);
         fetchAhead(oy + kAhead);
-        PickRow(y + int64_t(sy) * yStride, w, columns, rowY, count);
+        PickRow(y + int64_t(sy) * yStride, w, columns, lumaPlan, rowY, count);
         if (sy / 2 != chromaRow) {  // rows of one chroma row share their samples
             chromaRow = sy / 2;
-            PickRow(u + int64_t(chromaRow) * uStride, (w + 1) / 2, chromaColumns, rowU, count);
-            PickRow(v + int64_t(chromaRow) * vStride, (w + 1) / 2, chromaColumns, rowV, count);
+            PickRow(u + int64_t(chromaRow) * uStride, (w + 1) / 2, chromaColumns, chromaPlan, rowU, count);
+            PickRow(v + int64_t(chromaRow) * vStride, (w + 1) / 2, chromaColumns, chromaPlan, rowV, count);
         }
         ArgbRow(rowY, rowU, rowV, dst + int64_t(oy - area.top) * dstStride, count);
-    }
-}
-
-// Without a vector pick of samples, a picture row converted whole (its
-// chroma shared by the two columns of each sample, thirty-two columns a
-// step) and its pixels picked cost less than picking each output pixel's
-// three samples and converting them one pixel at a time.
-void CVideoFormatConvert::PickConvertedRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride,
-                                            const uint8_t* v, int32_t vStride, int32_t w, int32_t h, uint32_t* dst,
-                                            int32_t dstStride, int32_t outHeight, const OutputArea& area)
-{
-    m_pixels.resize(std::size_t(w));
-    const int32_t* columns = m_columns.data() + area.left;
-    const int32_t count = area.right - area.left;
-    int32_t converted = -1;
-    for (int32_t oy = area.top; oy < area.bottom; ++oy) {
-        const int32_t sy = ImageWidener::Nearest(oy, h, outHeight);
-        if (sy != converted) {
-            convert::RowPair r;
-            r.y0 = r.y1 = y + int64_t(sy) * yStride;
-            r.u = u + int64_t(sy / 2) * uStride;
-            r.v = v + int64_t(sy / 2) * vStride;
-            r.d0 = reinterpret_cast<uint8_t*>(m_pixels.data());
-            r.d1 = nullptr;
-            Argb420Rows(r, w);
-            converted = sy;
-        }
-        const uint32_t* row = m_pixels.data();
-        uint32_t* out = dst + int64_t(oy - area.top) * dstStride;
-        for (int32_t x = 0; x < count; ++x)
-            out[x] = row[columns[x]];
     }
 }
 

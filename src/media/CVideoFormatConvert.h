@@ -1,14 +1,12 @@
 #pragma once
 
+#include "media/ConvertKernels.h"
 #include "media/ImageWidener.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace media {
-namespace convert {
-struct RowPair;
-}
 
 // Planar YUV 4:2:0 (BT.601, limited range) to 24-bit BGR, rows stored
 // bottom-up, by 16.16 fixed-point tables. The widest vector path the
@@ -88,21 +86,18 @@ private:
     // Two rows of one chroma row (d1 null: one row), 32-bit pixels.
     void Argb420Rows(const convert::RowPair& r, int32_t width) const;
     void MapColumns(int32_t width, int32_t outWidth);
-    void PickRow(const uint8_t* s, int32_t sWidth, const int32_t* columns, uint8_t* d, int32_t count) const;
+    // plan: the AVX2 path's groups for these columns.
+    void PickRow(const uint8_t* s, int32_t sWidth, const int32_t* columns, const convert::PickGroup* plan, uint8_t* d,
+                 int32_t count) const;
     // The area's pixels of an output at least as wide as the picture: its rows
     // converted at their own width. dst is the area's first pixel.
     void WideRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride, const uint8_t* v,
                   int32_t vStride, int32_t width, int32_t height, uint32_t* dst, int32_t dstStride, int32_t outWidth,
                   int32_t outHeight, const OutputArea& area);
-    // Narrower: the samples of each output pixel picked first, then converted;
-    // on the AVX2 path each picture row converted whole and its pixels picked.
+    // Narrower: the samples of each output pixel picked first, then converted.
     void NarrowRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride, const uint8_t* v,
                     int32_t vStride, int32_t width, int32_t height, uint32_t* dst, int32_t dstStride,
                     int32_t outWidth, int32_t outHeight, const OutputArea& area);
-    // Narrower: each picture row converted whole, then its pixels picked.
-    void PickConvertedRows(const uint8_t* y, int32_t yStride, const uint8_t* u, int32_t uStride, const uint8_t* v,
-                           int32_t vStride, int32_t width, int32_t height, uint32_t* dst, int32_t dstStride,
-                           int32_t outHeight, const OutputArea& area);
 
     Path m_path;
     // The source column of each output column, for one width pair.
@@ -110,7 +105,14 @@ private:
     std::vector<int32_t> m_chromaColumns;  // m_columns halved
     int32_t m_columnsFrom = 0;
     std::vector<uint8_t> m_rows;  // one output row's luma, u and v samples
-    std::vector<uint32_t> m_pixels;  // two picture rows converted, to be widened or picked from
+    std::vector<convert::PickGroup> m_plans;  // the AVX2 picks' groups, luma then chroma
+    struct PlanKey
+    {
+        int32_t width = 0, outWidth = 0, left = 0, count = 0;
+        bool operator==(const PlanKey&) const = default;
+    };
+    PlanKey m_planKey;  // what m_plans were made for
+    std::vector<uint32_t> m_pixels;  // two picture rows converted, to be widened
     ImageWidener m_widener;
 };
 

@@ -260,14 +260,12 @@ struct Chroma16
 
 // Sixteen chroma samples: lane j of the result, both 128-bit halves, holds
 // sample j.
-__attribute__((target("avx2"))) inline Chroma16 LoadChroma16(const uint8_t* u, const uint8_t* v)
+__attribute__((target("avx2"))) inline Chroma16 ChromaTerms(__m256i us, __m256i vs)
 {
     constexpr Constant kR = Split32(kRv, 128 * kRv + kLumaBias);
     constexpr Constant kB = Split32(kBu, 128 * kBu + kLumaBias);
     constexpr Constant kU = Split32(kGu, 0), kV = Split32(kGv, 0);
     constexpr int32_t kG = 128 * (kGu + kGv) - kLumaBias;  // the green term is kG - kGu * u - kGv * v
-    const __m256i us = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u)));
-    const __m256i vs = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)));
     Chroma16 c;
     c.r = TermOf(vs, kR);
     c.b = TermOf(us, kB);
@@ -282,6 +280,16 @@ __attribute__((target("avx2"))) inline Chroma16 LoadChroma16(const uint8_t* u, c
     const __m256i high = _mm256_sub_epi16(_mm256_set1_epi16(int16_t(kG >> 16)), sumHigh);
     c.g = MakeTerm(_mm256_add_epi16(high, Below(gl, sumLow)), _mm256_sub_epi16(gl, sumLow));
     return c;
+}
+
+__attribute__((target("avx2"))) inline __m256i Samples16(const uint8_t* p)
+{
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+__attribute__((target("avx2"))) inline Chroma16 LoadChroma16(const uint8_t* u, const uint8_t* v)
+{
+    return ChromaTerms(Samples16(u), Samples16(v));
 }
 
 // One channel of 32 pixels, clipped to bytes in pixel order (lane 0:
@@ -367,12 +375,39 @@ __attribute__((target("avx2"))) inline __m256i Argb8(const uint8_t* yp, const ui
     return Argb(Widen(yp), Widen(up), Widen(vp));
 }
 
+// Sixteen pixels whose samples stand side by side, in 16-bit lanes (lane 0:
+// pixels 0-7, lane 1: 8-15), by the arithmetic of the row-pair kernel.
+__attribute__((target("avx2"), always_inline)) inline void Argb16(const uint8_t* y, const uint8_t* u,
+                                                                  const uint8_t* v, uint32_t* d)
+{
+    const Luma l = SplitLuma(Samples16(y));
+    const Chroma16 c = ChromaTerms(Samples16(u), Samples16(v));
+    const __m256i alpha = _mm256_set1_epi16(255);
+    // Lane 0: b 0-7 with r 0-7, and g 0-7 with alpha; lane 1 the same of 8-15.
+    const __m256i br = _mm256_packus_epi16(Channel(l, c.b), Channel(l, c.r));
+    const __m256i ga = _mm256_packus_epi16(Channel(l, c.g), alpha);
+    const __m256i bg = _mm256_unpacklo_epi8(br, ga), ra = _mm256_unpackhi_epi8(br, ga);
+    const __m256i first = _mm256_unpacklo_epi16(bg, ra), second = _mm256_unpackhi_epi16(bg, ra);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(first));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), _mm256_castsi256_si128(second));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm256_extracti128_si256(first, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 12), _mm256_extracti128_si256(second, 1));
+}
+
 }  // namespace
 
 __attribute__((target("avx2"))) void Avx2ArgbRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint32_t* d,
                                                  int32_t width)
 {
     int32_t x = 0;
+    if (width >= 16) {
+        for (; x + 16 <= width; x += 16)
+            Argb16(y + x, u + x, v + x, d + x);
+        // A last whole step ending at the row's end writes a few pixels again.
+        if (x < width)
+            Argb16(y + width - 16, u + width - 16, v + width - 16, d + width - 16);
+        return;
+    }
     for (; x + 8 <= width; x += 8)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), Argb8(y + x, u + x, v + x));
     const int32_t rest = width - x;
@@ -482,6 +517,55 @@ __attribute__((target("avx2"))) void Avx2WidenRow(const uint32_t* s, int32_t sWi
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), pixels);
         else
             _mm256_maskstore_epi32(reinterpret_cast<int*>(d + x), lanes, pixels);
+    }
+}
+
+}  // namespace media::convert
+
+// Picked samples by planned groups of sixteen.
+namespace media::convert {
+
+int32_t PickGroups(int32_t width)
+{
+    return (width + 15) / 16;
+}
+
+void Avx2PickPlan(const int32_t* columns, int32_t width, int32_t sWidth, PickGroup* groups)
+{
+    for (int32_t g = 0; g < PickGroups(width); ++g) {
+        PickGroup& group = groups[g];
+        const int32_t first = 16 * g, count = width - first < 16 ? width - first : 16;
+        const int32_t low = columns[first], high = columns[first + count - 1];
+        group.loads = (high - low) / 16 + 1;
+        // The loads stay within the row: at its end they start earlier.
+        group.base = low + 16 * group.loads <= sWidth ? low : sWidth - 16 * group.loads;
+        if (group.loads > 4 || group.base < 0)
+            group.loads = 0;
+        for (int32_t i = 0; i < 16; ++i) {
+            const int32_t at = i < count ? columns[first + i] - group.base : -1;
+            for (int32_t k = 0; k < 4; ++k)
+                group.control[k][i] = at >= 16 * k && at < 16 * (k + 1) ? uint8_t(at - 16 * k) : 0x80;
+        }
+    }
+}
+
+__attribute__((target("avx2"))) void Avx2PickRow(const uint8_t* s, const int32_t* columns, int32_t width,
+                                                 const PickGroup* groups, uint8_t* d)
+{
+    const auto load = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
+    for (int32_t g = 0; g < PickGroups(width); ++g) {
+        const PickGroup& group = groups[g];
+        uint8_t* out = d + 16 * g;
+        if (group.loads == 0) {
+            const int32_t count = width - 16 * g < 16 ? width - 16 * g : 16;
+            ScalarPickRow(s, columns + 16 * g, out, count);
+            continue;
+        }
+        const uint8_t* window = s + group.base;
+        __m128i picked = _mm_shuffle_epi8(load(window), load(group.control[0]));
+        for (int32_t k = 1; k < group.loads; ++k)
+            picked = _mm_or_si128(picked, _mm_shuffle_epi8(load(window + 16 * k), load(group.control[k])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), picked);
     }
 }
 

@@ -77,6 +77,19 @@ void Avx512WidenRow(const uint32_t* s, int32_t sWidth, const int32_t* columns, u
 // per step by one byte permute wherever their sources lie within 64 bytes
 // (a picture narrowed up to four times), the others one by one.
 void ScalarPickRow(const uint8_t* s, const int32_t* columns, uint8_t* d, int32_t width);
+// The AVX2 pick, sixteen columns per group, planned once per mapping: a
+// group whose sources lie within 64 bytes takes one to four 16-byte loads
+// and byte shuffles; any other is picked one by one. Avx2PickRow writes 16
+// bytes for every group, past width in the last one.
+struct PickGroup
+{
+    int32_t base;   // the first byte of the loads
+    int32_t loads;  // 0: picked one by one
+    uint8_t control[4][16];
+};
+int32_t PickGroups(int32_t width);
+void Avx2PickPlan(const int32_t* columns, int32_t width, int32_t sWidth, PickGroup* groups);
+void Avx2PickRow(const uint8_t* s, const int32_t* columns, int32_t width, const PickGroup* groups, uint8_t* d);
 void Avx512PickRow(const uint8_t* s, int32_t sWidth, const int32_t* columns, uint8_t* d, int32_t width);
 
 }  // namespace media::convert
