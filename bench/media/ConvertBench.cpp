@@ -122,10 +122,11 @@ void RegisterShown(std::vector<mediabench::Ratio>& ratios, media::CVideoFormatCo
 {
     using Path = media::CVideoFormatConvert::Path;
     const Size d1 = kSizes[1];
-    // The one tile of the live page, larger than the picture: converted and
-    // widened in one pass.
-    for (const Shown& shown :
-         {Shown{"tile16", 316, 196}, Shown{"own-size", d1.width, d1.height}, Shown{"one-tile", 960, 657}}) {
+    // The four tiles of the live page, narrower than the picture; the one
+    // tile, larger than the picture: converted and widened in one pass.
+    const Shown shownSizes[] = {Shown{"tile16", 316, 196}, Shown{"tile4", 477, 325},
+                                Shown{"own-size", d1.width, d1.height}, Shown{"one-tile", 960, 657}};
+    for (const Shown& shown : shownSizes) {
         const std::string tag = std::string("d1-to-") + shown.name;
         const std::string ours = "shown/ours/" + tag, scalar = "shown/scalar/" + tag;
         const std::string point = "shown/swscale-point/" + tag, bilinear = "shown/swscale-fast-bilinear/" + tag;

@@ -273,9 +273,10 @@ __attribute__((target("avx2"))) inline Chroma16 ChromaTerms(__m256i us, __m256i 
     const __m256i lu = _mm256_mullo_epi16(us, _mm256_set1_epi16(kU.b));
     const __m256i lv = _mm256_mullo_epi16(vs, _mm256_set1_epi16(kV.b));
     const __m256i sumLow = _mm256_add_epi16(lu, lv);
-    const __m256i sumHigh = _mm256_sub_epi16(
-        _mm256_add_epi16(_mm256_mulhi_epu16(us, _mm256_set1_epi16(kU.b)), _mm256_mulhi_epu16(vs, _mm256_set1_epi16(kV.b))),
-        Below(sumLow, lu));
+    static_assert(kU.a == 0 && kV.a == 0, "both green factors fit in 16 bits");
+    const __m256i hu = _mm256_mulhi_epu16(us, _mm256_set1_epi16(kU.b));
+    const __m256i hv = _mm256_mulhi_epu16(vs, _mm256_set1_epi16(kV.b));
+    const __m256i sumHigh = _mm256_sub_epi16(_mm256_add_epi16(hu, hv), Below(sumLow, lu));
     const __m256i gl = _mm256_set1_epi16(int16_t(uint16_t(kG & 0xFFFF)));
     const __m256i high = _mm256_sub_epi16(_mm256_set1_epi16(int16_t(kG >> 16)), sumHigh);
     c.g = MakeTerm(_mm256_add_epi16(high, Below(gl, sumLow)), _mm256_sub_epi16(gl, sumLow));
