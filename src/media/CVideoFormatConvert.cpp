@@ -300,7 +300,7 @@ void CVideoFormatConvert::NarrowRows(const uint8_t* y, int32_t yStride, const ui
     const convert::PickGroup* chromaPlan = nullptr;
     if (m_path == Path::Avx2) {
         const PlanKey key{w, outWidth, area.left, count};
-        if (!(key == m_planKey)) {
+        if (key != m_planKey) {
             m_plans.resize(2 * std::size_t(convert::PickGroups(count)));
             convert::Avx2PickPlan(columns, count, w, m_plans.data());
             convert::Avx2PickPlan(chromaColumns, count, (w + 1) / 2, m_plans.data() + convert::PickGroups(count));

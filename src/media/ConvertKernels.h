@@ -79,8 +79,9 @@ void Avx512WidenRow(const uint32_t* s, int32_t sWidth, const int32_t* columns, u
 void ScalarPickRow(const uint8_t* s, const int32_t* columns, uint8_t* d, int32_t width);
 // The AVX2 pick, sixteen columns per group, planned once per mapping: a
 // group whose sources lie within 64 bytes takes one to four 16-byte loads
-// and byte shuffles; any other is picked one by one. Avx2PickRow writes 16
-// bytes for every group, past width in the last one.
+// and byte shuffles; any other is picked one by one. A shuffled group is
+// written as 16 bytes, past width in the last one, so d needs room for
+// PickGroups(width) * 16 bytes.
 struct PickGroup
 {
     int32_t base;   // the first byte of the loads
