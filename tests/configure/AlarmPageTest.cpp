@@ -68,12 +68,13 @@ class AlarmPage : public ::testing::Test {
     if (defaults) page->DefaultResponse();
     else page->ShowSubItem(tag);
     ASSERT_FALSE(frame.queries.isEmpty());
-    page->ConfigureQuerySent();
+    page->ConfigureQuerySent(frame.queries.last().items);
     for (int id : frame.queries.last().items) {
       const auto item = store.item(static_cast<uint16_t>(id));
       const QByteArray& bytes = defaults ? item.factory : item.current;
-      page->TakeReplyItem(id, reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<int>(bytes.size()),
-                          item.elementCount);
+      const int size = static_cast<int>(bytes.size());
+      page->TakeReplyItem(id, reinterpret_cast<const uint8_t*>(bytes.constData()), size, item.elementCount,
+                          item.elementCount ? size / item.elementCount : 0);
     }
     page->TakeReplyEnd(defaults, true);
   }
