@@ -281,6 +281,21 @@ TEST_F(AlarmPage, CountsAbove32AreTakenAs32) {
   }
 }
 
+// A schedule sub-page built from a reply that held no schedule of its own
+// sends nothing, and says the save failed.
+TEST_F(AlarmPage, ASaveWithoutItsScheduleIsTold) {
+  Make();
+  page->ShowSubItem(17);
+  page->ConfigureQuerySent({1286});
+  const QByteArray sensors = store.item(1284).current;
+  page->TakeReplyItem(1284, reinterpret_cast<const uint8_t*>(sensors.constData()), static_cast<int>(sensors.size()),
+                      store.item(1284).elementCount, 1344);
+  page->TakeReplyEnd(false, true);
+  frame.saveFailures = 0;
+  EXPECT_TRUE(Save().isEmpty());
+  EXPECT_EQ(frame.saveFailures, 1);
+}
+
 TEST_F(AlarmPage, SchedulesKeepEachSourcesEditUntilSave) {
   Make();
   Show(19);
