@@ -384,11 +384,13 @@ bool ConfigureView::SaveConfigureItem(const uint8_t* data, int length) {
     else SaveConfigureFailed();
     return false;
   }
-  // Nothing the recorder did not deliver whole goes back to it.
-  const auto beyond = m_page ? m_page->replyLedger().firstBeyondReply({data, static_cast<size_t>(length)})
-                             : std::optional<int>{};
+  // Nothing the recorder did not deliver whole goes back to it: neither a
+  // page's item nor the presets and cruises the frame read itself.
+  const std::span<const uint8_t> block{data, static_cast<size_t>(length)};
+  auto beyond = m_page ? m_page->replyLedger().firstBeyondReply(block) : std::optional<int>{};
+  if (!beyond) beyond = m_ptz.firstNotReadWhole(block, m_router.ptzChannels());
   if (beyond) {
-    qCWarning(lcConfigure) << "save refused: item" << *beyond << "holds more than the recorder's reply delivered";
+    qCWarning(lcConfigure) << "save refused: item" << *beyond << "goes beyond what the recorder delivered whole";
     SaveConfigureFailed();
     return false;
   }
@@ -425,7 +427,7 @@ void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length
       if (route.followUp == ConfigReplyRoute::FollowUp::ShowDetail) ShowDetailView();
       return;
     }
-    case ConfigReplyRoute::Kind::Preset: m_ptz.readPresets(route.channel, payload); return;
+    case ConfigReplyRoute::Kind::Preset: m_ptz.readPresets(route.channel, payload, number); return;
     case ConfigReplyRoute::Kind::Cruise:
       m_ptz.readCruises(route.channel, payload, number);
       pageRefill(route.followUp);
