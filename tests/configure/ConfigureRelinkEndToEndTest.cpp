@@ -230,6 +230,8 @@ struct DeviceChange {
   bool leaves;     // the frame leaves the page
 };
 
+void PrintTo(const DeviceChange& c, std::ostream* os) { *os << c.name; }
+
 const DeviceChange kDeviceChanges[] = {
     {"PortWhileLinked", true, "admin", "secret", false, true},
     {"PortAfterTheLinkWasLost", true, "admin", "secret", true, true},
@@ -308,5 +310,5 @@ TEST_P(ConfigureDeviceChange, ThePageOfOneRecorderIsNeverSavedToAnother) {
   EXPECT_TRUE(second.packetsWith(0x404).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Edits, ConfigureDeviceChange, ::testing::ValuesIn(kDeviceChanges),
+INSTANTIATE_TEST_SUITE_P(DeviceEdits, ConfigureDeviceChange, ::testing::ValuesIn(kDeviceChanges),
                          [](const auto& info) { return std::string(info.param.name); });
