@@ -147,8 +147,15 @@ int32_t Mp4Writer::TakeParameterSet(int32_t type, const uint8_t* unit, uint32_t 
     if (sps) {
         H264HeaderParser parser;
         if (parser.ParseNalu(nalu, int32_t(std::min<uint32_t>(naluLength, INT32_MAX))) == 0) {
-            avcC->Parent()->SetIntegerProperty("width", parser.fSeqParams.crop_width);
-            avcC->Parent()->SetIntegerProperty("height", parser.fSeqParams.crop_height);
+            const uint32_t width = parser.fSeqParams.crop_width, height = parser.fSeqParams.crop_height;
+            avcC->Parent()->SetIntegerProperty("width", width);
+            avcC->Parent()->SetIntegerProperty("height", height);
+            // The track shows the pictures at the size they have, whatever
+            // size the recording was opened with.
+            if (width > 0 && height > 0 && width <= 0xFFFF && height <= 0xFFFF) {
+                VideoTrack()->Trak()->SetFloatProperty("tkhd.width", width);
+                VideoTrack()->Trak()->SetFloatProperty("tkhd.height", height);
+            }
         }
     }
     table->AddEntry(unit, uint16_t(length));
