@@ -15,10 +15,13 @@ constexpr uint32_t kMaxSetSide = 8192;
 }  // namespace
 
 ClipParameterSets ClipParameterSets::Of(const device::CFrame& frame) {
+  return Of(frame.m_pFrameBuffer(), frame.m_iFrameLength());
+}
+
+ClipParameterSets ClipParameterSets::Of(const uint8_t* data, int length) {
   ClipParameterSets sets;
-  const uint8_t* data = frame.m_pFrameBuffer();
-  if (!data || frame.m_iFrameLength() <= 0) return sets;
-  for (const NalCutter::Unit& unit : NalCutter::Cut(data, static_cast<size_t>(frame.m_iFrameLength()))) {
+  if (!data || length <= 0) return sets;
+  for (const NalCutter::Unit& unit : NalCutter::Cut(data, static_cast<size_t>(length))) {
     const uint8_t* nalu = data + unit.offset;
     const auto length = static_cast<int32_t>(unit.length);
     const int32_t type = media::H264HeaderParser::GetNaluType(nalu, length);

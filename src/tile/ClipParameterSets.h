@@ -14,6 +14,7 @@ namespace tile {
 class ClipParameterSets {
  public:
   static ClipParameterSets Of(const device::CFrame& frame);
+  static ClipParameterSets Of(const uint8_t* data, int length);
 
   bool Empty() const { return m_units.empty(); }
   // Every set of this frame is one the clip already holds.

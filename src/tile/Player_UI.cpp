@@ -11,6 +11,7 @@
 #include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
 #include "platform/ViewTag.h"
+#include "tile/ClipParameterSets.h"
 #include "tile/DecodeEngine.h"
 #include "tile/PictureView.h"
 #include "tile/TileCaptionLabel.h"
@@ -289,7 +290,7 @@ void Player_UI::OnVideoDateFormatHead(int32_t, const device::tagBITMAPINFOHEADER
 
 void Player_UI::OnVideoDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp, bool iFrame,
                             int32_t frameIndex) {
-  if (m_recordHeld && iFrame && data && length > 0) ResumeRecording();
+  if (m_recordHeld && iFrame && data && length > 0) ResumeRecording(data, length);
   m_engine->OnVideoDate(channel, data, length, timeStamp, iFrame, frameIndex);
 }
 
@@ -400,18 +401,18 @@ void Player_UI::StartRecord() {
     m_recordHeld = false;
     StopRecordTimer();
     recorder.CloseMP4File();
-  } else if (!OpenClip(true)) {
+  } else if (!OpenClip(true, m_engine->VideoWidth(), m_engine->VideoHeight())) {
     return;
   }
   UpdateInforLable();
 }
 
-bool Player_UI::OpenClip(bool withPreRecord) {
+bool Player_UI::OpenClip(bool withPreRecord, int width, int height) {
   tile::TileRecorder& recorder = m_engine->Recorder();
   const QString path = GetRecordPath();
   if (path.isEmpty()) {
     qCWarning(lcTile) << "no clip: the tile has no record folder";
-  } else if (recorder.CreateMP4File(path, m_engine->VideoWidth(), m_engine->VideoHeight(), withPreRecord)) {
+  } else if (recorder.CreateMP4File(path, width, height, withPreRecord)) {
     StartRecordTimer();
   } else if (recorder.LastOpenLackedRoom()) {
     UpdateInforLable();
@@ -432,11 +433,14 @@ void Player_UI::HoldRecording() {
   qCInfo(lcTile) << "link lost under a recording: clip finished, the recording goes on when video is back";
 }
 
-void Player_UI::ResumeRecording() {
+void Player_UI::ResumeRecording(const uint8_t* keyFrame, int32_t length) {
   m_recordHeld = false;
   // The frames kept from before the outage stay out: the new clip begins
-  // with this key frame.
-  OpenClip(false);
+  // with this key frame, at the size its parameter sets give (the stream
+  // may have changed while the device was away).
+  const tile::ClipParameterSets sets = tile::ClipParameterSets::Of(keyFrame, length);
+  const bool sized = sets.Width() > 0 && sets.Height() > 0;
+  OpenClip(false, sized ? sets.Width() : m_engine->VideoWidth(), sized ? sets.Height() : m_engine->VideoHeight());
   UpdateInforLable();
 }
 

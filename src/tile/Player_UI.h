@@ -158,8 +158,8 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
   void StopRecordTimer();
   void ShowNoDiskSpace();
   void HoldRecording();
-  void ResumeRecording();
-  bool OpenClip(bool withPreRecord);
+  void ResumeRecording(const uint8_t* keyFrame, int32_t length);
+  bool OpenClip(bool withPreRecord, int width, int height);
 
   std::unique_ptr<tile::DecodeEngine> m_engine;
   std::unique_ptr<audio::TileAudio> m_audio;

@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QProcess>
 
-#include <string>
-
 namespace mediatools {
 
 namespace {
@@ -64,9 +62,8 @@ QSize TrackHeaderSize(const QString& path) {
 QSize SampleEntrySize(const QString& path) {
   media::Mp4Reader reader;
   if (reader.Open(QFile::encodeName(path).constData()) != 0 || !reader.Root()) return {};
-  const char* entry = "moov.trak.mdia.minf.stbl.stsd.avc1.";
-  return {int(reader.Root()->GetIntegerProperty((std::string(entry) + "width").c_str())),
-          int(reader.Root()->GetIntegerProperty((std::string(entry) + "height").c_str()))};
+  return {int(reader.Root()->GetIntegerProperty("moov.trak.mdia.minf.stbl.stsd.avc1.width")),
+          int(reader.Root()->GetIntegerProperty("moov.trak.mdia.minf.stbl.stsd.avc1.height"))};
 }
 
 QString ProbeWarnings(const QString& path) {

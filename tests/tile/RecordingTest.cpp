@@ -42,10 +42,12 @@ struct Piece {
 };
 
 // A clip written straight through a recorder from the given frames, 40 ms apart.
-QString RecordPieces(const QString& dir, const std::vector<Piece>& pieces) {
+// The recording is opened at the given picture size, as a tile opens it at
+// the size of the picture it shows.
+QString RecordPieces(const QString& dir, const std::vector<Piece>& pieces, QSize size = QSize(352, 288)) {
   TileRecorder recorder;
   const QString clip = dir + "/clip.mp4";
-  if (!recorder.CreateMP4File(clip, 352, 288)) return {};
+  if (!recorder.CreateMP4File(clip, size.width(), size.height())) return {};
   int64_t ts = kRecordingBase;
   for (const Piece& p : pieces) {
     auto frame = device::CFrame::init(reinterpret_cast<const uint8_t*>(p.bytes.constData()),
@@ -192,7 +194,7 @@ TEST(Recording, AResolutionChangeEndsTheClipAndTheNextBeginsAtItsKeyFrame) {
   for (const Part& part : parts)
     for (size_t i = part.first; i <= part.last; ++i) pieces.push_back({part.f->units[i].bytes, part.f->units[i].key});
   const QString dir = testenv::scratchDir("recsize");
-  ASSERT_FALSE(RecordPieces(dir, pieces).isEmpty());
+  ASSERT_FALSE(RecordPieces(dir, pieces, QSize(d1.width, d1.height)).isEmpty());
 
   const QStringList clips = ClipsOf(dir);
   ASSERT_EQ(clips.size(), int(parts.size())) << clips.join(' ').toStdString();
