@@ -8,6 +8,8 @@ namespace {
 
 constexpr int32_t kIdrSlice = 5;
 constexpr uint32_t kMaxLsbBitsMinus4 = 12;
+constexpr uint32_t kMaxFrameNumBitsMinus4 = 12;
+constexpr uint32_t kMaxCycleLength = 255;  // the parser keeps 256 offsets
 // "ctts" header, version and flags, entry count; 8 bytes an entry.
 constexpr uint64_t kCompositionFixedBytes = 16;
 
@@ -28,14 +30,28 @@ bool PictureOrder::OrderCount(const uint8_t* nalu, int32_t length, int64_t* orde
 {
     const int32_t type = H264HeaderParser::GetNaluType(nalu, length);
     *idr = type == kIdrSlice;
-    if (!m_haveSps || m_sps.pic_order_cnt_type != 0 || m_sps.log2_max_pic_order_cnt_lsb_minus4 > kMaxLsbBitsMinus4)
+    if (!m_haveSps || m_sps.log2_max_frame_num_minus4 > kMaxFrameNumBitsMinus4)
         return false;
+    const uint32_t countType = m_sps.pic_order_cnt_type;
+    if (countType == 0 && m_sps.log2_max_pic_order_cnt_lsb_minus4 > kMaxLsbBitsMinus4)
+        return false;
+    if (countType == 1 && m_sps.pic_order_cnt_cycle_length > kMaxCycleLength)
+        return false;
+    if (countType != 0 && countType != 1)
+        return false;  // type 2: shown in decode order
     H264SliceHeader slice;
     slice.nal_unit_type = uint8_t(type);
     if (H264HeaderParser::ParseSliceHeader(nalu, length, m_sps, slice) != 0 || slice.field_pic_flag)
         return false;
+    const bool reference = (nalu[H264HeaderParser::StartCodeLength(nalu)] & 0x60) != 0;
+    *order = countType == 0 ? TypeZeroCount(slice, *idr, reference) : TypeOneCount(slice, *idr, reference);
+    return true;
+}
+
+int64_t PictureOrder::TypeZeroCount(const H264SliceHeader& slice, bool idr, bool reference)
+{
     const int64_t maxLsb = int64_t(1) << (m_sps.log2_max_pic_order_cnt_lsb_minus4 + 4);
-    if (*idr) {
+    if (idr) {
         m_prevMsb = 0;
         m_prevLsb = 0;
     }
@@ -45,13 +61,39 @@ bool PictureOrder::OrderCount(const uint8_t* nalu, int32_t length, int64_t* orde
         msb += maxLsb;
     else if (lsb > prevLsb && lsb - prevLsb > maxLsb / 2)
         msb -= maxLsb;
-    const bool reference = (nalu[H264HeaderParser::StartCodeLength(nalu)] & 0x60) != 0;
     if (reference) {
         m_prevMsb = msb;
         m_prevLsb = uint32_t(lsb);
     }
-    *order = msb + lsb;
-    return true;
+    return msb + lsb;
+}
+
+int64_t PictureOrder::TypeOneCount(const H264SliceHeader& slice, bool idr, bool reference)
+{
+    const int64_t maxFrameNum = int64_t(1) << (m_sps.log2_max_frame_num_minus4 + 4);
+    int64_t frameNumOffset = 0;
+    if (!idr)
+        frameNumOffset = m_prevFrameNumOffset + (m_prevFrameNum > slice.frame_num ? maxFrameNum : 0);
+    m_prevFrameNumOffset = frameNumOffset;
+    m_prevFrameNum = slice.frame_num;
+    const uint32_t cycle = m_sps.pic_order_cnt_cycle_length;
+    int64_t absFrameNum = cycle != 0 ? frameNumOffset + slice.frame_num : 0;
+    if (!reference && absFrameNum > 0)
+        --absFrameNum;
+    int64_t expected = 0;
+    if (absFrameNum > 0) {
+        int64_t perCycle = 0;
+        for (uint32_t i = 0; i < cycle; ++i)
+            perCycle += m_sps.offset_for_ref_frame[i];
+        const int64_t cycles = (absFrameNum - 1) / cycle;
+        const int64_t inCycle = (absFrameNum - 1) % cycle;
+        expected = cycles * perCycle;
+        for (int64_t i = 0; i <= inCycle; ++i)
+            expected += m_sps.offset_for_ref_frame[i];
+    }
+    if (!reference)
+        expected += m_sps.offset_for_non_ref_pic;
+    return expected + slice.delta_pic_order_cnt[0];
 }
 
 void PictureOrder::NoteSlice(const uint8_t* nalu, int32_t length)

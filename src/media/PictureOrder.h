@@ -9,8 +9,8 @@
 namespace media {
 
 // The order in which a recording's pictures are shown, from the picture
-// order counts of their slices (H.264 picture order count type 0; types 1
-// and 2 are taken as shown in decode order, which type 2 always is), and
+// order counts of their slices (H.264 picture order count types 0 and 1;
+// type 2 pictures are always shown in decode order), and
 // the composition offsets that order gives the samples. Each group of
 // pictures from an IDR picture on is ordered on its own; a sample whose
 // order count is not known is shown where it is decoded.
@@ -59,12 +59,16 @@ private:
         int64_t order = 0;
     };
     bool OrderCount(const uint8_t* nalu, int32_t length, int64_t* order, bool* idr);
+    int64_t TypeZeroCount(const H264SliceHeader& slice, bool idr, bool reference);
+    int64_t TypeOneCount(const H264SliceHeader& slice, bool idr, bool reference);
     std::vector<int64_t> ShownTimes() const;
 
     H264SeqParams m_sps;
     bool m_haveSps = false;
-    int64_t m_prevMsb = 0;
+    int64_t m_prevMsb = 0;  // type 0: of the last reference picture
     uint32_t m_prevLsb = 0;
+    uint32_t m_prevFrameNum = 0;  // type 1: of the last picture
+    int64_t m_prevFrameNumOffset = 0;
     bool m_groupOpen = false;  // the samples since the last group start all have known orders
     int64_t m_groupMax = 0;
     bool m_reorders = false;

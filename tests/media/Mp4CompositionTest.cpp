@@ -28,8 +28,10 @@ Bytes OrderUnit(uint8_t header, const Bytes& payload)
     return unit;
 }
 
-// A baseline 352 x 288 set whose pictures count their order in 6-bit lsbs.
-Bytes OrderSps()
+// A baseline 352 x 288 set whose pictures count their order in 6-bit lsbs
+// (type 0), or by frame number: 6 a reference frame, -4 for a picture that
+// is none, and the delta each slice carries (type 1).
+Bytes OrderSps(bool typeOne = false)
 {
     BitWriter w;
     w.Bits(66, 8);
@@ -37,8 +39,17 @@ Bytes OrderSps()
     w.Bits(30, 8);
     w.UE(0);                     // seq_parameter_set_id
     w.UE(0);                     // log2_max_frame_num_minus4
-    w.UE(0);                     // pic_order_cnt_type
-    w.UE(kOrderLsbBits - 4);     // log2_max_pic_order_cnt_lsb_minus4
+    if (typeOne) {
+        w.UE(1);   // pic_order_cnt_type
+        w.Bits(0, 1);  // delta_pic_order_always_zero_flag
+        w.SE(-4);  // offset_for_non_ref_pic
+        w.SE(0);   // offset_for_top_to_bottom_field
+        w.UE(1);   // num_ref_frames_in_pic_order_cnt_cycle
+        w.SE(6);   // offset_for_ref_frame[0]
+    } else {
+        w.UE(0);                  // pic_order_cnt_type
+        w.UE(kOrderLsbBits - 4);  // log2_max_pic_order_cnt_lsb_minus4
+    }
     w.UE(2);                     // num_ref_frames
     w.Bits(0, 1);                // gaps_in_frame_num_value_allowed_flag
     w.UE(21);                    // pic_width_in_mbs_minus1
@@ -50,15 +61,16 @@ Bytes OrderSps()
     return OrderUnit(0x67, w.Finish());
 }
 
-// I, P or B picture: its frame_num and order count lsb, then filler bits.
+// I, P or B picture (B pictures are no reference): its frame_num and order
+// count lsb (type 0) or delta (type 1), then filler bits.
 struct OrderPicture
 {
     char kind;
     uint32_t frameNum;
-    uint32_t orderLsb;
+    uint32_t order;
 };
 
-Bytes OrderSlice(const OrderPicture& p)
+Bytes OrderSlice(const OrderPicture& p, bool typeOne)
 {
     BitWriter w;
     w.UE(0);                                          // first_mb_in_slice
@@ -67,7 +79,10 @@ Bytes OrderSlice(const OrderPicture& p)
     w.Bits(p.frameNum & 15, 4);
     if (p.kind == 'I')
         w.UE(0);  // idr_pic_id
-    w.Bits(p.orderLsb, kOrderLsbBits);
+    if (typeOne)
+        w.SE(int32_t(p.order));
+    else
+        w.Bits(p.order, kOrderLsbBits);
     w.Bits(0x5A5A5A, 24);
     const uint8_t header = p.kind == 'I' ? 0x65 : p.kind == 'P' ? 0x41 : 0x01;
     return OrderUnit(header, w.Finish());
@@ -75,18 +90,18 @@ Bytes OrderSlice(const OrderPicture& p)
 
 // Writes the pictures as the tile does, 40 ms apart: each I picture with
 // the parameter sets in front. The clip's bytes.
-Bytes WriteOrderClip(const std::string& path, const std::vector<OrderPicture>& pictures)
+Bytes WriteOrderClip(const std::string& path, const std::vector<OrderPicture>& pictures, bool typeOne = false)
 {
     media::Mp4Writer writer;
     if (writer.Open(path.c_str()) != 0)
         return {};
     writer.AddVideoTrack(1000, 40, 352, 288);
     writer.WriteHeader();
-    const Bytes sps = OrderSps();
+    const Bytes sps = OrderSps(typeOne);
     const Bytes pps = OrderUnit(0x68, {0xCE, 0x3C, 0x80});
     uint64_t t = 1000;
     for (const OrderPicture& p : pictures) {
-        const Bytes slice = OrderSlice(p);
+        const Bytes slice = OrderSlice(p, typeOne);
         const int sync = p.kind == 'I' ? 1 : 0;
         if (sync) {
             writer.WriteVideo(sps.data(), uint32_t(sps.size()), t, sync, false, 1000);
@@ -169,6 +184,7 @@ TEST(CompositionOrder, PicturesShownOutOfDecodeOrderGetTheirOffsets)
         const char* name;
         std::vector<OrderPicture> pictures;
         std::vector<uint32_t> counts, offsets;
+        bool typeOne = false;
     };
     // I0 P6 B2 B4 P12 B8 B10: shown one picture late, the P pictures moved
     // behind their B pictures; an IDR picture starts the order anew.
@@ -188,11 +204,18 @@ TEST(CompositionOrder, PicturesShownOutOfDecodeOrderGetTheirOffsets)
         {"one group", group, {1, 1, 2, 1, 2}, {40, 120, 0, 120, 0}},
         {"two groups", twoGroups, {1, 1, 2, 1, 2, 1, 1, 2, 1, 2}, {40, 120, 0, 120, 0, 40, 120, 0, 120, 0}},
         {"lsbs wrapping", wrapping, {28, 1, 2, 1, 2}, {40, 120, 0, 120, 0}},
+        // The same order by frame numbers: 0 6 2 4 12 8 10, the second B
+        // picture of each pair 2 after the first.
+        {"counted by frame number",
+         {{'I', 0, 0}, {'P', 1, 0}, {'B', 2, 0}, {'B', 2, 2}, {'P', 2, 0}, {'B', 3, 0}, {'B', 3, 2}},
+         {1, 1, 2, 1, 2},
+         {40, 120, 0, 120, 0},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = mediatest::ScratchDir("order-b") + "/clip.mp4";
-        ASSERT_TRUE(HasAtom(WriteOrderClip(path, c.pictures), "ctts"));
+        ASSERT_TRUE(HasAtom(WriteOrderClip(path, c.pictures, c.typeOne), "ctts"));
         EXPECT_EQ(OffsetColumn(path, "sampleCount"), c.counts);
         EXPECT_EQ(OffsetColumn(path, "sampleOffset"), c.offsets);
     }
