@@ -145,19 +145,6 @@ std::vector<uint32_t> OffsetColumn(const std::string& path, const char* column)
     return c ? c->Values() : std::vector<uint32_t>{};
 }
 
-// The stream ffmpeg's High-profile encoder makes with two B pictures between
-// references, as some cameras send it.
-std::string BPictureStream()
-{
-    const std::string path = mediatest::ScratchDir("order-source") + "/high.h264";
-    int status = -1;
-    mediatest::Run("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=size=352x288:rate=25 "
-                   "-frames:v 60 -c:v libx264 -preset veryfast -profile:v high -g 25 -bf 2 -pix_fmt yuv420p -f h264 " +
-                       path,
-                   &status);
-    return status == 0 ? path : std::string();
-}
-
 }  // namespace
 
 TEST(CompositionOrder, AStreamInDecodeOrderIsWrittenAsBefore)
@@ -227,8 +214,8 @@ TEST(CompositionOrder, PicturesShownOutOfDecodeOrderGetTheirOffsets)
 TEST(CompositionOrder, AStreamWithBPicturesPlaysInOrder)
 {
     MEDIA_REQUIRE_TOOL("ffprobe");
-    const std::string stream = BPictureStream();
-    ASSERT_FALSE(stream.empty()) << "ffmpeg could not make the B-picture stream";
+    const std::string stream = mediatest::BPictureStreamPath();
+    ASSERT_FALSE(mediatest::ReadFile(stream).empty()) << "ffmpeg could not make the B-picture stream";
     const std::string clip = mediatest::ScratchDir("order-high") + "/clip.mp4";
     const mediatest::ClipInfo info = mediatest::WriteClip(stream, clip, 352, 288);
     ASSERT_EQ(info.samples, 60);
