@@ -55,9 +55,11 @@ void TileRecorder::OnFrame(const device::CFrame& frame) {
 
 void TileRecorder::OnFrame(FramePtr frame) {
   if (!frame) return;
+  const bool keyForClip = frame->m_bIFrame() && m_bRecording.load();
+  const ClipParameterSets sets = keyForClip ? ClipParameterSets::Of(*frame) : ClipParameterSets();
   std::lock_guard<std::mutex> guard(m_RecordLock);
   WriteFrameToRecordList(frame);
-  if (m_bRecording.load()) HandOver(frame);
+  if (m_bRecording.load()) HandOver(frame, keyForClip ? &sets : nullptr);
 }
 
 void TileRecorder::WriteFrameToRecordList(const FramePtr& frame) {
@@ -69,7 +71,7 @@ void TileRecorder::WriteFrameToRecordList(const FramePtr& frame) {
   m_RecordFrameList.push_back(frame);
 }
 
-void TileRecorder::HandOver(const FramePtr& frame) {
+void TileRecorder::HandOver(const FramePtr& frame, const ClipParameterSets* sets) {
   if (!frame->m_bVideoFrame() || frame->m_iFrameLength() <= 0) return;
   if (!m_clipHasKey && !frame->m_bIFrame()) return;  // a clip starts at a key frame
   if (m_writer.QueuedBytes() > kMaxQueuedBytes) {
@@ -79,14 +81,13 @@ void TileRecorder::HandOver(const FramePtr& frame) {
     m_clipHasKey = false;
     return;
   }
-  if (frame->m_bIFrame()) FollowParameterSets(*frame);
+  if (frame->m_bIFrame()) FollowParameterSets(sets ? *sets : ClipParameterSets::Of(*frame));
   m_clipHasKey = true;
   m_iRecordFileSize += frame->m_iFrameLength();
   m_writer.Frame(frame);
 }
 
-void TileRecorder::FollowParameterSets(const device::CFrame& keyFrame) {
-  ClipParameterSets sets = ClipParameterSets::Of(keyFrame);
+void TileRecorder::FollowParameterSets(ClipParameterSets sets) {
   if (sets.Empty()) return;  // the key frame goes on with the clip's sets
   if (m_clipSets.Empty()) {
     m_clipSets = std::move(sets);

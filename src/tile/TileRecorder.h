@@ -68,8 +68,10 @@ class TileRecorder {
  private:
   using FramePtr = std::shared_ptr<const device::CFrame>;
   void WriteFrameToRecordList(const FramePtr& frame);
-  void HandOver(const FramePtr& frame);
-  void FollowParameterSets(const device::CFrame& keyFrame);
+  // sets: those of the frame when it is a key frame, read before the lock
+  // was taken (nullptr: read here).
+  void HandOver(const FramePtr& frame, const ClipParameterSets* sets = nullptr);
+  void FollowParameterSets(ClipParameterSets sets);
 
   mutable std::mutex m_RecordLock;
   std::deque<FramePtr> m_RecordFrameList;
