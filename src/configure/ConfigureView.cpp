@@ -9,6 +9,7 @@
 #include "devices/DeviceItem.h"
 #include "pages/MainViewInterface.h"
 #include "pages/ReplyBytes.h"
+#include "platform/AlertService.h"
 #include "platform/Screen.h"
 #include "platform/ViewFrame.h"
 #include "ui/BaseNSScrollView.h"
@@ -36,7 +37,11 @@ bool ConfigureView::deviceKnown() const { return m_mainView && m_mainView->FindD
 bool ConfigureView::overlayShowing() const { return m_bgView && m_bgView->IsProgressShowing(); }
 
 void ConfigureView::alert(const char* key) {
-  GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString(QString::fromLatin1(key)));
+  platform::AlertRequest request;
+  request.message = GlobalFunctions::GetLocalString(QString::fromLatin1(key));
+  const platform::AlertService::Ticket ticket = platform::AlertService::show(request);
+  // What says the device is offline goes when the device is back.
+  if (qstrcmp(key, "Device_State_Offline") == 0) m_offlineAlerts.push_back(ticket);
 }
 
 // ---- building
@@ -306,11 +311,15 @@ void ConfigureView::openPage(int pageTag) {
 
 void ConfigureView::EnterConfigure() {
   if (!m_mode.requestEnter()) return;
+  // Entered afresh, the pages are read from where the device leads now; an
+  // entry again after a lost link goes on with what they read before.
+  if (!m_reentering) m_enteredAt = deviceAddress();
   if (m_bgView) m_bgView->ShowProgressControl();
   m_mainView->RequestEnterConfigure(m_uuid);
 }
 
 void ConfigureView::LeaveConfigure() {
+  m_enteredAt.reset();
   if (m_mode.leave()) m_mainView->LeaveConfigure(m_uuid);
 }
 
@@ -334,6 +343,7 @@ void ConfigureView::OnEnterConfigureResult(bool result) {
     case Answer::EnterRefused:
       // The page kept for the device cannot be saved any more.
       if (reentered) SetupDeviceUI(m_uuid, 0, m_serverType);
+      m_enteredAt.reset();
       alert("Configure_Enter_Failed");
       return;
     case Answer::SaveSucceeded:
@@ -387,11 +397,13 @@ bool ConfigureView::SaveConfigureItem(const uint8_t* data, int length) {
     else SaveConfigureFailed();
     return false;
   }
-  // Nothing the recorder did not deliver whole goes back to it.
-  const auto beyond = m_page ? m_page->replyLedger().firstBeyondReply({data, static_cast<size_t>(length)})
-                             : std::optional<int>{};
+  // Nothing the recorder did not deliver whole goes back to it: neither a
+  // page's item nor the presets and cruises the frame read itself.
+  const std::span<const uint8_t> block{data, static_cast<size_t>(length)};
+  auto beyond = m_page ? m_page->replyLedger().firstBeyondReply(block) : std::optional<int>{};
+  if (!beyond) beyond = m_ptz.firstNotReadWhole(block, m_router.ptzChannels());
   if (beyond) {
-    qCWarning(lcConfigure) << "save refused: item" << *beyond << "holds more than the recorder's reply delivered whole";
+    qCWarning(lcConfigure) << "save refused: item" << *beyond << "goes beyond what the recorder delivered whole";
     SaveConfigureFailed();
     return false;
   }
@@ -429,7 +441,7 @@ void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length
       if (route.followUp == ConfigReplyRoute::FollowUp::ShowDetail) ShowDetailView();
       return;
     }
-    case ConfigReplyRoute::Kind::Preset: m_ptz.readPresets(route.channel, payload); return;
+    case ConfigReplyRoute::Kind::Preset: m_ptz.readPresets(route.channel, payload, number); return;
     case ConfigReplyRoute::Kind::Cruise:
       m_ptz.readCruises(route.channel, payload, number);
       pageRefill(route.followUp);
@@ -453,6 +465,10 @@ void ConfigureView::linkLost() {
   m_reentering = false;
   // The device's configure mode ended with the link: there is nothing to leave.
   const bool wasInside = m_mode.leave();
+  if (deviceChanged()) {
+    leaveChangedDevice();
+    return;
+  }
   if (overlayShowing()) {
     SetupDeviceUI(m_uuid, 0, m_serverType);
     alert("Application_UI_Operation_Timeout");
@@ -465,11 +481,46 @@ void ConfigureView::linkLost() {
 }
 
 void ConfigureView::linkBack() {
+  withdrawOfflineAlerts();
+  // The link that is back may lead to another recorder or account.
+  if (deviceChanged()) {
+    leaveChangedDevice();
+    return;
+  }
   if (!m_linkLost) return;
   m_linkLost = false;
   if (!m_page) return;
   m_reentering = true;
   EnterConfigure();
+}
+
+DeviceAddress ConfigureView::deviceAddress() const {
+  const DeviceItem* item = m_mainView ? m_mainView->FindDeviceItem(m_uuid) : nullptr;
+  return item ? DeviceAddress::of(*item) : DeviceAddress{};
+}
+
+bool ConfigureView::deviceChanged() const { return m_enteredAt && *m_enteredAt != deviceAddress(); }
+
+// The device's address, port or user was changed: what the pages read and
+// hold is another recorder's or account's, and nothing of it goes to where
+// the device leads now. The frame goes back to the local page, as when the
+// device refuses configure mode again, and reads the capabilities afresh
+// on the next entry.
+void ConfigureView::leaveChangedDevice() {
+  qCInfo(lcConfigure) << "the device's address, port or user changed: its configuration pages are closed";
+  // Configure mode was entered on a link that is gone: nothing to leave.
+  m_mode.leave();
+  m_enteredAt.reset();
+  m_reentering = false;
+  m_capabilitiesUuid.clear();
+  withdrawOfflineAlerts();
+  SetupDeviceUI(m_uuid, 0, m_serverType);
+  alert("Configure_Enter_Failed");
+}
+
+void ConfigureView::withdrawOfflineAlerts() {
+  for (const platform::AlertService::Ticket ticket : std::exchange(m_offlineAlerts, {}))
+    platform::AlertService::withdraw(ticket);
 }
 
 // ---- video and results go to the page on show

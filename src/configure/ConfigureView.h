@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "configure/ConfigureFrameInterface.h"
 #include "configure/records/ConfigReplyRouter.h"
@@ -15,8 +17,11 @@
 #include "configure/records/ConfigureMode.h"
 #include "configure/records/DeviceCapabilities.h"
 #include "configure/records/PtzLists.h"
+#include "devices/DeviceAddress.h"
 #include "pages/DetailPage.h"
 #include "pages/HubConfigurePage.h"
+#include "platform/AlertService.h"
+#include "ui/TileState.h"
 #include "ui/ViewClickDelegate.h"
 
 class MainViewInterface;
@@ -34,8 +39,8 @@ class ConfigureView : public DetailPage,
                       public ViewClickDelegate {
   Q_OBJECT
  public:
-  static constexpr int kLinkLostState = 3;
-  static constexpr int kLinkBackState = 2;
+  static constexpr int kLinkLostState = TileState::kNetworkError;
+  static constexpr int kLinkBackState = TileState::kAllowed;
   static constexpr int kIpCameraServerType = 7;
 
   ConfigureView(const platform::Rect& frame, MainViewInterface& mainView);
@@ -114,6 +119,12 @@ class ConfigureView : public DetailPage,
   bool deviceKnown() const;
   void linkLost();
   void linkBack();
+  // Where the device leads now (its address, port and user), and whether
+  // that is no longer where configure mode was entered.
+  DeviceAddress deviceAddress() const;
+  bool deviceChanged() const;
+  void leaveChangedDevice();
+  void withdrawOfflineAlerts();
 
   MainViewInterface* m_mainView;
   QString m_uuid;
@@ -133,6 +144,11 @@ class ConfigureView : public DetailPage,
   // entered again (m_reentering), without reading the capabilities again.
   bool m_linkLost = false;
   bool m_reentering = false;
+  // Where configure mode was entered afresh (its pages read from there);
+  // none outside configure mode.
+  std::optional<DeviceAddress> m_enteredAt;
+  // The alerts that say the device is offline, withdrawn once it is back.
+  std::vector<platform::AlertService::Ticket> m_offlineAlerts;
   float m_fCfgViewWidth = 0;
   float m_fColorViewHeight = 0;
 

@@ -18,13 +18,12 @@
 #include "ui/ComboItem.h"
 #include "ui/GlobalFunctions.h"
 #include "ui/NSColorView.h"
+#include "ui/TileState.h"
 
 namespace {
 constexpr double kLineHeight = 40;
 constexpr double kMotionControlHeight = 30;
 constexpr int kSensitivities = 8;
-constexpr int kAreaTileAllowed = 2;  // the tile state of a link that is back
-
 }  // namespace
 
 MotionAreaDialog::MotionAreaDialog(const platform::Rect& frame, AlarmDialogHost& host, Areas& areas, int channel)
@@ -148,7 +147,7 @@ void MotionAreaDialog::Stop() {
 
 void MotionAreaDialog::UpdatePlayerState(int state) {
   if (m_stopped || !m_player) return;
-  if (state == kAreaTileAllowed) {
+  if (state == TileState::kAllowed) {
     m_player->UpdatePlayerState(state);
     requestLive();
     return;

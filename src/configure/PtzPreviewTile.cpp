@@ -6,10 +6,7 @@
 #include "platform/ViewFrame.h"
 #include "tile/Player_UI.h"
 #include "ui/NSColorView.h"
-
-namespace {
-constexpr int kPreviewTileAllowed = 2;  // the tile state of a link that is back
-}
+#include "ui/TileState.h"
 
 BaseActionButton* PtzPreviewTile::padKey(int tag) const { return m_pad ? m_pad->key(tag) : nullptr; }
 
@@ -89,7 +86,7 @@ void PtzPreviewTile::switchChannel(int channel) {
 void PtzPreviewTile::updateState(int state) {
   Player_UI* tile = lockedPlayer();
   if (!tile) return;
-  if (state != kPreviewTileAllowed) {
+  if (state != TileState::kAllowed) {
     tile->ReleaseAllResouse();
     tile->UpdatePlayerState(state);
     return;

@@ -220,8 +220,10 @@ void ROV3PTZItemView::SaveAdvance() {
     m_Parent()->SaveConfigureFailed();
     return;
   }
-  m_Parent()->SaveConfigureItem(block->data(), static_cast<int>(block->size()));
-  GlobalFunctions::SetNeedRequestPtz(1);
+  // Nothing changed on the device when the frame refused the block.
+  if (m_Parent()->SaveConfigureItem(block->data(), static_cast<int>(block->size()))) {
+    GlobalFunctions::SetNeedRequestPtz(1);
+  }
 }
 
 void ROV3PTZItemView::PresetResponse(int tag) { InitPresetUI(tag - kSetButtonBase); }

@@ -15,13 +15,12 @@
 #include "device/ServerBase.h"
 #include "platform/DelayedCall.h"
 #include "platform/TimeFormat.h"
+#include "ui/TileState.h"
 
 #include <QThread>
 
 namespace {
 enum MessageCode { kDiscoveryFailed = 1, kLoginSucceeded, kLoginFailed, kLoginNoRight, kNetworkError };
-enum TileState { kTileClear = 0, kTileNoRight = 1, kTileAllowed = 2, kTileNetworkError = 3, kTileOffline = 4,
-                 kTileRequesting = 5, kTileNewName = 7 };
 constexpr int kDeletedOp = 2;
 constexpr uint32_t kUnknownRights = device::UserAuthority::kBeforeLogin;
 constexpr uint64_t kAllChannels = ~uint64_t{0};
@@ -84,7 +83,7 @@ void DeviceHub::ConnectAtom_MessageCode(const QString& uuid, int code) {
 void DeviceHub::HandleMessageCode(DeviceItem* item, int code) {
   switch (code) {
     case kDiscoveryFailed:
-      failed(item, kTileOffline, "SERVER_CODE_HTTP_ERROR ip=%1 name=%2",
+      failed(item, TileState::kOffline, "SERVER_CODE_HTTP_ERROR ip=%1 name=%2",
              "%1 (%2) could not be reached at its web port; trying again in %3 s");
       break;
     case kLoginSucceeded:
@@ -92,7 +91,7 @@ void DeviceHub::HandleMessageCode(DeviceItem* item, int code) {
       item->setM_bConnected(true);
       RefreshServerListTable();
       if (m_live) m_live->PlayPageChannel(item->m_strDeviceUUID());
-      linkStateToPages(item->m_strDeviceUUID(), kTileAllowed);
+      linkStateToPages(item->m_strDeviceUUID(), TileState::kAllowed);
       break;
     case kLoginFailed:
       item->setM_bConnected(false);
@@ -106,7 +105,7 @@ void DeviceHub::HandleMessageCode(DeviceItem* item, int code) {
       RefreshServerListTable();
       break;
     case kNetworkError:
-      failed(item, kTileNetworkError, "SERVER_CODE_NETWORK_ERROE ip=%1 name=%2",
+      failed(item, TileState::kNetworkError, "SERVER_CODE_NETWORK_ERROE ip=%1 name=%2",
              "%1 (%2): the connection failed or was lost; trying again in %3 s");
       break;
     default:
@@ -131,7 +130,8 @@ void DeviceHub::failed(DeviceItem* item, int liveState, const char* logFormat, c
 // device itself), as 3 when lost and 2 when logged in again; the playback
 // page of its own device only, with the tiles' lost-link state.
 void DeviceHub::linkStateToPages(const QString& uuid, int tileState) {
-  if (m_configure) m_configure->UpdatePlayerChannel(uuid, tileState == kTileAllowed ? kTileAllowed : kTileNetworkError);
+  const int frameState = tileState == TileState::kAllowed ? TileState::kAllowed : TileState::kNetworkError;
+  if (m_configure) m_configure->UpdatePlayerChannel(uuid, frameState);
   if (HubPlaybackPage* page = playbackPageOf(uuid)) page->UpdatePlayerChannel(tileState);
 }
 
@@ -191,18 +191,18 @@ void DeviceHub::ServerListView_Delegate_Device_Add(DeviceItem* item) { ConnectDe
 void DeviceHub::ServerListView_Delegate_Device_Modify(DeviceItem* item, bool reConnect) {
   if (!item) return;
   if (!reConnect) {
-    if (m_live) m_live->UpdateDeviceName(item->m_strDeviceUUID(), item->m_strDeviceName(), kTileNewName);
+    if (m_live) m_live->UpdateDeviceName(item->m_strDeviceUUID(), item->m_strDeviceName(), TileState::kNewName);
     return;
   }
   cancelRetry(item);
   // A fresh connection object: nothing of the old address or password can
   // report any more.
   item->ResetDeviceAtom();
-  if (m_live) m_live->UpdatePlayerChannel(item->m_strDeviceUUID(), 0, kTileClear);
+  if (m_live) m_live->UpdatePlayerChannel(item->m_strDeviceUUID(), 0, TileState::kClear);
   const bool wasConnected = item->m_bConnected();
   item->setM_bConnected(false);
   // The old link is gone as surely as a broken one.
-  if (wasConnected) linkStateToPages(item->m_strDeviceUUID(), kTileNetworkError);
+  if (wasConnected) linkStateToPages(item->m_strDeviceUUID(), TileState::kNetworkError);
   RefreshServerListTable();
   ConnectDevice(item);
 }
@@ -213,7 +213,7 @@ void DeviceHub::ServerListView_Delegate_Device_Delete(DeviceItem* item) {
   item->m_pDeviceAtom()->DisConnectServer();
   item->m_pDeviceAtom()->setM_pDelegate(nullptr);
   item->setM_bConnected(false);
-  if (m_live) m_live->UpdatePlayerChannel(item->m_strDeviceUUID(), 0, kTileClear);
+  if (m_live) m_live->UpdatePlayerChannel(item->m_strDeviceUUID(), 0, TileState::kClear);
   if (item->m_strDeviceUUID() == m_currentUUID) m_currentUUID.clear();
   if (m_shell) m_shell->SetupOpenPage(item, kDeletedOp);
 }
@@ -373,13 +373,13 @@ void DeviceHub::RequestLive(const QString& uuid, int32_t channel) {
   // A device that is not logged in keeps its tiles' off-line state.
   if (!s || !item->m_bConnected() || !liveChannelUsable(channel)) return;
   if (!(GetUserAuthority(uuid) & kRightRemoteLive)) {
-    if (m_live) m_live->OnChannelState(uuid, channel, kTileNoRight);
+    if (m_live) m_live->OnChannelState(uuid, channel, TileState::kNoRight);
     return;
   }
   const bool allowed = (GetLiveAuthority(uuid) >> (channel % 64)) & 1u;
-  if (m_live) m_live->OnChannelState(uuid, channel, allowed ? kTileAllowed : kTileNoRight);
+  if (m_live) m_live->OnChannelState(uuid, channel, allowed ? TileState::kAllowed : TileState::kNoRight);
   if (!allowed) return;
-  if (m_live) m_live->OnChannelState(uuid, channel, kTileRequesting);
+  if (m_live) m_live->OnChannelState(uuid, channel, TileState::kRequesting);
   s->RequestLive(uint32_t{1} << channel);
 }
 

@@ -211,6 +211,10 @@ int32_t Mp4Atom::CreateProperties()
         AddVersionAndFlags();
         AddProperty(K::kInteger, 4, "entryCount");
         AddTable("entries", {"sampleCount", "sampleDelta"});
+    } else if (Is(t, "ctts")) {
+        AddVersionAndFlags();
+        AddProperty(K::kInteger, 4, "entryCount");
+        AddTable("entries", {"sampleCount", "sampleOffset"});
     } else if (Is(t, "stsz")) {
         AddVersionAndFlags();
         AddProperty(K::kInteger, 4, "sampleSize");

@@ -45,6 +45,8 @@ int32_t Mp4Writer::Open(const char* path)
     m_lastVideoTimestamp = 0;
     m_videoTrackIndex = -1;
     m_full = false;
+    m_decodeTime = 0;
+    m_order.Reset();
     m_movie.root = std::make_shared<Mp4Atom>("root");
     m_movie.root->Generate();
     const uint64_t now = Now1904();
@@ -149,6 +151,7 @@ int32_t Mp4Writer::TakeParameterSet(int32_t type, const uint8_t* unit, uint32_t 
         if (parser.ParseNalu(nalu, int32_t(std::min<uint32_t>(naluLength, INT32_MAX))) == 0) {
             avcC->Parent()->SetIntegerProperty("width", parser.fSeqParams.crop_width);
             avcC->Parent()->SetIntegerProperty("height", parser.fSeqParams.crop_height);
+            m_order.SetSequence(parser.fSeqParams);
         }
     }
     table->AddEntry(unit, uint16_t(length));
@@ -199,6 +202,8 @@ int32_t Mp4Writer::WriteVideo(const uint8_t* data, uint32_t length, uint64_t tim
             return TakeParameterSet(type, unit, unitLength, data, length);
         if (!AppendUnit(unit, unitLength))
             return 0;
+        if (type >= 1 && type <= 5)
+            m_order.NoteSlice(data, int32_t(std::min<uint32_t>(length, INT32_MAX)));
         result = int32_t(std::min<uint32_t>(unitLength, INT32_MAX));
     }
     if (endOfSample || m_used >= kSampleCutBytes) {
@@ -213,6 +218,7 @@ uint64_t Mp4Writer::IndexBytesBound(uint32_t moreSamples) const
     uint64_t bytes = kMovieFixedBytes + kIndexMargin;
     for (const auto& track : m_movie.tracks)
         bytes += track->IndexBytesBound(moreSamples);
+    bytes += m_order.CompositionBytesBound(moreSamples);
     for (const char* entries : {"sequenceEntries", "pictureEntries"}) {
         if (const Mp4SizeTableProperty* sets = ParameterSets(entries)) {
             for (uint32_t i = 0; i < sets->EntryCount(); ++i) {
@@ -246,6 +252,7 @@ int32_t Mp4Writer::WritePendingSample(uint64_t timestamp, uint32_t timeScale)
         m_full = true;
         m_used = 0;
         m_sampleIsSync = false;
+        m_order.SampleDropped();
         return mp4err::kShortWrite;
     }
     int64_t duration = m_lastVideoTimestamp == 0 ? 0 : int64_t(timestamp - m_lastVideoTimestamp);
@@ -261,6 +268,16 @@ int32_t Mp4Writer::WritePendingSample(uint64_t timestamp, uint32_t timeScale)
     const int32_t result = track->WriteSample(m_movie.file.get(), m_sample.data(), m_used, uint64_t(duration), m_sampleIsSync);
     if (result == mp4err::kOk && m_sampleIsSync)
         ++m_syncSamplesWritten;
+    // The order follows the samples the track holds (a chunk written short
+    // takes its samples out again).
+    if (result == mp4err::kOk) {
+        m_decodeTime += uint64_t(duration);
+        m_order.Truncate(track->GetSampleCount() - 1);
+        m_order.SampleWritten(m_decodeTime);
+    } else {
+        m_order.SampleDropped();
+        m_order.Truncate(track->GetSampleCount());
+    }
     // A sample that could not be written is dropped rather than merged with
     // the next picture.
     m_used = 0;
@@ -283,6 +300,7 @@ int32_t Mp4Writer::Finish()
             longest = std::max(longest, int64_t(track->GetDuration()) * 1000 / int64_t(scale));
     }
     m_movie.root->SetIntegerProperty("moov.mvhd.duration", uint64_t(longest));
+    AddCompositionOffsets();
     bool afterMdat = false;
     for (const auto& child : m_movie.root->Children()) {
         if (!child)
@@ -302,6 +320,30 @@ int32_t Mp4Writer::Finish()
     if (!GiveBackRoom() && firstError == mp4err::kOk)
         firstError = mp4err::kShortWrite;
     return firstError;
+}
+
+void Mp4Writer::AddCompositionOffsets()
+{
+    Mp4TrackPtr track = VideoTrack();
+    if (!track)
+        return;
+    m_order.Truncate(track->GetSampleCount());  // samples of a chunk written short were dropped
+    const PictureOrder::Runs runs = m_order.CompositionOffsets();
+    if (runs.empty())
+        return;  // shown in decode order: no table
+    // After "stts", where readers look for it first.
+    Mp4AtomPtr ctts = track->Trak()->AddChildAtom("mdia.minf.stbl.ctts", 2);
+    if (!ctts)
+        return;
+    auto counts = ctts->FindTableColumn("entries", "sampleCount");
+    auto offsets = ctts->FindTableColumn("entries", "sampleOffset");
+    if (!counts || !offsets)
+        return;
+    for (const auto& [count, offset] : runs) {
+        counts->Append(count);
+        offsets->Append(offset);
+    }
+    ctts->SetIntegerProperty("entryCount", uint32_t(runs.size()));
 }
 
 bool Mp4Writer::GiveBackRoom()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Mp4Movie.h"
+#include "PictureOrder.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +14,9 @@ class Mp4SizeTableProperty;
 // Turns a stream of Annex B H.264 NAL units into an MP4 recording of one
 // video track: parameter sets go to the decoder configuration, the other
 // units of one picture become one sample with 4-byte length prefixes, and
-// Finish writes the movie header after the last chunk.
+// Finish writes the movie header after the last chunk. Where the pictures
+// are shown in another order than they are decoded (B pictures), the track
+// gets composition offsets ("ctts") from their picture order counts.
 class Mp4Writer
 {
 public:
@@ -62,6 +65,7 @@ private:
     bool KeepRoom(uint32_t sampleBytes);
     bool GiveBackRoom();
     Mp4SizeTableProperty* ParameterSets(const char* entries) const;
+    void AddCompositionOffsets();
 
     std::vector<uint8_t> m_sample;  // capacity kept across samples and recordings
     uint32_t m_used = 0;
@@ -70,6 +74,8 @@ private:
     uint64_t m_lastVideoTimestamp = 0;
     int32_t m_videoTrackIndex = -1;
     bool m_full = false;
+    uint64_t m_decodeTime = 0;  // of the last sample written, in track units
+    PictureOrder m_order;
     Mp4Movie m_movie;
 };
 

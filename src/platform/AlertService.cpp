@@ -11,6 +11,7 @@ namespace {
 struct Pending {
   AlertRequest request;
   AlertReply reply;
+  AlertService::Ticket ticket = 0;
 };
 
 struct State {
@@ -18,6 +19,8 @@ struct State {
   std::deque<Pending> waiting;
   bool open = false;
   AlertReply openReply;
+  AlertService::Ticket openTicket = 0;
+  AlertService::Ticket lastTicket = 0;
   int openCancel = kAlertDefault;
   // Tells answers of the open alert from late answers of an older one.
   quint64 serial = 0;
@@ -55,6 +58,7 @@ void openNext() {
   s.waiting.pop_front();
   s.open = true;
   s.openReply = std::move(next.reply);
+  s.openTicket = next.ticket;
   s.openCancel = next.request.alternateButton.isEmpty() ? kAlertDefault : kAlertAlternate;
   const quint64 serial = ++s.serial;
   presenter().present(next.request, [serial](int answer) { answered(serial, answer); });
@@ -62,8 +66,23 @@ void openNext() {
 
 }  // namespace
 
-void AlertService::show(const AlertRequest& request, AlertReply reply) {
-  state().waiting.push_back({request, std::move(reply)});
+AlertService::Ticket AlertService::show(const AlertRequest& request, AlertReply reply) {
+  State& s = state();
+  const Ticket ticket = ++s.lastTicket;
+  s.waiting.push_back({request, std::move(reply), ticket});
+  openNext();
+  return ticket;
+}
+
+void AlertService::withdraw(Ticket ticket) {
+  State& s = state();
+  std::erase_if(s.waiting, [ticket](const Pending& p) { return p.ticket == ticket; });
+  if (!s.open || s.openTicket != ticket) return;
+  presenter().withdraw();
+  s.open = false;
+  s.openReply = AlertReply();
+  // A late answer of the withdrawn alert finds another serial.
+  ++s.serial;
   openNext();
 }
 

@@ -13,7 +13,14 @@ namespace platform {
 // next opens when the open one is answered.
 class AlertService {
  public:
-  static void show(const AlertRequest& request, AlertReply reply = {});
+  // Names one alert shown, for withdraw(); never 0.
+  using Ticket = quint64;
+
+  static Ticket show(const AlertRequest& request, AlertReply reply = {});
+  // Takes that alert away unanswered, as one that no longer holds true: off
+  // the screen when it is open (the next one opens), out of the queue when
+  // it waits. An alert already answered or withdrawn is left alone.
+  static void withdraw(Ticket ticket);
   static bool isOpen();
   static int waitingCount();
   // Takes every alert down, as when the application quits: the waiting

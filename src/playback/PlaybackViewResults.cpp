@@ -18,6 +18,7 @@
 #include "ui/GlobalFunctions.h"
 #include "ui/NSColorView.h"
 #include "ui/TableHeaderItem.h"
+#include "ui/TileState.h"
 
 using platform::Rect;
 using playback::PlaybackChannelRights;
@@ -35,7 +36,6 @@ constexpr double kBarRightInset = 5;
 constexpr double kRulerLineWidth = 2;
 constexpr double kRulerGap = 3;
 constexpr int32_t kLastErrorReported = 1002;
-constexpr int kTileAllowed = 2;  // the tile state of a link that is back
 
 QWidget* newPane(const Rect& frame, QWidget* parent) {
   auto* pane = new NSColorView(frame);
@@ -164,7 +164,7 @@ void PlaybackView::OnQuertyLastError(int32_t errorCode) {
 // shows the lost link and plays on once the device is back.
 void PlaybackView::UpdatePlayerChannel(int state) {
   if (m_remote) m_remote->UpdatePlayerState(state);
-  if (state == kTileAllowed || !m_frameView || !m_frameView->IsProgressShowing()) return;
+  if (state == TileState::kAllowed || !m_frameView || !m_frameView->IsProgressShowing()) return;
   m_frameView->HideProgressControl();
   ShowAlert("Device_State_Offline");
 }

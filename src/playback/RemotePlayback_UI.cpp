@@ -14,6 +14,7 @@
 #include "ui/BaseNSSlider.h"
 #include "ui/GlobalFunctions.h"
 #include "ui/NSColorView.h"
+#include "ui/TileState.h"
 
 using platform::Rect;
 
@@ -22,7 +23,6 @@ constexpr double kRemoteBandHeight = 40;
 constexpr double kBarHeight = 60;
 constexpr double kLabelWidth = 200;
 constexpr double kRemoteButtonWidth = 90;
-constexpr int kRemoteTileAllowed = 2;  // the tile state of a link that is back
 }  // namespace
 
 RemotePlayback_UI::RemotePlayback_UI(const Rect& frame, int64_t begin, int64_t end, int channel,
@@ -131,7 +131,7 @@ void RemotePlayback_UI::Slider_Release(int32_t value, BaseNSSlider* /*view*/) {
 
 void RemotePlayback_UI::UpdatePlayerState(int state) {
   if (!m_pPlayer) return;
-  if (state != kRemoteTileAllowed) {
+  if (state != TileState::kAllowed) {
     m_pPlayer->ReleaseAllResouse();
     m_waitHeader = true;
     m_linkLost = true;

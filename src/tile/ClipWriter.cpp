@@ -25,6 +25,8 @@ ClipWriter::Opened ClipWriter::Open(const QString& path, int width, int height) 
     return Opened::CannotOpen;
   }
   m_path = path;
+  m_width = width;
+  m_height = height;
   m_writer->AddVideoTrack(kTimeScale, 40, static_cast<uint16_t>(width), static_cast<uint16_t>(height));
   if (m_writer->WriteHeader() != 0) {
     qCWarning(lcTile) << "no room on the disk for clip" << path;

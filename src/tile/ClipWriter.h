@@ -36,6 +36,8 @@ class ClipWriter {
   // clip that met a failure before holding any picture is removed.
   bool Finish();
   const QString& Path() const { return m_path; }
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
   bool Failed() const { return m_failed; }
 
  private:
@@ -45,6 +47,8 @@ class ClipWriter {
   std::unique_ptr<media::Mp4Writer> m_writer;
   std::unique_ptr<media::H264HeaderParser> m_parser;
   QString m_path;
+  int m_width = 0;
+  int m_height = 0;
   bool m_failed = false;
   bool m_wroteFrame = false;
   bool m_unitRefused = false;

@@ -1,5 +1,11 @@
 #include "tile/ClipWriterThread.h"
 
+#include "tile/TilePaths.h"
+#include "tile/TileLog.h"
+
+#include <QFileInfo>
+#include <ctime>
+
 namespace tile {
 
 ClipWriterThread::~ClipWriterThread() {
@@ -32,6 +38,14 @@ void ClipWriterThread::Frame(std::shared_ptr<const device::CFrame> frame) {
 void ClipWriterThread::End() {
   Job job;
   job.end = true;
+  Push(std::move(job));
+}
+
+void ClipWriterThread::Roll(int width, int height) {
+  Job job;
+  job.roll = true;
+  job.width = width;
+  job.height = height;
   Push(std::move(job));
 }
 
@@ -80,19 +94,44 @@ void ClipWriterThread::Do(Job& job) {
     m_clip = std::move(job.clip);
     m_failureTold = false;
   } else if (job.frame) {
-    if (m_clip && !m_clip->WriteFrame(*job.frame) && !m_failureTold) {
-      m_failureTold = true;
-      std::function<void()> sink;
-      {
-        std::lock_guard<std::mutex> guard(m_lock);
-        sink = m_failureSink;
-      }
-      if (sink) sink();
-    }
+    if (m_clip && !m_clip->WriteFrame(*job.frame)) TellFailure();
+  } else if (job.roll) {
+    RollClip(job.width, job.height);
   } else if (job.end && m_clip) {
     m_clip->Finish();
     m_clip.reset();
   }
+}
+
+void ClipWriterThread::RollClip(int width, int height) {
+  if (!m_clip) return;  // the clip failed before: nothing goes on
+  const QString folder = QFileInfo(m_clip->Path()).path() + "/";
+  if (width <= 0 || height <= 0) {
+    width = m_clip->Width();
+    height = m_clip->Height();
+  }
+  m_clip->Finish();
+  m_clip.reset();
+  auto next = std::make_unique<ClipWriter>();
+  const QString path = TilePaths::NextFreeClipPath(folder, static_cast<int64_t>(std::time(nullptr)));
+  if (next->Open(path, width, height) != ClipWriter::Opened::Yes) {
+    qCWarning(lcTile) << "the recording cannot go on in a new clip" << path;
+    TellFailure();
+    return;
+  }
+  m_clip = std::move(next);
+  m_failureTold = false;
+}
+
+void ClipWriterThread::TellFailure() {
+  if (m_failureTold) return;
+  m_failureTold = true;
+  std::function<void()> sink;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    sink = m_failureSink;
+  }
+  if (sink) sink();
 }
 
 }  // namespace tile

@@ -33,6 +33,10 @@ class ClipWriterThread {
   void Frame(std::shared_ptr<const device::CFrame> frame);
   // Finishes the clip begun last.
   void End();
+  // Finishes the clip being written and goes on in a new one in its folder,
+  // named after the second it begins in, of the given picture size (the
+  // old clip's where 0). A new clip that cannot be opened is a failure.
+  void Roll(int width, int height);
   // Waits until everything handed over is written and every ended clip finished.
   void WaitUntilWritten();
   // Bytes of frames handed over and not yet written.
@@ -43,10 +47,15 @@ class ClipWriterThread {
     std::unique_ptr<ClipWriter> clip;               // begin this clip
     std::shared_ptr<const device::CFrame> frame;    // or write this frame
     bool end = false;                               // or finish the clip
+    bool roll = false;                              // or go on in a new clip of this size
+    int width = 0;
+    int height = 0;
   };
   void Push(Job job);
   void Run();
   void Do(Job& job);
+  void RollClip(int width, int height);
+  void TellFailure();
 
   mutable std::mutex m_lock;
   std::condition_variable m_wake;

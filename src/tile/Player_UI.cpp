@@ -11,6 +11,7 @@
 #include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
 #include "platform/ViewTag.h"
+#include "tile/ClipParameterSets.h"
 #include "tile/DecodeEngine.h"
 #include "tile/PictureView.h"
 #include "tile/TileCaptionLabel.h"
@@ -221,8 +222,14 @@ void Player_UI::UpdatePlayerState(int32_t state) {
       m_pImageView->show();
       m_pCenterInfoLable->hide();
       break;
-    case 3: ShowStateMessage("MediaPlayer_NetWork_Error"); break;
-    case 4: ShowStateMessage("MediaPlayer_OffLine"); break;
+    case 3:
+      HoldRecording();
+      ShowStateMessage("MediaPlayer_NetWork_Error");
+      break;
+    case 4:
+      HoldRecording();
+      ShowStateMessage("MediaPlayer_OffLine");
+      break;
     case 7: UpdateInforLable(); break;
     default: break;  // 5 (requesting) and unknown states change nothing
   }
@@ -283,6 +290,7 @@ void Player_UI::OnVideoDateFormatHead(int32_t, const device::tagBITMAPINFOHEADER
 
 void Player_UI::OnVideoDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp, bool iFrame,
                             int32_t frameIndex) {
+  if (m_recordHeld && iFrame && data && length > 0) ResumeRecording(data, length);
   m_engine->OnVideoDate(channel, data, length, timeStamp, iFrame, frameIndex);
 }
 
@@ -373,7 +381,7 @@ void Player_UI::CloseFlashLightEffect() {
 
 // ---- recording
 
-bool Player_UI::m_bRecording() const { return m_engine->Recorder().IsRecording(); }
+bool Player_UI::m_bRecording() const { return m_recordHeld || m_engine->Recorder().IsRecording(); }
 
 QString Player_UI::GetCapturePath() const {
   if (m_strCapturePath.isEmpty()) return {};
@@ -389,25 +397,55 @@ QString Player_UI::GetRecordPath() const {
 
 void Player_UI::StartRecord() {
   tile::TileRecorder& recorder = m_engine->Recorder();
-  if (recorder.IsRecording()) {
+  if (m_bRecording()) {
+    m_recordHeld = false;
     StopRecordTimer();
     recorder.CloseMP4File();
-  } else {
-    const QString path = GetRecordPath();
-    if (path.isEmpty()) {
-      qCWarning(lcTile) << "no clip: the tile has no record folder";
-    } else if (recorder.CreateMP4File(path, m_engine->VideoWidth(), m_engine->VideoHeight())) {
-      StartRecordTimer();
-    } else if (recorder.LastOpenLackedRoom()) {
-      UpdateInforLable();
-      ShowNoDiskSpace();
-      return;
-    }
+  } else if (!OpenClip(true, m_engine->VideoWidth(), m_engine->VideoHeight())) {
+    return;
   }
   UpdateInforLable();
 }
 
+bool Player_UI::OpenClip(bool withPreRecord, int width, int height) {
+  tile::TileRecorder& recorder = m_engine->Recorder();
+  const QString path = GetRecordPath();
+  if (path.isEmpty()) {
+    qCWarning(lcTile) << "no clip: the tile has no record folder";
+  } else if (recorder.CreateMP4File(path, width, height, withPreRecord)) {
+    StartRecordTimer();
+  } else if (recorder.LastOpenLackedRoom()) {
+    UpdateInforLable();
+    ShowNoDiskSpace();
+    return false;
+  }
+  return true;
+}
+
+void Player_UI::HoldRecording() {
+  tile::TileRecorder& recorder = m_engine->Recorder();
+  if (!recorder.IsRecording()) return;
+  // The clip is finished now, playable whether or not the device comes
+  // back; the frames still queued for decoding stay out of it.
+  StopRecordTimer();
+  recorder.CloseMP4File();
+  m_recordHeld = true;
+  qCInfo(lcTile) << "link lost under a recording: clip finished, the recording goes on when video is back";
+}
+
+void Player_UI::ResumeRecording(const uint8_t* keyFrame, int32_t length) {
+  m_recordHeld = false;
+  // The frames kept from before the outage stay out: the new clip begins
+  // with this key frame, at the size its parameter sets give (the stream
+  // may have changed while the device was away).
+  const tile::ClipParameterSets sets = tile::ClipParameterSets::Of(keyFrame, length);
+  const bool sized = sets.Width() > 0 && sets.Height() > 0;
+  OpenClip(false, sized ? sets.Width() : m_engine->VideoWidth(), sized ? sets.Height() : m_engine->VideoHeight());
+  UpdateInforLable();
+}
+
 void Player_UI::StopRecord() {
+  m_recordHeld = false;
   StopRecordTimer();
   tile::TileRecorder& recorder = m_engine->Recorder();
   recorder.CloseMP4File();

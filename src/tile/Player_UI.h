@@ -94,11 +94,16 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
   bool GetTalkState() const;
   void OnGetAudioRecordData(const uint8_t* data, int32_t length);
 
-  // Snapshots and recording.
+  // Snapshots and recording. A recording tile whose link is lost (states 3
+  // and 4) finishes its clip and goes on recording in a new clip at the
+  // first key frame once video is back; it counts as recording meanwhile,
+  // until the operator stops it.
   void CaptureBitmap();
   void StartRecord();
   void StopRecord();
   bool m_bRecording() const;
+  // The link is away under a recording: no clip is open, the next key frame opens one.
+  bool RecordingHeld() const { return m_recordHeld; }
   // The snapshot and clip file names for now; empty without a folder.
   QString GetCapturePath() const;
   QString GetRecordPath() const;
@@ -152,6 +157,9 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
   void StartRecordTimer();
   void StopRecordTimer();
   void ShowNoDiskSpace();
+  void HoldRecording();
+  void ResumeRecording(const uint8_t* keyFrame, int32_t length);
+  bool OpenClip(bool withPreRecord, int width, int height);
 
   std::unique_ptr<tile::DecodeEngine> m_engine;
   std::unique_ptr<audio::TileAudio> m_audio;
@@ -178,6 +186,7 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
   bool supportMouse = true;
   bool m_bAreaSet = false;
   bool m_bPlayBack = false;
+  bool m_recordHeld = false;  // recording across a lost link, no clip open
   platform::Point startPoint;
   platform::Rect touchBeforeRect;
   PLAYERMESSAGE* m_pDelegate = nullptr;

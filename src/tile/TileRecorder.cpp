@@ -10,7 +10,7 @@ TileRecorder::TileRecorder() {
 
 TileRecorder::~TileRecorder() { CloseMP4File(); }
 
-bool TileRecorder::CreateMP4File(const QString& path, int width, int height) {
+bool TileRecorder::CreateMP4File(const QString& path, int width, int height, bool withPreRecord) {
   CloseMP4File();
   m_openLackedRoom = false;
   if (path.isEmpty()) return false;
@@ -27,10 +27,12 @@ bool TileRecorder::CreateMP4File(const QString& path, int width, int height) {
   m_clipPath = path;
   m_clipHasKey = false;
   m_dropNoted = false;
+  m_clipSets = ClipParameterSets();
   m_iRecordFileSize = 0;
   m_bRecording = true;
   m_writer.Begin(std::move(clip));
-  for (const FramePtr& frame : m_RecordFrameList) HandOver(frame);
+  if (withPreRecord)
+    for (const FramePtr& frame : m_RecordFrameList) HandOver(frame);
   return true;
 }
 
@@ -43,11 +45,6 @@ void TileRecorder::CloseMP4File() {
 
 void TileRecorder::WaitUntilWritten() { m_writer.WaitUntilWritten(); }
 
-QString TileRecorder::ClipPath() const {
-  std::lock_guard<std::mutex> guard(m_RecordLock);
-  return m_clipPath;
-}
-
 void TileRecorder::OnFrame(const device::CFrame& frame) {
   // The copy is made before the lock is taken; under it, only pointers move.
   FramePtr copy = device::CFrame::init(frame.m_pFrameBuffer(), frame.m_iFrameLength(), frame.m_iFrameChannel(),
@@ -58,9 +55,11 @@ void TileRecorder::OnFrame(const device::CFrame& frame) {
 
 void TileRecorder::OnFrame(FramePtr frame) {
   if (!frame) return;
+  const bool keyForClip = frame->m_bIFrame() && m_bRecording.load();
+  const ClipParameterSets sets = keyForClip ? ClipParameterSets::Of(*frame) : ClipParameterSets();
   std::lock_guard<std::mutex> guard(m_RecordLock);
   WriteFrameToRecordList(frame);
-  if (m_bRecording.load()) HandOver(frame);
+  if (m_bRecording.load()) HandOver(frame, keyForClip ? &sets : nullptr);
 }
 
 void TileRecorder::WriteFrameToRecordList(const FramePtr& frame) {
@@ -72,7 +71,7 @@ void TileRecorder::WriteFrameToRecordList(const FramePtr& frame) {
   m_RecordFrameList.push_back(frame);
 }
 
-void TileRecorder::HandOver(const FramePtr& frame) {
+void TileRecorder::HandOver(const FramePtr& frame, const ClipParameterSets* sets) {
   if (!frame->m_bVideoFrame() || frame->m_iFrameLength() <= 0) return;
   if (!m_clipHasKey && !frame->m_bIFrame()) return;  // a clip starts at a key frame
   if (m_writer.QueuedBytes() > kMaxQueuedBytes) {
@@ -82,9 +81,26 @@ void TileRecorder::HandOver(const FramePtr& frame) {
     m_clipHasKey = false;
     return;
   }
+  if (frame->m_bIFrame()) FollowParameterSets(sets ? *sets : ClipParameterSets::Of(*frame));
   m_clipHasKey = true;
   m_iRecordFileSize += frame->m_iFrameLength();
   m_writer.Frame(frame);
+}
+
+void TileRecorder::FollowParameterSets(ClipParameterSets sets) {
+  if (sets.Empty()) return;  // the key frame goes on with the clip's sets
+  if (m_clipSets.Empty()) {
+    m_clipSets = std::move(sets);
+    return;
+  }
+  if (sets.Within(m_clipSets)) return;
+  // The clip's configuration cannot describe these pictures: the clip ends
+  // here and the next one begins with this key frame, at its own size.
+  qCInfo(lcTile) << "new parameter sets in the recording of" << m_clipPath << "- next clip at" << sets.Width() << "x"
+                 << sets.Height();
+  m_writer.Roll(sets.Width(), sets.Height());
+  m_clipSets = std::move(sets);
+  m_iRecordFileSize = 0;
 }
 
 void TileRecorder::ReleaseRecordFrameList() {

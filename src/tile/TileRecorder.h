@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/CFrame.h"
+#include "tile/ClipParameterSets.h"
 #include "tile/ClipWriterThread.h"
 
 #include <QString>
@@ -16,6 +17,9 @@ namespace tile {
 // every frame in (OnFrame); the main thread opens and closes clips. The
 // frames since the last key frame are kept, so every clip starts with a key
 // frame; non-key frames before a clip's first key frame are never written.
+// A key frame that brings parameter sets other than the clip's (the stream
+// changed its resolution) ends the clip, and the next clip, in the same
+// folder, begins with that key frame.
 // The recorder's lock, which the decode thread takes for every frame, only
 // guards handing frames over: the clips are written and finished on the
 // recorder's writer thread.
@@ -34,9 +38,10 @@ class TileRecorder {
   TileRecorder& operator=(const TileRecorder&) = delete;
 
   // Main thread. Ends an open clip, then opens a clip at path (its folder
-  // made first) and hands the pre-record list over to it; false when the
-  // file cannot be opened, or the disk has no room for it.
-  bool CreateMP4File(const QString& path, int width, int height);
+  // made first) and hands the pre-record list over to it (or, with
+  // withPreRecord false, lets it begin at the next key frame); false when
+  // the file cannot be opened, or the disk has no room for it.
+  bool CreateMP4File(const QString& path, int width, int height, bool withPreRecord = true);
   // Ends the clip if one is open; it is finished on the writer thread.
   void CloseMP4File();
   // Waits until every frame handed over is written and every ended clip finished.
@@ -44,7 +49,6 @@ class TileRecorder {
   bool IsRecording() const { return m_bRecording.load(); }
   // The last CreateMP4File failed for want of room on the disk.
   bool LastOpenLackedRoom() const { return m_openLackedRoom; }
-  QString ClipPath() const;
   int64_t RecordFileSize() const { return m_iRecordFileSize.load(); }
   // True once after a write of a clip failed.
   bool TakeWriteFailure() { return m_writeFailed.exchange(false); }
@@ -64,14 +68,18 @@ class TileRecorder {
  private:
   using FramePtr = std::shared_ptr<const device::CFrame>;
   void WriteFrameToRecordList(const FramePtr& frame);
-  void HandOver(const FramePtr& frame);
+  // sets: those of the frame when it is a key frame, read before the lock
+  // was taken (nullptr: read here).
+  void HandOver(const FramePtr& frame, const ClipParameterSets* sets = nullptr);
+  void FollowParameterSets(ClipParameterSets sets);
 
   mutable std::mutex m_RecordLock;
   std::deque<FramePtr> m_RecordFrameList;
   size_t m_preRecordBytes = 0;
   bool m_clipHasKey = false;
   bool m_dropNoted = false;
-  QString m_clipPath;
+  ClipParameterSets m_clipSets;  // of the clip being written; empty before its first key frame
+  QString m_clipPath;            // where the recording was opened
   bool m_openLackedRoom = false;  // main thread
   std::atomic<bool> m_bRecording{false};
   std::atomic<int64_t> m_iRecordFileSize{0};

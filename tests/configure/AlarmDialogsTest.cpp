@@ -289,7 +289,7 @@ TEST(AlarmTriggerDialog, OpensWithTheSourceValues) {
   DialogPage page;
   page.frame.videoChannels = 4;
   page.frame.alarmCount = 3;
-  page.frame.ptz.readPresets(1, span(presetRecords({{4, "gate"}, {9, "door"}})));
+  page.frame.ptz.readPresets(1, span(presetRecords({{4, "gate"}, {9, "door"}})), 2);
   auto& t = page.triggers;
   t.m_lAlarmToBuzz[2] = 1;
   t.m_lAlarmToBigview[2] = 0b1010;
@@ -345,7 +345,7 @@ TEST(AlarmTriggerDialog, ChangingATypeOffersItsNumbersAndOkSetsOnlyItsFlag) {
   DialogPage page;
   page.frame.videoChannels = 3;
   page.frame.alarmCount = 0;
-  page.frame.ptz.readPresets(0, span(presetRecords({{6, "yard"}})));
+  page.frame.ptz.readPresets(0, span(presetRecords({{6, "yard"}})), 1);
   auto& t = page.triggers;
   for (int c = 0; c < 3; ++c) {
     t.m_lAlarmToPTZ[c] = {.ucToPreset = 6, .ucBackPreset = 2, .cIsEnablePreset = 1, .cIsEnableBack = 1,

@@ -7,10 +7,12 @@
 #include "configure/CruiseEditorDialog.h"
 #include "configure/CruiseListDialog.h"
 #include "configure/CruisePreviewDialog.h"
+#include "configure/DVRLocalItemView.h"
 #include "configure/MotionAreaDialog.h"
 #include "configure/ROV3AlarmItemView.h"
 #include "configure/ROV3PTZItemView.h"
 #include "devices/HubTimings.h"
+#include "platform/AlertService.h"
 #include "tile/PictureView.h"
 #include "tile/Player_UI.h"
 #include "ui/BaseNSButton.h"
@@ -197,3 +199,116 @@ TEST_F(ConfigureRelink, ThePresetDialogsTileAsksTheChannelItWasMovedTo) {
   RelinkUnder(tile, 0b1000, "relink-preset-lost");
   EXPECT_EQ(page->m_Player(), tile);
 }
+
+// The recorder restarted while its link-lost alert is still open: once the
+// client is back in configure mode the alert that says it is offline is gone.
+TEST_F(ConfigureRelink, TheOfflineAlertGoesWhenTheRecorderIsBack) {
+  Connect();
+  ROV3AlarmItemView* page = Motion();
+  ASSERT_TRUE(page);
+  LinkGoes();
+  ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
+  EXPECT_EQ(alerts->current().message, relinkText("Device_State_Offline"));
+  LinkBack();
+  EXPECT_TRUE(frame->m_bEnterConfigure());
+  EXPECT_EQ(frame->m_pConfigureBaseView(), page);
+  EXPECT_FALSE(alerts->isShowing()) << "the screen says the device is offline while it is back";
+  EXPECT_FALSE(platform::AlertService::isOpen());
+  EXPECT_EQ(platform::AlertService::waitingCount(), 0);
+  EXPECT_EQ(AlertTexts(), QStringList{relinkText("Device_State_Offline")});
+  EXPECT_EQ(SavesSent(page), 1) << "and the page saves again";
+}
+
+namespace {
+
+struct DeviceChange {
+  const char* name;
+  bool toSecond;  // the new port leads to the second recorder
+  const char* user;
+  const char* password;
+  bool lostFirst;  // the first recorder dropped the link before the edit
+  bool leaves;     // the frame leaves the page
+};
+
+void PrintTo(const DeviceChange& c, std::ostream* os) { *os << c.name; }
+
+const DeviceChange kDeviceChanges[] = {
+    {"PortWhileLinked", true, "admin", "secret", false, true},
+    {"PortAfterTheLinkWasLost", true, "admin", "secret", true, true},
+    {"UserWhileLinked", false, "guest", "secret", false, true},
+    {"PasswordOnly", false, "admin", "other", false, false},
+};
+
+// The configured device is edited to lead to a second recorder, or to log
+// into the same one as another user, while its page is open.
+class ConfigureDeviceChange : public ConfigureRelink, public ::testing::WithParamInterface<DeviceChange> {
+ protected:
+  void SetUp() override {
+    ConfigureRelink::SetUp();
+    second.config().videoInputs = 4;
+    ASSERT_TRUE(second.start());
+  }
+  DeviceItem* Device() { return hub.FindDeviceItem(frame->m_strDeviceUUID()); }
+  // The operator's edit in the device editor.
+  void Edit(const QString& port, const QString& user, const QString& password) {
+    ASSERT_TRUE(editor.OpenForModify(true, Device()));
+    const auto r = editor.SaveEditResponse({"Sim", "127.0.0.1", port, user, password});
+    ASSERT_EQ(r.outcome, DeviceEditor::Outcome::Saved) << r.alertKey.toStdString();
+  }
+  // Logged in on the link the edit leads to; whatever the frame sends on it
+  // has had the time to arrive.
+  void NewLinkUp(sim::SimRov3Recorder& target) {
+    ASSERT_TRUE(spinUntil([&] { return Device()->m_bConnected() && target.loggedIn(); }));
+    linktest::spinFor(150);
+    spinUntil([&] { return !frame->overlayShowing(); });
+  }
+
+  sim::SimRov3Recorder second;
+};
+
+}  // namespace
+
+// Nothing of the page read from the first recorder, or as the first user,
+// ever goes to where the device leads now: the frame goes back to the local
+// page and says the settings could not be opened, whether the edit comes
+// while the link is up or after it was lost. A new password alone keeps the
+// page, which saves to the same recorder once it is in configure mode again.
+TEST_P(ConfigureDeviceChange, ThePageOfOneRecorderIsNeverSavedToAnother) {
+  const DeviceChange& c = GetParam();
+  Connect();
+  QPointer<ROV3AlarmItemView> page = Motion();
+  ASSERT_TRUE(page);
+  if (c.lostFirst) {
+    LinkGoes();
+    ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
+  }
+  sim::SimRov3Recorder& target = c.toSecond ? second : recorder;
+  // The account the edit names is the one the recorder knows from now on.
+  target.config().username = c.user;
+  target.config().password = c.password;
+  recorder.clearPackets();
+  Edit(QString::number(target.httpPort()), c.user, c.password);
+  NewLinkUp(target);
+
+  if (c.leaves) {
+    EXPECT_TRUE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView()));
+    ASSERT_TRUE(alerts->isShowing());
+    EXPECT_EQ(alerts->current().message, relinkText("Configure_Enter_Failed"));
+    EXPECT_EQ(platform::AlertService::waitingCount(), 0) << "no alert left that says the device is offline";
+    alerts->answer(1);
+    linktest::flushDeferredDeletes();
+    // Had the page stayed, its Save would be the operator's next key.
+    if (page) page->PressSave();
+    linktest::spinFor(150);
+    EXPECT_TRUE(target.packetsWith(0x401).isEmpty()) << "configure mode entered on the new link";
+    EXPECT_TRUE(target.packetsWith(0x404).isEmpty()) << "the first recorder's settings sent to another";
+  } else {
+    EXPECT_EQ(frame->m_pConfigureBaseView(), page.data());
+    EXPECT_TRUE(frame->m_bEnterConfigure());
+    EXPECT_EQ(SavesSent(page), 1);
+  }
+  EXPECT_TRUE(second.packetsWith(0x404).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceEdits, ConfigureDeviceChange, ::testing::ValuesIn(kDeviceChanges),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 #include "../live/FakeMainView.h"
 #include "configure/ConfigureView.h"
 #include "configure/DVRLocalItemView.h"
@@ -327,6 +329,78 @@ TEST_F(Frame, ARefusedEntryAfterTheLinkCameBackLeavesThePage) {
   EXPECT_EQ(AlertTexts().last(), GlobalFunctions::GetLocalString("Configure_Enter_Failed"));
   EXPECT_FALSE(frame->m_bEnterConfigure());
   EXPECT_TRUE(main.calls.isEmpty()) << "no leave for a mode never entered";
+}
+
+// What said the device was offline goes when it is back: the alert of the
+// lost link and those of the requests made while it was away.
+TEST_F(Frame, TheOfflineAlertsGoWhenTheLinkIsBack) {
+  Setup(6);
+  Enter(2);
+  Item(frame->m_iLastCommand(), viewU32(0), 1, true);
+  item.setM_bConnected(false);
+  frame->UpdatePlayerChannel("dev-1", 3);
+  const uint8_t block[20] = {12};
+  frame->SaveConfigureItem(block, 20);
+  ASSERT_TRUE(alerts->isShowing());
+  EXPECT_EQ(platform::AlertService::waitingCount(), 1);
+  main.calls.clear();
+  item.setM_bConnected(true);
+  frame->UpdatePlayerChannel("dev-1", 2);
+  EXPECT_FALSE(alerts->isShowing());
+  EXPECT_FALSE(platform::AlertService::isOpen());
+  EXPECT_EQ(platform::AlertService::waitingCount(), 0);
+  EXPECT_EQ(AlertTexts(), QStringList(2, GlobalFunctions::GetLocalString("Device_State_Offline")));
+  EXPECT_EQ(main.calls, QStringList{"enter dev-1"});
+}
+
+// A device whose address, port or user is changed leads to another recorder
+// or account: the frame leaves its page, whether it hears of the change with
+// the lost link or when the new link is logged in. A new password is the
+// same recorder: the page waits for it.
+TEST_F(Frame, ADeviceThatLeadsElsewhereLeavesItsPage) {
+  const struct {
+    const char* change;
+    std::function<void(DeviceItem&)> apply;
+    bool leaves;
+  } cases[] = {
+      {"address", [](DeviceItem& d) { d.setM_strDeviceAddress("10.0.0.9"); }, true},
+      {"port", [](DeviceItem& d) { d.setM_iDevicePort(8001); }, true},
+      {"user", [](DeviceItem& d) { d.setM_strDeviceUserName("guest"); }, true},
+      {"password", [](DeviceItem& d) { d.setM_strDeviceUserPassword("other"); }, false},
+  };
+  for (const auto& c : cases) {
+    for (const bool beforeLoss : {true, false}) {
+      SCOPED_TRACE(std::string(c.change) + (beforeLoss ? " changed with the lost link" : " changed while away"));
+      item.setM_strDeviceAddress("10.0.0.8");
+      item.setM_iDevicePort(8000);
+      item.setM_strDeviceUserName("admin");
+      item.setM_strDeviceUserPassword("secret");
+      Setup(6);
+      Enter(2);
+      Item(frame->m_iLastCommand(), viewU32(0), 1, true);
+      auto* page = frame->m_pConfigureBaseView();
+      const auto shown = alerts->shown().size();
+      main.calls.clear();
+      if (beforeLoss) c.apply(item);
+      frame->UpdatePlayerChannel("dev-1", 3);
+      if (!beforeLoss) c.apply(item);
+      frame->UpdatePlayerChannel("dev-1", 2);
+      if (c.leaves) {
+        EXPECT_TRUE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView()));
+        EXPECT_TRUE(main.calls.isEmpty()) << "nothing to the device: " << main.calls.join(", ").toStdString();
+        ASSERT_TRUE(alerts->isShowing());
+        EXPECT_EQ(alerts->current().message, GlobalFunctions::GetLocalString("Configure_Enter_Failed"));
+        EXPECT_EQ(alerts->shown().size(), shown + (beforeLoss ? 1 : 2));
+      } else {
+        EXPECT_EQ(frame->m_pConfigureBaseView(), page);
+        EXPECT_EQ(main.calls, QStringList{"enter dev-1"});
+        frame->OnEnterConfigureResult(true);
+      }
+      EXPECT_FALSE(platform::AlertService::waitingCount());
+      while (alerts->answer(1)) {
+      }
+    }
+  }
 }
 
 TEST_F(Frame, ALinkLostOnTheLocalPageSaysNothing) {

@@ -121,7 +121,8 @@ class CruiseDialogsTest : public ::testing::Test {
     for (const auto& [number, name] : presets) {
       item += QByteArray(1, char(number & 0xFF)) + QByteArray(1, char(number >> 8)) + QByteArray("\x01\x00", 2) + name36(name);
     }
-    frame.ptz.readPresets(channel, {reinterpret_cast<const uint8_t*>(item.constData()), size_t(item.size())});
+    frame.ptz.readPresets(channel, {reinterpret_cast<const uint8_t*>(item.constData()), size_t(item.size())},
+                          static_cast<int>(presets.size()));
   }
   QStringList FrameCruises() const {
     QStringList out;

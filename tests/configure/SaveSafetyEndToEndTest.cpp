@@ -2,7 +2,12 @@
 // the recorder delivered whole or the operator set, only once the shown
 // sub-page was built from its own reply, and every refusal told.
 #include "ConfigureLinkRig.h"
+#include "SimBytes.h"
+#include "configure/CruiseDialogs.h"
+#include "configure/CruiseEditorDialog.h"
+#include "configure/CruiseListDialog.h"
 #include "configure/ROV3BasicItemView.h"
+#include "configure/ROV3PTZItemView.h"
 #include "configure/ROV3RecordItemView.h"
 #include "configure/ROV3ScheduleItemView.h"
 #include "configure/ROV3UserItemView.h"
@@ -16,6 +21,7 @@
 using configuretest::get16;
 using linktest::spinFor;
 using linktest::spinUntil;
+using sim::SimBytes;
 using sim::SimPackets;
 
 namespace {
@@ -251,6 +257,8 @@ TEST_P(ShortAndLyingItems, NeitherIsSaved) {
       store.setItem(id, v.payload, v.count, v.elementLength);
       page = Open(entry.group, entry.tag);
       ASSERT_TRUE(page);
+      // The tip of the case before is gone.
+      clock.advance(ConfigureItemBaseView::kTipMilliseconds);
       EXPECT_EQ(SavesSent(page), 0);
       // A name cut to nothing is the page's own input error, told first.
       const QStringList told = {saveSafetyText("Configure_Save_Failed"),
@@ -273,10 +281,126 @@ INSTANTIATE_TEST_SUITE_P(Entries, ShortAndLyingItems,
                                            SavingEntry{6, 16}, SavingEntry{6, 17}, SavingEntry{6, 18},
                                            SavingEntry{6, 19}, SavingEntry{6, 20}, SavingEntry{6, 21},
                                            SavingEntry{6, 22}, SavingEntry{6, 23}, SavingEntry{7, 24},
-                                           SavingEntry{7, 25}, SavingEntry{8, 26}),
+                                           SavingEntry{7, 25}, SavingEntry{8, 26}, SavingEntry{8, 27}),
                          [](const ::testing::TestParamInfo<SavingEntry>& info) {
                            return "Entry" + std::to_string(info.param.tag);
                          });
+
+// ---- the PTZ advanced page: presets and cruises, read by the frame itself
+
+QByteArray ptzCruiseHead(uint32_t number, uint32_t points, uint32_t pointsAt) {
+  QByteArray out;
+  SimBytes::u32(out, number);
+  SimBytes::u32(out, points);
+  SimBytes::text(out, "Cruise", 36);
+  SimBytes::u32(out, pointsAt);
+  return out;
+}
+
+QByteArray ptzCruisePoints(int count) {
+  QByteArray out;
+  for (int p = 0; p < count; ++p) {
+    SimBytes::u8(out, static_cast<uint32_t>(1 + p));
+    SimBytes::u8(out, 4);
+    SimBytes::u16(out, 5);
+  }
+  return out;
+}
+
+struct PtzListReply {
+  const char* name;
+  uint16_t item;
+  QByteArray payload;
+  uint16_t count;
+};
+
+// Replies a recorder gave of one channel's presets or cruises, none of them
+// whole; the store holds the whole items of a plausible recorder.
+QList<PtzListReply> ptzListsNotWhole(const sim::SimConfigStore& store) {
+  return {
+      {"a preset item one byte short", 0xF801, store.current(0xF801).chopped(1), store.item(0xF801).elementCount},
+      {"a cruise item four bytes short", 0xF842, store.current(0xF842).chopped(4), store.item(0xF842).elementCount},
+      {"9 presets (360 bytes) claimed, 2 bytes delivered", 0xF800, QByteArray(2, '\x01'), 9},
+      {"5 cruises (240 bytes) claimed, one head of 48 delivered", 0xF840, ptzCruiseHead(1, 0, 48), 5},
+      {"a point run past the payload", 0xF841,
+       ptzCruiseHead(1, 3, 96) + ptzCruiseHead(2, 3, 108) + ptzCruisePoints(5), 2},
+      {"a point run inside the heads", 0xF843,
+       ptzCruiseHead(1, 2, 40) + ptzCruiseHead(2, 2, 96) + ptzCruisePoints(2), 2},
+      {"two point runs over each other", 0xF843,
+       ptzCruiseHead(1, 3, 96) + ptzCruiseHead(2, 3, 100) + ptzCruisePoints(4), 2},
+  };
+}
+
+// The advanced save carries every channel's presets and cruises in one
+// block: a channel whose reply was short, lying or cut holds the whole save
+// back, told; the whole replies save again.
+TEST_F(SaveSafetyEndToEnd, PtzListsNotReadWholeAreNeverSavedBack) {
+  auto& store = recorder.configStore();
+  store.fillPlausible(4, 4, 2);
+  Connect();
+  for (const PtzListReply& reply : ptzListsNotWhole(store)) {
+    SCOPED_TRACE(reply.name);
+    const sim::SimConfigStore::Item whole = store.item(reply.item);
+    store.setItem(reply.item, reply.payload, reply.count);
+    auto* page = qobject_cast<ROV3PTZItemView*>(Open(8, 27));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->setButton(0, 3));
+    clock.advance(ConfigureItemBaseView::kTipMilliseconds);
+    platform::LocalSettings::SetNeedRequestPtz(0);
+    EXPECT_EQ(SavesSent(page), 0);
+    EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Failed"));
+    EXPECT_EQ(platform::LocalSettings::GetNeedRequestPtz(), 0) << "nothing changed on the recorder";
+    store.setItem(reply.item, whole.current, whole.elementCount);
+  }
+  EXPECT_TRUE(recorder.packetsWith(0x404).isEmpty());
+  const QByteArray presets = store.current(0xF801);
+  ConfigureItemBaseView* page = Open(8, 27);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(SavesSent(page), 1);
+  EXPECT_EQ(store.current(0xF801), presets);
+}
+
+// Lists read whole go back as the operator left them, also when a cruise
+// item grows past the length of its reply or loses cruises.
+TEST_F(SaveSafetyEndToEnd, PtzListsReadWholeAreSavedAsTheOperatorGrowsOrTrimsThem) {
+  auto& store = recorder.configStore();
+  store.fillPlausible(4, 4, 2);
+  Connect();
+  auto* page = qobject_cast<ROV3PTZItemView*>(Open(8, 27));
+  ASSERT_TRUE(page);
+  ASSERT_EQ(store.item(0xF840).elementCount, 2);
+  ASSERT_EQ(store.item(0xF841).elementCount, 3);
+  const qsizetype readLength = store.current(0xF840).size();
+  CruiseDialogs& dialogs = page->cruiseDialogs();
+  auto press = [](BaseNSButton* button) {
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+  };
+
+  press(page->setButton(1, 0));
+  ASSERT_TRUE(dialogs.m_pAdvaceBaseView());
+  press(dialogs.m_pAdvaceBaseView()->addButton());
+  ASSERT_TRUE(dialogs.m_pCrusieSetView());
+  press(dialogs.m_pCrusieSetView()->saveButton());
+  press(dialogs.m_pAdvaceBaseView()->saveButton());
+  ASSERT_EQ(SavesSent(page), 1);
+  EXPECT_EQ(store.item(0xF840).elementCount, 3);
+  EXPECT_GT(store.current(0xF840).size(), readLength);
+  EXPECT_TRUE(spinUntil([&] { return Tip(page) == saveSafetyText("Configure_Save_Succeed"); }));
+  clock.advance(ConfigureItemBaseView::kTipMilliseconds);
+
+  press(page->setButton(1, 1));
+  ASSERT_TRUE(dialogs.m_pAdvaceBaseView());
+  for (int k = 0; k < 2; ++k) {
+    dialogs.m_pAdvaceBaseView()->selectRow(0);
+    press(dialogs.m_pAdvaceBaseView()->deleteButton());
+  }
+  press(dialogs.m_pAdvaceBaseView()->saveButton());
+  ASSERT_EQ(SavesSent(page), 1);
+  EXPECT_EQ(store.item(0xF841).elementCount, 1);
+  EXPECT_EQ(store.item(0xF840).elementCount, 3);
+  EXPECT_TRUE(spinUntil([&] { return Tip(page) == saveSafetyText("Configure_Save_Succeed"); }));
+}
 
 TEST_F(SaveSafetyEndToEnd, TheMasterStreamFromShortRepliesShowsNoNegativeRemainder) {
   recorder.configStore().fillPlausible(4, 4, 2);

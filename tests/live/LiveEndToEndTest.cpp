@@ -7,6 +7,7 @@
 #include "MediaTools.h"
 #include "SimPackets.h"
 #include "SimRov3Recorder.h"
+#include "devices/HubTimings.h"
 #include "live/LiveChannelChooser.h"
 #include "live/LiveColorPanel.h"
 #include "live/LivePtzPanel.h"
@@ -105,6 +106,54 @@ TEST_F(LiveEndToEnd, ASnapshotAndAClipComeFromTheLiveStream) {
   ASSERT_EQ(clips.size(), 1);
   EXPECT_GT(mediatools::DecodedFrameCount(clips.first()), 5);
   EXPECT_TRUE(mediatools::FirstPacketIsKey(clips.first()));
+}
+
+// A recorder switched off under a recording tile: the clip is finished at
+// once, playable for as long as the recorder stays away, and the recording,
+// still on, goes on in a new clip once the recorder is back; the operator's
+// record key then stops it.
+TEST_F(LiveEndToEnd, ARecorderGoneUnderARecordingTileLeavesAPlayableClipAndTheRecordingGoesOnInANewOne) {
+  DeviceItem* item = Online();
+  Play(item, 1);
+  Player_UI* tile = Tile(0, 0);
+  ASSERT_TRUE(Shows(tile));
+  QTest::mouseClick(live->toolbarKey(101), Qt::LeftButton);
+  ASSERT_TRUE(tile->m_bRecording());
+  spinFor(1500);
+  const QString folder = platform::Paths::documentsDir() + "/RECORD/" + item->m_strDeviceUUID() + "/1";
+  const auto playable = [](const QString& clip) {
+    return mediatools::DecodedFrameCount(clip) > 5 && mediatools::FirstPacketIsKey(clip);
+  };
+
+  sim.stop();
+  ASSERT_TRUE(spinUntil([&] { return !item->m_bConnected(); }));
+  EXPECT_EQ(tile->centerInfoLabel()->stringValue(), GlobalFunctions::GetLocalString("MediaPlayer_NetWork_Error"));
+  ASSERT_EQ(FilesUnder(folder, ".mp4").size(), 1);
+  const QString first = FilesUnder(folder, ".mp4").first();
+  EXPECT_TRUE(spinUntil([&] { return playable(first); }, 8000)) << "the clip is whole while the recorder is away";
+  EXPECT_TRUE(tile->m_bRecording()) << "the operator's recording stays on";
+  // The retry finds nobody: the tile shows the device offline; nothing new is written.
+  clock.advance(HubTimings::kDefaultRetryMs);
+  ASSERT_TRUE(spinUntil([&] {
+    return tile->centerInfoLabel()->stringValue() == GlobalFunctions::GetLocalString("MediaPlayer_OffLine");
+  }));
+  spinFor(300);
+  EXPECT_EQ(FilesUnder(folder, ".mp4"), QStringList{first});
+  EXPECT_TRUE(playable(first));
+
+  ASSERT_TRUE(sim.start());
+  clock.advance(HubTimings::kDefaultRetryMs);
+  ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
+  ASSERT_TRUE(spinUntil([&] { return FilesUnder(folder, ".mp4").size() == 2; }, 8000))
+      << "the recording goes on in a new clip";
+  spinFor(1500);
+  QTest::mouseClick(live->toolbarKey(101), Qt::LeftButton);
+  EXPECT_FALSE(tile->m_bRecording());
+  QStringList clips = FilesUnder(folder, ".mp4");
+  clips.removeAll(first);
+  ASSERT_EQ(clips.size(), 1);
+  EXPECT_TRUE(playable(clips.first()));
+  EXPECT_TRUE(playable(first)) << "the first clip is as it was";
 }
 
 TEST_F(LiveEndToEnd, PtzColourAndTalkPutTheirPacketsOnTheWire) {

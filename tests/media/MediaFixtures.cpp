@@ -71,6 +71,14 @@ std::string FourByteStreamPath(const StreamShape& shape)
                   [&](const std::string& temp) { WriteFile(temp, WithFourByteStartCodes(ReadFile(source))); });
 }
 
+std::string BPictureStreamPath()
+{
+    const std::string command =
+        "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc2=size=352x288:rate=25 -frames:v 60 "
+        "-c:v libx264 -preset veryfast -profile:v high -g 25 -bf 2 -pix_fmt yuv420p -f h264 ";
+    return Cached(command + "OUT", "high-b", [&](const std::string& temp) { Run(command + temp); });
+}
+
 Bytes ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -37,6 +37,9 @@ const std::vector<StreamShape>& Streams();
 std::string StreamPath(const StreamShape& shape);
 // The same stream with every start code 4 bytes long, as devices send it.
 std::string FourByteStreamPath(const StreamShape& shape);
+// A CIF stream of 60 pictures in High profile with two B pictures between
+// references (shown in another order than decoded), as some cameras send it.
+std::string BPictureStreamPath();
 
 Bytes ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const Bytes& bytes);

@@ -98,6 +98,45 @@ TEST_F(AlertServiceTest, AnswerIsDroppedWhenItsViewOrSubjectIsGone) {
   EXPECT_EQ(calls, 1);
 }
 
+// An alert that no longer holds true goes unanswered, whether it is open or
+// waits; the others keep their order, and a late withdrawal changes nothing.
+TEST_F(AlertServiceTest, AWithdrawnAlertGoesUnanswered) {
+  QStringList answered;
+  QObject owner;
+  const auto reply = [&](const char* name) { return AlertReply(&owner, [&answered, name](int) { answered << name; }); };
+  const AlertService::Ticket open = AlertService::show(request("open"), reply("open"));
+  const AlertService::Ticket waiting = AlertService::show(request("waiting"), reply("waiting"));
+  AlertService::show(request("last"), reply("last"));
+  EXPECT_NE(open, waiting);
+
+  AlertService::withdraw(waiting);
+  EXPECT_EQ(AlertService::waitingCount(), 1);
+  EXPECT_EQ(m_presenter->current().message, "open");
+  AlertService::withdraw(open);
+  EXPECT_EQ(m_presenter->current().message, "last") << "the next one opens";
+  EXPECT_TRUE(AlertService::isOpen());
+  EXPECT_EQ(AlertService::waitingCount(), 0);
+  AlertService::withdraw(open);
+  AlertService::withdraw(waiting);
+  EXPECT_TRUE(AlertService::isOpen()) << "withdrawn ones are gone already";
+  ASSERT_TRUE(m_presenter->answer(1));
+  EXPECT_EQ(answered, QStringList{"last"});
+  EXPECT_FALSE(AlertService::isOpen());
+}
+
+TEST(AlertWindow, AWithdrawnAlertLeavesTheScreen) {
+  AlertService::setPresenter(nullptr);
+  int answers = 0;
+  const AlertService::Ticket ticket =
+      AlertService::show(request("The device is offline."), AlertReply::unguarded([&answers](int) { ++answers; }));
+  ASSERT_EQ(openAlertWindows().size(), 1);
+  AlertService::withdraw(ticket);
+  EXPECT_TRUE(openAlertWindows().isEmpty());
+  EXPECT_FALSE(AlertService::isOpen());
+  EXPECT_EQ(answers, 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(AlertWindow, ButtonsAnswerOneZeroMinusOne) {
   AlertService::setPresenter(nullptr);
   const struct {

@@ -14,8 +14,14 @@ SimDeviceServer::~SimDeviceServer() {
 }
 
 quint16 SimDeviceServer::listen() {
-  if (!m_server.isListening() && !m_server.listen(QHostAddress::LocalHost, 0)) return 0;
-  return m_server.serverPort();
+  if (!m_server.isListening() && !m_server.listen(QHostAddress::LocalHost, m_port)) return 0;
+  m_port = m_server.serverPort();
+  return m_port;
+}
+
+void SimDeviceServer::powerOff() {
+  m_server.close();
+  if (m_client) m_client->abort();
 }
 
 void SimDeviceServer::onConnection() {

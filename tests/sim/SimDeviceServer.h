@@ -19,7 +19,12 @@ class SimDeviceServer : public QObject {
   explicit SimDeviceServer(QObject* parent = nullptr);
   ~SimDeviceServer() override;
 
+  // Listens on 127.0.0.1: at a port the system chooses, and again at that
+  // port after it stopped listening; 0 on failure.
   quint16 listen();
+  // The device goes away as one switched off does: the link breaks without
+  // a word and a connection to the port is refused until it listens again.
+  void powerOff();
   quint16 port() const { return m_server.serverPort(); }
 
   void send(const QByteArray& bytes);
@@ -49,6 +54,7 @@ class SimDeviceServer : public QObject {
   void onReadable();
 
   QTcpServer m_server;
+  quint16 m_port = 0;  // the port listened at first
   QPointer<QTcpSocket> m_client;
   QByteArray m_received;
   bool m_reading = true;

@@ -9,8 +9,9 @@ SimHttpResponder::SimHttpResponder(QObject* parent) : QObject(parent) {
 }
 
 quint16 SimHttpResponder::listen() {
-  if (!m_server.isListening() && !m_server.listen(QHostAddress::LocalHost, 0)) return 0;
-  return m_server.serverPort();
+  if (!m_server.isListening() && !m_server.listen(QHostAddress::LocalHost, m_port)) return 0;
+  m_port = m_server.serverPort();
+  return m_port;
 }
 
 void SimHttpResponder::onConnection() {

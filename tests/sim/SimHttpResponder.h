@@ -15,8 +15,11 @@ class SimHttpResponder : public QObject {
   enum class Mode { Answer, Silent, Close };
 
   explicit SimHttpResponder(QObject* parent = nullptr);
-  // Listens on 127.0.0.1 at a port the system chooses; 0 on failure.
+  // Listens on 127.0.0.1: at a port the system chooses, and again at that
+  // port after it stopped listening; 0 on failure.
   quint16 listen();
+  // Stops listening: a connection to the port is refused.
+  void close() { m_server.close(); }
   quint16 port() const { return m_server.serverPort(); }
   void setBody(const QByteArray& body) { m_body = body; }
   void setMode(Mode mode) { m_mode = mode; }
@@ -27,6 +30,7 @@ class SimHttpResponder : public QObject {
   void onConnection();
 
   QTcpServer m_server;
+  quint16 m_port = 0;  // the port listened at first
   QByteArray m_body;
   QByteArray m_lastRequest;
   Mode m_mode = Mode::Answer;

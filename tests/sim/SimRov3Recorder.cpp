@@ -35,6 +35,12 @@ bool SimRov3Recorder::start() {
   return true;
 }
 
+void SimRov3Recorder::stop() {
+  m_streamTimer.stop();
+  m_http.close();
+  powerOff();
+}
+
 QList<QByteArray> SimRov3Recorder::packetsWith(uint32_t command) const {
   QList<QByteArray> found;
   for (const QByteArray& p : m_packets) {

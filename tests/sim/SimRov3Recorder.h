@@ -79,8 +79,11 @@ class SimRov3Recorder : public SimDeviceServer {
 
   explicit SimRov3Recorder(QObject* parent = nullptr);
 
-  // Listens on both ports; false on failure.
+  // Listens on both ports (after a stop, on the ports it had before); false on failure.
   bool start();
+  // Switched off: the link breaks, the stream stops and both ports refuse
+  // connections until start().
+  void stop();
   quint16 httpPort() const { return m_http.port(); }
   SimHttpResponder& http() { return m_http; }
   SimConfigStore& configStore() { return m_configureStore.items(); }

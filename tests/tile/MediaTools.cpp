@@ -45,4 +45,46 @@ bool FirstPacketIsKey(const QString& path) {
   return out.startsWith('K');
 }
 
+QSize ProbedSize(const QString& path) {
+  const QByteArray out = Run("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=width,height",
+                                         "-of", "csv=p=0", path});
+  const QList<QByteArray> fields = out.trimmed().split(',');
+  if (fields.size() != 2) return {};
+  return {fields[0].toInt(), fields[1].toInt()};
+}
+
+QSize TrackHeaderSize(const QString& path) {
+  media::Mp4Reader reader;
+  if (reader.Open(QFile::encodeName(path).constData()) != 0) return {};
+  return {int(reader.GetVideoWidth()), int(reader.GetVideoHeight())};
+}
+
+QSize SampleEntrySize(const QString& path) {
+  media::Mp4Reader reader;
+  if (reader.Open(QFile::encodeName(path).constData()) != 0 || !reader.Root()) return {};
+  return {int(reader.Root()->GetIntegerProperty("moov.trak.mdia.minf.stbl.stsd.avc1.width")),
+          int(reader.Root()->GetIntegerProperty("moov.trak.mdia.minf.stbl.stsd.avc1.height"))};
+}
+
+QString ProbeWarnings(const QString& path) {
+  QProcess p;
+  p.start("ffprobe", {"-v", "warning", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                      "stream=nb_read_frames", "-of", "csv=p=0", path});
+  if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    return QStringLiteral("ffprobe failed");
+  return QString::fromUtf8(p.readAllStandardError()).trimmed();
+}
+
+QList<qint64> PacketPresentationTimes(const QString& path) {
+  const QByteArray out = Run("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts_time",
+                                         "-of", "csv=p=0", path});
+  QList<qint64> times;
+  for (const QByteArray& line : out.split('\n')) {
+    bool ok = false;
+    const double seconds = line.trimmed().toDouble(&ok);
+    if (ok) times << qRound64(seconds * 1000);
+  }
+  return times;
+}
+
 }  // namespace mediatools

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -16,5 +17,16 @@ QString DecodedMd5(const QString& path, const QString& inputFormat = {});
 int SampleCount(const QString& path);
 // Whether the first video packet of the file is marked as a key frame.
 bool FirstPacketIsKey(const QString& path);
+// The picture size ffprobe reports for the video stream (empty on failure).
+QSize ProbedSize(const QString& path);
+// The sizes the clip's track header ("tkhd") and sample entry ("avc1") give,
+// as the client's own reader sees them.
+QSize TrackHeaderSize(const QString& path);
+QSize SampleEntrySize(const QString& path);
+// What ffprobe, decoding every frame, says at warning level and above (empty
+// when it has nothing to say); "ffprobe failed" when it cannot run.
+QString ProbeWarnings(const QString& path);
+// The presentation times ffprobe gives the video packets, in file order (ms).
+QList<qint64> PacketPresentationTimes(const QString& path);
 
 }  // namespace mediatools

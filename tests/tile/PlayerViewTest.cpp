@@ -468,3 +468,43 @@ TEST_F(PlayerView, AWriterFailureStopsTheClipWithTheDiskAlert) {
   EXPECT_EQ(tile->stateLabel()->stringValue(), "");
   EXPECT_FALSE(tile->isRecordTimerActive());
 }
+
+// A lost link (network error, offline) finishes the clip at once; the tile
+// stays recording and goes on in a new clip at the first key frame once
+// video is back, holding nothing from before the outage. Stopped by the
+// operator meanwhile, it opens no clip.
+TEST_F(PlayerView, ALostLinkFinishesTheClipAndVideoBackGoesOnInANewOneUnlessStopped) {
+  Assign();
+  const QString folder = root + "/Documents/RECORD/1234567/0/";
+  tile->StartRecord();
+  Feed(0, 4);
+  tile->UpdatePlayerState(4);
+  EXPECT_TRUE(tile->m_bRecording());
+  EXPECT_TRUE(tile->RecordingHeld());
+  tile->StartRecord();  // the operator's record key while the device is away
+  EXPECT_FALSE(tile->m_bRecording());
+  EXPECT_EQ(tile->stateLabel()->stringValue(), "");
+  tile->UpdatePlayerState(2);
+  Feed(25, 29);
+  tile->engine().Recorder().WaitUntilWritten();
+  ASSERT_EQ(Clips().size(), 1);
+
+  tile->StartRecord();
+  Feed(30, 33);
+  tile->UpdatePlayerState(3);
+  EXPECT_FALSE(tile->isRecordTimerActive());
+  EXPECT_TRUE(tile->stateLabel()->stringValue().contains(QStringLiteral("\u25CFREC")));
+  tile->engine().Recorder().WaitUntilWritten();
+  ASSERT_EQ(Clips().size(), 2);
+  EXPECT_EQ(mediatools::DecodedFrameCount(folder + Clips()[1]), 9) << "frames 25..33, finished while the link is away";
+  Feed(34, 36);  // no key frame yet: no clip
+  tile->UpdatePlayerState(2);
+  Feed(50, 54);
+  EXPECT_TRUE(tile->isRecordTimerActive());
+  tile->StopRecord();
+  const QStringList clips = Clips();
+  ASSERT_EQ(clips.size(), 3);
+  EXPECT_EQ(mediatools::DecodedFrameCount(folder + clips[0]), 5);
+  EXPECT_EQ(mediatools::DecodedFrameCount(folder + clips[2]), 5) << "frames 50..54 only";
+  EXPECT_TRUE(mediatools::FirstPacketIsKey(folder + clips[2]));
+}

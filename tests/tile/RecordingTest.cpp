@@ -6,6 +6,7 @@
 #include "MediaTools.h"
 #include "TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -41,10 +42,12 @@ struct Piece {
 };
 
 // A clip written straight through a recorder from the given frames, 40 ms apart.
-QString RecordPieces(const QString& dir, const std::vector<Piece>& pieces) {
+// The recording is opened at the given picture size, as a tile opens it at
+// the size of the picture it shows.
+QString RecordPieces(const QString& dir, const std::vector<Piece>& pieces, QSize size = QSize(352, 288)) {
   TileRecorder recorder;
   const QString clip = dir + "/clip.mp4";
-  if (!recorder.CreateMP4File(clip, 352, 288)) return {};
+  if (!recorder.CreateMP4File(clip, size.width(), size.height())) return {};
   int64_t ts = kRecordingBase;
   for (const Piece& p : pieces) {
     auto frame = device::CFrame::init(reinterpret_cast<const uint8_t*>(p.bytes.constData()),
@@ -53,6 +56,15 @@ QString RecordPieces(const QString& dir, const std::vector<Piece>& pieces) {
   }
   recorder.CloseMP4File();
   return clip;
+}
+
+// The clips a recording opened at dir/clip.mp4 left behind, in the order
+// they were written: that one, then the ones it went on in.
+QStringList ClipsOf(const QString& dir) {
+  QStringList clips{dir + "/clip.mp4"};
+  for (const QString& name : QDir(dir).entryList({"*.mp4"}, QDir::Files, QDir::Name))
+    if (name != "clip.mp4") clips << dir + "/" + name;
+  return clips;
 }
 
 // The clip holds exactly these frames: ffmpeg decodes it to the same pictures
@@ -163,4 +175,37 @@ TEST(Recording, AFrameHoldingTwoPicturesBecomesTwoSamples) {
   const std::vector<Piece> pieces = {
       {f.units[25].bytes, true}, {f.units[26].bytes + f.units[27].bytes, false}, {f.units[28].bytes, false}};
   ExpectClipPlays(RecordPieces(dir, pieces), dir, f.Stream(25, 28), 4);
+}
+
+// A stream that changes its resolution, each part opening with its own SPS,
+// PPS and IDR: the clip ends at each change and the next begins at the key
+// frame, each with its own size and configuration; a key frame that repeats
+// the clip's own sets goes on in the same clip.
+TEST(Recording, AResolutionChangeEndsTheClipAndTheNextBeginsAtItsKeyFrame) {
+  const H264Fixture d1 = H264Fixture::Load("d1", 704, 576);
+  const H264Fixture cif = H264Fixture::Load("cif", 352, 288);
+  ASSERT_TRUE(d1.units.size() >= 25 && cif.units[25].key);
+  struct Part {
+    const H264Fixture* f;
+    size_t first, last;
+  };
+  const std::vector<Part> parts = {{&d1, 0, 24}, {&cif, 0, 49}, {&d1, 0, 24}};
+  std::vector<Piece> pieces;
+  for (const Part& part : parts)
+    for (size_t i = part.first; i <= part.last; ++i) pieces.push_back({part.f->units[i].bytes, part.f->units[i].key});
+  const QString dir = testenv::scratchDir("recsize");
+  ASSERT_FALSE(RecordPieces(dir, pieces, QSize(d1.width, d1.height)).isEmpty());
+
+  const QStringList clips = ClipsOf(dir);
+  ASSERT_EQ(clips.size(), int(parts.size())) << clips.join(' ').toStdString();
+  for (size_t k = 0; k < parts.size(); ++k) {
+    SCOPED_TRACE(clips[int(k)].toStdString());
+    const Part& part = parts[k];
+    const QSize size(part.f->width, part.f->height);
+    EXPECT_EQ(mediatools::ProbedSize(clips[int(k)]), size);
+    EXPECT_EQ(mediatools::TrackHeaderSize(clips[int(k)]), size);
+    EXPECT_EQ(mediatools::SampleEntrySize(clips[int(k)]), size);
+    EXPECT_EQ(mediatools::ProbeWarnings(clips[int(k)]), QString());
+    ExpectClipPlays(clips[int(k)], dir, part.f->Stream(part.first, part.last), int(part.last - part.first + 1));
+  }
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "configure/records/ConfigReplyRouter.h"
 #include "configure/records/ConfigureLog.h"
+#include "device/ConfigBlockReader.h"
 #include "device/DeviceText.h"
 #include "device/codec/LittleEndian.h"
 
@@ -19,9 +21,40 @@ std::string nameAt(std::span<const uint8_t> record, size_t offset) {
 void PtzLists::clear() {
   m_presets.clear();
   m_cruises.clear();
+  m_presetReads.clear();
+  m_cruiseReads.clear();
 }
 
-void PtzLists::readPresets(int channel, std::span<const uint8_t> payload) {
+bool PtzLists::readWhole(const std::map<int, bool>& reads, int channel) {
+  const auto found = reads.find(channel);
+  return found != reads.end() && found->second;
+}
+
+void PtzLists::noteRead(std::map<int, bool>& reads, int channel, bool whole) {
+  // The lists only grow: one reading not whole spoils the channel's list.
+  const auto [at, first] = reads.try_emplace(channel, whole);
+  if (!first) at->second = at->second && whole;
+}
+
+std::optional<int> PtzLists::firstNotReadWhole(std::span<const uint8_t> block, int channels) const {
+  const device::ConfigBlockReader reader(block);
+  for (const device::ConfigBlockItem& item : reader.items()) {
+    const int preset = item.itemId - ConfigReplyRouter::kPresetBase;
+    const int cruise = item.itemId - ConfigReplyRouter::kCruiseBase;
+    if (preset >= 0 && preset < channels && !presetsReadWhole(preset)) return item.itemId;
+    if (cruise >= 0 && cruise < channels && !cruisesReadWhole(cruise)) return item.itemId;
+  }
+  return std::nullopt;
+}
+
+void PtzLists::readPresets(int channel, std::span<const uint8_t> payload, int elementCount) {
+  const bool cutRecord = payload.size() % kPresetRecord != 0;
+  const bool lying = elementCount < 0 || static_cast<size_t>(elementCount) > payload.size() / kPresetRecord;
+  if (cutRecord || lying) {
+    qCWarning(lcConfigure) << "preset item not whole: channel" << channel << "claimed" << elementCount << "bytes"
+                           << payload.size();
+  }
+  noteRead(m_presetReads, channel, !cutRecord && !lying);
   for (size_t at = 0; payload.size() - at >= kPresetRecord; at += kPresetRecord) {
     const auto record = payload.subspan(at, kPresetRecord);
     device::LittleEndian::Reader in(record);
@@ -37,7 +70,8 @@ void PtzLists::readPresets(int channel, std::span<const uint8_t> payload) {
 void PtzLists::readCruises(int channel, std::span<const uint8_t> payload, int elementCount) {
   const size_t wholeHeads = payload.size() / kCruiseRecord;
   const size_t count = elementCount > 0 ? std::min<size_t>(static_cast<size_t>(elementCount), wholeHeads) : 0;
-  if (elementCount > 0 && count < static_cast<size_t>(elementCount)) {
+  const bool lying = elementCount < 0 || count < static_cast<size_t>(elementCount);
+  if (lying) {
     qCWarning(lcConfigure) << "cruise item claims more cruises than it holds: channel" << channel << "claimed"
                            << elementCount << "bytes" << payload.size();
   }
@@ -79,6 +113,7 @@ void PtzLists::readCruises(int channel, std::span<const uint8_t> payload, int el
     qCWarning(lcConfigure) << "cruise item with point runs outside its points or over each other: channel" << channel
                            << "bytes" << payload.size();
   }
+  noteRead(m_cruiseReads, channel, !lying && !cut);
 }
 
 std::pair<size_t, size_t> PtzLists::pointRun(uint32_t at, uint32_t claimed, size_t pointsFrom, size_t size,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -16,6 +18,11 @@ namespace configure {
 // cruise is read only when its 48-byte head lies wholly inside the payload;
 // its points only where they lie wholly inside the payload behind the heads
 // and outside the runs of the cruises read before it.
+// The lists also hold which channels' items were read whole: a preset item
+// whose bytes end inside a record or hold fewer records than its count
+// claims, a cruise item whose count claims more heads than its bytes hold
+// or a cruise whose points were cut is not, and nothing of such a channel
+// may go back to the device (nor of a channel whose item never came).
 class PtzLists {
  public:
   static constexpr size_t kPresetRecord = 40;
@@ -23,8 +30,16 @@ class PtzLists {
   static constexpr size_t kNameWidth = 36;
 
   void clear();
-  void readPresets(int channel, std::span<const uint8_t> payload);
+  void readPresets(int channel, std::span<const uint8_t> payload, int elementCount);
   void readCruises(int channel, std::span<const uint8_t> payload, int elementCount);
+
+  // The channel's item was read, and every reading of it was whole.
+  bool presetsReadWhole(int channel) const { return readWhole(m_presetReads, channel); }
+  bool cruisesReadWhole(int channel) const { return readWhole(m_cruiseReads, channel); }
+  // The first preset or cruise item of a save block (0xF800 + c or
+  // 0xF840 + c, c below the channel count) whose channel was not read
+  // whole; nothing when every such item was.
+  std::optional<int> firstNotReadWhole(std::span<const uint8_t> block, int channels) const;
 
   const std::vector<device::PresetAtom>& m_PtzPointArray() const { return m_presets; }
   const std::vector<device::CruiseAtom>& m_PtzCruiseArray() const { return m_cruises; }
@@ -43,8 +58,14 @@ class PtzLists {
   static std::pair<size_t, size_t> pointRun(uint32_t at, uint32_t claimed, size_t pointsFrom, size_t size,
                                             const std::vector<std::pair<size_t, size_t>>& taken);
 
+  static bool readWhole(const std::map<int, bool>& reads, int channel);
+  static void noteRead(std::map<int, bool>& reads, int channel, bool whole);
+
   std::vector<device::PresetAtom> m_presets;
   std::vector<device::CruiseAtom> m_cruises;
+  // Per channel read: whether every reading of its item was whole.
+  std::map<int, bool> m_presetReads;
+  std::map<int, bool> m_cruiseReads;
 };
 
 }  // namespace configure

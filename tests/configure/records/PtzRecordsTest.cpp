@@ -194,7 +194,7 @@ TEST(PtzAdvancedSave, CruisesNumberedByPlaceWithTheirPoints) {
   PtzLists lists;
   TestBytes p;
   preset(p, 300, 1, "far").u16(2).u8(0).u8(1).text("near", 36);
-  lists.readPresets(1, p.b);
+  lists.readPresets(1, p.b, 2);
   // Cruise 3's points lie after cruise 7's.
   TestBytes c;
   cruiseHead(c, 3, 2, "first", 96 + 4);
@@ -262,7 +262,7 @@ TEST(PtzAdvancedSave, AChannelBeyondTheItemLengthsSpoilsTheSave) {
     PtzLists lists;
     TestBytes p;
     for (int k = 0; k < c.presets; ++k) preset(p, static_cast<uint16_t>(k), 1, "p");
-    lists.readPresets(1, p.b);
+    lists.readPresets(1, p.b, c.presets);
     TestBytes cr;
     for (int k = 0; k < c.cruises; ++k) cruiseHead(cr, k, static_cast<uint32_t>(c.pointsEach), "c", 48 * c.cruises);
     for (int k = 0; k < c.pointsEach; ++k) cr.u8(1).u8(1).u16(5);
@@ -310,8 +310,8 @@ TEST(PtzPresetEdits, RowsGoToTheChannelsPresetsInListOrder) {
   preset(a, 4, 0, "a0");
   preset(b, 7, 1, "b0");
   preset(b, 2, 1, "b1");
-  lists.readPresets(0, a.b);
-  lists.readPresets(1, b.b);
+  lists.readPresets(0, a.b, 1);
+  lists.readPresets(1, b.b, 2);
   PtzPresetEdits::apply(lists, 1, {{false, "gate"}, {true, "yard"}, {true, "beyond"}});
   const auto& all = lists.m_PtzPointArray();
   ASSERT_EQ(all.size(), 3u);

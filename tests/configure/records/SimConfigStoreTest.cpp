@@ -51,7 +51,7 @@ TEST(SimConfigStore, AnswersTheCapabilityQueryTheClientReads) {
   for (const auto& item : reader.items()) {
     if (item.itemId >= 0xFC01) caps.parse(item.itemId, item.payload);
     else if (item.itemId >= 0xF840) lists.readCruises(item.itemId - 0xF840, item.payload, item.elementCount);
-    else lists.readPresets(item.itemId - 0xF800, item.payload);
+    else lists.readPresets(item.itemId - 0xF800, item.payload, item.elementCount);
   }
   EXPECT_EQ(caps.m_lDeviceNameMaxLen(), 32u);
   EXPECT_EQ(caps.m_PtzProtocolNameArray(), QStringList({"PELCO-D", "PELCO-P"}));
