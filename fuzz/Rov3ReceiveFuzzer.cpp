@@ -7,7 +7,7 @@ namespace {
 // Also touches the replies only this family reports.
 class TouchingDelegate : public familyfuzz::TouchingDelegate {
  public:
-  void OnConfigureCommand(int, const uint8_t* data, int length, int, bool) override { touch(data, length); }
+  void OnConfigureCommand(int, const uint8_t* data, int length, int, int, bool) override { touch(data, length); }
   void OnGetNetworkInformation(const uint8_t* data, int length) override { touch(data, length); }
   void OnGetOnlineClientInformation(const uint8_t* data, int length) override { touch(data, length); }
 };

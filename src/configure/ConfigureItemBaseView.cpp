@@ -86,21 +86,25 @@ void ConfigureItemBaseView::setSelectedItem(int tag) {
   m_iSelectSubItem = configure::ConfigPageTag::firstSubPage(tag, nvr);
 }
 
-void ConfigureItemBaseView::ConfigureQuerySent() { m_replyAwaited = true; }
+void ConfigureItemBaseView::ConfigureQuerySent(const QList<int>& pageItems) {
+  m_replyAwaited = true;
+  m_ledger.expect(pageItems);
+}
 
-void ConfigureItemBaseView::TakeReplyItem(int item, const uint8_t* data, int length, int number) {
-  m_ledger.note(item, replyBytes(data, length).size(), number);
+void ConfigureItemBaseView::TakeReplyItem(int item, const uint8_t* data, int length, int number,
+                                          int elementLength) {
+  m_ledger.note(item, replyBytes(data, length).size(), number, elementLength);
   OnConfigureCommand(item, data, length, number);
 }
 
-void ConfigureItemBaseView::TakeReplyEnd(bool defaults, bool complete) {
+void ConfigureItemBaseView::TakeReplyEnd(bool defaults, bool ownReply) {
   if (defaults && m_builtSubPage == m_iSelectSubItem) {
     UpdateUI();
   } else {
     SetupUI();
     m_builtSubPage = m_iSelectSubItem;
   }
-  if (complete) m_replyAwaited = false;
+  if (ownReply) m_replyAwaited = false;
 }
 
 bool ConfigureItemBaseView::builtFromReply() const {
@@ -109,10 +113,8 @@ bool ConfigureItemBaseView::builtFromReply() const {
 
 void ConfigureItemBaseView::PressSave() {
   if (!builtFromReply()) {
-    qCInfo(lcConfigure) << "save before the reply of sub-page" << m_iSelectSubItem << "built it, ignored";
-    if (m_bTellSaveBeforeReply) {
-      UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Failed")));
-    }
+    qCInfo(lcConfigure) << "save before the reply of sub-page" << m_iSelectSubItem << "built it, not sent";
+    UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Failed")));
     return;
   }
   SaveResponse();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -65,25 +66,29 @@ class ConfigureItemBaseView : public BaseView_UI {
   virtual void UpdatePlayerChannel(int /*state*/) {}
 
   // The frame's side of a reply. A query of the page makes it wait for its
-  // reply again; every item is noted (what the device delivered of it) and
-  // handed to the hook; the end of a reply block refills the shown
-  // sub-page, or builds it when it was not built from a reply of its own
-  // (also from a defaults reply). A block that completes the latest query
-  // marks the shown sub-page as built from its own reply.
-  void ConfigureQuerySent();
-  void TakeReplyItem(int item, const uint8_t* data, int length, int number);
-  void TakeReplyEnd(bool defaults, bool complete);
+  // reply again, and its items (those that come to the page) count as not
+  // delivered until a reply brings them; every item is noted (what the
+  // device delivered of it) and handed to the hook; the end of a reply
+  // block refills the shown sub-page, or builds it when it was not built
+  // from a reply of its own (also from a defaults reply). The end of a
+  // block of the latest query's own reply marks the shown sub-page as built
+  // from it.
+  void ConfigureQuerySent(const QList<int>& pageItems);
+  void TakeReplyItem(int item, const uint8_t* data, int length, int number, int elementLength);
+  void TakeReplyEnd(bool defaults, bool ownReply);
   // The shown sub-page (the page itself on a page without sub-pages) was
-  // built from a complete reply of its own query; until then Save does
-  // nothing, for its controls and buffers may be another sub-page's or
-  // only partly filled.
+  // built from its own query's reply, which ended; until then Save only
+  // tells the operator it failed, for the controls and buffers may be
+  // another sub-page's. Which items the reply delivered whole is the
+  // ledger's to judge against the block.
   bool builtFromReply() const;
   // The sub-page whose controls a reply built last; kNoSubPage before.
   int builtSubPage() const { return m_builtSubPage; }
   static constexpr int kNoSubPage = -1;
   // What the replies delivered of each item, held against a save block.
   const configure::ReplyItemLedger& replyLedger() const { return m_ledger; }
-  // The Save button.
+  // The Save button: the page's save once the shown sub-page was built from
+  // its reply, else the tip that the save failed.
   void PressSave();
 
   float m_fTopPosition = kHeaderHeight;
@@ -100,9 +105,9 @@ class ConfigureItemBaseView : public BaseView_UI {
   // The page writes the client's own settings, never a device item: Save
   // needs no reply.
   bool m_bSavesLocally = false;
-  // A Save pressed before the reply tells the operator the save failed,
-  // rather than doing nothing.
-  bool m_bTellSaveBeforeReply = false;
+  // The item is a table of slots: its reply lists the slots the device has,
+  // the page's save writes every slot.
+  void replyItemIsTable(int itemId) { m_ledger.noteTable(itemId); }
 
  private:
   void buildHeader();

@@ -373,7 +373,7 @@ void ConfigureView::QuertyConfigureItem(const QList<int>& items, bool defaults) 
     return;
   }
   // The page's save waits for the reply of this query.
-  if (m_page) m_page->ConfigureQuerySent();
+  if (m_page) m_page->ConfigureQuerySent(m_router.pageItems(items));
   sendQuery(items, defaults);
 }
 
@@ -386,7 +386,10 @@ void ConfigureView::sendQuery(const QList<int>& items, bool defaults) {
 }
 
 bool ConfigureView::SaveConfigureItem(const uint8_t* data, int length) {
-  if (!data || length <= 0) return false;
+  if (!data || length <= 0) {
+    SaveConfigureFailed();
+    return false;
+  }
   if (!m_mode.inside()) {
     // Never a save the device has not agreed to take; the page keeps its values.
     qCInfo(lcConfigure) << "save outside configure mode, not sent";
@@ -417,14 +420,15 @@ void ConfigureView::SaveConfigureFailed() {
 
 void ConfigureView::pageRefill(ConfigReplyRoute::FollowUp followUp) {
   if (!m_page) return;
-  if (followUp == ConfigReplyRoute::FollowUp::SetupUI) m_page->TakeReplyEnd(false, m_router.replyComplete());
-  else if (followUp == ConfigReplyRoute::FollowUp::UpdateUI) m_page->TakeReplyEnd(true, m_router.replyComplete());
+  if (followUp == ConfigReplyRoute::FollowUp::SetupUI) m_page->TakeReplyEnd(false, m_router.blockIsOwnReply());
+  else if (followUp == ConfigReplyRoute::FollowUp::UpdateUI) m_page->TakeReplyEnd(true, m_router.blockIsOwnReply());
 }
 
-void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length, int number, bool end) {
+void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length, int number, int elementLength,
+                                       bool end) {
   if (m_bgView) m_bgView->HideProgressControl();
   const auto payload = replyBytes(data, length);
-  m_router.noteArrived(item);
+  m_router.noteArrived(item, end);
   const ConfigReplyRoute route = m_router.route(item, end);
   switch (route.kind) {
     case ConfigReplyRoute::Kind::Capability: {
@@ -443,7 +447,9 @@ void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length
       pageRefill(route.followUp);
       return;
     case ConfigReplyRoute::Kind::Page:
-      if (m_page) m_page->TakeReplyItem(item, payload.data(), static_cast<int>(payload.size()), number);
+      if (m_page) {
+        m_page->TakeReplyItem(item, payload.data(), static_cast<int>(payload.size()), number, elementLength);
+      }
       pageRefill(route.followUp);
       return;
   }

@@ -54,7 +54,8 @@ class ConfigureView : public DetailPage,
   void OnVideoDataFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) override;
   void OnVideoData(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
                    int32_t frameIndex) override;
-  void OnConfigureCommand(int item, const uint8_t* data, int length, int number, bool end) override;
+  void OnConfigureCommand(int item, const uint8_t* data, int length, int number, int elementLength,
+                          bool end) override;
   void OnEnterConfigureResult(bool result) override;
   void OnCheckEmailResult(bool result) override;
   void OnRequesetPreviewResult(bool result) override;

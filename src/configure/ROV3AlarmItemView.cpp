@@ -109,6 +109,7 @@ void ROV3AlarmItemView::SaveResponse() {
     case ConfigPageTag::AlarmSensorSchedule:
     case ConfigPageTag::AlarmOutSchedule:
       if (const auto result = m_schedule.Save(m_iSelectSubItem)) send(*result);
+      else if (m_Parent()) m_Parent()->SaveConfigureFailed();
       break;
     default: break;
   }
@@ -138,7 +139,10 @@ void ROV3AlarmItemView::send(const AlarmSaveBlocks::Result& result) {
     case AlarmSaveBlocks::Fault::OutNameNil:
       UpdateInformation(GlobalFunctions::GetLocalString("Configure_Alarm_Out_NameNil"));
       return;
-    case AlarmSaveBlocks::Fault::NoSchedule: qCInfo(lcConfigure) << "no schedule reply held, nothing saved"; return;
+    case AlarmSaveBlocks::Fault::NoSchedule:
+      qCInfo(lcConfigure) << "no schedule reply held, nothing saved";
+      m_Parent()->SaveConfigureFailed();
+      return;
     case AlarmSaveBlocks::Fault::NotBuilt: m_Parent()->SaveConfigureFailed(); return;
   }
   if (!result.block) {

@@ -177,7 +177,11 @@ void ROV3ScheduleItemView::CopyResponse() {
 }
 
 void ROV3ScheduleItemView::SaveResponse() {
-  if (!m_held.hasReply() || !m_Parent()) return;
+  if (!m_Parent()) return;
+  if (!m_held.hasReply()) {
+    m_Parent()->SaveConfigureFailed();
+    return;
+  }
   SaveCurrentScheduleToChannel(configure::comboIntValue(m_channelCombo));
   const auto block = m_held.saveBlock(itemOf(m_iSelectSubItem));
   if (!block) {

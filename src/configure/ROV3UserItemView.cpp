@@ -25,7 +25,7 @@ constexpr uint32_t kAdministrator = static_cast<uint32_t>(device::UserGroup::kAd
 }  // namespace
 
 ROV3UserItemView::ROV3UserItemView(const platform::Rect& frame) : ConfigureItemBaseView(frame) {
-  m_bTellSaveBeforeReply = true;
+  replyItemIsTable(UserTable::kItem);
 }
 
 ROV3UserItemView::~ROV3UserItemView() { qCInfo(lcConfigure) << "User dealloc"; }

@@ -164,8 +164,11 @@ void ConnectAtom::OnChannelColor(int channel, uint32_t color) {
   if (m_delegate) m_delegate->ConnectAtom_ChannelColor(m_strAtomGUID, channel, color);
 }
 
-void ConnectAtom::OnConfigureCommand(int item, const uint8_t* data, int length, int number, bool end) {
-  if (m_delegate) m_delegate->ConnectAtom_ConfigureCommand(m_strAtomGUID, item, data, length, number, end);
+void ConnectAtom::OnConfigureCommand(int item, const uint8_t* data, int length, int number, int elementLength,
+                                     bool end) {
+  if (m_delegate) {
+    m_delegate->ConnectAtom_ConfigureCommand(m_strAtomGUID, item, data, length, number, elementLength, end);
+  }
 }
 
 void ConnectAtom::OnEnterConfigureResult(bool result) {

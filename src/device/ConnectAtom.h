@@ -88,7 +88,8 @@ class ConnectAtom : public QObject, public HTTP_DOWNLOAD_PROTOCOL, public SERVER
   void OnAudioDateFormatHead(int channel, const tWAVEFORMATEX& format) override;
   void OnAudioDate(int channel, const uint8_t* pcm, int length, int64_t timeStamp) override;
   void OnChannelColor(int channel, uint32_t color) override;
-  void OnConfigureCommand(int item, const uint8_t* data, int length, int number, bool end) override;
+  void OnConfigureCommand(int item, const uint8_t* data, int length, int number, int elementLength,
+                          bool end) override;
   void OnEnterConfigureResult(bool result) override;
   void OnCheckEmailResult(bool result) override;
   void OnRequesetPreviewResult(bool result) override;

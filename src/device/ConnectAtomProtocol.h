@@ -29,7 +29,8 @@ class CONNECT_ATOM_PROTOCOL {
   virtual void ConnectAtom_ChannelColor(const QString& /*uuid*/, int /*channel*/, uint32_t /*color*/) {}
   virtual void ConnectAtom_EnterConfigureResult(const QString& /*uuid*/, bool /*result*/) {}
   virtual void ConnectAtom_ConfigureCommand(const QString& /*uuid*/, int /*item*/, const uint8_t* /*data*/,
-                                            int /*length*/, int /*number*/, bool /*end*/) {}
+                                            int /*length*/, int /*number*/, int /*elementLength*/,
+                                            bool /*end*/) {}
   virtual void ConnectAtom_SearchTimeResult(const QString& /*uuid*/, int /*channel*/, int64_t /*start*/,
                                             int64_t /*end*/, bool /*endFlag*/) {}
   virtual void ConnectAtom_SearchEventResult(const QString& /*uuid*/, int /*channel*/, int64_t /*start*/,

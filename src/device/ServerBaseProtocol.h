@@ -29,8 +29,10 @@ class SERVER_BASE_PROTOCOL {
   virtual void OnAudioDate(int /*channel*/, const uint8_t* /*pcm*/, int /*length*/, int64_t /*timeStamp*/) {}
 
   virtual void OnChannelColor(int /*channel*/, uint32_t /*color*/) {}
+  // One item of a reply block: its payload, its head's element count and
+  // element length, and whether it is the block's last.
   virtual void OnConfigureCommand(int /*item*/, const uint8_t* /*data*/, int /*length*/, int /*number*/,
-                                  bool /*end*/) {}
+                                  int /*elementLength*/, bool /*end*/) {}
   virtual void OnEnterConfigureResult(bool /*result*/) {}
   virtual void OnCheckEmailResult(bool /*result*/) {}
   virtual void OnRequesetPreviewResult(bool /*result*/) {}

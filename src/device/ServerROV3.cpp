@@ -493,7 +493,7 @@ void ServerROV3::ParseConfigureReply(std::span<const uint8_t> data) {
     if (cruiseChannel >= 0 && cruiseChannel < cruiseChannels) delegate()->OnPtzResult(cruiseChannel, item.elementCount);
     if (!delegate()) break;
     delegate()->OnConfigureCommand(item.itemId, item.payload.data(), static_cast<int>(item.payload.size()),
-                                   item.elementCount, i + 1 == items.size());
+                                   item.elementCount, item.elementLength, i + 1 == items.size());
   }
 }
 

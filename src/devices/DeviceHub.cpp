@@ -291,8 +291,10 @@ void DeviceHub::ConnectAtom_EnterConfigureResult(const QString& uuid, bool resul
 }
 
 void DeviceHub::ConnectAtom_ConfigureCommand(const QString& uuid, int item, const uint8_t* data, int length,
-                                             int number, bool end) {
-  if (HubConfigurePage* frame = configurePageOf(uuid)) frame->OnConfigureCommand(item, data, length, number, end);
+                                             int number, int elementLength, bool end) {
+  if (HubConfigurePage* frame = configurePageOf(uuid)) {
+    frame->OnConfigureCommand(item, data, length, number, elementLength, end);
+  }
 }
 
 void DeviceHub::ConnectAtom_SearchTimeResult(const QString& uuid, int channel, int64_t start, int64_t end,

@@ -80,7 +80,7 @@ class DeviceHub : public QObject,
   void ConnectAtom_ChannelColor(const QString& uuid, int channel, uint32_t color) override;
   void ConnectAtom_EnterConfigureResult(const QString& uuid, bool result) override;
   void ConnectAtom_ConfigureCommand(const QString& uuid, int item, const uint8_t* data, int length, int number,
-                                    bool end) override;
+                                    int elementLength, bool end) override;
   void ConnectAtom_SearchTimeResult(const QString& uuid, int channel, int64_t start, int64_t end,
                                     bool endFlag) override;
   void ConnectAtom_SearchEventResult(const QString& uuid, int channel, int64_t start, int64_t end, int eventType,

@@ -17,7 +17,10 @@ class HubConfigurePage {
   virtual void OnVideoDataFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) = 0;
   virtual void OnVideoData(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
                            int32_t frameIndex) = 0;
-  virtual void OnConfigureCommand(int item, const uint8_t* data, int length, int number, bool end) = 0;
+  // One item of a reply block: its payload, its head's element count and
+  // element length, and whether it is the block's last.
+  virtual void OnConfigureCommand(int item, const uint8_t* data, int length, int number, int elementLength,
+                                  bool end) = 0;
   virtual void OnEnterConfigureResult(bool result) = 0;
   virtual void OnCheckEmailResult(bool result) = 0;
   virtual void OnRequesetPreviewResult(bool result) = 0;

@@ -91,7 +91,7 @@ class RecordingConfigurePage : public DetailPage, public HubConfigurePage {
   explicit RecordingConfigurePage(const Rect& frame) : DetailPage(frame) {}
   void OnVideoDataFormatHead(int, const device::tagBITMAPINFOHEADER&) override {}
   void OnVideoData(int, const uint8_t*, int, int64_t, bool, int32_t) override {}
-  void OnConfigureCommand(int, const uint8_t*, int, int, bool) override {}
+  void OnConfigureCommand(int, const uint8_t*, int, int, int, bool) override {}
   void OnEnterConfigureResult(bool) override {}
   void OnCheckEmailResult(bool) override {}
   void OnRequesetPreviewResult(bool) override {}

@@ -205,7 +205,7 @@ TEST_F(AlarmPageEndToEnd, EmptyNamesShowTheirTipAndSendNothing) {
   ASSERT_TRUE(page && page->m_pSensorName(1));
   const auto saves = recorder.packetsWith(0x404).size();
   page->m_pSensorName(1)->clear();
-  page->SaveResponse();
+  page->m_pBaseViewSaveBtn()->click();
   EXPECT_EQ(page->m_pTipInformation()->stringValue(), alarmEndToEndText("Configure_Alarm_Sensor_NameNil"));
   page->m_pSensorName(1)->setText("Back door");
   QByteArray save = Saved(page);
@@ -215,7 +215,7 @@ TEST_F(AlarmPageEndToEnd, EmptyNamesShowTheirTipAndSendNothing) {
   page = Show(22);
   ASSERT_TRUE(page && page->m_pAlarmOutName(0));
   page->m_pAlarmOutName(0)->clear();
-  page->SaveResponse();
+  page->m_pBaseViewSaveBtn()->click();
   EXPECT_EQ(page->m_pTipInformation()->stringValue(), alarmEndToEndText("Configure_Alarm_Out_NameNil"));
   page->m_pAlarmOutName(0)->setText("Horn");
   save = Saved(page);
@@ -246,7 +246,7 @@ TEST_F(AlarmPageEndToEnd, AShortScheduleReplyIsNotSaved) {
   ROV3AlarmItemView* page = Show(17);
   ASSERT_TRUE(page && page->m_pScheduleView(0));
   const auto saves = recorder.packetsWith(0x404).size();
-  page->SaveResponse();
+  page->m_pBaseViewSaveBtn()->click();
   EXPECT_EQ(page->m_pTipInformation()->stringValue(), alarmEndToEndText("Configure_Save_Failed"));
   page = Show(19);
   ASSERT_TRUE(page);
@@ -273,7 +273,7 @@ TEST_F(AlarmPageEndToEnd, LongRepliesAreCopiedWithinBoundsAndSaveDefinedBytes) {
   ASSERT_TRUE(page);
   EXPECT_FALSE(page->m_pSensorName(0)->text().isEmpty());
   const auto saves = recorder.packetsWith(0x404).size();
-  page->SaveResponse();  // the empty second name
+  page->m_pBaseViewSaveBtn()->click();  // the empty second name
   EXPECT_EQ(page->m_pTipInformation()->stringValue(), alarmEndToEndText("Configure_Alarm_Sensor_NameNil"));
   page->m_pSensorName(1)->setText("Garage");
   save = Saved(page);

@@ -68,12 +68,13 @@ class AlarmPage : public ::testing::Test {
     if (defaults) page->DefaultResponse();
     else page->ShowSubItem(tag);
     ASSERT_FALSE(frame.queries.isEmpty());
-    page->ConfigureQuerySent();
+    page->ConfigureQuerySent(frame.queries.last().items);
     for (int id : frame.queries.last().items) {
       const auto item = store.item(static_cast<uint16_t>(id));
       const QByteArray& bytes = defaults ? item.factory : item.current;
-      page->TakeReplyItem(id, reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<int>(bytes.size()),
-                          item.elementCount);
+      const int size = static_cast<int>(bytes.size());
+      page->TakeReplyItem(id, reinterpret_cast<const uint8_t*>(bytes.constData()), size, item.elementCount,
+                          item.elementCount ? size / item.elementCount : 0);
     }
     page->TakeReplyEnd(defaults, true);
   }
@@ -278,6 +279,21 @@ TEST_F(AlarmPage, CountsAbove32AreTakenAs32) {
     page->DoCloseWork();
     page.reset();
   }
+}
+
+// A schedule sub-page built from a reply that held no schedule of its own
+// sends nothing, and says the save failed.
+TEST_F(AlarmPage, ASaveWithoutItsScheduleIsTold) {
+  Make();
+  page->ShowSubItem(17);
+  page->ConfigureQuerySent({1286});
+  const QByteArray sensors = store.item(1284).current;
+  page->TakeReplyItem(1284, reinterpret_cast<const uint8_t*>(sensors.constData()), static_cast<int>(sensors.size()),
+                      store.item(1284).elementCount, 1344);
+  page->TakeReplyEnd(false, true);
+  frame.saveFailures = 0;
+  EXPECT_TRUE(Save().isEmpty());
+  EXPECT_EQ(frame.saveFailures, 1);
 }
 
 TEST_F(AlarmPage, SchedulesKeepEachSourcesEditUntilSave) {

@@ -169,7 +169,7 @@ TEST_F(ConfigureEndToEnd, TheScheduleIsAskedEditedCopiedAndSavedInOneBlock) {
   page->CopyResponse();
   EXPECT_TRUE(sim.packetsWith(0x404).isEmpty());
 
-  page->SaveResponse();
+  page->m_pBaseViewSaveBtn()->click();
   ASSERT_TRUE(spinUntil([&] { return page->tipShowing(); }));
   const auto saves = sim.packetsWith(0x404);
   ASSERT_EQ(saves.size(), 1);
@@ -277,7 +277,7 @@ TEST_F(ConfigureEndToEnd, TheGeneralPagesAskAndSaveThroughTheRecorder) {
   EXPECT_EQ(sim.packetsWith(0x403)[1].size(), 144);
   EXPECT_EQ(basic()->m_pDeviceName()->getText(), "Simulated recorder");
   Shot(frame.get(), "configure-basic.png");
-  basic()->SaveResponse();
+  basic()->m_pBaseViewSaveBtn()->click();
   ASSERT_TRUE(spinUntil([&] { return !sim.packetsWith(0x404).isEmpty() && basic()->tipShowing(); }));
   EXPECT_EQ(SimPackets::data(sim.packetsWith(0x404)[0]).size(), 168);
   basic()->DefaultResponse();
@@ -290,7 +290,7 @@ TEST_F(ConfigureEndToEnd, TheGeneralPagesAskAndSaveThroughTheRecorder) {
   ASSERT_TRUE(spinUntil([&] { return live() && live()->m_pNameEdit(0); }));
   EXPECT_EQ(live()->m_pNameEdit(3)->getText(), "Camera 4");
   Shot(frame.get(), "configure-live.png");
-  live()->SaveResponse();
+  live()->m_pBaseViewSaveBtn()->click();
   ASSERT_TRUE(spinUntil([&] { return sim.packetsWith(0x404).size() == 2; }));
   EXPECT_EQ(SimPackets::data(sim.packetsWith(0x404)[1]).size(), 28 + 40 * 4);
 
@@ -303,7 +303,7 @@ TEST_F(ConfigureEndToEnd, TheGeneralPagesAskAndSaveThroughTheRecorder) {
   users()->AddUserResponse();
   Shot(frame.get(), "configure-user-dialog.png");
   users()->CancelUserResponse();
-  users()->SaveResponse();
+  users()->m_pBaseViewSaveBtn()->click();
   ASSERT_TRUE(spinUntil([&] { return sim.packetsWith(0x404).size() == 3; }));
   EXPECT_EQ(SimPackets::data(sim.packetsWith(0x404)[2]).size(), 8980);
   EXPECT_EQ(sim.configStore().current(278).size(), 8960);

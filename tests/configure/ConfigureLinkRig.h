@@ -28,6 +28,7 @@
 #include "platform/ManualScheduler.h"
 #include "platform/Paths.h"
 #include "platform/RecordingAlertPresenter.h"
+#include "ui/BaseNSButton.h"
 #include "ui/BaseNSLable.h"
 
 namespace configuretest {
@@ -96,18 +97,26 @@ class ConfigureLinkRig : public ::testing::Test {
     }));
     return page;
   }
-  // The data of the next save the recorder takes.
+  // Clicks the page's Save key as the operator does.
+  static void PressSaveKey(ConfigureItemBaseView* page) {
+    ASSERT_TRUE(page && page->m_pBaseViewSaveBtn());
+    page->m_pBaseViewSaveBtn()->click();
+  }
+  // Clicks Save: the data of the save the recorder takes for it (empty, and
+  // the test fails, when none comes).
   QByteArray Saved(ConfigureItemBaseView* page) {
     const auto before = recorder.packetsWith(0x404).size();
-    page->SaveResponse();
-    EXPECT_TRUE(spinUntil([&] { return recorder.packetsWith(0x404).size() > before; }));
-    return recorder.packetsWith(0x404).isEmpty() ? QByteArray() : SimPackets::data(recorder.packetsWith(0x404).last());
+    PressSaveKey(page);
+    EXPECT_TRUE(spinUntil([&] { return recorder.packetsWith(0x404).size() > before; }))
+        << "Save sent nothing; tip: " << Tip(page).toStdString();
+    const auto saves = recorder.packetsWith(0x404);
+    return saves.size() > before ? SimPackets::data(saves.last()) : QByteArray();
   }
-  // Presses Save as the operator does: the number of blocks the recorder
-  // took for it, after the time a block needs to arrive.
+  // Clicks Save: the number of blocks the recorder took for it, after the
+  // time a block needs to arrive.
   int SavesSent(ConfigureItemBaseView* page) {
     const auto before = recorder.packetsWith(0x404).size();
-    page->PressSave();
+    PressSaveKey(page);
     linktest::spinFor(150);
     return static_cast<int>(recorder.packetsWith(0x404).size() - before);
   }

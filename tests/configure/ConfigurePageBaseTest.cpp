@@ -9,6 +9,7 @@
 #include "platform/ViewFrame.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSLable.h"
+#include "ui/GlobalFunctions.h"
 
 namespace {
 class PageBase : public ::testing::Test {
@@ -122,19 +123,24 @@ TEST_F(PageBase, SaveWaitsForTheShownSubPagesOwnReply) {
   CountingPage page({0, 0, 400, 300});
   page.setM_Parent(&frame);
   page.m_iSelectSubItem = 26;
+  const QString failed = GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Failed"));
   page.m_pBaseViewSaveBtn()->click();
   EXPECT_TRUE(page.calls.isEmpty()) << "nothing built yet";
   EXPECT_EQ(page.builtSubPage(), ConfigureItemBaseView::kNoSubPage);
+  EXPECT_TRUE(page.tipShowing());
+  EXPECT_EQ(page.m_pTipInformation()->stringValue(), failed);
+  page.HideMessageTip();
 
-  page.ConfigureQuerySent();
+  page.ConfigureQuerySent({515});
   const uint8_t bytes[4] = {};
-  page.TakeReplyItem(515, bytes, 4, 1);
-  page.TakeReplyEnd(false, false);  // the first of two blocks
+  page.TakeReplyItem(515, bytes, 4, 1, 4);
+  page.TakeReplyEnd(false, false);  // a leftover block of an earlier query
   EXPECT_EQ(page.calls, (QStringList{"item 515 4", "setup"}));
   EXPECT_EQ(page.builtSubPage(), 26);
   EXPECT_FALSE(page.builtFromReply());
   page.m_pBaseViewSaveBtn()->click();
-  EXPECT_EQ(page.calls.size(), 2) << "the rest of the reply is still awaited";
+  EXPECT_EQ(page.calls.size(), 2) << "the page's own reply is still awaited";
+  EXPECT_EQ(page.m_pTipInformation()->stringValue(), failed);
   page.TakeReplyEnd(false, true);
   EXPECT_TRUE(page.builtFromReply());
   page.m_pBaseViewSaveBtn()->click();
@@ -144,15 +150,16 @@ TEST_F(PageBase, SaveWaitsForTheShownSubPagesOwnReply) {
   // Another sub-page chosen: its query is out, the old controls stay.
   page.calls.clear();
   page.m_iSelectSubItem = 27;
-  page.ConfigureQuerySent();
+  page.HideMessageTip();
+  page.ConfigureQuerySent({516});
   page.m_pBaseViewSaveBtn()->click();
   EXPECT_TRUE(page.calls.isEmpty());
-  EXPECT_FALSE(page.tipShowing()) << "it does nothing, not even a tip";
+  EXPECT_TRUE(page.tipShowing()) << "held back, and told";
   // Its defaults reply builds it, for it was never built.
   page.TakeReplyEnd(true, true);
   EXPECT_EQ(page.calls, (QStringList{"setup"}));
   // Once built, a defaults reply refills it.
-  page.ConfigureQuerySent();
+  page.ConfigureQuerySent({516});
   page.TakeReplyEnd(true, true);
   EXPECT_EQ(page.calls.last(), "update");
   page.m_pBaseViewSaveBtn()->click();

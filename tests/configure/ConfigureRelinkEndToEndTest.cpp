@@ -123,7 +123,7 @@ TEST_F(ConfigureRelink, ARecorderRestartedUnderAnEditedPageGetsTheEditOnlyInConf
   EXPECT_EQ(frame->m_pConfigureBaseView(), page);
   EXPECT_FALSE(frame->m_bEnterConfigure());
   // A save while the recorder is away is told and sends nothing.
-  page->SaveResponse();
+  page->m_pBaseViewSaveBtn()->click();
   EXPECT_EQ(AlertTexts().last(), relinkText("Device_State_Offline"));
   alerts->answer(1);
   EXPECT_FALSE(frame->overlayShowing());

@@ -77,8 +77,9 @@ class Frame : public ::testing::Test {
     if (alerts->isShowing()) alerts->answer(1);
   }
   void Item(int id, const QByteArray& payload, int number = 1, bool end = false) {
-    frame->OnConfigureCommand(id, reinterpret_cast<const uint8_t*>(payload.constData()),
-                              static_cast<int>(payload.size()), number, end);
+    const int size = static_cast<int>(payload.size());
+    frame->OnConfigureCommand(id, reinterpret_cast<const uint8_t*>(payload.constData()), size, number,
+                              number > 0 ? size / number : 0, end);
   }
   // Enters configure mode and answers the capability query whole.
   void Enter(int tag) {

@@ -153,7 +153,7 @@ TEST_F(PtzPagesEndToEnd, SerialSaveAndChooseAll) {
     if (!all) QTest::mouseClick(page->m_pSerialChooseAll(), Qt::LeftButton);
     page->m_pSerialAddress(2)->setText("");
     const auto before = recorder.packetsWith(0x404).size();
-    page->SaveResponse();
+    page->m_pBaseViewSaveBtn()->click();
     EXPECT_TRUE(page->tipShowing()) << all;
     EXPECT_EQ(page->m_pTipInformation()->stringValue(), ptzText("Configure_PTZ_SerialPort_Address_Nil")) << all;
     linktest::spinUntil([] { return false; }, 50);
@@ -236,9 +236,11 @@ TEST_F(PtzPagesEndToEnd, NoChannels) {
   ROV3PTZItemView* page = Enter<ROV3PTZItemView>(8, 26, [](ROV3PTZItemView* p) { return p->m_pSerialChooseAll(); });
   ASSERT_TRUE(page);
   EXPECT_EQ(Saved(page), QByteArray::fromHex("0c0000000100000003000000" "0302000000000400"));
-  // Sub-page 27 asks for nothing; its save is the bare block head.
+  // Sub-page 27 asks for nothing, so no reply builds it: Save sends
+  // nothing and says so.
   page->ShowSubItem(27);
-  EXPECT_EQ(Saved(page), QByteArray::fromHex("0c0000000000000003000000"));
+  EXPECT_EQ(SavesSent(page), 0);
+  EXPECT_EQ(Tip(page), ptzText("Configure_Save_Failed"));
 }
 
 // ---- the advanced save
@@ -327,7 +329,7 @@ TEST_F(PtzPagesEndToEnd, TooManyPresetsStopTheSave) {
   const QByteArray extra = presets({{2000, "extra"}});
   frame->ptzLists().readPresets(1, {reinterpret_cast<const uint8_t*>(extra.constData()), 40}, 1);
   const auto before = recorder.packetsWith(0x404).size();
-  page->SaveResponse();
+  page->m_pBaseViewSaveBtn()->click();
   EXPECT_EQ(page->m_pTipInformation()->stringValue(), ptzText("Configure_Save_Failed"));
   linktest::spinUntil([] { return false; }, 50);
   EXPECT_EQ(recorder.packetsWith(0x404).size(), before);

@@ -57,43 +57,131 @@ class SaveSafetyEndToEnd : public configuretest::ConfigureLinkRig {
   void Answered() { EXPECT_TRUE(spinUntil([&] { return !frame->overlayShowing(); })); }
 };
 
+// ---- items the recorder does not answer
+
+struct UnansweredItems {
+  const char* name;
+  int group;
+  int tag;
+  QList<uint16_t> omitted;
+  QList<uint16_t> saved;
+  int bytes;
+};
+
+class RecorderWithoutItems : public SaveSafetyEndToEnd, public ::testing::WithParamInterface<UnansweredItems> {};
+
+// A recorder that never answers an item the page asks but does not save:
+// Save sends the page's block, each item as the recorder delivered it.
+TEST_P(RecorderWithoutItems, SavesWhatThePageSaves) {
+  const UnansweredItems recorderKind = GetParam();
+  recorder.configStore().fillPlausible(4, 4, 2);
+  recorder.configStore().omitted = QSet<uint16_t>(recorderKind.omitted.begin(), recorderKind.omitted.end());
+  Connect();
+  ConfigureItemBaseView* page = Open(recorderKind.group, recorderKind.tag);
+  ASSERT_TRUE(page);
+  const QByteArray block = Saved(page);
+  EXPECT_EQ(block.size(), recorderKind.bytes);
+  EXPECT_EQ(savedIds(block), recorderKind.saved);
+  const device::ConfigBlockReader reader(
+      {reinterpret_cast<const uint8_t*>(block.constData()), static_cast<size_t>(block.size())});
+  for (const auto& item : reader.items()) {
+    const QByteArray payload(reinterpret_cast<const char*>(item.payload.data()), static_cast<qsizetype>(item.payload.size()));
+    EXPECT_EQ(payload.toHex(), recorder.configStore().current(item.itemId).toHex()) << item.itemId;
+  }
+  ASSERT_TRUE(spinUntil([&] { return !frame->overlayShowing(); }));
+  EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Succeed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recorders, RecorderWithoutItems,
+    ::testing::Values(UnansweredItems{"MainStreamWithout1033", 4, 10, {1033}, {1025}, 24 + 12 * 4},
+                      UnansweredItems{"BasicWithout271", 2, 2, {271}, {258, 259, 261, 266, 267, 269, 270, 272, 274, 280}, 168},
+                      UnansweredItems{"OtherAlarmsWithoutDiskWarning", 6, 21, {3850, 3851, 3852},
+                                      {283, 3841, 3842, 3843, 3844, 3845, 3846, 3847, 3848, 3849}, 144}),
+    [](const ::testing::TestParamInfo<UnansweredItems>& info) { return std::string(info.param.name); });
+
+// An item the save carries that the recorder never answered is not sent as
+// zeros: Save says it failed.
+TEST_F(SaveSafetyEndToEnd, ASavedItemTheRecorderNeverAnsweredIsToldNotSent) {
+  recorder.configStore().fillPlausible(4, 4, 2);
+  recorder.configStore().omitted = {270};
+  Connect();
+  ConfigureItemBaseView* page = Open(2, 2);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(SavesSent(page), 0);
+  EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Failed"));
+}
+
 // ---- the users page
 
 struct UserReply {
   const char* name;
   QByteArray payload;
   uint16_t count;
+  uint16_t elementLength;
+  // The accounts of the table, saved from slot 0 on; none: refused.
+  int accounts;
 };
 
 class UserTableReplies : public SaveSafetyEndToEnd, public ::testing::WithParamInterface<int> {};
 
-QList<UserReply> userReplies() {
-  QByteArray tenSlots;
-  // The administrator in slot 0 of a table cut after ten slots.
-  tenSlots.append(QByteArray::fromHex("00000000ff3f000001000000"));
-  tenSlots.append(QByteArray(48, '\xff'));
-  tenSlots.append(QByteArray("admin").leftJustified(36, '\0'));
-  tenSlots.append(QByteArray(36 + 8, '\0'));
-  tenSlots.append(QByteArray(9 * 140, '\0'));
-  return {{"shorter than one slot", QByteArray(139, '\x01'), 1},
-          {"64 empty slots", QByteArray(64 * 140, '\0'), 64},
-          {"ten of the 64 slots", tenSlots, 10},
-          {"64 slots claimed, none sent", QByteArray(), 64}};
+// A user table of this many slots: the administrator in slot 0, the normal
+// user "guest" in slot 3, the others empty.
+QByteArray userSlots(int count) {
+  QByteArray table;
+  for (int s = 0; s < count; ++s) {
+    const bool admin = s == 0;
+    const bool guest = s == 3;
+    QByteArray slot = QByteArray::fromHex(admin ? "00000000ff3f000001000000"
+                                          : guest ? "000000004324000004000000"
+                                                  : "000000000000000000000000");
+    slot.append(QByteArray(48, admin || guest ? '\xff' : '\0'));
+    slot.append(QByteArray(admin ? "admin" : guest ? "guest" : "").leftJustified(36, '\0'));
+    slot.append(QByteArray(36 + 8, '\0'));
+    table.append(slot);
+  }
+  return table;
 }
 
-TEST_P(UserTableReplies, ATableNotReadWholeWithAnAccountIsNeverSaved) {
+QList<UserReply> userReplies() {
+  return {{"shorter than one slot", QByteArray(139, '\x01'), 1, 0, 0},
+          {"64 empty slots", QByteArray(64 * 140, '\0'), 64, 0, 0},
+          {"64 slots claimed, none sent", QByteArray(), 64, 0, 0},
+          {"64 slots claimed, ten sent", userSlots(10), 64, 140, 0},
+          {"sixteen slots claimed, ten sent", userSlots(10), 16, 140, 0},
+          {"a table of ten slots", userSlots(10), 10, 140, 2},
+          {"a table of sixteen slots", userSlots(16), 16, 140, 2},
+          {"a table of one slot", userSlots(1), 1, 140, 1},
+          {"a table of sixteen slots counted in bytes", userSlots(16), 16 * 140, 1, 2}};
+}
+
+// A reply whose own count its whole slots hold is the recorder's whole
+// table: Save writes the 64 slots, those the recorder did not have empty.
+// Any other reply, or one that lists no account, is never saved.
+TEST_P(UserTableReplies, OnlyAWholeTableWithAnAccountIsSaved) {
   const UserReply reply = userReplies()[GetParam()];
   SCOPED_TRACE(reply.name);
   recorder.configStore().fillPlausible(4, 4, 2);
-  recorder.configStore().setItem(278, reply.payload, reply.count);
+  recorder.configStore().setItem(278, reply.payload, reply.count, reply.elementLength);
   Connect();
   auto* page = qobject_cast<ROV3UserItemView*>(Open(9, 9));
   ASSERT_TRUE(page);
-  EXPECT_EQ(SavesSent(page), 0);
-  EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Failed"));
+  if (reply.accounts == 0) {
+    EXPECT_EQ(SavesSent(page), 0);
+    EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Failed"));
+    return;
+  }
+  const QByteArray block = Saved(page);
+  ASSERT_EQ(block.size(), 8980);
+  EXPECT_EQ(block.left(20).toHex(), QByteArray("0c0000000100000003000000" "1601400000238c00"));
+  EXPECT_EQ(block.mid(20, 140), userSlots(1));
+  if (reply.accounts > 1) {
+    EXPECT_EQ(block.mid(160, 140), userSlots(4).mid(3 * 140));
+  }
+  EXPECT_EQ(block.mid(20 + 140 * reply.accounts), QByteArray((64 - reply.accounts) * 140, '\0'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, UserTableReplies, ::testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Replies, UserTableReplies, ::testing::Range(0, 9));
 
 TEST_F(SaveSafetyEndToEnd, AUserPageWhoseOwnReplyNeverCameSavesNothing) {
   recorder.configStore().fillPlausible(4, 4, 2);
@@ -132,7 +220,8 @@ struct SavingEntry {
 class ShortAndLyingItems : public SaveSafetyEndToEnd, public ::testing::WithParamInterface<SavingEntry> {};
 
 // Each item of the entry's save, replied short (one byte less than the
-// records the page saves) and lying (twice the elements its bytes hold):
+// records the page saves) and lying (twice the elements its bytes hold),
+// each head with the element length of the whole reply:
 // the page is built from what came, Save sends nothing and says so; the
 // whole item saves again.
 TEST_P(ShortAndLyingItems, NeitherIsSaved) {
@@ -152,13 +241,20 @@ TEST_P(ShortAndLyingItems, NeitherIsSaved) {
       const char* kind;
       QByteArray payload;
       uint16_t count;
+      uint16_t elementLength = 0;
     };
+    // Both heads give the element length of the whole reply.
+    const int length = static_cast<int>(whole.current.size());
+    const auto elementLength = static_cast<uint16_t>(
+        whole.elementLength ? whole.elementLength : whole.elementCount ? length / whole.elementCount : length);
     QList<Variant> variants;
-    if (!whole.current.isEmpty()) variants.append({"short", whole.current.chopped(1), whole.elementCount});
-    variants.append({"lying", whole.current, static_cast<uint16_t>(std::max(1, 2 * whole.elementCount))});
+    if (!whole.current.isEmpty()) {
+      variants.append({"short", whole.current.chopped(1), whole.elementCount, elementLength});
+    }
+    variants.append({"lying", whole.current, static_cast<uint16_t>(std::max(1, 2 * whole.elementCount)), elementLength});
     for (const Variant& v : variants) {
       SCOPED_TRACE(::testing::Message() << "item " << id << " " << v.kind);
-      store.setItem(id, v.payload, v.count);
+      store.setItem(id, v.payload, v.count, v.elementLength);
       page = Open(entry.group, entry.tag);
       ASSERT_TRUE(page);
       // The tip of the case before is gone.
@@ -169,7 +265,7 @@ TEST_P(ShortAndLyingItems, NeitherIsSaved) {
                                 saveSafetyText("Configure_Basic_Alert_DeviceNameNil"),
                                 saveSafetyText("Configure_Live_ChannelNameBlank")};
       EXPECT_TRUE(told.contains(Tip(page))) << Tip(page).toStdString();
-      store.setItem(id, whole.current, whole.elementCount);
+      store.setItem(id, whole.current, whole.elementCount, whole.elementLength);
       store.setFactory(id, whole.factory);
     }
   }
@@ -331,9 +427,9 @@ struct SubPageMove {
 class SaveBeforeTheReply : public SaveSafetyEndToEnd, public ::testing::WithParamInterface<SubPageMove> {};
 
 // The chosen sub-page's reply comes in two blocks, the second late: Save
-// after the first does nothing; once the rest came it saves the chosen
-// sub-page's items.
-TEST_P(SaveBeforeTheReply, DoesNothingUntilTheSubPageIsBuiltFromIt) {
+// after the first sends nothing and says so; once the rest came it saves
+// the chosen sub-page's items.
+TEST_P(SaveBeforeTheReply, SendsNothingUntilTheItemsItSavesCame) {
   const SubPageMove move = GetParam();
   recorder.configStore().fillPlausible(4, 4, 2);
   Connect();
@@ -351,10 +447,11 @@ TEST_P(SaveBeforeTheReply, DoesNothingUntilTheSubPageIsBuiltFromIt) {
   ASSERT_TRUE(page);
   EXPECT_EQ(page->m_iSelectSubItem, move.to);
   EXPECT_EQ(SavesSent(page), 0);
-  EXPECT_FALSE(page->tipShowing());
+  EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Failed"));
 
   ReleaseHeldBlocks();
-  ASSERT_TRUE(spinUntil([&] { return page->builtFromReply(); }));
+  spinFor(150);
+  ASSERT_TRUE(page->builtFromReply());
   ASSERT_EQ(SavesSent(page), 1);
   const QList<uint16_t> saved = savedIds(SimPackets::data(recorder.packetsWith(0x404).last()));
   ASSERT_FALSE(saved.isEmpty());
@@ -379,6 +476,7 @@ TEST_F(SaveSafetyEndToEnd, AScheduleEntrySavesNothingBeforeItsOwnReply) {
   recorder.config().holdAnswers = true;
   Click(14);
   EXPECT_EQ(SavesSent(page), 0);
+  EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Failed"));
   recorder.config().holdAnswers = false;
   recorder.releaseAnswers();
   ASSERT_TRUE(spinUntil([&] { return page->builtFromReply(); }));

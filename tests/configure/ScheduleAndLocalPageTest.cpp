@@ -203,7 +203,7 @@ TEST_F(SchedulePage, ShortAndEmptyRepliesSendNothing) {
   fresh.SaveResponse();
   fresh.CopyResponse();
   EXPECT_TRUE(frame.saves.isEmpty());
-  EXPECT_EQ(frame.saveFailures, 0) << "with no reply held nothing is sent and nothing said";
+  EXPECT_EQ(frame.saveFailures, 1) << "with no reply held nothing is sent, and the save is told failed";
 }
 
 TEST_F(SchedulePage, MoreThanFortyEightChannelsCannotBeSaved) {

@@ -159,7 +159,7 @@ TEST_F(StreamPagesEndToEnd, SubStreamAndMail) {
   EXPECT_EQ(sub->m_pSmtpServer()->text(), "smtp.example.com");
   sub->m_pSmtpPort()->setText("65536");
   const auto saves = recorder.packetsWith(0x404).size();
-  sub->SaveResponse();
+  sub->m_pBaseViewSaveBtn()->click();
   EXPECT_EQ(sub->m_pTipInformation()->stringValue(), streamEndToEndText("Configure_Network_Email_Port_Invalid"));
   sub->m_pSmtpPort()->setText("65535");
   const QByteArray mail = Saved(sub);

@@ -102,7 +102,7 @@ class SessionRecorder : public device::SERVER_BASE_PROTOCOL {
     log(QString("audio %1 len %2 ts %3").arg(channel).arg(length).arg(ts));
   }
   void OnChannelColor(int channel, uint32_t color) override { log(QString("colour %1 %2").arg(channel).arg(color, 8, 16, QChar('0'))); }
-  void OnConfigureCommand(int item, const uint8_t*, int length, int number, bool end) override {
+  void OnConfigureCommand(int item, const uint8_t*, int length, int number, int, bool end) override {
     log(QString("item %1 len %2 n %3 end %4").arg(item, 0, 16).arg(length).arg(number).arg(yes(end)));
   }
   void OnEnterConfigureResult(bool r) override { log(QString("configure %1").arg(yes(r))); }
@@ -147,7 +147,8 @@ class AtomRecorder : public device::CONNECT_ATOM_PROTOCOL {
   void ConnectAtom_ChannelColor(const QString&, int channel, uint32_t color) override {
     events << QString("colour %1 %2").arg(channel).arg(color, 8, 16, QChar('0'));
   }
-  void ConnectAtom_ConfigureCommand(const QString&, int item, const uint8_t*, int, int number, bool end) override {
+  void ConnectAtom_ConfigureCommand(const QString&, int item, const uint8_t*, int, int number, int,
+                                    bool end) override {
     events << QString("item %1 n %2 end %3").arg(item, 0, 16).arg(number).arg(yes(end));
   }
   void ConnectAtom_EnterConfigureResult(const QString&, bool r) override { events << QString("configure %1").arg(yes(r)); }

@@ -83,7 +83,7 @@ TEST_F(HubRouting, EveryEventGoesToThePagesOfItsKind) {
   hub.ConnectAtom_AudioData("a-uuid", 1, kBytes, 8, 50000);
   hub.ConnectAtom_ChannelColor("a-uuid", 3, 0x11223344);
   hub.ConnectAtom_EnterConfigureResult("a-uuid", true);
-  hub.ConnectAtom_ConfigureCommand("a-uuid", 0x10, kBytes, 8, 1, true);
+  hub.ConnectAtom_ConfigureCommand("a-uuid", 0x10, kBytes, 8, 1, 8, true);
   hub.ConnectAtom_SearchTimeResult("a-uuid", 0, 100, 200, false);
   hub.ConnectAtom_SearchEventResult("a-uuid", 1, 100, 200, 2, false);
   hub.ConnectAtom_SearchFileResult("a-uuid", 2, 100, 200, 4, true);
@@ -133,7 +133,7 @@ const std::vector<PageEvent>& pageEvents() {
       {"enter configure", false, true, false,
        [](DeviceHub& h, const QString& u) { h.ConnectAtom_EnterConfigureResult(u, true); }},
       {"configuration item", false, true, false,
-       [](DeviceHub& h, const QString& u) { h.ConnectAtom_ConfigureCommand(u, 0x10, kBytes, 8, 1, true); }},
+       [](DeviceHub& h, const QString& u) { h.ConnectAtom_ConfigureCommand(u, 0x10, kBytes, 8, 1, 8, true); }},
       {"e-mail test", false, true, false, [](DeviceHub& h, const QString& u) { h.ConnectAtom_CheckEmailResult(u, true); }},
       {"cruise preview", false, true, false,
        [](DeviceHub& h, const QString& u) { h.ConnectAtom_OnRequesetPreviewResult(u, true); }},

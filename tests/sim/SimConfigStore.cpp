@@ -18,8 +18,9 @@ QByteArray u32s(std::initializer_list<uint32_t> values) {
 }
 }  // namespace
 
-void SimConfigStore::setItem(uint16_t id, const QByteArray& current, uint16_t elementCount) {
-  m_items[id] = {current, current, elementCount};
+void SimConfigStore::setItem(uint16_t id, const QByteArray& current, uint16_t elementCount,
+                             uint16_t elementLength) {
+  m_items[id] = {current, current, elementCount, elementLength};
 }
 
 void SimConfigStore::setFactory(uint16_t id, const QByteArray& factory) {
@@ -180,7 +181,8 @@ QByteArray SimConfigStore::block(const QList<uint16_t>& ids, const QMap<uint16_t
     SimBytes::u16(out, id);
     SimBytes::u16(out, count);
     SimBytes::u16(out, static_cast<uint32_t>(payload.size()));
-    SimBytes::u16(out, count ? static_cast<uint32_t>(payload.size()) / count : 0);
+    const uint32_t derived = count ? static_cast<uint32_t>(payload.size()) / count : 0;
+    SimBytes::u16(out, item.elementLength ? item.elementLength : derived);
     payloads += payload;
   }
   return out + payloads;
@@ -251,9 +253,10 @@ void SimConfigStore::takeSave(const QByteArray& data) {
     const auto id = static_cast<uint16_t>(SimBytes::get16(data, head));
     const auto count = static_cast<uint16_t>(SimBytes::get16(data, head + 2));
     const int length = static_cast<int>(SimBytes::get16(data, head + 4));
+    const auto elementLength = static_cast<uint16_t>(SimBytes::get16(data, head + 6));
     if (payloadAt + length > data.size()) return;
     const QByteArray factory = m_items.contains(id) ? m_items[id].factory : data.mid(payloadAt, length);
-    m_items[id] = {data.mid(payloadAt, length), factory, count};
+    m_items[id] = {data.mid(payloadAt, length), factory, count, elementLength};
     payloadAt += length;
   }
 }

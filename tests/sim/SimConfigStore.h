@@ -24,11 +24,14 @@ class SimConfigStore {
     QByteArray current;
     QByteArray factory;
     uint16_t elementCount = 1;
+    // The element length the head gives; 0: the payload length over the count.
+    uint16_t elementLength = 0;
   };
 
   // A payload of elementCount records (the element length is the payload
-  // length over the count); the factory value is the current one unless given.
-  void setItem(uint16_t id, const QByteArray& current, uint16_t elementCount = 1);
+  // length over the count unless given); the factory value is the current
+  // one unless given.
+  void setItem(uint16_t id, const QByteArray& current, uint16_t elementCount = 1, uint16_t elementLength = 0);
   void setFactory(uint16_t id, const QByteArray& factory);
   void setU32(uint16_t id, uint32_t value);
   void removeItem(uint16_t id) { m_items.remove(id); }
@@ -54,6 +57,8 @@ class SimConfigStore {
   // test takes it (a recorder that is slow with the rest of a reply).
   bool holdSecondBlocks = false;
   QList<QByteArray> takeHeldBlocks();
+  // Ids left out of every reply, as a recorder leaves out the items it does
+  // not have; a query of nothing but those is not answered.
   QSet<uint16_t> omitted;
   QSet<uint16_t> repeated;
 

@@ -108,7 +108,7 @@ class FakeConfigurePage : public HubConfigurePage {
   void OnVideoData(int ch, const uint8_t*, int len, int64_t, bool, int32_t) override {
     calls << QString("video %1 %2").arg(ch).arg(len);
   }
-  void OnConfigureCommand(int item, const uint8_t*, int len, int n, bool end) override {
+  void OnConfigureCommand(int item, const uint8_t*, int len, int n, int, bool end) override {
     calls << QString("item %1 %2 %3 %4").arg(item, 0, 16).arg(len).arg(n).arg(yes(end));
   }
   void OnEnterConfigureResult(bool r) override { calls << "enter " + yes(r); }

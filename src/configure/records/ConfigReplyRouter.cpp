@@ -1,6 +1,7 @@
 #include "configure/records/ConfigReplyRouter.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace configure {
 
@@ -12,11 +13,24 @@ bool ConfigReplyRouter::noteQuery(const QList<int>& items, bool defaults) {
   if (items.isEmpty()) return false;
   m_lastCommand = items.last();
   m_lastDefault = defaults;
-  m_awaited = std::set<int>(items.begin(), items.end());
+  m_asked = std::set<int>(items.begin(), items.end());
+  // What came of a block before this query is not its reply.
+  m_blockOwn = false;
   return true;
 }
 
-void ConfigReplyRouter::noteArrived(int itemId) { m_awaited.erase(itemId); }
+void ConfigReplyRouter::noteArrived(int itemId, bool end) {
+  if (std::exchange(m_blockEnded, end)) m_blockOwn = false;
+  if (m_asked.contains(itemId)) m_blockOwn = true;
+}
+
+QList<int> ConfigReplyRouter::pageItems(const QList<int>& items) const {
+  QList<int> page;
+  for (int id : items) {
+    if (route(id, false).kind == ConfigReplyRoute::Kind::Page) page.append(id);
+  }
+  return page;
+}
 
 ConfigReplyRoute::FollowUp ConfigReplyRouter::pageRefill() const {
   return m_lastDefault ? ConfigReplyRoute::FollowUp::UpdateUI : ConfigReplyRoute::FollowUp::SetupUI;

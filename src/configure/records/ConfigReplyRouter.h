@@ -23,7 +23,9 @@ struct ConfigReplyRoute {
 // by id: capability items (0xFC01 to 0xFC3A), the presets (0xF800 + channel)
 // and cruises (0xF840 + channel) of the channels the device has (at most
 // 64), and every other id to the page on show. A reply to an older query is
-// judged against the latest marker.
+// judged against the latest marker. A reply block is the latest query's own
+// when it carries an id that query asked: the recorder need not answer every
+// id it was asked.
 class ConfigReplyRouter {
  public:
   static constexpr int kPresetBase = 0xF800;
@@ -40,11 +42,15 @@ class ConfigReplyRouter {
   // Notes a query about to go out; false (marker kept, nothing to send)
   // for an empty list.
   bool noteQuery(const QList<int>& items, bool defaults);
-  // An item of a reply arrived (whatever block it came in).
-  void noteArrived(int itemId);
-  // Every id of the latest query has arrived since it went out: the reply
-  // is the query's own, not a leftover block of an earlier one.
-  bool replyComplete() const { return m_awaited.empty(); }
+  // An item of a reply arrived (whatever block it came in); end marks the
+  // last item of its block.
+  void noteArrived(int itemId, bool end);
+  // The block of the item that arrived last carries an id of the latest
+  // query: it is that query's own reply, not a leftover block of an earlier
+  // one.
+  bool blockIsOwnReply() const { return m_blockOwn; }
+  // The ids of the list that go to the page on show.
+  QList<int> pageItems(const QList<int>& items) const;
   int m_iLastCommand() const { return m_lastCommand; }
   bool m_bLastCommandDefault() const { return m_lastDefault; }
 
@@ -56,7 +62,9 @@ class ConfigReplyRouter {
   long m_channelCount = 0;
   int m_lastCommand = 0;
   bool m_lastDefault = false;
-  std::set<int> m_awaited;
+  std::set<int> m_asked;
+  bool m_blockOwn = false;
+  bool m_blockEnded = true;
 };
 
 }  // namespace configure

@@ -6,8 +6,18 @@
 
 namespace configure {
 
-void ReplyItemLedger::note(int itemId, size_t length, int elementCount) {
-  m_items[itemId] = {length, static_cast<uint32_t>(std::max(elementCount, 0))};
+void ReplyItemLedger::expect(std::span<const int> itemIds) {
+  for (int id : itemIds) m_items[id].reset();
+}
+
+void ReplyItemLedger::note(int itemId, size_t length, int elementCount, int elementLength) {
+  m_items[itemId] = Delivered{length, static_cast<uint32_t>(std::max(elementCount, 0)),
+                              static_cast<uint32_t>(std::max(elementLength, 0))};
+}
+
+bool ReplyItemLedger::delivered(int itemId) const {
+  const auto found = m_items.find(itemId);
+  return found != m_items.end() && found->second.has_value();
 }
 
 std::optional<int> ReplyItemLedger::firstBeyondReply(std::span<const uint8_t> block) const {
@@ -15,10 +25,22 @@ std::optional<int> ReplyItemLedger::firstBeyondReply(std::span<const uint8_t> bl
   for (const device::ConfigBlockItem& item : reader.items()) {
     const auto found = m_items.find(item.itemId);
     if (found == m_items.end()) continue;
-    const Delivered& reply = found->second;
+    if (!found->second) return item.itemId;
+    const Delivered& reply = *found->second;
+    // The count in the reply's own units; a head without an element
+    // length is measured in the save's.
+    const uint64_t unit = reply.elementLength ? reply.elementLength : item.elementLength;
+    const uint64_t claimed = uint64_t{reply.elementCount} * unit;
+    if (m_tables.contains(item.itemId)) {
+      // What the count claims lies in the whole slots delivered.
+      const uint64_t slot = item.elementLength;
+      const uint64_t wholeSlots = slot ? reply.length / slot * slot : reply.length;
+      if (claimed > wholeSlots) return item.itemId;
+      continue;
+    }
+    const bool lying = claimed > reply.length;
     const bool shorter = item.payload.size() > reply.length;
-    const bool lying = uint64_t{reply.elementCount} * item.elementLength > reply.length;
-    if (shorter || lying) return item.itemId;
+    if (lying || shorter) return item.itemId;
   }
   return std::nullopt;
 }

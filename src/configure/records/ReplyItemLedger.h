@@ -4,35 +4,53 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
+#include <vector>
 
 namespace configure {
 
-// What the device's replies delivered of each item a page took (the payload
-// length and the element count of the item's head), held against the block
-// a save would send. A saved item is beyond its reply when its payload is
-// longer than the reply's (what the reply lacked would go back as zeros) or
-// when the reply claimed more elements of the saved length than its bytes
-// hold (a lying head). The latest reply of an item is the one that counts.
+// What the device's replies delivered of each item a page asked and took
+// (the payload length and the element count and element length of the
+// item's head), held against the block a save would send. A saved item is
+// beyond its reply when it was asked and its reply has not delivered it,
+// when the reply claimed more elements than its bytes hold (a lying head,
+// judged in the reply's own element length), or when the saved payload is
+// longer than the reply's (what the reply lacked would go back as zeros).
+// A table item is whole once what its reply's count claims lies in the
+// whole slots (of the save's slot length) its bytes hold: a save writes
+// every slot of it, the slots the device did not have empty.
+// The latest reply of an item is the one that counts; an item asked and
+// not answered that a save does not carry holds nothing back.
 class ReplyItemLedger {
  public:
   struct Delivered {
     size_t length = 0;
     uint32_t elementCount = 0;
+    // The element length of the reply's head; 0 when it gave none.
+    uint32_t elementLength = 0;
   };
 
-  void note(int itemId, size_t length, int elementCount);
+  // The items of a query about to go out: until a reply delivers one, a
+  // save that carries it is beyond its reply.
+  void expect(std::span<const int> itemIds);
+  void note(int itemId, size_t length, int elementCount, int elementLength = 0);
+  // A table whose reply lists the slots the device has and whose save
+  // writes a fixed number of slots.
+  void noteTable(int itemId) { m_tables.insert(itemId); }
   void clear() { m_items.clear(); }
-  bool delivered(int itemId) const { return m_items.contains(itemId); }
+  bool delivered(int itemId) const;
 
   // The first item of the block that goes beyond what its reply delivered;
-  // nothing when every item lies within its reply or came from no reply
-  // (an item the device is never asked for). A block that cannot be read
-  // gives nothing: it is the writer's to refuse.
+  // nothing when every item lies within its reply or was never asked nor
+  // delivered (an item the device is never asked for). A block that cannot
+  // be read gives nothing: it is the writer's to refuse.
   std::optional<int> firstBeyondReply(std::span<const uint8_t> block) const;
 
  private:
-  std::map<int, Delivered> m_items;
+  // An asked item without its reply yet holds nothing.
+  std::map<int, std::optional<Delivered>> m_items;
+  std::set<int> m_tables;
 };
 
 }  // namespace configure

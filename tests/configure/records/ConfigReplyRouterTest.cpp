@@ -103,25 +103,38 @@ TEST(ConfigureMode, TransitionsAndAcknowledgements) {
   EXPECT_FALSE(mode.inside());
 }
 
-TEST(ConfigReplyRouter, AReplyIsCompleteWhenEveryAskedIdCameSinceTheQuery) {
+// A block is the latest query's own reply when it carries one of the ids
+// the query asked, whether or not every asked id came.
+TEST(ConfigReplyRouter, ABlockIsTheQuerysOwnReplyWhenItCarriesAnAskedId) {
   ConfigReplyRouter router;
   router.setChannelCount(4);
-  EXPECT_TRUE(router.replyComplete()) << "nothing asked, nothing awaited";
-  ASSERT_TRUE(router.noteQuery({258, 258, 259, 0xF840}, false));
-  EXPECT_FALSE(router.replyComplete());
-  router.noteArrived(259);
-  router.noteArrived(0xF840);
-  EXPECT_FALSE(router.replyComplete()) << "258 is still awaited";
-  router.noteArrived(513);  // a leftover of an earlier query
-  EXPECT_FALSE(router.replyComplete());
-  router.noteArrived(258);
-  EXPECT_TRUE(router.replyComplete()) << "an id asked twice is answered once";
-  // A later query awaits its own ids again, even those that came before.
-  ASSERT_TRUE(router.noteQuery({259}, true));
-  EXPECT_FALSE(router.replyComplete());
-  router.noteArrived(259);
-  EXPECT_TRUE(router.replyComplete());
+  ASSERT_TRUE(router.noteQuery({260, 1025, 1033}, false));
+  // A leftover block of an earlier query.
+  router.noteArrived(513, false);
+  router.noteArrived(514, true);
+  EXPECT_FALSE(router.blockIsOwnReply());
+  // The query's own block, without 1033.
+  router.noteArrived(260, false);
+  EXPECT_TRUE(router.blockIsOwnReply());
+  router.noteArrived(1025, true);
+  EXPECT_TRUE(router.blockIsOwnReply());
+  // The next block is judged by its own items.
+  router.noteArrived(769, true);
+  EXPECT_FALSE(router.blockIsOwnReply());
+  // A later query: a block of the earlier one's ids is no longer its reply.
+  ASSERT_TRUE(router.noteQuery({275, 769}, false));
+  router.noteArrived(1025, true);
+  EXPECT_FALSE(router.blockIsOwnReply());
+  router.noteArrived(769, true);
+  EXPECT_TRUE(router.blockIsOwnReply());
   // An empty query changes nothing.
   EXPECT_FALSE(router.noteQuery({}, false));
-  EXPECT_TRUE(router.replyComplete());
+  router.noteArrived(275, true);
+  EXPECT_TRUE(router.blockIsOwnReply());
+}
+
+TEST(ConfigReplyRouter, OnlyPageItemsOfAQueryAreThePages) {
+  ConfigReplyRouter router;
+  router.setChannelCount(4);
+  EXPECT_EQ(router.pageItems({0xFC01, 513, 0xF800, 0xF843, 0xF844, 514}), (QList<int>{513, 0xF844, 514}));
 }

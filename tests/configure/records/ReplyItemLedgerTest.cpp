@@ -20,38 +20,72 @@ std::vector<uint8_t> blockOf(int item, size_t count, size_t size) {
 
 }  // namespace
 
+// Each reply is judged in its own head's element length (0: in the save's);
+// a table item's save may write more slots than the reply listed.
 TEST(ReplyItemLedger, ASavedItemMayNotGoBeyondWhatItsReplyDelivered) {
   struct Case {
     const char* name;
     size_t replyLength;
     int replyCount;
+    int replyElementLength;
+    bool table;
     size_t savedCount;
     size_t recordSize;
     bool refused;
   };
   const Case cases[] = {
-      {"the reply's four records back", 48, 4, 4, 12, false},
-      {"fewer records than the reply held", 48, 4, 2, 12, false},
-      {"a longer reply", 4000, 4, 4, 12, false},
-      {"one byte short", 47, 4, 4, 12, true},
-      {"one record of four", 12, 4, 4, 12, true},
-      {"no bytes at all", 0, 1, 1, 4, true},
-      {"a count beyond the bytes", 48, 8, 4, 12, true},
-      {"a count of 0 over whole bytes", 48, 0, 4, 12, false},
-      {"a negative count over whole bytes", 48, -1, 4, 12, false},
-      {"the reply's 64 user slots", 8960, 64, 64, 140, false},
-      {"64 slots claimed, ten sent", 1400, 64, 64, 140, true},
-      {"ten slots sent whole, 64 saved", 1400, 10, 64, 140, true},
-      {"an empty list claimed as such", 0, 0, 0, 68, false},
-      {"receivers claimed, none sent", 0, 4, 0, 68, true},
+      {"the reply's four records back", 48, 4, 12, false, 4, 12, false},
+      {"fewer records than the reply held", 48, 4, 12, false, 2, 12, false},
+      {"a longer reply", 4000, 4, 12, false, 4, 12, false},
+      {"one byte short", 47, 4, 12, false, 4, 12, true},
+      {"one record of four", 12, 4, 12, false, 4, 12, true},
+      {"no bytes at all", 0, 1, 4, false, 1, 4, true},
+      {"a count beyond the bytes", 48, 8, 12, false, 4, 12, true},
+      {"a count of 0 over whole bytes", 48, 0, 12, false, 4, 12, false},
+      {"a negative count over whole bytes", 48, -1, 12, false, 4, 12, false},
+      {"counted in bytes", 48, 48, 1, false, 4, 12, false},
+      {"counted as one element of them all", 48, 1, 48, false, 4, 12, false},
+      {"counted in half records, twice too many", 48, 16, 6, false, 4, 12, true},
+      {"no element length: judged in the save's", 48, 8, 0, false, 4, 12, true},
+      {"no element length, a count the bytes hold", 48, 4, 0, false, 4, 12, false},
+      {"the reply's 64 user slots", 8960, 64, 140, true, 64, 140, false},
+      {"64 slots claimed, ten sent", 1400, 64, 140, true, 64, 140, true},
+      {"a table of ten slots sent whole, 64 saved", 1400, 10, 140, true, 64, 140, false},
+      {"ten slots as an item not a table", 1400, 10, 140, false, 64, 140, true},
+      {"a table of ten slots without an element length", 1400, 10, 0, true, 64, 140, false},
+      {"a table claiming eleven slots in ten", 1400, 11, 140, true, 64, 140, true},
+      {"a table of sixteen slots, its count without units, one slot sent", 140, 16, 0, true, 64, 140, true},
+      {"a table counted in one element of its ten slots", 1400, 1, 1400, true, 64, 140, false},
+      {"a table of 64 elements of 139 bytes over 63 whole slots", 8959, 64, 139, true, 64, 140, true},
+      {"a table claiming less than one slot", 139, 1, 139, true, 64, 140, true},
+      {"an empty list claimed as such", 0, 0, 68, false, 0, 68, false},
+      {"receivers claimed, none sent", 0, 4, 68, false, 0, 68, true},
   };
   for (const Case& c : cases) {
     ReplyItemLedger ledger;
-    ledger.note(1025, c.replyLength, c.replyCount);
+    if (c.table) ledger.noteTable(1025);
+    ledger.note(1025, c.replyLength, c.replyCount, c.replyElementLength);
     const auto beyond = ledger.firstBeyondReply(blockOf(1025, c.savedCount, c.recordSize));
     EXPECT_EQ(beyond.has_value(), c.refused) << c.name;
-    if (beyond) EXPECT_EQ(*beyond, 1025) << c.name;
+    if (beyond) {
+      EXPECT_EQ(*beyond, 1025) << c.name;
+    }
   }
+}
+
+// An item asked and not answered holds back a save that carries it, and
+// only such a save.
+TEST(ReplyItemLedger, AnAskedItemWithoutItsReplyIsBeyondIt) {
+  ReplyItemLedger ledger;
+  const int asked[] = {260, 1025, 1033};
+  ledger.note(1025, 48, 4, 12);
+  ledger.expect(asked);
+  EXPECT_FALSE(ledger.delivered(1025)) << "a new query's reply is the one that counts";
+  EXPECT_EQ(ledger.firstBeyondReply(blockOf(1025, 4, 12)), std::optional<int>(1025));
+  ledger.note(260, 4, 1, 4);
+  ledger.note(1025, 48, 4, 12);
+  EXPECT_FALSE(ledger.firstBeyondReply(blockOf(1025, 4, 12))) << "1033 never came, and is not saved";
+  EXPECT_EQ(ledger.firstBeyondReply(blockOf(1033, 1, 8)), std::optional<int>(1033));
 }
 
 TEST(ReplyItemLedger, TheLatestReplyCountsAndItemsNoReplyDeliveredPass) {
