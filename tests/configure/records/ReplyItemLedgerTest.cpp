@@ -50,7 +50,9 @@ TEST(ReplyItemLedger, ASavedItemMayNotGoBeyondWhatItsReplyDelivered) {
     ledger.note(1025, c.replyLength, c.replyCount);
     const auto beyond = ledger.firstBeyondReply(blockOf(1025, c.savedCount, c.recordSize));
     EXPECT_EQ(beyond.has_value(), c.refused) << c.name;
-    if (beyond) EXPECT_EQ(*beyond, 1025) << c.name;
+    if (beyond) {
+      EXPECT_EQ(*beyond, 1025) << c.name;
+    }
   }
 }
 
