@@ -115,8 +115,8 @@ struct Screen {
     for (int x = 0; x < width; ++x) columns[size_t(x)] = media::ImageWidener::Nearest(x, image.width(), width);
     const Area& unpainted = parts[3];
     for (int y : checkedRows) {
-      const auto* source =
-          reinterpret_cast<const uint32_t*>(image.constScanLine(media::ImageWidener::Nearest(y, image.height(), height)));
+      const int sourceRow = media::ImageWidener::Nearest(y, image.height(), height);
+      const auto* source = reinterpret_cast<const uint32_t*>(image.constScanLine(sourceRow));
       const uint32_t* row = At(0, y);
       const bool rowCut = y >= unpainted.top && y < unpainted.bottom;
       for (int x = 0; x < width; ++x)
