@@ -89,7 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto route = router.route(item.itemId, false);
     switch (route.kind) {
       case configure::ConfigReplyRoute::Kind::Capability: caps.parse(item.itemId, item.payload); break;
-      case configure::ConfigReplyRoute::Kind::Preset: lists.readPresets(route.channel, item.payload); break;
+      case configure::ConfigReplyRoute::Kind::Preset:
+        lists.readPresets(route.channel, item.payload, item.elementCount);
+        break;
       case configure::ConfigReplyRoute::Kind::Cruise:
         readCruisesBounded(lists, route.channel, item.payload, item.elementCount);
         break;

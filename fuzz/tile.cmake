@@ -1,5 +1,6 @@
 # The tile's decoder input path (frame queue, H.264 decoder, picture
-# conversion) and its recording path (NAL cutting, header parsing, MP4
+# conversion for small and large views: planes converted over parts of a
+# view, images widened) and its recording path (NAL cutting, header parsing, MP4
 # writing and finishing, reading back), built from their sources so that they
 # carry the fuzzer's coverage instrumentation.
 pkg_check_modules(FUZZ_TILE_AV REQUIRED IMPORTED_TARGET libavcodec libavutil)

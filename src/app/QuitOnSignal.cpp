@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 
 #include "app/ShellLog.h"
@@ -16,9 +17,13 @@ namespace {
 int g_pipe[2] = {-1, -1};
 
 void onSignal(int) {
+  // The interrupted code may be about to read errno: a failed write (a full
+  // pipe) must not change it under that code.
+  const int savedErrno = errno;
   const char byte = 1;
   // Nothing else is safe here; a full pipe already holds a wake-up.
   [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
+  errno = savedErrno;
 }
 
 std::function<void()>& action() {

@@ -6,8 +6,9 @@
 // call on the main thread's event loop, so that the client then quits the
 // ordinary way: recordings are finished and decode threads stopped. The
 // signal handler itself only writes one byte to a pipe. The first signal
-// takes every alert down (the open one answered as its Cancel would be)
-// and runs the action; later ones are only logged.
+// takes every alert down (the open one answered as its Cancel would be,
+// or, with only an OK button, dropped unanswered) and runs the action;
+// later ones are only logged. The handler leaves errno as it found it.
 class QuitOnSignal {
  public:
   QuitOnSignal() = delete;

@@ -1,6 +1,18 @@
 #include "ConvertKernels.h"
 
+// GCC 12 takes the deliberately undefined operand that the AVX-512
+// intrinsics hand their masked builtins (under an all-ones mask, which never
+// reads it) for a use of an uninitialised value, once per inlined use: the
+// warning is off for the intrinsics' own header, where it is false, and
+// nowhere else.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // Sixty-four columns of two rows per step, in 16-bit lanes, by the same exact
 // split at bit 16 as the AVX2 kernel (see there): each channel is

@@ -21,7 +21,7 @@ struct State {
   AlertReply openReply;
   AlertService::Ticket openTicket = 0;
   AlertService::Ticket lastTicket = 0;
-  int openCancel = kAlertDefault;
+  bool openHasCancel = false;
   // Tells answers of the open alert from late answers of an older one.
   quint64 serial = 0;
 };
@@ -59,7 +59,7 @@ void openNext() {
   s.open = true;
   s.openReply = std::move(next.reply);
   s.openTicket = next.ticket;
-  s.openCancel = next.request.alternateButton.isEmpty() ? kAlertDefault : kAlertAlternate;
+  s.openHasCancel = !next.request.alternateButton.isEmpty();
   const quint64 serial = ++s.serial;
   presenter().present(next.request, [serial](int answer) { answered(serial, answer); });
 }
@@ -94,8 +94,14 @@ void AlertService::cancelAll() {
   State& s = state();
   s.waiting.clear();
   if (!s.open) return;
+  // An alert with only its OK has no answer but its action, which is not for
+  // a quitting client: it goes unanswered.
+  if (!s.openHasCancel) {
+    withdraw(s.openTicket);
+    return;
+  }
   presenter().withdraw();
-  answered(s.serial, s.openCancel);
+  answered(s.serial, kAlertAlternate);
 }
 
 void AlertService::setPresenter(std::unique_ptr<AlertPresenter> p) {

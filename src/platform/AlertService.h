@@ -25,8 +25,9 @@ class AlertService {
   static int waitingCount();
   // Takes every alert down, as when the application quits: the waiting
   // ones are dropped unanswered, the open one is closed and answered as its
-  // Cancel would be (the alternate answer when it has that button; an alert
-  // with only its default button has no other way to close).
+  // Cancel would be (the alternate answer) when it has that button; an
+  // alert with only its OK button is dropped unanswered, so its action does
+  // not run.
   static void cancelAll();
   // Replaces what puts alerts on the screen (tests read and answer them);
   // null restores the window presenter. Forgets open and waiting alerts.

@@ -15,7 +15,9 @@ BaseNSTabBar::BaseNSTabBar(const platform::Rect& frame) {
   auto image = GlobalFunctions::GetImage(QStringLiteral("serverlist_edit_title"));
   m_background = new platform::ImageView;
   ViewFrame::setFrame(m_background, {0, 0, frame.width, frame.height});
-  if (image) m_background->setImageSize(QSizeF(frame.width, image->size().height()));
+  // The band fills the bar: at the image's own height it left the titles of
+  // a taller bar half below it, white on the page.
+  if (image) m_background->setImageSize(QSizeF(frame.width, frame.height));
   m_background->setImage(std::move(image));
   ViewFrame::addSubview(this, m_background);
 }

@@ -10,9 +10,9 @@
 #include "ui/BaseUITabBarItem.h"
 #include "ui/BaseUITabBarItemDelegate.h"
 
-// A row of tabs over a background, one of them selected. A click on a tab
-// selects it and tells the delegate, also for the tab already selected;
-// setSelectedItem from code is silent.
+// A row of tabs over a band that fills the bar, one of them selected. A
+// click on a tab selects it and tells the delegate, also for the tab already
+// selected; setSelectedItem from code is silent.
 class BaseNSTabBar : public QWidget, public BaseUITabBarItemDelegate {
   Q_OBJECT
  public:

@@ -7,13 +7,16 @@
 //   list, and a click on it ticks it and closes the list;
 // - text and icons read against their faces (text at least 4.5 to 1, icons
 //   at least 3 to 1): the schedule page's Copy key, the information page's
-//   tabs, the PTZ labels of the live page's panel and of the preset
-//   dialog's pad over live video, the alarm line;
+//   tabs (each title against every pixel under its text), the PTZ labels of
+//   the live page's panel and of the preset dialog's pad over live video,
+//   the alarm line;
 // - the serial table's and the preset list's row numbers sit level with
 //   their controls, the serial table's choose-all row lines up with the
 //   channel rows, and the preset list's lines span their rows before and
 //   after the preset dialog.
-// Every failure is printed; the program fails when any check does. It writes
+// Every failure is printed; the program fails when any check does. A check
+// that cannot run (its control or the room for its click is not there)
+// fails under CI=true and is reported as not checked elsewhere. It writes
 // controls-*.png into the working folder for a person to look at. Run under
 // Xvfb by the test of the same name.
 #include "LinkTestSupport.h"
@@ -56,6 +59,7 @@
 #include <QFontMetrics>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
@@ -79,6 +83,19 @@ void check(bool ok, const QString& what) {
 bool fail(const QString& what) {
   check(false, what);
   return false;
+}
+
+bool underCi() { return qEnvironmentVariable("CI") == QLatin1String("true"); }
+
+// A check that cannot run here: under CI, where every check must run, a
+// failure; elsewhere it says so.
+void cannotCheck(const QString& what) {
+  if (underCi()) {
+    check(false, what + " (could not be checked)");
+    return;
+  }
+  err() << "not checked: " << what << "\n";
+  err().flush();
 }
 
 QImage screenImage() {
@@ -161,6 +178,26 @@ QRect textRect(QWidget* widget, const QString& text, Qt::Alignment vertical) {
 void checkContrast(const QImage& screen, const QRect& region, double least, const QString& what) {
   const double c = contrastIn(screen, region);
   check(c >= least, QString("%1: contrast %2 (at least %3)").arg(what).arg(c, 0, 'f', 2).arg(least));
+}
+
+// The contrast of a label's text colour against what lies under its line of
+// text, where it is least: the screen drawn without the label, pixel by
+// pixel, so that a text half off its face does not pass on the face's edge.
+double textOnFace(BaseNSLable* label) {
+  const QRect region = textRect(label, label->stringValue(), Qt::AlignTop);
+  label->hide();
+  spinFor(300);
+  const QImage face = screenImage().copy(region);
+  label->show();
+  spinFor(300);
+  const double text = luminance(label->textColor().rgb());
+  double least = 21;
+  for (int y = 0; y < face.height(); ++y)
+    for (int x = 0; x < face.width(); ++x) {
+      const double under = luminance(face.pixel(x, y));
+      least = std::min(least, (std::max(text, under) + 0.05) / (std::min(text, under) + 0.05));
+    }
+  return least;
 }
 
 // The contrast of an icon against what lies under it: the pixels it changes,
@@ -311,6 +348,8 @@ void checkComboList(Client& c, BaseNSComboBox* combo, BaseNSCheckBox* box, const
     check(!combo->myPopover(), name + ": a click beside the list's rows went through to the page and closed the list");
     if (combo->myPopover()) combo->closePopOver();
     spinFor(200);
+  } else {
+    cannotCheck(name + ": a click beside the list's rows (they fill the list's window)");
   }
 
   // A choice, then a click on the check box: the box is ticked, the list closed.
@@ -373,12 +412,16 @@ void checkSerialPage(Client& c, ConfigureView* frame) {
     check(a.left() == b.left() && a.width() == b.width(),
           QString("serial: the choose-all address field (%1 wide at %2) lines up with the rows' (%3 at %4)")
               .arg(b.width()).arg(b.left()).arg(a.width()).arg(a.left()));
+  } else {
+    cannotCheck("serial: the choose-all address field lines up with the rows' (a field is missing)");
   }
   BaseNSCheckBox* enable = page->m_pSerialEnable(0);
   BaseNSCheckBox* enableAll = page->m_pSerialEnableAll();
   if (enable && enableAll)
     check(onScreen(enable->checkImageView()).left() == onScreen(enableAll->checkImageView()).left(),
           "serial: the choose-all enable box lines up with the rows'");
+  else
+    cannotCheck("serial: the choose-all enable box lines up with the rows' (a box is missing)");
   checkComboList(c, page->m_pSerialProtocol(0), page->m_pSerialEnable(0), "serial-protocol");
 }
 
@@ -505,14 +548,18 @@ void checkInformationPage(Client& c) {
   }
   spinFor(800);
   shoot("controls-information.png");
-  const QImage screen = screenImage();
+  if (info->tabBarView()->items().size() < 3) fail("information page: fewer than three tabs");
   for (const auto& item : info->tabBarView()->items()) {
-    if (!item || !item->imageView()) continue;
+    if (!item || !item->imageView() || !item->titleLable()) {
+      cannotCheck("information page: a tab's icon and title (a tab without them)");
+      continue;
+    }
     const double icon = iconContrast(item->imageView());
     check(icon >= 3, QString("information page: the icon of tab %1: contrast %2 (at least 3)").arg(item->title())
                          .arg(icon, 0, 'f', 2));
-    checkContrast(screen, textRect(item->titleLable(), item->title(), Qt::AlignTop), 4.5,
-                  "information page: the title of tab " + item->title());
+    const double title = textOnFace(item->titleLable());
+    check(title >= 4.5, QString("information page: the title of tab %1 against everything under it: contrast %2 "
+                                "(at least 4.5)").arg(item->title()).arg(title, 0, 'f', 2));
   }
 }
 
@@ -540,6 +587,8 @@ void checkLivePage(Client& c) {
   if (alarm) {
     spinFor(300);
     checkContrast(screenImage(), textRect(alarm, alarm->stringValue(), Qt::AlignTop), 4.5, "live page: the alarm line");
+  } else {
+    cannotCheck("live page: the alarm line's contrast (no alarm line)");
   }
   clickOn(live->toolbarKey(105));
   if (!spinUntil([&] { return live->popover() && live->popover()->isVisible(); })) {
@@ -580,10 +629,13 @@ bool run() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (QProcess::execute(QStringLiteral("xdotool"), {"version"}) != 0) {
-    err() << "xdotool is not installed\n";
+  // Every check here clicks with xdotool: without it none can run.
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+    if (underCi()) return fail("xdotool is missing: no check can run") ? 0 : 1;
+    err() << "xdotool is not installed\n";  // the test's skip line
     return 1;
   }
+  if (QProcess::execute(QStringLiteral("xdotool"), {"version"}) != 0) return fail("xdotool does not run") ? 0 : 1;
   const QString home = screenrig::prepareHome("client-controls-home");
   sim::SimRov3Recorder sim;
   sim.config().videoInputs = 4;

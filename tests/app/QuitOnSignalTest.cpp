@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <cerrno>
 #include <csignal>
 
 #include "LinkTestSupport.h"
@@ -35,14 +36,31 @@ TEST_F(QuitOnSignalTest, InterruptAndTerminateBecomeACallOnTheEventLoop) {
   }
 }
 
-TEST_F(QuitOnSignalTest, TheFirstSignalTakesTheAlertsDownAsTheirCancelAndQuitsOnce) {
+// The handler interrupts code at any point, also between a failed call and
+// its look at errno: once the pipe is full its write fails, and errno must
+// still be what the interrupted code left there.
+TEST_F(QuitOnSignalTest, TheHandlerLeavesErrnoAsItWas) {
+  ASSERT_TRUE(QuitOnSignal::install([] {}));
+  // A few hundred one-byte writes fill the socket pair's buffer; these go far past that.
+  for (int i = 0; i < 20000; ++i) {
+    errno = ERANGE;
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    ASSERT_EQ(errno, ERANGE) << "after signal " << i + 1;
+  }
+  linktest::spinUntil([] { return false; }, 100);  // the notifier empties the pipe
+}
+
+// An alert with a Cancel button is answered as its Cancel; one with its OK
+// button only is withdrawn unanswered: OK is its action, which is not for a
+// client that is quitting.
+TEST_F(QuitOnSignalTest, TheFirstSignalTakesTheAlertsDownWithoutTheirActionsAndQuitsOnce) {
   const struct {
     const char* what;
     QString alternate;
-    int answer;
+    std::vector<int> answers;
   } cases[] = {
-      {"an alert with a Cancel button", QStringLiteral("Cancel"), platform::kAlertAlternate},
-      {"an alert with its OK button only", QString(), platform::kAlertDefault},
+      {"an alert with a Cancel button", QStringLiteral("Cancel"), {platform::kAlertAlternate}},
+      {"an alert with its OK button only", QString(), {}},
   };
   for (const auto& c : cases) {
     auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
@@ -62,7 +80,7 @@ TEST_F(QuitOnSignalTest, TheFirstSignalTakesTheAlertsDownAsTheirCancelAndQuitsOn
                                  platform::AlertReply::unguarded([&waitingAnswered](int) { waitingAnswered = true; }));
     ASSERT_EQ(std::raise(SIGTERM), 0);
     EXPECT_TRUE(linktest::spinUntil([&] { return calls == 1; })) << c.what;
-    EXPECT_EQ(answers, std::vector<int>{c.answer}) << c.what;
+    EXPECT_EQ(answers, c.answers) << c.what;
     EXPECT_FALSE(platform::AlertService::isOpen()) << c.what;
     EXPECT_EQ(platform::AlertService::waitingCount(), 0) << c.what;
     EXPECT_FALSE(alerts->isShowing()) << c.what;

@@ -8,10 +8,19 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 using media::BitmapHeader;
 using media::CVideoFormatConvert;
+
+namespace media {
+// The tests' names and messages show a path by its name.
+void PrintTo(ConvertPath path, std::ostream* os)
+{
+    *os << CVideoFormatConvert::PathName(path);
+}
+}  // namespace media
 
 namespace {
 
@@ -45,14 +54,34 @@ struct Picture
     int width, height, lumaStride, chromaStride;
 };
 
-std::vector<Path> Paths()
+// The tests of the conversion's kernels run once per path, each named after
+// its path; a path this processor lacks is skipped with the reason, so that
+// every run says which kernels it tested and which it could not.
+class ColourConversionOnPath : public ::testing::TestWithParam<Path>
 {
-    std::vector<Path> paths;
-    for (Path path : {Path::Scalar, Path::Avx2, Path::Avx512})
-        if (CVideoFormatConvert::Supported(path))
-            paths.push_back(path);
-    return paths;
+protected:
+    void SetUp() override
+    {
+        if (!CVideoFormatConvert::Supported(GetParam()))
+            GTEST_SKIP() << "the " << CVideoFormatConvert::PathName(GetParam())
+                         << " kernels are not tested: this processor lacks their instructions";
+    }
+
+    // A converter with its tables, on the path under test.
+    void Prepare(CVideoFormatConvert& c) const
+    {
+        c.InitTables();
+        c.SetPath(GetParam());
+    }
+};
+
+std::string PathTestName(const ::testing::TestParamInfo<Path>& info)
+{
+    return CVideoFormatConvert::PathName(info.param);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, ColourConversionOnPath, ::testing::Values(Path::Scalar, Path::Avx2, Path::Avx512),
+                         PathTestName);
 
 std::vector<uint8_t> Convert(CVideoFormatConvert& c, uint8_t y, uint8_t u, uint8_t v, int w = 4, int h = 2)
 {
@@ -78,7 +107,7 @@ TEST(ColourConversion, ClippingTableCoversItsRange)
     EXPECT_EQ(c.crv_tab[0], -128 * 104597);
 }
 
-TEST(ColourConversion, KnownColoursOnEveryPath)
+TEST_P(ColourConversionOnPath, KnownColours)
 {
     struct Case
     {
@@ -88,18 +117,15 @@ TEST(ColourConversion, KnownColoursOnEveryPath)
         {16, 128, 128, 0, 0, 0}, {235, 128, 128, 254, 254, 254}, {0, 128, 128, 0, 0, 0},
         {255, 128, 128, 255, 255, 255}, {81, 90, 240, 0, 0, 254},
     };
-    for (Path path : Paths()) {
-        CVideoFormatConvert c;
-        c.InitTables();
-        c.SetPath(path);
-        for (const Case& k : cases) {
-            // 32 columns so that the vector path takes whole steps too.
-            const auto out = Convert(c, k.y, k.u, k.v, 32, 2);
-            for (size_t i = 0; i < out.size(); i += 3) {
-                ASSERT_EQ(out[i], k.b) << CVideoFormatConvert::PathName(path) << " y=" << int(k.y);
-                ASSERT_EQ(out[i + 1], k.g);
-                ASSERT_EQ(out[i + 2], k.r);
-            }
+    CVideoFormatConvert c;
+    Prepare(c);
+    for (const Case& k : cases) {
+        // 32 columns so that the vector path takes whole steps too.
+        const auto out = Convert(c, k.y, k.u, k.v, 32, 2);
+        for (size_t i = 0; i < out.size(); i += 3) {
+            ASSERT_EQ(out[i], k.b) << "y=" << int(k.y);
+            ASSERT_EQ(out[i + 1], k.g);
+            ASSERT_EQ(out[i + 2], k.r);
         }
     }
 }
@@ -123,7 +149,7 @@ TEST(ColourConversion, FourByTwoPictureIsStoredBottomUp)
 
 // Strides wider than the width (decoded planes are padded), widths that are
 // not a multiple of 4 or 16, and odd heights, against the direct formula.
-TEST(ColourConversion, MatchesFormulaForStridesAndOddSizes)
+TEST_P(ColourConversionOnPath, MatchesFormulaForStridesAndOddSizes)
 {
     const Picture pictures[] = {
         {704, 576, 768, 384}, {1366, 10, 1366, 683}, {6, 4, 6, 3}, {352, 288, 352, 176},
@@ -139,18 +165,14 @@ TEST(ColourConversion, MatchesFormulaForStridesAndOddSizes)
             for (auto& b : *plane)
                 b = uint8_t(random());
         const auto expected = Reference(y, p.lumaStride, u, v, p.chromaStride, p.width, p.height);
-        for (Path path : Paths()) {
-            CVideoFormatConvert c;
-            c.InitTables();
-            c.SetPath(path);
-            std::vector<uint8_t> out(expected.size() + 64, 0x5A);
-            c.Yuv420ToRgb24(y.data(), p.lumaStride, u.data(), p.chromaStride, v.data(), p.chromaStride, out.data(),
-                            p.width, p.height);
-            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin()))
-                << CVideoFormatConvert::PathName(path) << " " << p.width << "x" << p.height;
-            for (size_t i = expected.size(); i < out.size(); ++i)
-                ASSERT_EQ(out[i], 0x5A) << "wrote past the picture " << p.width << "x" << p.height;
-        }
+        CVideoFormatConvert c;
+        Prepare(c);
+        std::vector<uint8_t> out(expected.size() + 64, 0x5A);
+        c.Yuv420ToRgb24(y.data(), p.lumaStride, u.data(), p.chromaStride, v.data(), p.chromaStride, out.data(),
+                        p.width, p.height);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << p.width << "x" << p.height;
+        for (size_t i = expected.size(); i < out.size(); ++i)
+            ASSERT_EQ(out[i], 0x5A) << "wrote past the picture " << p.width << "x" << p.height;
     }
 }
 
@@ -158,7 +180,7 @@ TEST(ColourConversion, MatchesFormulaForStridesAndOddSizes)
 // per v with u running along the chroma row and each 2 x 2 block holding four
 // consecutive luma values. u is rotated by v so that every value meets every
 // position within a vector step.
-TEST(ColourConversion, EveryInputMatchesTheTablesOnEveryPath)
+TEST_P(ColourConversionOnPath, EveryInputMatchesTheTables)
 {
     constexpr int w = 512, h = 128, cw = w / 2;
     CVideoFormatConvert tables;
@@ -182,15 +204,11 @@ TEST(ColourConversion, EveryInputMatchesTheTablesOnEveryPath)
                 d[1] = tables.clp[(yy - tables.cgu_tab[u[c]] - tables.cgv_tab[v[c]]) >> 16];
                 d[2] = tables.clp[(yy + tables.crv_tab[v[c]]) >> 16];
             }
-        for (Path path : Paths()) {
-            CVideoFormatConvert c;
-            c.InitTables();
-            c.SetPath(path);
-            c.Yuv420ToRgb24(y.data(), u.data(), v.data(), out.data(), w, h);
-            const auto wrong = std::mismatch(out.begin(), out.end(), expected.begin()).first;
-            ASSERT_TRUE(wrong == out.end())
-                << CVideoFormatConvert::PathName(path) << " v=" << vv << " byte " << (wrong - out.begin());
-        }
+        CVideoFormatConvert c;
+        Prepare(c);
+        c.Yuv420ToRgb24(y.data(), u.data(), v.data(), out.data(), w, h);
+        const auto wrong = std::mismatch(out.begin(), out.end(), expected.begin()).first;
+        ASSERT_TRUE(wrong == out.end()) << "v=" << vv << " byte " << (wrong - out.begin());
     }
 }
 
@@ -299,7 +317,7 @@ struct RandomPlanes
 // At the picture's own size the 32-bit pixels are the system conversion's,
 // on every path, for widths that end in a masked step of every length and
 // for every luma, u and v value; nothing past a row's width is written.
-TEST(ColourConversionArgb, AtThePicturesSizeEveryPixelIsTheSystemConversion)
+TEST_P(ColourConversionOnPath, ArgbAtThePicturesSizeEveryPixelIsTheSystemConversion)
 {
     std::mt19937 rng(11);
     std::vector<std::pair<int, int>> sizes;
@@ -332,21 +350,17 @@ TEST(ColourConversionArgb, AtThePicturesSizeEveryPixelIsTheSystemConversion)
         std::vector<uint8_t> bgr(size_t(w) * h * 3);
         system.Yuv420ToRgb24(y.data(), ys, u.data(), cs, v.data(), cs, bgr.data(), w, h);
         const std::vector<uint32_t> expected = UprightArgb(bgr, w, h);
-        for (Path path : Paths()) {
-            CVideoFormatConvert c;
-            c.InitTables();
-            c.SetPath(path);
-            const int stride = w + 3;
-            std::vector<uint32_t> out(size_t(stride) * h, kUntouched);
-            c.Yuv420ToArgb32(y.data(), ys, u.data(), cs, v.data(), cs, w, h, out.data(), stride, w, h);
-            for (int row = 0; row < h; ++row) {
-                for (int x = 0; x < w; ++x)
-                    ASSERT_EQ(out[size_t(row) * stride + x], expected[size_t(row) * w + x])
-                        << CVideoFormatConvert::PathName(path) << " " << w << "x" << h << " at " << x << "," << row;
-                for (int x = w; x < stride; ++x)
-                    ASSERT_EQ(out[size_t(row) * stride + x], kUntouched)
-                        << CVideoFormatConvert::PathName(path) << " wrote past width " << w;
-            }
+        CVideoFormatConvert c;
+        Prepare(c);
+        const int stride = w + 3;
+        std::vector<uint32_t> out(size_t(stride) * h, kUntouched);
+        c.Yuv420ToArgb32(y.data(), ys, u.data(), cs, v.data(), cs, w, h, out.data(), stride, w, h);
+        for (int row = 0; row < h; ++row) {
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(out[size_t(row) * stride + x], expected[size_t(row) * w + x])
+                    << w << "x" << h << " at " << x << "," << row;
+            for (int x = w; x < stride; ++x)
+                ASSERT_EQ(out[size_t(row) * stride + x], kUntouched) << "wrote past width " << w;
         }
     }
 }
@@ -355,7 +369,7 @@ TEST(ColourConversionArgb, AtThePicturesSizeEveryPixelIsTheSystemConversion)
 // nearest the centre of its area, the same on every path, for pictures and
 // outputs whose widths end in a masked step of every length; nothing past
 // an output row's width is written.
-TEST(ColourConversionArgb, ScaledEachPixelIsTheNearestPicturePixel)
+TEST_P(ColourConversionOnPath, ArgbScaledEachPixelIsTheNearestPicturePixel)
 {
     struct Case
     {
@@ -383,23 +397,18 @@ TEST(ColourConversionArgb, ScaledEachPixelIsTheNearestPicturePixel)
         std::vector<uint8_t> bgr(size_t(k.w) * k.h * 3);
         system.Yuv420ToRgb24(y.data(), ys, u.data(), cs, v.data(), cs, bgr.data(), k.w, k.h);
         const std::vector<uint32_t> full = UprightArgb(bgr, k.w, k.h);
-        for (Path path : Paths()) {
-            CVideoFormatConvert c;
-            c.InitTables();
-            c.SetPath(path);
-            std::vector<uint32_t> out(size_t(stride) * k.oh, kUntouched);
-            c.Yuv420ToArgb32(y.data(), ys, u.data(), cs, v.data(), cs, k.w, k.h, out.data(), stride, k.ow, k.oh);
-            for (int row = 0; row < k.oh; ++row) {
-                for (int x = 0; x < k.ow; ++x) {
-                    const int sx = (2 * x + 1) * k.w / (2 * k.ow), sy = (2 * row + 1) * k.h / (2 * k.oh);
-                    ASSERT_EQ(out[size_t(row) * stride + x], full[size_t(sy) * k.w + sx])
-                        << CVideoFormatConvert::PathName(path) << " " << k.w << "x" << k.h << " to " << k.ow << "x"
-                        << k.oh << " at " << x << "," << row;
-                }
-                for (int x = k.ow; x < stride; ++x)
-                    ASSERT_EQ(out[size_t(row) * stride + x], kUntouched)
-                        << CVideoFormatConvert::PathName(path) << " wrote past width " << k.ow;
+        CVideoFormatConvert c;
+        Prepare(c);
+        std::vector<uint32_t> out(size_t(stride) * k.oh, kUntouched);
+        c.Yuv420ToArgb32(y.data(), ys, u.data(), cs, v.data(), cs, k.w, k.h, out.data(), stride, k.ow, k.oh);
+        for (int row = 0; row < k.oh; ++row) {
+            for (int x = 0; x < k.ow; ++x) {
+                const int sx = (2 * x + 1) * k.w / (2 * k.ow), sy = (2 * row + 1) * k.h / (2 * k.oh);
+                ASSERT_EQ(out[size_t(row) * stride + x], full[size_t(sy) * k.w + sx])
+                    << k.w << "x" << k.h << " to " << k.ow << "x" << k.oh << " at " << x << "," << row;
             }
+            for (int x = k.ow; x < stride; ++x)
+                ASSERT_EQ(out[size_t(row) * stride + x], kUntouched) << "wrote past width " << k.ow;
         }
     }
 }
@@ -407,7 +416,7 @@ TEST(ColourConversionArgb, ScaledEachPixelIsTheNearestPicturePixel)
 // A part of an output, wider or narrower than the picture: the pixels of
 // the area are those of the whole output, on every path, and no other pixel
 // is written; an area reaching past the output writes nothing.
-TEST(ColourConversionArgb, PartWritesJustItsAreaWithTheWholeOutputsPixels)
+TEST_P(ColourConversionOnPath, ArgbPartWritesJustItsAreaWithTheWholeOutputsPixels)
 {
     struct Case
     {
@@ -429,25 +438,21 @@ TEST(ColourConversionArgb, PartWritesJustItsAreaWithTheWholeOutputsPixels)
         RandomPlanes planes(k.w, k.h, rng);
         const int ys = planes.ys, cs = planes.cs;
         const std::vector<uint8_t>&y = planes.y, &u = planes.u, &v = planes.v;
-        for (Path path : Paths()) {
-            CVideoFormatConvert c;
-            c.InitTables();
-            c.SetPath(path);
-            std::vector<uint32_t> whole(size_t(stride) * k.oh, kUntouched), part(whole.size(), kUntouched);
-            c.Yuv420ToArgb32(y.data(), ys, u.data(), cs, v.data(), cs, k.w, k.h, whole.data(), stride, k.ow, k.oh);
-            const bool within = k.area.right <= k.ow && k.area.bottom <= k.oh;
-            c.Yuv420ToArgb32Part(y.data(), ys, u.data(), cs, v.data(), cs, k.w, k.h,
-                                 part.data() + size_t(k.area.top) * stride + size_t(k.area.left), stride, k.ow, k.oh,
-                                 k.area);
-            for (int row = 0; row < k.oh; ++row)
-                for (int x = 0; x < stride; ++x) {
-                    const bool inside = within && x >= k.area.left && x < k.area.right && row >= k.area.top &&
-                                        row < k.area.bottom;
-                    const size_t at = size_t(row) * stride + x;
-                    ASSERT_EQ(part[at], inside ? whole[at] : kUntouched)
-                        << CVideoFormatConvert::PathName(path) << " " << k.w << "x" << k.h << " to " << k.ow << "x"
-                        << k.oh << " at " << x << "," << row;
-                }
-        }
+        CVideoFormatConvert c;
+        Prepare(c);
+        std::vector<uint32_t> whole(size_t(stride) * k.oh, kUntouched), part(whole.size(), kUntouched);
+        c.Yuv420ToArgb32(y.data(), ys, u.data(), cs, v.data(), cs, k.w, k.h, whole.data(), stride, k.ow, k.oh);
+        const bool within = k.area.right <= k.ow && k.area.bottom <= k.oh;
+        c.Yuv420ToArgb32Part(y.data(), ys, u.data(), cs, v.data(), cs, k.w, k.h,
+                             part.data() + size_t(k.area.top) * stride + size_t(k.area.left), stride, k.ow, k.oh,
+                             k.area);
+        for (int row = 0; row < k.oh; ++row)
+            for (int x = 0; x < stride; ++x) {
+                const bool inside =
+                    within && x >= k.area.left && x < k.area.right && row >= k.area.top && row < k.area.bottom;
+                const size_t at = size_t(row) * stride + x;
+                ASSERT_EQ(part[at], inside ? whole[at] : kUntouched)
+                    << k.w << "x" << k.h << " to " << k.ow << "x" << k.oh << " at " << x << "," << row;
+            }
     }
 }

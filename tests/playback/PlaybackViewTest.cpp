@@ -306,9 +306,9 @@ void touch(const QString& path) {
 TEST_F(PlaybackPage, TheLocalSearchListsTheRangesClipsAndADeleteRemovesFileAndRow) {
   testenv::ScopedTimeZone zone("UTC0");
   const QString root = platform::Paths::documentsDir() + "/RECORD/12345/";
-  for (const QString& name : {"0/1709634600.mp4", "0/1709640000.mp4.txt", "0/1709634599.mp4", "0/abc.mp4",
-                              "0/12.mp4.txt", "2/1709650000.mp4", "1/1709650001.mp4"}) {
-    touch(root + name);
+  for (const char* name : {"0/1709634600.mp4", "0/1709640000.mp4.txt", "0/1709634599.mp4", "0/abc.mp4",
+                           "0/12.mp4.txt", "2/1709650000.mp4", "1/1709650001.mp4"}) {
+    touch(root + QLatin1String(name));
   }
   Setup();
   page->setPickedDate(2024, 3, 5);

@@ -89,7 +89,8 @@ class FullDisk : public ::testing::Test {
     for (const QString& clip : clips) {
       // A clip is finished on the tile's writer thread after the stop: give it
       // a moment to write the index before the file is read.
-      QTest::qWaitFor([&] { return mediatools::SampleCount(clip) > 0; }, 5000);
+      // The checks below say it when the index never came.
+      (void)QTest::qWaitFor([&] { return mediatools::SampleCount(clip) > 0; }, 5000);
       const int samples = mediatools::SampleCount(clip);
       EXPECT_GT(samples, 0) << clip.toStdString();
       EXPECT_EQ(mediatools::DecodedFrameCount(clip), samples) << clip.toStdString();

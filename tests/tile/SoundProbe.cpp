@@ -48,7 +48,8 @@ QByteArray SoundProbe::Record(int stream, int ms) {
   if (!parec.waitForStarted(5000)) return {};
   QByteArray recorded;
   const qsizetype wanted = qsizetype{16} * ms;
-  QTest::qWaitFor(
+  // The caller judges what came, also when less than wanted did.
+  (void)QTest::qWaitFor(
       [&] {
         recorded += parec.readAllStandardOutput();
         return recorded.size() >= wanted || parec.state() == QProcess::NotRunning;

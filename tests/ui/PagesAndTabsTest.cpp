@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "ControlsFixture.h"
+#include "PixelProbe.h"
 #include "TestEnvironment.h"
 #include "ui/BaseNSButton.h"
+#include "ui/BaseNSLable.h"
 #include "ui/BaseNSPageControl.h"
 #include "ui/BaseNSTabBar.h"
 #include "ui/BaseView_UI.h"
@@ -77,6 +79,37 @@ TEST(BaseNSTabBar, ItemsSelectionAndClicks) {
   BaseUITabBarItem stranger("X", nullptr, 1);
   bar->setSelectedItem(&stranger);
   EXPECT_EQ(bar->selectedItem(), nullptr);
+}
+
+// Every tab's title reads on the bar's band, selected or not, in the bars
+// of the search page (61 high) and of the information page (80 high): under
+// each pixel of the title's line of text, what the bar draws without the
+// title is dark enough for its white text.
+TEST(BaseNSTabBar, EveryTitleReadsOnTheBand) {
+  for (double height : {61.0, 80.0}) {
+    ControlsWindow env;
+    BaseNSTabBar* bar = BaseView_UI::AddBaseNSTabBarToView({0, 100, 600, height}, 0, &env.window);
+    bar->setItems({new BaseUITabBarItem("System", GlobalFunctions::GetImage("information_system.png"), 1),
+                   new BaseUITabBarItem("Network", GlobalFunctions::GetImage("information_network.png"), 2),
+                   new BaseUITabBarItem("Online users", GlobalFunctions::GetImage("information_users.png"), 3)});
+    bar->setSelectedItem(bar->getItem(1));
+    for (const auto& item : bar->items()) {
+      BaseNSLable* title = item->titleLable();
+      const QFontMetrics metrics(title->font());
+      const int width = metrics.horizontalAdvance(item->title());
+      const QRect text(title->mapTo(bar, QPoint((title->width() - width) / 2, 0)),
+                       QSize(width, std::min(metrics.height(), title->height())));
+      title->hide();
+      const QImage face = pixelprobe::render(bar);
+      title->show();
+      double least = 21;
+      for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right(); ++x)
+          least = std::min(least, pixelprobe::contrast(title->textColor(), face.pixelColor(x, y)));
+      EXPECT_GE(least, 4.5) << "bar " << height << " high, tab " << item->title().toStdString()
+                            << (item->GetSelect() ? " (selected)" : "");
+    }
+  }
 }
 
 TEST(BaseNSPageControl, DotsAndPages) {

@@ -150,7 +150,9 @@ TEST(StreamEncodeTable, BudgetCheckTable) {
     EXPECT_EQ(table.takeAutoChangeTip(), c.tip);
     EXPECT_EQ(table.resourceText(), resource(c.remaining));
     for (int other = 0; other < c.channels; ++other) {
-      if (other != c.changed) EXPECT_EQ(table.row(other).rate.longValue(), c.startRate);
+      if (other != c.changed) {
+        EXPECT_EQ(table.row(other).rate.longValue(), c.startRate);
+      }
     }
   }
 }
@@ -414,7 +416,9 @@ TEST(StreamEncodeTable, BadInputTable) {
       table.chooseRate(0, c.record.rate);
       const auto saved = table.savedRecords();
       ASSERT_EQ(saved.size(), c.rows);
-      if (c.rows > 1) EXPECT_EQ(saved[1], c.saved);
+      if (c.rows > 1) {
+        EXPECT_EQ(saved[1], c.saved);
+      }
       const auto block = table.saveBlock();
       ASSERT_TRUE(block);
       EXPECT_EQ(block->size(), 24 + 12 * c.rows);
