@@ -103,12 +103,14 @@ class ConfigureLinkRig : public ::testing::Test {
     page->m_pBaseViewSaveBtn()->click();
   }
   // Clicks Save: the data of the save the recorder takes for it (empty, and
-  // the test fails, when none comes).
+  // the test fails, when none comes), once the recorder has answered it.
   QByteArray Saved(ConfigureItemBaseView* page) {
     const auto before = recorder.packetsWith(0x404).size();
     PressSaveKey(page);
     EXPECT_TRUE(spinUntil([&] { return recorder.packetsWith(0x404).size() > before; }))
         << "Save sent nothing; tip: " << Tip(page).toStdString();
+    // The recorder's answer ends the wait, so it never lands on what follows.
+    EXPECT_TRUE(spinUntil([&] { return !frame->overlayShowing(); })) << "the save was never answered";
     const auto saves = recorder.packetsWith(0x404);
     return saves.size() > before ? SimPackets::data(saves.last()) : QByteArray();
   }
