@@ -431,6 +431,8 @@ TEST_F(PlaybackEndToEnd, ARemotePlaybackShowsTheLostLinkAndPlaysOnFromItsPicture
   EXPECT_EQ(SimBytes::get64(play, 8), 0x2u);
   EXPECT_EQ(SimBytes::get32(play, 24), uint32_t(shown));
   EXPECT_EQ(SimBytes::get32(play, 28), uint32_t(remote->m_lEndTime()));
+  // The first index report follows the first picture of the new stream.
+  EXPECT_TRUE(spinUntil([&] { return PlaybackCommands(sim).size() >= 2; }, 10000));
   EXPECT_EQ(PlaybackCommands(sim).mid(0, 2), (QList<uint32_t>{0x502, 0x50C}));
   EXPECT_EQ(page->m_pRemotePlayer(), remote);
   EXPECT_TRUE(spinUntil([&] { return tile->imageView()->hasPicture(); }, 10000));
