@@ -23,14 +23,14 @@ ClipParameterSets ClipParameterSets::Of(const uint8_t* data, int length) {
   if (!data || length <= 0) return sets;
   for (const NalCutter::Unit& unit : NalCutter::Cut(data, static_cast<size_t>(length))) {
     const uint8_t* nalu = data + unit.offset;
-    const auto length = static_cast<int32_t>(unit.length);
-    const int32_t type = media::H264HeaderParser::GetNaluType(nalu, length);
+    const auto unitLength = static_cast<int32_t>(unit.length);
+    const int32_t type = media::H264HeaderParser::GetNaluType(nalu, unitLength);
     if (type != kSequenceSet && type != kPictureSet) continue;
     const int32_t startCode = media::H264HeaderParser::StartCodeLength(nalu);
-    sets.m_units.emplace_back(nalu + startCode, nalu + length);
+    sets.m_units.emplace_back(nalu + startCode, nalu + unitLength);
     if (type != kSequenceSet || sets.m_width > 0) continue;
     media::H264HeaderParser parser;
-    if (parser.ParseNalu(nalu, length) != 0) continue;
+    if (parser.ParseNalu(nalu, unitLength) != 0) continue;
     const media::H264SeqParams& sps = parser.fSeqParams;
     if (sps.crop_width == 0 || sps.crop_height == 0 || sps.crop_width > kMaxSetSide || sps.crop_height > kMaxSetSide)
       continue;
