@@ -109,7 +109,7 @@ int32_t Mp4Atom::CreateProperties()
     if (t[0] == 0)
         return mp4err::kFailed;
     if (Is(t, "root") || Is(t, "moov") || Is(t, "trak") || Is(t, "mdia") || Is(t, "minf") || Is(t, "dinf") ||
-        Is(t, "stbl")) {
+        Is(t, "stbl") || Is(t, "edts")) {
         m_container = true;
     } else if (Is(t, "ftyp")) {
         AddProperty(K::kString, 4, "majorBrand");
@@ -211,6 +211,10 @@ int32_t Mp4Atom::CreateProperties()
         AddVersionAndFlags();
         AddProperty(K::kInteger, 4, "entryCount");
         AddTable("entries", {"sampleCount", "sampleDelta"});
+    } else if (Is(t, "elst")) {
+        AddVersionAndFlags();
+        AddProperty(K::kInteger, 4, "entryCount");
+        AddTable("entries", {"segmentDuration", "mediaTime", "mediaRate"});
     } else if (Is(t, "ctts")) {
         AddVersionAndFlags();
         AddProperty(K::kInteger, 4, "entryCount");

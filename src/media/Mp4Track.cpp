@@ -131,6 +131,18 @@ void Mp4Track::RecordDuration(uint64_t duration)
     m_sttsDeltas->Append(uint32_t(duration));
 }
 
+// The last sample has no successor to end it: it lasts as long as the one
+// before it (a lone sample, or one after a sample of no duration, the given
+// time), so that players show it too.
+void Mp4Track::RecordLastDuration(uint64_t loneSampleDuration)
+{
+    const uint32_t entries = m_sttsDeltas ? m_sttsDeltas->Size() : 0;
+    const uint64_t before = entries > 0 ? m_sttsDeltas->Get(entries - 1) : 0;
+    const uint64_t duration = before > 0 ? before : loneSampleDuration;
+    RecordDuration(duration);
+    AddToDurations(duration);
+}
+
 void Mp4Track::RecordChunkRun(uint32_t chunk, uint32_t samples)
 {
     if (!m_firstChunks || !m_samplesPerChunkColumn || !m_descriptionIndexes)
@@ -295,22 +307,19 @@ uint64_t Mp4Track::SumOfDurations() const
     return sum;
 }
 
-int32_t Mp4Track::FinishWrite(Mp4File* file)
+int32_t Mp4Track::FinishWrite(Mp4File* file, uint64_t loneSampleDuration)
 {
     if (!m_trak)
         return mp4err::kFailed;
-    if (m_nextSampleId >= 2)
-        RecordDuration(0);
     int32_t chunkResult = mp4err::kOk;
     if (!m_chunk.empty()) {
         const uint32_t firstInChunk = m_nextSampleId - m_samplesInChunk;
         chunkResult = WriteChunk(file, firstInChunk);
-        if (chunkResult != mp4err::kOk) {
+        if (chunkResult != mp4err::kOk)
             DropSamplesFrom(firstInChunk + m_keptInShortChunk);
-            if (m_nextSampleId >= 2)
-                RecordDuration(0);
-        }
     }
+    if (m_nextSampleId >= 2)
+        RecordLastDuration(loneSampleDuration);
     if (!m_sampleSizes || !m_samplesPerChunkColumn || !m_chunkOffsets || !m_sttsCounts)
         return mp4err::kFailed;
     if (m_sampleSizes->Size() > 0)

@@ -43,9 +43,10 @@ public:
     // chunk (-15), after which the chunk's samples that did not reach the
     // file whole are taken out of the tables.
     int32_t WriteSample(Mp4File* file, const uint8_t* bytes, uint32_t size, uint64_t duration, bool sync);
-    // Writes the last chunk and sets the table counts; 0, -1 for missing tables,
-    // or the error of the last chunk.
-    int32_t FinishWrite(Mp4File* file);
+    // Writes the last chunk, gives the last sample the duration of the one
+    // before it (a lone sample loneSampleDuration) and sets the table counts;
+    // 0, -1 for missing tables, or the error of the last chunk.
+    int32_t FinishWrite(Mp4File* file, uint64_t loneSampleDuration);
     // Bytes of the chunk being collected, not yet in the file.
     uint64_t PendingChunkBytes() const { return m_chunk.size(); }
     // At least the size of this "trak" once finished, with up to moreSamples
@@ -65,6 +66,7 @@ private:
     int32_t WriteChunk(Mp4File* file, uint32_t firstSample);
     uint32_t WholeSamplesIn(uint32_t firstSample, uint64_t bytes) const;
     void RecordDuration(uint64_t duration);
+    void RecordLastDuration(uint64_t loneSampleDuration);
     void RecordChunkRun(uint32_t chunk, uint32_t samples);
     void DropSamplesFrom(uint32_t firstSample);
     void TruncateDurations(uint32_t keep);

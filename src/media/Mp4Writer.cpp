@@ -19,6 +19,9 @@ constexpr uint64_t kMovieFixedBytes = 140;
 // Margin on the room kept for the index, and the step it grows by.
 constexpr uint64_t kIndexMargin = 1024;
 constexpr uint64_t kRoomStep = 1024 * 1024;
+// The duration of a recording's only sample when its stream's frame
+// interval is not known.
+constexpr uint64_t kUnknownIntervalMs = 40;
 
 uint64_t Now1904()
 {
@@ -77,11 +80,12 @@ Mp4TrackPtr Mp4Writer::AddTrack(const char* handlerType, uint32_t timeScale)
     return track;
 }
 
-uint32_t Mp4Writer::AddVideoTrack(int32_t timeScale, uint64_t /*sampleDuration*/, uint16_t width, uint16_t height)
+uint32_t Mp4Writer::AddVideoTrack(int32_t timeScale, uint64_t sampleDuration, uint16_t width, uint16_t height)
 {
     Mp4TrackPtr track = AddTrack("vide", uint32_t(timeScale));
     if (!track)
         return 0;
+    m_loneSampleDuration = sampleDuration > 0 ? sampleDuration : kUnknownIntervalMs * uint64_t(std::max(timeScale, 0)) / 1000;
     const Mp4AtomPtr& trak = track->Trak();
     trak->SetFloatProperty("tkhd.width", width);
     trak->SetFloatProperty("tkhd.height", height);
@@ -292,7 +296,8 @@ int32_t Mp4Writer::Finish()
     int32_t firstError = mp4err::kOk;
     int64_t longest = 0;
     for (const auto& track : m_movie.tracks) {
-        const int32_t result = track->FinishWrite(m_movie.file.get());
+        const uint64_t lone = track == VideoTrack() ? m_loneSampleDuration : 0;
+        const int32_t result = track->FinishWrite(m_movie.file.get(), lone);
         if (firstError == mp4err::kOk && result != mp4err::kOk)
             firstError = result;
         const uint32_t scale = track->GetTimeScale();
@@ -344,6 +349,30 @@ void Mp4Writer::AddCompositionOffsets()
         offsets->Append(offset);
     }
     ctts->SetIntegerProperty("entryCount", uint32_t(runs.size()));
+    AddEditList(*track, m_order.FirstShownTime());
+}
+
+void Mp4Writer::AddEditList(const Mp4Track& track, uint64_t firstShown)
+{
+    // The offsets move every picture behind its decode time: the one edit
+    // starts the presentation at the picture shown first, so that the clip
+    // is shown from 0 for as long as its samples last, as one without
+    // reordered pictures is.
+    const Mp4AtomPtr& trak = track.Trak();
+    if (!trak->AddChildAtom("edts", 1))  // after "tkhd"
+        return;
+    Mp4AtomPtr elst = trak->AddChildAtom("edts.elst", -1);
+    if (!elst)
+        return;
+    auto durations = elst->FindTableColumn("entries", "segmentDuration");
+    auto starts = elst->FindTableColumn("entries", "mediaTime");
+    auto rates = elst->FindTableColumn("entries", "mediaRate");
+    if (!durations || !starts || !rates)
+        return;
+    durations->Append(uint32_t(std::min<uint64_t>(trak->GetIntegerProperty("tkhd.duration"), UINT32_MAX)));
+    starts->Append(uint32_t(std::min<uint64_t>(firstShown, INT32_MAX)));
+    rates->Append(0x00010000);  // 1.0
+    elst->SetIntegerProperty("entryCount", 1);
 }
 
 bool Mp4Writer::GiveBackRoom()

@@ -14,9 +14,12 @@ class Mp4SizeTableProperty;
 // Turns a stream of Annex B H.264 NAL units into an MP4 recording of one
 // video track: parameter sets go to the decoder configuration, the other
 // units of one picture become one sample with 4-byte length prefixes, and
-// Finish writes the movie header after the last chunk. Where the pictures
-// are shown in another order than they are decoded (B pictures), the track
-// gets composition offsets ("ctts") from their picture order counts.
+// Finish writes the movie header after the last chunk. Every sample lasts
+// until the next one begins, the last one as long as the one before it.
+// Where the pictures are shown in another order than they are decoded (B
+// pictures), the track gets composition offsets ("ctts") from their picture
+// order counts, and an edit list that begins the presentation with the
+// picture shown first.
 class Mp4Writer
 {
 public:
@@ -28,6 +31,9 @@ public:
     // 0, -10 when a file is open, -11 when the file cannot be created.
     int32_t Open(const char* path);
     // The new track's id (1 for the first), 0 without an open file.
+    // sampleDuration is the stream's frame interval in the track's time scale
+    // (0 when not known: 40 ms): the duration of a recording's only sample.
+    // Every other last sample lasts as long as the sample before it.
     uint32_t AddVideoTrack(int32_t timeScale, uint64_t sampleDuration, uint16_t width, uint16_t height);
     // "ftyp" and the header of "mdat", and room on the disk for finishing the
     // recording. 0, -12 without a file, or a write error (-15 also when there
@@ -66,6 +72,7 @@ private:
     bool GiveBackRoom();
     Mp4SizeTableProperty* ParameterSets(const char* entries) const;
     void AddCompositionOffsets();
+    void AddEditList(const Mp4Track& track, uint64_t firstShown);
 
     std::vector<uint8_t> m_sample;  // capacity kept across samples and recordings
     uint32_t m_used = 0;
@@ -75,6 +82,7 @@ private:
     int32_t m_videoTrackIndex = -1;
     bool m_full = false;
     uint64_t m_decodeTime = 0;  // of the last sample written, in track units
+    uint64_t m_loneSampleDuration = 0;
     PictureOrder m_order;
     Mp4Movie m_movie;
 };

@@ -10,8 +10,10 @@ constexpr int32_t kIdrSlice = 5;
 constexpr uint32_t kMaxLsbBitsMinus4 = 12;
 constexpr uint32_t kMaxFrameNumBitsMinus4 = 12;
 constexpr uint32_t kMaxCycleLength = 255;  // the parser keeps 256 offsets
-// "ctts" header, version and flags, entry count; 8 bytes an entry.
-constexpr uint64_t kCompositionFixedBytes = 16;
+// "ctts" header, version and flags, entry count (8 bytes an entry), and the
+// edit list that starts the presentation at the first picture shown: "edts"
+// holding an "elst" of one entry (36 bytes).
+constexpr uint64_t kCompositionFixedBytes = 16 + 36;
 
 }  // namespace
 
@@ -160,15 +162,29 @@ std::vector<int64_t> PictureOrder::ShownTimes() const
     return shown;
 }
 
+int64_t PictureOrder::Delay(const std::vector<int64_t>& shown) const
+{
+    int64_t delay = 0;
+    for (size_t i = 0; i < m_samples.size(); ++i)
+        delay = std::max(delay, int64_t(m_samples[i].decodeTime) - shown[i]);
+    return delay;
+}
+
+uint64_t PictureOrder::FirstShownTime() const
+{
+    if (CompositionOffsets().empty())
+        return 0;
+    const std::vector<int64_t> shown = ShownTimes();
+    return uint64_t(std::max<int64_t>(0, *std::min_element(shown.begin(), shown.end()) + Delay(shown)));
+}
+
 PictureOrder::Runs PictureOrder::CompositionOffsets() const
 {
     Runs runs;
     if (!m_reorders || m_samples.empty())
         return runs;
     const std::vector<int64_t> shown = ShownTimes();
-    int64_t delay = 0;
-    for (size_t i = 0; i < m_samples.size(); ++i)
-        delay = std::max(delay, int64_t(m_samples[i].decodeTime) - shown[i]);
+    const int64_t delay = Delay(shown);
     bool reordered = false;
     for (size_t i = 0; i < m_samples.size(); ++i) {
         const int64_t offset = shown[i] - int64_t(m_samples[i].decodeTime) + delay;

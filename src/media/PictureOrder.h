@@ -42,6 +42,9 @@ public:
     // that takes its place in the shown order, all moved by the same delay.
     // Empty while no picture is reordered.
     Runs CompositionOffsets() const;
+    // When the picture shown first is shown, with those offsets (track
+    // units): where the presentation begins. 0 without offsets.
+    uint64_t FirstShownTime() const;
 
 private:
     struct Sample
@@ -62,6 +65,8 @@ private:
     int64_t TypeZeroCount(const H264SliceHeader& slice, bool idr, bool reference);
     int64_t TypeOneCount(const H264SliceHeader& slice, bool idr, bool reference);
     std::vector<int64_t> ShownTimes() const;
+    // What every picture is moved by so that none is shown before it is decoded.
+    int64_t Delay(const std::vector<int64_t>& shown) const;
 
     H264SeqParams m_sps;
     bool m_haveSps = false;

@@ -3,10 +3,12 @@
 // them in order; a clip of a stream in decode order is written as it always
 // was.
 #include "BitWriter.h"
+#include "GstreamerPictures.h"
 #include "MediaFixtures.h"
 #include "media/Mp4Reader.h"
 #include "media/Mp4Writer.h"
 
+#include <QCryptographicHash>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -161,7 +163,7 @@ TEST(CompositionOrder, AStreamInDecodeOrderIsWrittenAsBefore)
     EXPECT_FALSE(HasAtom(clip, "ctts"));
     std::ostringstream sum;
     sum << std::hex << ClipSum(clip);
-    EXPECT_EQ(sum.str(), "ac4d21cdec42919a");
+    EXPECT_EQ(sum.str(), "be5b687533a2ef1d");
 }
 
 TEST(CompositionOrder, PicturesShownOutOfDecodeOrderGetTheirOffsets)
@@ -240,5 +242,39 @@ TEST(CompositionOrder, AStreamWithBPicturesPlaysInOrder)
     for (size_t i = 0; i < inOrder.size(); ++i)
         inOrder[i] = shown.front() + 40 * long(i);
     EXPECT_EQ(shown, inOrder) << "each picture shown 40 ms after the one before";
+    EXPECT_EQ(shown.front(), 0) << "the presentation begins with the first picture";
     EXPECT_EQ(mediatest::FfmpegMd5(clip), mediatest::FfmpegMd5(stream));
+}
+
+// The edit list begins the presentation with the picture shown first, and
+// lasts as long as the samples: the clip is as long as a clip of the same
+// pictures without B pictures, and GStreamer presents every picture.
+TEST(CompositionOrder, AStreamWithBPicturesIsPresentedWhole)
+{
+    GSTREAMER_REQUIRED();
+    const std::string stream = mediatest::BPictureStreamPath();
+    const std::string clip = mediatest::ScratchDir("order-whole") + "/clip.mp4";
+    ASSERT_EQ(mediatest::WriteClip(stream, clip, 352, 288).samples, 60);
+    media::Mp4Reader reader;
+    ASSERT_EQ(reader.Open(clip.c_str()), 0);
+    const media::Mp4AtomPtr& root = reader.Root();
+    EXPECT_EQ(reader.GetDuration(), 2400u);
+    EXPECT_EQ(root->GetIntegerProperty("moov.trak.tkhd.duration"), 2400u);
+    EXPECT_EQ(root->GetIntegerProperty("moov.trak.mdia.mdhd.duration"), 2400u);
+    const auto column = [&](const char* name) {
+        auto c = root->FindTableColumn("moov.trak.edts.elst.entries", name);
+        return c ? c->Values() : std::vector<uint32_t>{};
+    };
+    const std::vector<uint32_t> offsets = OffsetColumn(clip, "sampleOffset");
+    ASSERT_FALSE(offsets.empty());
+    EXPECT_EQ(column("segmentDuration"), std::vector<uint32_t>{2400});
+    EXPECT_EQ(column("mediaTime"), std::vector<uint32_t>{offsets.front()})
+        << "the first sample, decoded at 0, is shown first";
+    EXPECT_EQ(column("mediaRate"), std::vector<uint32_t>{0x00010000});
+
+    const gstreamer::Presented shown = gstreamer::Present(QString::fromStdString(clip), 352, 288);
+    EXPECT_EQ(shown.error, QString());
+    EXPECT_EQ(shown.pictures, 60);
+    const QByteArray md5 = QCryptographicHash::hash(shown.yuv, QCryptographicHash::Md5).toHex();
+    EXPECT_EQ("MD5=" + md5.toStdString() + "\n", mediatest::FfmpegMd5(stream));
 }

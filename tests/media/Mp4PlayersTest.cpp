@@ -1,9 +1,11 @@
 // Clips written by our writer from real H.264 streams, judged by the players
 // and tools people use, and read back by our reader into libavcodec.
+#include "GstreamerPictures.h"
 #include "MediaFixtures.h"
 #include "TestEnvironment.h"
 #include "media/Mp4Reader.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -178,7 +180,7 @@ TEST_P(PlayersTest, FfprobeReadsTheClip)
         "stream=codec_name,width,height,nb_frames,nb_read_frames,nb_read_packets,time_base,duration,"
         "sample_aspect_ratio -of default=nw=1 " + clip + " 2>&1");
     char duration[32];
-    std::snprintf(duration, sizeof duration, "%.6f", (shape.frames - 1) * 0.040);
+    std::snprintf(duration, sizeof duration, "%.6f", shape.frames * 0.040);  // the last picture lasts 40 ms too
     const std::string n = std::to_string(shape.frames);
     for (const std::string& line :
          {std::string("codec_name=h264"), "width=" + std::to_string(shape.width), "height=" + std::to_string(shape.height),
@@ -201,6 +203,18 @@ TEST_P(PlayersTest, DecodesBitIdenticallyToTheSource)
     int frames = 0;
     EXPECT_EQ(DecodeWithReader(clip, &frames), expected);
     EXPECT_EQ(frames, shape.frames);
+}
+
+// GStreamer, which the desktop's players are built on, presents every
+// picture, the last one too, and the same pictures as the source.
+TEST_P(PlayersTest, GstreamerPresentsEveryPicture)
+{
+    GSTREAMER_REQUIRED();
+    const gstreamer::Presented shown = gstreamer::Present(QString::fromStdString(clip), shape.width, shape.height);
+    EXPECT_EQ(shown.error, QString());
+    EXPECT_EQ(shown.pictures, shape.frames);
+    const QByteArray md5 = QCryptographicHash::hash(shown.yuv, QCryptographicHash::Md5).toHex();
+    EXPECT_EQ("MD5=" + md5.toStdString() + "\n", mediatest::FfmpegMd5(mediatest::StreamPath(shape)));
 }
 
 TEST_P(PlayersTest, MkvmergeFindsNoFault)
@@ -256,7 +270,7 @@ TEST_P(PlayersTest, AtomLayout)
         return uint32_t(file[p]) << 24 | uint32_t(file[p + 1]) << 16 | uint32_t(file[p + 2]) << 8 | file[p + 3];
     };
     auto u16 = [&](const char* atom, size_t offset) { return u32(atom, offset) >> 16; };
-    const uint32_t duration = uint32_t(40 * (shape.frames - 1));
+    const uint32_t duration = uint32_t(40 * shape.frames);
     struct Field
     {
         const char* atom;

@@ -76,7 +76,7 @@ TEST(Mp4ReaderTest, ParameterSetsBeforeEverySyncSample)
     EXPECT_EQ(reader.GetVideoHeight(), 360u);
     EXPECT_EQ(reader.GetSampleCount(true), 5u);
     EXPECT_EQ(reader.GetSampleCount(false), 0u);
-    EXPECT_EQ(reader.GetDuration(), 160u);
+    EXPECT_EQ(reader.GetDuration(), 200u);  // five samples of 40 ms, the last one too
     const auto units = ReaderReadAll(reader);
     const std::vector<Bytes> expected = {
         WithoutStartCode(kReaderSps), WithoutStartCode(kReaderPps), WithoutStartCode(ReaderSlice(true, 1)),

@@ -74,13 +74,13 @@ std::vector<uint64_t> Durations(size_t n, uint64_t d)
 TEST_F(TrackTest, SixtySamplesInThreeChunks)
 {
     Write(Durations(60, 40));
-    ASSERT_EQ(track.FinishWrite(file.get()), 0);
-    EXPECT_EQ(Table("stts", "sampleCount", "sampleDelta"), (Pairs{{59, 40}, {1, 0}}));
+    ASSERT_EQ(track.FinishWrite(file.get(), 33), 0);
+    EXPECT_EQ(Table("stts", "sampleCount", "sampleDelta"), (Pairs{{60, 40}})) << "the last lasts as the one before";
     EXPECT_EQ(Table("stsc", "firstChunk", "samplesPerChunk"), (Pairs{{1, 25}, {3, 10}}));
     EXPECT_EQ(Value("mdia.minf.stbl.stco.entryCount"), 3u);
     EXPECT_EQ(trak->FindTableColumn("mdia.minf.stbl.stco.entries", "chunkOffset")->Get(0), 32u);
-    EXPECT_EQ(Value("mdia.mdhd.duration"), 2360u);
-    EXPECT_EQ(Value("tkhd.duration"), 2360u);
+    EXPECT_EQ(Value("mdia.mdhd.duration"), 2400u);
+    EXPECT_EQ(Value("tkhd.duration"), 2400u);
     EXPECT_EQ(Value("mdia.minf.stbl.stsz.entryCount"), 60u);
     EXPECT_EQ(Value("mdia.minf.stbl.stss.entryCount"), 6u);
 
@@ -97,7 +97,7 @@ TEST_F(TrackTest, SixtySamplesInThreeChunks)
         EXPECT_EQ(size, 9 + n);
         EXPECT_EQ(buffer[0], uint8_t(n - 1));
         EXPECT_EQ(start, 40u * (n - 1));
-        EXPECT_EQ(duration, n == 60 ? 0u : 40u);
+        EXPECT_EQ(duration, 40u);
         EXPECT_EQ(sync, (n - 1) % 10 == 0);
     }
     uint32_t small = 4;
@@ -110,6 +110,7 @@ TEST_F(TrackTest, SixtySamplesInThreeChunks)
 
 TEST_F(TrackTest, ChunkRunsAndDurationTables)
 {
+    // The duration given with a sample is that of the sample before it.
     struct Case
     {
         std::vector<uint64_t> durations;
@@ -117,14 +118,15 @@ TEST_F(TrackTest, ChunkRunsAndDurationTables)
         uint64_t media;
     };
     const Case cases[] = {
-        {Durations(25, 40), {{24, 40}, {1, 0}}, {{1, 25}}, 960},
-        {{0}, {{1, 0}}, {{1, 1}}, 0},
-        {{0, 40, 40, 80, 40}, {{2, 40}, {1, 80}, {1, 40}, {1, 0}}, {{1, 5}}, 200},
+        {Durations(25, 40), {{25, 40}}, {{1, 25}}, 1000},
+        {{0}, {{1, 33}}, {{1, 1}}, 33},  // a lone sample lasts the time given to the finish
+        {{0, 40, 40, 80, 40}, {{2, 40}, {1, 80}, {2, 40}}, {{1, 5}}, 240},
+        {{0, 40, 0}, {{1, 40}, {1, 0}, {1, 33}}, {{1, 3}}, 73},  // never a last sample of no duration
     };
     for (const Case& c : cases) {
         Bind(true);
         Write(c.durations);
-        ASSERT_EQ(track.FinishWrite(file.get()), 0);
+        ASSERT_EQ(track.FinishWrite(file.get(), 33), 0);
         EXPECT_EQ(Table("stts", "sampleCount", "sampleDelta"), c.stts);
         EXPECT_EQ(Table("stsc", "firstChunk", "samplesPerChunk"), c.stsc);
         EXPECT_EQ(Value("mdia.mdhd.duration"), c.media);
@@ -135,7 +137,7 @@ TEST_F(TrackTest, WithoutSyncTableEverySampleIsSync)
 {
     Bind(false);
     Write(Durations(3, 40));
-    track.FinishWrite(file.get());
+    track.FinishWrite(file.get(), 40);
     file->Close();
     ASSERT_EQ(file->Open(path.c_str(), "rb"), 0);
     std::vector<uint8_t> buffer(100);

@@ -94,7 +94,8 @@ TEST_F(WriterTest, ParameterSetsGoToTheConfigurationOnly)
     EXPECT_EQ(SetCount(writer, "sequenceEntries"), 1u);
     EXPECT_EQ(Column(writer, "stsz", "sampleSize"), (std::vector<uint32_t>{11, 11}));
     writer.Finish();
-    EXPECT_EQ(Column(writer, "stts", "sampleDelta"), (std::vector<uint32_t>{40, 0}));
+    EXPECT_EQ(Column(writer, "stts", "sampleCount"), (std::vector<uint32_t>{2}));
+    EXPECT_EQ(Column(writer, "stts", "sampleDelta"), (std::vector<uint32_t>{40}));
 }
 
 TEST_F(WriterTest, StartCodeLengthsAndShortUnits)
@@ -127,11 +128,12 @@ TEST_F(WriterTest, DurationsFromTimestamps)
     Put(kP, 1050, false, true);       // a timestamp that went back
     Put(kP, 1090, false, true);
     writer.Finish();
-    EXPECT_EQ(Column(writer, "stts", "sampleCount"), (std::vector<uint32_t>{2, 1, 1, 1, 1}));
-    EXPECT_EQ(Column(writer, "stts", "sampleDelta"), (std::vector<uint32_t>{40, 20, 0, 40, 0}));
-    EXPECT_EQ(Value(writer, "moov.trak.mdia.mdhd.duration"), 140u);
-    EXPECT_EQ(Value(writer, "moov.trak.tkhd.duration"), 140u);
-    EXPECT_EQ(Value(writer, "moov.mvhd.duration"), 140u);
+    // The last sample lasts as long as the one before it.
+    EXPECT_EQ(Column(writer, "stts", "sampleCount"), (std::vector<uint32_t>{2, 1, 1, 2}));
+    EXPECT_EQ(Column(writer, "stts", "sampleDelta"), (std::vector<uint32_t>{40, 20, 0, 40}));
+    EXPECT_EQ(Value(writer, "moov.trak.mdia.mdhd.duration"), 180u);
+    EXPECT_EQ(Value(writer, "moov.trak.tkhd.duration"), 180u);
+    EXPECT_EQ(Value(writer, "moov.mvhd.duration"), 180u);
 }
 
 TEST_F(WriterTest, EndFlagWithoutDataClosesThePendingSample)
@@ -225,4 +227,31 @@ TEST(WriterFailures, NothingWithoutTrackOrFile)
     EXPECT_EQ(writer.AddVideoTrack(1000, 40, 1, 1), 0u);
     EXPECT_EQ(writer.WriteVideo(kP.data(), uint32_t(kP.size()), 0, 0, true, 1000), 0);
     EXPECT_EQ(writer.Open("/nonexistent/folder/clip.mp4"), mp4err::kCannotOpen);
+}
+
+// A recording of one sample lasts its stream's frame interval, as given to
+// the track, or 40 ms when none is known, so that players show its picture.
+TEST(WriterLoneSample, LastsTheStreamsFrameIntervalOrFortyMilliseconds)
+{
+    struct Case
+    {
+        int32_t scale;
+        uint64_t interval;
+        uint32_t delta;
+        uint64_t movieMs;
+    };
+    for (const Case& c : {Case{1000, 0, 40, 40}, Case{1000, 33, 33, 33}, Case{90000, 0, 3600, 40}}) {
+        SCOPED_TRACE(c.scale + c.interval);
+        Mp4Writer writer;
+        const std::string path = mediatest::ScratchDir("writer-lone") + "/clip.mp4";
+        ASSERT_EQ(writer.Open(path.c_str()), 0);
+        writer.AddVideoTrack(c.scale, c.interval, 352, 288);
+        ASSERT_EQ(writer.WriteHeader(), 0);
+        for (const Bytes* unit : {&kWriterSps, &kWriterPps, &kIdr})
+            writer.WriteVideo(unit->data(), uint32_t(unit->size()), 1000, 1, unit == &kIdr, 1000);
+        ASSERT_EQ(writer.Finish(), 0);
+        EXPECT_EQ(Column(writer, "stts", "sampleDelta"), (std::vector<uint32_t>{c.delta}));
+        EXPECT_EQ(Value(writer, "moov.trak.mdia.mdhd.duration"), c.delta);
+        EXPECT_EQ(Value(writer, "moov.mvhd.duration"), c.movieMs);
+    }
 }
