@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <vector>
 
 namespace tile {
@@ -17,7 +18,7 @@ ClipWriter::ClipWriter()
 
 ClipWriter::~ClipWriter() = default;
 
-ClipWriter::Opened ClipWriter::Open(const QString& path, int width, int height) {
+ClipWriter::Opened ClipWriter::Open(const QString& path, int width, int height, int64_t frameIntervalMs) {
   // The folder may have been removed since the tile was given its device.
   QDir().mkpath(QFileInfo(path).absolutePath());
   if (m_writer->Open(path.toUtf8().constData()) != 0) {
@@ -27,7 +28,9 @@ ClipWriter::Opened ClipWriter::Open(const QString& path, int width, int height) 
   m_path = path;
   m_width = width;
   m_height = height;
-  m_writer->AddVideoTrack(kTimeScale, 40, static_cast<uint16_t>(width), static_cast<uint16_t>(height));
+  m_frameIntervalMs = std::max<int64_t>(frameIntervalMs, 0);
+  m_writer->AddVideoTrack(kTimeScale, static_cast<uint64_t>(m_frameIntervalMs), static_cast<uint16_t>(width),
+                          static_cast<uint16_t>(height));
   if (m_writer->WriteHeader() != 0) {
     qCWarning(lcTile) << "no room on the disk for clip" << path;
     m_writer->Close();
@@ -41,6 +44,7 @@ ClipWriter::Opened ClipWriter::Open(const QString& path, int width, int height) 
 bool ClipWriter::WriteFrame(const device::CFrame& frame) {
   if (m_failed || !m_writer->IsOpen()) return false;
   const uint64_t ms = static_cast<uint64_t>(frame.m_lFrameTimeStamp() / 1000);
+  NoteFrameTime(frame.m_lFrameTimeStamp() / 1000);
   const uint8_t* data = frame.m_pFrameBuffer();
   const std::vector<NalCutter::Unit> units = NalCutter::Cut(data, static_cast<size_t>(frame.m_iFrameLength()));
   const int sync = frame.m_bIFrame() ? 1 : 0;
@@ -63,6 +67,11 @@ bool ClipWriter::WriteFrame(const device::CFrame& frame) {
   }
   if (!m_failed) m_wroteFrame = true;
   return !m_failed;
+}
+
+void ClipWriter::NoteFrameTime(int64_t ms) {
+  if (m_lastFrameMs >= 0 && ms > m_lastFrameMs) m_frameIntervalMs = ms - m_lastFrameMs;
+  m_lastFrameMs = ms;
 }
 
 void ClipWriter::NoteWriteResult(int32_t result, bool carriedData) {

@@ -15,7 +15,8 @@ namespace tile {
 
 // One clip being written: the MP4 writer and the NAL-unit parser state of
 // the clip, fed whole frames. One thread at a time uses it: the main thread
-// opens it, the recorder's writer thread writes and finishes it.
+// opens a recording's first clip, the recorder's writer thread the clips a
+// roll goes on in, and the writer thread writes and finishes every clip.
 class ClipWriter {
  public:
   static constexpr int kTimeScale = 1000;
@@ -27,8 +28,10 @@ class ClipWriter {
   ClipWriter& operator=(const ClipWriter&) = delete;
 
   // Creates the clip (its folder made first) with room kept for finishing
-  // it; a clip without that room is removed again.
-  Opened Open(const QString& path, int width, int height);
+  // it; a clip without that room is removed again. frameIntervalMs: the
+  // stream's frame interval where it is known (0 when not), which a clip
+  // of one picture lasts.
+  Opened Open(const QString& path, int width, int height, int64_t frameIntervalMs = 0);
   // Writes one frame's NAL units; false when a write failed (once the disk
   // is full the clip takes no further frame).
   bool WriteFrame(const device::CFrame& frame);
@@ -39,9 +42,13 @@ class ClipWriter {
   int Width() const { return m_width; }
   int Height() const { return m_height; }
   bool Failed() const { return m_failed; }
+  // The time between the last two frames written (ms), else the interval
+  // the clip was opened with.
+  int64_t FrameIntervalMs() const { return m_frameIntervalMs; }
 
  private:
   void NoteWriteResult(int32_t result, bool carriedData);
+  void NoteFrameTime(int64_t ms);
   void RemoveFile() const;
 
   std::unique_ptr<media::Mp4Writer> m_writer;
@@ -52,6 +59,8 @@ class ClipWriter {
   bool m_failed = false;
   bool m_wroteFrame = false;
   bool m_unitRefused = false;
+  int64_t m_frameIntervalMs = 0;
+  int64_t m_lastFrameMs = -1;
 };
 
 }  // namespace tile

@@ -110,11 +110,12 @@ void ClipWriterThread::RollClip(int width, int height) {
     width = m_clip->Width();
     height = m_clip->Height();
   }
+  const int64_t interval = m_clip->FrameIntervalMs();
   m_clip->Finish();
   m_clip.reset();
   auto next = std::make_unique<ClipWriter>();
   const QString path = TilePaths::NextFreeClipPath(folder, static_cast<int64_t>(std::time(nullptr)));
-  if (next->Open(path, width, height) != ClipWriter::Opened::Yes) {
+  if (next->Open(path, width, height, interval) != ClipWriter::Opened::Yes) {
     qCWarning(lcTile) << "the recording cannot go on in a new clip" << path;
     TellFailure();
     return;

@@ -15,8 +15,9 @@ namespace tile {
 
 // The thread that writes one tile's clips, so that neither the decode thread
 // nor the main thread waits for the disk. The recorder hands it, in order,
-// clips it opened, the frames of the open clip and the end of each clip; the
-// hand-over takes this queue's lock only for a push. The thread starts with
+// clips it opened, the frames of the open clip, rolls (the clip ends and the
+// recording goes on in a new clip this thread opens) and the end of each
+// clip; the hand-over takes this queue's lock only for a push. The thread starts with
 // the first clip and is joined, after writing everything handed over, when
 // this object goes away.
 class ClipWriterThread {

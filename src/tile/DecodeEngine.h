@@ -23,7 +23,9 @@ class EngineClock;
 
 // The media engine of one video tile, without widgets: it takes the
 // channel's frames, paces them on its own decode thread, decodes them,
-// converts each picture for the screen at the size the tile shows it,
+// makes each picture ready for the screen (converted at the size the tile
+// shows it, or, for a view showing at least half as many pixels as the
+// picture has, a copy of its planes, which the view converts as it paints),
 // writes a requested snapshot and feeds the recorder.
 //
 // What the owner's thread is to see waits in a hand-off: the latest

@@ -15,9 +15,9 @@ namespace tile {
 // Turns decoded pictures into what the tile needs of them, with the media
 // library's tables: the upright 32-bit image the screen shows, at the size
 // it is shown, and on request the full-size bitmap image (66-byte header,
-// bottom-up BGR) a snapshot writes; for a view that shows about as many
-// pixels as the picture has or more, the picture's planes instead, which
-// the view converts as it paints. Shown images and planes come from small
+// bottom-up BGR) a snapshot writes; for a view that shows at least half as
+// many pixels as the picture has, the picture's planes instead, which the
+// view converts as it paints. Shown images and planes come from small
 // pools: a buffer is written again only once nobody else holds it, and
 // while every buffer is held (the screen is behind) pictures are skipped,
 // so a stalled screen never piles up pictures.

@@ -12,8 +12,8 @@ class QPainter;
 
 // Shows the tile's pictures: upright 32-bit images made on the decode
 // thread at the view's size in device pixels, but never larger than the
-// picture, or for a view about as large as the picture or larger, the
-// decoded planes. Planes are converted at the view's size straight into
+// picture, or for a view that shows at least half as many pixels as the
+// picture has, the decoded planes. Planes are converted at the view's size straight into
 // the screen's image, each shown pixel written once, where the painter
 // paints on a plain 32-bit image; an image as large as the view is copied
 // 1:1, a smaller one widened by repeating pixels straight into the screen's

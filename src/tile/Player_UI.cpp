@@ -469,8 +469,7 @@ void Player_UI::Detect() {
                                      FreeSpaceSource()(m_strRecordPath), GlobalFunctions::GetReserverSize())) {
     case tile::TileRecorder::Check::Rollover:
       qCDebug(lcTile) << "Change file";
-      StartRecord();
-      StartRecord();
+      recorder.RollOver();  // at the next key frame, on the writer thread
       break;
     case tile::TileRecorder::Check::DiskLow:
       StartRecord();

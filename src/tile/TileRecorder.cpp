@@ -27,6 +27,7 @@ bool TileRecorder::CreateMP4File(const QString& path, int width, int height, boo
   m_clipPath = path;
   m_clipHasKey = false;
   m_dropNoted = false;
+  m_rollAtKey = false;
   m_clipSets = ClipParameterSets();
   m_iRecordFileSize = 0;
   m_bRecording = true;
@@ -41,6 +42,11 @@ void TileRecorder::CloseMP4File() {
   if (!m_bRecording.load()) return;
   m_bRecording = false;
   m_writer.End();
+}
+
+void TileRecorder::RollOver() {
+  std::lock_guard<std::mutex> guard(m_RecordLock);
+  if (m_bRecording.load()) m_rollAtKey = true;
 }
 
 void TileRecorder::WaitUntilWritten() { m_writer.WaitUntilWritten(); }
@@ -81,25 +87,32 @@ void TileRecorder::HandOver(const FramePtr& frame, const ClipParameterSets* sets
     m_clipHasKey = false;
     return;
   }
-  if (frame->m_bIFrame()) FollowParameterSets(sets ? *sets : ClipParameterSets::Of(*frame));
+  if (frame->m_bIFrame()) AtKeyFrame(sets ? *sets : ClipParameterSets::Of(*frame));
   m_clipHasKey = true;
   m_iRecordFileSize += frame->m_iFrameLength();
   m_writer.Frame(frame);
 }
 
-void TileRecorder::FollowParameterSets(ClipParameterSets sets) {
-  if (sets.Empty()) return;  // the key frame goes on with the clip's sets
-  if (m_clipSets.Empty()) {
-    m_clipSets = std::move(sets);
-    return;
+void TileRecorder::AtKeyFrame(ClipParameterSets sets) {
+  // A key frame without sets goes on with the clip's; the clip's first sets
+  // are its own.
+  const bool newSets = !sets.Empty() && !m_clipSets.Empty() && !sets.Within(m_clipSets);
+  if (newSets) {
+    // The clip's configuration cannot describe these pictures: the next
+    // clip begins with this key frame, at its own size.
+    qCInfo(lcTile) << "new parameter sets in the recording of" << m_clipPath << "- next clip at" << sets.Width()
+                   << "x" << sets.Height();
+    Roll(sets.Width(), sets.Height());
+  } else if (m_rollAtKey) {
+    qCInfo(lcTile) << "the recording of" << m_clipPath << "passed the clip size - next clip";
+    Roll(0, 0);
   }
-  if (sets.Within(m_clipSets)) return;
-  // The clip's configuration cannot describe these pictures: the clip ends
-  // here and the next one begins with this key frame, at its own size.
-  qCInfo(lcTile) << "new parameter sets in the recording of" << m_clipPath << "- next clip at" << sets.Width() << "x"
-                 << sets.Height();
-  m_writer.Roll(sets.Width(), sets.Height());
-  m_clipSets = std::move(sets);
+  if (!sets.Empty() && (newSets || m_clipSets.Empty())) m_clipSets = std::move(sets);
+}
+
+void TileRecorder::Roll(int width, int height) {
+  m_writer.Roll(width, height);
+  m_rollAtKey = false;
   m_iRecordFileSize = 0;
 }
 

@@ -14,12 +14,16 @@
 namespace tile {
 
 // Recording of one tile's stream into MP4 clips. The decode thread hands
-// every frame in (OnFrame); the main thread opens and closes clips. The
-// frames since the last key frame are kept, so every clip starts with a key
-// frame; non-key frames before a clip's first key frame are never written.
-// A key frame that brings parameter sets other than the clip's (the stream
-// changed its resolution) ends the clip, and the next clip, in the same
-// folder, begins with that key frame.
+// every frame in (OnFrame); the main thread opens a recording's first clip
+// and ends its last one, and the recorder's writer thread writes, finishes
+// and opens the clips in between. The frames since the last key frame are
+// kept, so every clip starts with a key frame; non-key frames before a
+// clip's first key frame are never written. A recording goes on in a new
+// clip, in the same folder, at a key frame (a roll): at one that brings
+// parameter sets other than the clip's (the stream changed its
+// resolution), and at the first one after the clip passed the clip size.
+// The old clip ends with the frame before that key frame and the new one
+// begins with it, so consecutive clips share no picture and lose none.
 // The recorder's lock, which the decode thread takes for every frame, only
 // guards handing frames over: the clips are written and finished on the
 // recorder's writer thread.
@@ -44,6 +48,9 @@ class TileRecorder {
   bool CreateMP4File(const QString& path, int width, int height, bool withPreRecord = true);
   // Ends the clip if one is open; it is finished on the writer thread.
   void CloseMP4File();
+  // Main thread: the clip passed the clip size; the recording goes on in a
+  // new clip from the next key frame.
+  void RollOver();
   // Waits until every frame handed over is written and every ended clip finished.
   void WaitUntilWritten();
   bool IsRecording() const { return m_bRecording.load(); }
@@ -71,13 +78,18 @@ class TileRecorder {
   // sets: those of the frame when it is a key frame, read before the lock
   // was taken (nullptr: read here).
   void HandOver(const FramePtr& frame, const ClipParameterSets* sets = nullptr);
-  void FollowParameterSets(ClipParameterSets sets);
+  // A key frame about to be handed over: rolls the clip where it must.
+  void AtKeyFrame(ClipParameterSets sets);
+  // The clip ends before the next frame; the next clip is of this size (the
+  // old clip's where 0).
+  void Roll(int width, int height);
 
   mutable std::mutex m_RecordLock;
   std::deque<FramePtr> m_RecordFrameList;
   size_t m_preRecordBytes = 0;
   bool m_clipHasKey = false;
   bool m_dropNoted = false;
+  bool m_rollAtKey = false;      // the clip passed the clip size
   ClipParameterSets m_clipSets;  // of the clip being written; empty before its first key frame
   QString m_clipPath;            // where the recording was opened
   bool m_openLackedRoom = false;  // main thread

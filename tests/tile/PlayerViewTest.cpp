@@ -1,7 +1,9 @@
 // The tile view on the offscreen platform: layout, identity, states, mouse,
 // buttons, pictures, snapshots and recording with its 5-second check.
+#include "ClipJudge.h"
 #include "EngineProbe.h"
 #include "FileSizeLimit.h"
+#include "GstreamerPictures.h"
 #include "H264Fixture.h"
 #include "MediaTools.h"
 #include "TestEnvironment.h"
@@ -385,28 +387,32 @@ TEST_F(PlayerView, DeviceUuidThatIsNotDecimalGetsNoFolders) {
   EXPECT_FALSE(QFileInfo::exists(root + "/outside"));
 }
 
+// The clip passes the clip size in the middle of a group of pictures: the
+// recording goes on in a new clip at the next key frame (25), the frames
+// before it staying in the old clip; consecutive clips repeat no picture and
+// lose none, in GStreamer as in ffmpeg.
 TEST_F(PlayerView, RecordingMarkRolloverAndTheDiskStop) {
+  GSTREAMER_REQUIRED();
   Assign();
   Feed(0, 3);
-  platform::LocalSettings::SetRecordClipSize(0);  // every check rolls the clip over
   tile->StartRecord();
   ASSERT_TRUE(tile->m_bRecording());
   EXPECT_TRUE(tile->stateLabel()->stringValue().contains(QStringLiteral("\u25CFREC")));
   EXPECT_TRUE(tile->isRecordTimerActive());
   Feed(4, 8);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Clips().size() >= 2; }, 3000));
+  platform::LocalSettings::SetRecordClipSize(0);  // the clip is too large for the check due now
+  tile->Detect();
   platform::LocalSettings::SetRecordClipSize(100);
-  Feed(9, 12);
+  EXPECT_TRUE(tile->m_bRecording());
+  Feed(9, 59);
   tile->StopRecord();
   EXPECT_FALSE(tile->m_bRecording());
   EXPECT_EQ(tile->stateLabel()->stringValue(), "");
   const QStringList clips = Clips();
-  ASSERT_GE(clips.size(), 2);
-  for (const QString& clip : clips) {
-    const QString path = root + "/Documents/RECORD/1234567/0/" + clip;
-    EXPECT_TRUE(mediatools::FirstPacketIsKey(path)) << clip.toStdString() << ": begins with the pre-record list";
-    EXPECT_GE(mediatools::DecodedFrameCount(path), 1) << clip.toStdString();
-  }
+  ASSERT_EQ(clips.size(), 2) << clips.join(' ').toStdString();
+  const QString folder = root + "/Documents/RECORD/1234567/0/";
+  ExpectClipPresents(folder + clips[0], root, {&fixture, 0, 24});
+  ExpectClipPresents(folder + clips[1], root, {&fixture, 25, 59});
 
   // Unknown free space keeps recording; too little stops it with the alert.
   Player_UI::SetFreeSpaceSource([](const QString&) { return int64_t(-1); });

@@ -1,7 +1,9 @@
 // Recording through the decode engine: clips start at a key frame, hold
 // every frame once, and play back to the same pictures as the source.
+#include "ClipJudge.h"
 #include "EngineProbe.h"
 #include "FileSizeLimit.h"
+#include "GstreamerPictures.h"
 #include "H264Fixture.h"
 #include "MediaTools.h"
 #include "TestEnvironment.h"
@@ -11,7 +13,11 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace tile;
 
@@ -30,15 +36,10 @@ void FeedPaced(DecodeEngine& engine, EngineProbe& probe, const H264Fixture& f, s
   }
 }
 
-QString WriteStream(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
-  return path;
-}
-
 struct Piece {
   QByteArray bytes;
   bool key;
+  bool rollOverAfter = false;  // the clip size check finds the clip grown too large here
 };
 
 // A clip written straight through a recorder from the given frames, 40 ms apart.
@@ -53,6 +54,7 @@ QString RecordPieces(const QString& dir, const std::vector<Piece>& pieces, QSize
     auto frame = device::CFrame::init(reinterpret_cast<const uint8_t*>(p.bytes.constData()),
                                       static_cast<int>(p.bytes.size()), 0, p.key, ts += kRecordingStep, 1, 0);
     recorder.OnFrame(*frame);
+    if (p.rollOverAfter) recorder.RollOver();
   }
   recorder.CloseMP4File();
   return clip;
@@ -65,18 +67,6 @@ QStringList ClipsOf(const QString& dir) {
   for (const QString& name : QDir(dir).entryList({"*.mp4"}, QDir::Files, QDir::Name))
     if (name != "clip.mp4") clips << dir + "/" + name;
   return clips;
-}
-
-// The clip holds exactly these frames: ffmpeg decodes it to the same pictures
-// as the source stream.
-void ExpectClipPlays(const QString& clip, const QString& dir, const QByteArray& source, int frames) {
-  EXPECT_EQ(mediatools::DecodedFrameCount(clip), frames);
-  EXPECT_TRUE(mediatools::FirstPacketIsKey(clip));
-  const QString sourcePath = WriteStream(dir + "/source.h264", source);
-  ASSERT_FALSE(sourcePath.isEmpty());
-  const QString expected = mediatools::DecodedMd5(sourcePath, "h264");
-  ASSERT_FALSE(expected.isEmpty());
-  EXPECT_EQ(mediatools::DecodedMd5(clip), expected);
 }
 
 }  // namespace
@@ -185,10 +175,6 @@ TEST(Recording, AResolutionChangeEndsTheClipAndTheNextBeginsAtItsKeyFrame) {
   const H264Fixture d1 = H264Fixture::Load("d1", 704, 576);
   const H264Fixture cif = H264Fixture::Load("cif", 352, 288);
   ASSERT_TRUE(d1.units.size() >= 25 && cif.units[25].key);
-  struct Part {
-    const H264Fixture* f;
-    size_t first, last;
-  };
   const std::vector<Part> parts = {{&d1, 0, 24}, {&cif, 0, 49}, {&d1, 0, 24}};
   std::vector<Piece> pieces;
   for (const Part& part : parts)
@@ -206,6 +192,50 @@ TEST(Recording, AResolutionChangeEndsTheClipAndTheNextBeginsAtItsKeyFrame) {
     EXPECT_EQ(mediatools::TrackHeaderSize(clips[int(k)]), size);
     EXPECT_EQ(mediatools::SampleEntrySize(clips[int(k)]), size);
     EXPECT_EQ(mediatools::ProbeWarnings(clips[int(k)]), QString());
-    ExpectClipPlays(clips[int(k)], dir, part.f->Stream(part.first, part.last), int(part.last - part.first + 1));
+    ExpectClipPresents(clips[int(k)], dir, part);
   }
 }
+
+// Clips as the desktop's players show them: every picture recorded is
+// presented once, the last one and those shown after later decoded B
+// pictures included, and a recording that goes on in a new clip when it
+// passed the clip size does so at a key frame, the old clip ending with the
+// picture before it.
+struct ShownCase {
+  const char* name;
+  const char* fixture;
+  std::vector<size_t> rollOverAfter;  // frames after which the clip is found too large
+  std::vector<std::pair<size_t, size_t>> clips;  // the pictures each clip presents
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
+
+class RecordingShown : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(RecordingShown, EveryPictureIsPresentedOnceAcrossTheClips) {
+  GSTREAMER_REQUIRED();
+  const ShownCase& c = GetParam();
+  const H264Fixture f = H264Fixture::Load(c.fixture, 352, 288);
+  ASSERT_EQ(f.units.size(), 60u);
+  for (size_t i = 0; i < f.units.size(); ++i) ASSERT_EQ(f.units[i].key, i % 25 == 0) << i;
+  std::vector<Piece> pieces;
+  for (size_t i = 0; i < f.units.size(); ++i) {
+    const bool roll = std::find(c.rollOverAfter.begin(), c.rollOverAfter.end(), i) != c.rollOverAfter.end();
+    pieces.push_back({f.units[i].bytes, f.units[i].key, roll});
+  }
+  const QString dir = testenv::scratchDir("recshown");
+  ASSERT_FALSE(RecordPieces(dir, pieces).isEmpty());
+  const QStringList clips = ClipsOf(dir);
+  ASSERT_EQ(clips.size(), int(c.clips.size())) << clips.join(' ').toStdString();
+  for (size_t k = 0; k < c.clips.size(); ++k)
+    ExpectClipPresents(clips[int(k)], dir, {&f, c.clips[k].first, c.clips[k].second});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recordings, RecordingShown,
+    ::testing::Values(ShownCase{"one_clip", "cif", {}, {{0, 59}}},
+                      ShownCase{"one_clip_with_B_pictures", "high", {}, {{0, 59}}},
+                      ShownCase{"rolled_over_by_size", "cif", {30}, {{0, 49}, {50, 59}}},
+                      ShownCase{"rolled_over_twice", "cif", {3, 30}, {{0, 24}, {25, 49}, {50, 59}}},
+                      ShownCase{"rolled_over_by_size_with_B_pictures", "high", {10}, {{0, 24}, {25, 59}}}),
+    [](const ::testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });
