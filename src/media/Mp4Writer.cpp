@@ -85,7 +85,8 @@ uint32_t Mp4Writer::AddVideoTrack(int32_t timeScale, uint64_t sampleDuration, ui
     Mp4TrackPtr track = AddTrack("vide", uint32_t(timeScale));
     if (!track)
         return 0;
-    m_loneSampleDuration = sampleDuration > 0 ? sampleDuration : kUnknownIntervalMs * uint64_t(std::max(timeScale, 0)) / 1000;
+    m_loneSampleDuration =
+        sampleDuration > 0 ? sampleDuration : kUnknownIntervalMs * uint64_t(std::max(timeScale, 0)) / 1000;
     const Mp4AtomPtr& trak = track->Trak();
     trak->SetFloatProperty("tkhd.width", width);
     trak->SetFloatProperty("tkhd.height", height);
