@@ -70,8 +70,6 @@ struct UnansweredItems {
   int bytes;
 };
 
-void PrintTo(const UnansweredItems& items, std::ostream* os) { *os << items.name; }
-
 class RecorderWithoutItems : public SaveSafetyEndToEnd, public ::testing::WithParamInterface<UnansweredItems> {};
 
 // A recorder that never answers an item the page asks but does not save:
