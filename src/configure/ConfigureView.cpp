@@ -5,7 +5,7 @@
 #include "configure/records/ConfigDetailChoice.h"
 #include "configure/records/ConfigPageTag.h"
 #include "configure/records/ConfigureLog.h"
-#include "device/ConnectAtom.h"
+#include "device/Family.h"
 #include "devices/DeviceItem.h"
 #include "pages/MainViewInterface.h"
 #include "pages/ReplyBytes.h"
@@ -178,12 +178,9 @@ std::vector<NSActionColorView*> ConfigureView::rowViews() const {
 
 void ConfigureView::ViewDelegate_Click(NSActionColorView* view, int32_t tag) {
   if (!view) return;
-  if (tag != ConfigPageTag::Local && m_mainView) {
-    DeviceItem* item = m_mainView->FindDeviceItem(m_uuid);
-    if (item && item->m_pDeviceAtom() && item->m_pDeviceAtom()->GetServerType() == kIpCameraServerType) {
-      alert("Device_Not_Support");
-      return;
-    }
+  if (tag != ConfigPageTag::Local && m_mainView && m_mainView->GetServerType(m_uuid) == device::Family::kIpCamera) {
+    alert("Device_Not_Support");
+    return;
   }
   if (tag >= 1 && tag <= 28) SetViewColor(m_selectedRow, false);
   m_selectedOld = m_selected;

@@ -41,7 +41,6 @@ class ConfigureView : public DetailPage,
  public:
   static constexpr int kLinkLostState = TileState::kNetworkError;
   static constexpr int kLinkBackState = TileState::kAllowed;
-  static constexpr int kIpCameraServerType = 7;
 
   ConfigureView(const platform::Rect& frame, MainViewInterface& mainView);
   ~ConfigureView() override;

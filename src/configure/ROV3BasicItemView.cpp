@@ -12,6 +12,7 @@
 #include "ui/GlobalFunctions.h"
 
 #include <algorithm>
+#include <utility>
 
 using configure::BasicChoices;
 using configure::BasicSettings;
@@ -34,7 +35,10 @@ ComboItemArray itemsOf(const std::vector<configure::BasicChoice>& entries) {
 
 ROV3BasicItemView::ROV3BasicItemView(const platform::Rect& frame) : ConfigureItemBaseView(frame) {}
 
-ROV3BasicItemView::~ROV3BasicItemView() { qCInfo(lcConfigure) << "Basic dealloc"; }
+ROV3BasicItemView::~ROV3BasicItemView() {
+  withdrawConfirmation();
+  qCInfo(lcConfigure) << "Basic dealloc";
+}
 
 BaseNSComboBox* ROV3BasicItemView::combo(Combo which) const {
   return which > 0 && which < kCombos ? choice(which).combo.data() : nullptr;
@@ -80,7 +84,7 @@ BaseNSComboBox* ROV3BasicItemView::comboRow(int row, const char* key, Combo whic
 }
 
 void ROV3BasicItemView::SetupUI() {
-  ++m_generation;
+  refilled();
   if (m_content) platform::ViewFrame::removeFromSuperview(m_content);
   const configure::DeviceCapabilities* caps = m_Parent() ? &m_Parent()->capabilities() : nullptr;
   choice(VideoFormat).entries = BasicChoices::videoFormats(caps ? caps->m_lSupportVideoFormat() : 0);
@@ -131,7 +135,7 @@ void ROV3BasicItemView::SetupUI() {
 
 void ROV3BasicItemView::UpdateUI() {
   if (!m_content) return;
-  ++m_generation;
+  refilled();
   showValues();
 }
 
@@ -179,14 +183,30 @@ void ROV3BasicItemView::SaveResponse() {
   request.message = GlobalFunctions::GetLocalString("Configure_Basic_Alert");
   request.defaultButton = GlobalFunctions::GetLocalString("Configure_Basic_Alert_OK");
   request.alternateButton = GlobalFunctions::GetLocalString("Configure_Basic_Alert_Cancel");
-  const int asked = m_generation;
-  platform::AlertService::show(request, platform::AlertReply(
-                                            this,
-                                            [this](int answer) {
-                                              qCInfo(lcConfigure) << "video standard change answered" << answer;
-                                              if (answer == platform::kAlertDefault) Save();
-                                            },
-                                            [this, asked] { return m_generation == asked; }));
+  m_confirmation = platform::AlertService::show(
+      request, platform::AlertReply(this, [this](int answer) {
+        m_confirmation = 0;
+        qCInfo(lcConfigure) << "video standard change answered" << answer;
+        if (answer == platform::kAlertDefault) Save();
+      }));
+}
+
+void ROV3BasicItemView::DoCloseWork() { withdrawConfirmation(); }
+
+// Takes the video standard question off the screen; false when none was open.
+bool ROV3BasicItemView::withdrawConfirmation() {
+  const platform::AlertService::Ticket ticket = std::exchange(m_confirmation, 0);
+  if (ticket) platform::AlertService::withdraw(ticket);
+  return ticket != 0;
+}
+
+// The controls now show what a reply brought: a video standard question
+// still open asks about a choice they no longer hold. It goes, unanswered,
+// and the tip says that the Save it came from saved nothing.
+void ROV3BasicItemView::refilled() {
+  if (!withdrawConfirmation()) return;
+  qCInfo(lcConfigure) << "the page was refilled while the video standard change was asked: nothing saved";
+  UpdateInformation(GlobalFunctions::GetLocalString("Configure_Save_Failed"));
 }
 
 void ROV3BasicItemView::Save() {

@@ -13,6 +13,7 @@
 #include "configure/ConfigureItemBaseView.h"
 #include "configure/records/BasicChoices.h"
 #include "configure/records/BasicSettings.h"
+#include "platform/AlertService.h"
 
 class BaseView_UI;
 
@@ -36,6 +37,7 @@ class ROV3BasicItemView : public ConfigureItemBaseView, public COMBOBOXNOTIFY {
   void UpdateUI() override;
   void DefaultResponse() override;
   void SaveResponse() override;
+  void DoCloseWork() override;
   void Save();
   void ComboBoxNotify(int32_t tag) override;
 
@@ -65,14 +67,16 @@ class ROV3BasicItemView : public ConfigureItemBaseView, public COMBOBOXNOTIFY {
   void showValues();
   void setChoice(Combo which, uint32_t value);
   uint32_t choiceValue(Combo which) const;
+  bool withdrawConfirmation();
+  void refilled();
   Choice& choice(Combo which) { return m_choices[static_cast<size_t>(which)]; }
   const Choice& choice(Combo which) const { return m_choices[static_cast<size_t>(which)]; }
 
   configure::BasicSettings m_settings;
   uint32_t m_oldVideoFormat = 0;
   uint32_t m_oldResolution = 0;
-  // Counts the builds and refills, so that an answer to an older question is dropped.
-  int m_generation = 0;
+  // The open question whether the video standard may change; 0 when none is open.
+  platform::AlertService::Ticket m_confirmation = 0;
   QPointer<BaseView_UI> m_content;
   QPointer<BaseNSLimitText> m_name;
   QPointer<BaseNSLimitText> m_id;

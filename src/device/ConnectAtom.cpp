@@ -2,6 +2,7 @@
 
 #include "device/ConnectAtomProtocol.h"
 #include "device/DeviceLog.h"
+#include "device/Family.h"
 #include "device/HttpDownload.h"
 #include "device/ServerBase.h"
 #include "device/SessionFactory.h"
@@ -21,12 +22,7 @@ void ServerBaseCloser::operator()(ServerBase* session) const {
 }
 
 namespace {
-constexpr int kServerTypePcDvr = 4;
-
 bool validPort(int port) { return port >= 1 && port <= 65535; }
-
-// The families the client speaks: PC-DVR, DVR2, ROV3 and IP camera.
-bool knownServerType(int serverType) { return serverType >= kServerTypePcDvr && serverType <= 7; }
 }  // namespace
 
 ConnectAtom::ConnectAtom(const QString& deviceUUID, QObject* parent)
@@ -54,8 +50,8 @@ bool ConnectAtom::HttpDownload(const QString& address, int port) {
 void ConnectAtom::Download_Failed() { sendMessageCode(1); }
 
 void ConnectAtom::Download_Succeed(int dataPort, int cmdPort, int serverType) {
-  const bool known = knownServerType(serverType);
-  const int port = serverType == kServerTypePcDvr ? cmdPort : dataPort;
+  const bool known = Family::known(serverType);
+  const int port = serverType == Family::kPcDvr ? cmdPort : dataPort;
   if (known && !validPort(port)) {
     qCWarning(lcDeviceLink) << "port discovery gave an unusable port" << port;
     sendMessageCode(1);
@@ -68,7 +64,7 @@ bool ConnectAtom::ConnectServer(const QString& address, int dataPort, int cmdPor
   m_camera.reset();
   m_bLoginRefused = false;
   m_iServerType = serverType;
-  if (!knownServerType(serverType)) {
+  if (!Family::known(serverType)) {
     qCWarning(lcDeviceLink) << "Unknown server type" << serverType;
     return false;
   }
@@ -80,7 +76,7 @@ bool ConnectAtom::ConnectServer(const QString& address, int dataPort, int cmdPor
   m_camera.reset(session);
   session->setDelegate(this);
   return session->ConnectServer(address, dataPort, cmdPort, m_strAccount, m_strPassword,
-                                serverType == kServerTypePcDvr);
+                                serverType == Family::kPcDvr);
 }
 
 void ConnectAtom::DisConnectServer() { m_camera.reset(); }

@@ -1,5 +1,6 @@
 #include "device/SessionFactory.h"
 
+#include "device/Family.h"
 #include "device/ServerDVR2.h"
 #include "device/ServerIPcamera.h"
 #include "device/ServerPCDVR.h"
@@ -15,10 +16,10 @@ std::mutex g_lock;
 
 std::map<int, SessionFactory::Maker>& makers() {
   static std::map<int, SessionFactory::Maker> table{
-      {4, [] { return static_cast<ServerBase*>(new ServerPCDVR); }},
-      {5, [] { return static_cast<ServerBase*>(new ServerDVR2); }},
-      {6, [] { return static_cast<ServerBase*>(new ServerROV3); }},
-      {7, [] { return static_cast<ServerBase*>(new ServerIPcamera); }},
+      {Family::kPcDvr, [] { return static_cast<ServerBase*>(new ServerPCDVR); }},
+      {Family::kDvr2, [] { return static_cast<ServerBase*>(new ServerDVR2); }},
+      {Family::kRov3, [] { return static_cast<ServerBase*>(new ServerROV3); }},
+      {Family::kIpCamera, [] { return static_cast<ServerBase*>(new ServerIPcamera); }},
   };
   return table;
 }

@@ -7,7 +7,7 @@ namespace device {
 
 class ServerBase;
 
-// Makes the session of a server type (4 PC-DVR, 5 DVR2, 6 ROV3, 7 IP camera).
+// Makes the session of a server type (a device::Family).
 // The families register their makers here; a type without one gives nothing.
 class SessionFactory {
  public:

@@ -572,6 +572,10 @@ int DeviceHub::GetCruiseNumber(const QString& uuid) { return ask(uuid, 0, [](con
 uint32_t DeviceHub::GetProductType(const QString& uuid) {
   return ask(uuid, uint32_t{0}, [](const SB& s) { return s.GetDeviceType(); });
 }
+int32_t DeviceHub::GetServerType(const QString& uuid) {
+  const DeviceItem* item = m_list.FindDeviceItem(uuid);
+  return item && item->m_pDeviceAtom() ? item->m_pDeviceAtom()->GetServerType() : 0;
+}
 
 // ---- the device list and the live page's answers
 

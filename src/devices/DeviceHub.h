@@ -161,6 +161,7 @@ class DeviceHub : public QObject,
   int GetPresetNumber(const QString& uuid) override;
   int GetCruiseNumber(const QString& uuid) override;
   uint32_t GetProductType(const QString& uuid) override;
+  int32_t GetServerType(const QString& uuid) override;
 
   DeviceItem* FindDeviceItem(const QString& uuid) override;
   bool GetGUIDExist(const QString& uuid) override;

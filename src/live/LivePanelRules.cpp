@@ -9,6 +9,7 @@ LivePanelRules::PtzVerdict LivePanelRules::PtzOpen(bool ptzEnable, uint32_t auth
 }
 
 std::optional<int32_t> LivePanelRules::TalkType(int32_t serverType, bool nvr, bool bareAudio) {
-  if (serverType != kRov3 && serverType != kIpCamera) return std::nullopt;
-  return nvr || bareAudio ? kIpCamera : serverType;
+  using device::Family;
+  if (serverType != Family::kRov3 && serverType != Family::kIpCamera) return std::nullopt;
+  return nvr || bareAudio ? Family::kIpCamera : serverType;
 }

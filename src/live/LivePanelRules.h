@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/Family.h"
 #include "device/UserAuthority.h"
 
 #include <cstdint>
@@ -10,8 +11,6 @@ class LivePanelRules {
  public:
   static constexpr uint32_t kPtzControlRight = device::UserAuthority::kPtzControl;
   static constexpr uint32_t kTwoWayAudioRight = device::UserAuthority::kTwoWayAudio;
-  static constexpr int32_t kRov3 = 6;
-  static constexpr int32_t kIpCamera = 7;
 
   enum class PtzVerdict { Unsupported, NoAuthority, Query };
   // PTZ support first, then the PTZ right and the channel's bit of the mask.
@@ -21,7 +20,7 @@ class LivePanelRules {
   // 7 for recorders that are NVRs or carry bare audio, else the family.
   static std::optional<int32_t> TalkType(int32_t serverType, bool nvr, bool bareAudio);
   // Colour belongs to ROV3 devices only.
-  static bool ColorSupported(int32_t serverType) { return serverType == kRov3; }
+  static bool ColorSupported(int32_t serverType) { return serverType == device::Family::kRov3; }
   // The diagonal PTZ keys show for ROV3 tiles only.
-  static bool DiagonalKeysShown(int32_t serverType) { return serverType == kRov3; }
+  static bool DiagonalKeysShown(int32_t serverType) { return serverType == device::Family::kRov3; }
 };

@@ -87,6 +87,9 @@ class MainViewInterface {
   virtual int GetPresetNumber(const QString& uuid) = 0;
   virtual int GetCruiseNumber(const QString& uuid) = 0;
   virtual uint32_t GetProductType(const QString& uuid) = 0;
+  // The device's family (a device::Family server type); 0 before its port
+  // discovery answered and for an unknown device.
+  virtual int32_t GetServerType(const QString& uuid) = 0;
 
   // The device list.
   virtual DeviceItem* FindDeviceItem(const QString& uuid) = 0;

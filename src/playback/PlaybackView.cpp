@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "device/Family.h"
 #include "devices/DeviceItem.h"
 #include "pages/MainViewInterface.h"
 #include "platform/Colors.h"
@@ -166,7 +167,7 @@ void PlaybackView::buildTabBar(int serverType) {
                       {kTabTime, "Playback_UI_Time", "playback_search_time.png"},
                       {kTabEvent, "Playback_UI_Event", "playback_search_event.png"},
                       {kTabRemoteFile, "Playback_UI_RemoteFile", "playback_search_file.png"}};
-  const bool deviceTabs = serverType == 6 && !m_mainView.GetIsNVRDevice(deviceUUID());
+  const bool deviceTabs = serverType == device::Family::kRov3 && !m_mainView.GetIsNVRDevice(deviceUUID());
   QList<BaseUITabBarItem*> items;
   for (const Tab& tab : tabs) {
     if (!deviceTabs && tab.tag != kTabLocalFile) continue;

@@ -297,9 +297,14 @@ TEST_P(ConfigureDeviceChange, ThePageOfOneRecorderIsNeverSavedToAnother) {
     EXPECT_EQ(platform::AlertService::waitingCount(), 0) << "no alert left that says the device is offline";
     alerts->answer(1);
     linktest::flushDeferredDeletes();
-    // Had the page stayed, its Save would be the operator's next key.
-    if (page) page->PressSave();
+    EXPECT_FALSE(page) << "the first recorder's page is still there";
+    // The operator's next key: Save on the page now on show, which keeps the
+    // client's own settings.
+    ConfigureItemBaseView* shown = frame->m_pConfigureBaseView();
+    PressSaveKey(shown);
     linktest::spinFor(150);
+    EXPECT_EQ(Tip(shown), relinkText("Configure_Save_Succeed"));
+    EXPECT_FALSE(alerts->isShowing());
     EXPECT_TRUE(target.packetsWith(0x401).isEmpty()) << "configure mode entered on the new link";
     EXPECT_TRUE(target.packetsWith(0x404).isEmpty()) << "the first recorder's settings sent to another";
   } else {

@@ -14,6 +14,7 @@
 #include "configure/records/ConfigPageTag.h"
 #include "configure/records/DeviceCapabilities.h"
 #include "configure/records/PtzLists.h"
+#include "device/Family.h"
 #include "devices/DeviceItem.h"
 #include "platform/AlertService.h"
 #include "platform/ManualScheduler.h"
@@ -143,6 +144,21 @@ TEST_F(Frame, ChecksBeforeAPage) {
   main.authority = 0;
   Click(9);
   EXPECT_EQ(main.calls, QStringList{"enter dev-1"}) << "no right test for the user entry";
+}
+
+// The main view says the device is an IP camera: its entries open nothing,
+// whatever tree the frame was built with; the local page still opens.
+TEST_F(Frame, AnIpCameraGetsNoDevicePage) {
+  Setup(6);
+  main.serverType = device::Family::kIpCamera;
+  Click(2);
+  Click(9);
+  const QString notSupported = GlobalFunctions::GetLocalString("Device_Not_Support");
+  EXPECT_EQ(AlertTexts(), QStringList({notSupported, notSupported}));
+  EXPECT_TRUE(main.calls.isEmpty());
+  Click(1);
+  EXPECT_EQ(AlertTexts().size(), 2);
+  EXPECT_TRUE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView()));
 }
 
 TEST_F(Frame, EnteringAsksTheCapabilitiesAndThePageFollowsTheLastOne) {

@@ -172,13 +172,46 @@ TEST_F(BasicPage, AStandardChangeIsConfirmedEveryTimeAndCancelSendsNothing) {
   }
 }
 
-TEST_F(BasicPage, AnAnswerAfterARefillSavesNothing) {
+// A reply refills the page while the video standard question is open: the
+// question goes with the choice it asked about, the tip says nothing was
+// saved, and the next Save goes on from the refilled controls.
+TEST_F(BasicPage, ARefillTakesTheStandardQuestionAwayAndSaysNothingWasSaved) {
+  const struct {
+    const char* name;
+    void (ROV3BasicItemView::*refill)();
+  } refills[] = {{"a defaults reply refills it", &ROV3BasicItemView::UpdateUI},
+                 {"a reply builds it again", &ROV3BasicItemView::SetupUI}};
+  for (const auto& c : refills) {
+    SCOPED_TRACE(c.name);
+    clock.advance(ConfigureItemBaseView::kTipMilliseconds);
+    const qsizetype saves = frame.saves.size();
+    page->combo(ROV3BasicItemView::VideoFormat)->SetLongValue(0);
+    page->ComboBoxNotify(ROV3BasicItemView::VideoFormat);
+    page->SaveResponse();
+    ASSERT_TRUE(alerts->isShowing());
+    (page.get()->*c.refill)();
+    EXPECT_FALSE(alerts->isShowing()) << "the question about a choice the page no longer shows is still open";
+    EXPECT_FALSE(platform::AlertService::isOpen());
+    EXPECT_FALSE(alerts->answer(platform::kAlertDefault));
+    EXPECT_EQ(frame.saves.size(), saves);
+    EXPECT_EQ(Tip(*page), L("Configure_Save_Failed"));
+    page->SaveResponse();
+    EXPECT_FALSE(alerts->isShowing()) << "the refilled standard is the one shown when the page was built";
+    ASSERT_EQ(frame.saves.size(), saves + 1);
+    EXPECT_FALSE(ids(frame.saves.last()).contains(260));
+  }
+}
+
+// The page goes (another entry, the frame leaves) while the question is open:
+// the question goes with it.
+TEST_F(BasicPage, TheStandardQuestionGoesWithThePage) {
   page->combo(ROV3BasicItemView::VideoFormat)->SetLongValue(0);
   page->ComboBoxNotify(ROV3BasicItemView::VideoFormat);
   page->SaveResponse();
   ASSERT_TRUE(alerts->isShowing());
-  page->UpdateUI();
-  alerts->answer(platform::kAlertDefault);
+  page->DoCloseWork();
+  EXPECT_FALSE(alerts->isShowing());
+  EXPECT_FALSE(platform::AlertService::isOpen());
   EXPECT_TRUE(frame.saves.isEmpty());
 }
 

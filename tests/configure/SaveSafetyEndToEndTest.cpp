@@ -12,10 +12,12 @@
 #include "configure/ROV3ScheduleItemView.h"
 #include "configure/ROV3UserItemView.h"
 #include "device/ConfigBlockReader.h"
+#include "ui/BaseNSComboBox.h"
 #include "ui/BaseNSLimitText.h"
 #include "ui/BaseNSSchedule.h"
 #include "ui/GlobalFunctions.h"
 
+#include <map>
 #include <set>
 
 using configuretest::get16;
@@ -79,6 +81,9 @@ TEST_P(RecorderWithoutItems, SavesWhatThePageSaves) {
   Connect();
   ConfigureItemBaseView* page = Open(recorderKind.group, recorderKind.tag);
   ASSERT_TRUE(page);
+  // What the recorder holds before Save, which takes the save in.
+  std::map<uint16_t, QByteArray> held;
+  for (uint16_t id : recorderKind.saved) held[id] = recorder.configStore().current(id);
   const QByteArray block = Saved(page);
   EXPECT_EQ(block.size(), recorderKind.bytes);
   EXPECT_EQ(savedIds(block), recorderKind.saved);
@@ -86,7 +91,8 @@ TEST_P(RecorderWithoutItems, SavesWhatThePageSaves) {
       {reinterpret_cast<const uint8_t*>(block.constData()), static_cast<size_t>(block.size())});
   for (const auto& item : reader.items()) {
     const QByteArray payload(reinterpret_cast<const char*>(item.payload.data()), static_cast<qsizetype>(item.payload.size()));
-    EXPECT_EQ(payload.toHex(), recorder.configStore().current(item.itemId).toHex()) << item.itemId;
+    ASSERT_TRUE(held.contains(item.itemId)) << item.itemId;
+    EXPECT_EQ(payload.toHex(), held[item.itemId].toHex()) << item.itemId;
   }
   ASSERT_TRUE(spinUntil([&] { return !frame->overlayShowing(); }));
   EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Succeed"));
@@ -482,6 +488,38 @@ TEST_F(SaveSafetyEndToEnd, AScheduleEntrySavesNothingBeforeItsOwnReply) {
   ASSERT_TRUE(spinUntil([&] { return page->builtFromReply(); }));
   ASSERT_EQ(SavesSent(page), 1);
   EXPECT_EQ(savedIds(SimPackets::data(recorder.packetsWith(0x404).last())), (QList<uint16_t>{1282}));
+}
+
+// ---- the basic page's question about the video standard
+
+// Default is pressed and the recorder's reply comes in two blocks, the second
+// late; after the first the operator picks another video standard and
+// presses Save. The rest of the reply refills the page under the question:
+// the question goes, the tip says nothing was saved, and nothing is sent.
+TEST_F(SaveSafetyEndToEnd, AStandardQuestionUnderARefillGoesAndTheTipSaysNothingWasSaved) {
+  recorder.configStore().fillPlausible(4, 4, 2);
+  Connect();
+  auto* page = qobject_cast<ROV3BasicItemView*>(Open(2, 2));
+  ASSERT_TRUE(page && page->m_pBaseViewDefaultBtn());
+  recorder.configStore().splitReplies = true;
+  recorder.configStore().holdSecondBlocks = true;
+  page->m_pBaseViewDefaultBtn()->click();
+  ASSERT_TRUE(frame->overlayShowing());
+  Answered();
+  BaseNSComboBox* standard = page->combo(ROV3BasicItemView::VideoFormat);
+  ASSERT_TRUE(standard);
+  standard->SetLongValue(page->m_lOldVideoFormat() == 0 ? 1 : 0);
+  page->ComboBoxNotify(ROV3BasicItemView::VideoFormat);
+  PressSaveKey(page);
+  ASSERT_TRUE(alerts->isShowing());
+  EXPECT_EQ(alerts->current().message, saveSafetyText("Configure_Basic_Alert"));
+
+  ReleaseHeldBlocks();
+  EXPECT_TRUE(spinUntil([&] { return !alerts->isShowing(); })) << "the question stays over the refilled page";
+  EXPECT_FALSE(platform::AlertService::isOpen());
+  EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Failed"));
+  spinFor(150);
+  EXPECT_TRUE(recorder.packetsWith(0x404).isEmpty());
 }
 
 // ---- the schedule page's held copy

@@ -120,6 +120,7 @@ TYPED_TEST(HubFamily, AddedDeviceLogsInShowsItsChannelsAndStreams) {
   ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
   const QString uuid = item->m_strDeviceUUID();
   EXPECT_EQ(item->m_pDeviceAtom()->GetServerType(), TypeParam::kType);
+  EXPECT_EQ(this->hub.GetServerType(uuid), TypeParam::kType);
   EXPECT_GT(this->hub.GetVideoChannelCount(uuid), 0);
   EXPECT_GE(this->panel.refreshes, 1);
   EXPECT_TRUE(this->live.calls.contains("play page " + uuid));

@@ -386,6 +386,7 @@ TEST_F(HubRouting, AnswersForAnUnknownDeviceAndForOneWithoutSession) {
     EXPECT_EQ(hub.GetPresetNumber(uuid), 0);
     EXPECT_EQ(hub.GetCruiseNumber(uuid), 0);
     EXPECT_EQ(hub.GetProductType(uuid), 0u);
+    EXPECT_EQ(hub.GetServerType(uuid), 0) << "before port discovery";
     EXPECT_EQ(hub.GetGUIDExist(uuid), known);
     EXPECT_EQ(hub.FindDeviceItem(uuid), known ? a : nullptr);
   }

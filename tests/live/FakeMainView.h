@@ -21,6 +21,7 @@ class FakeMainView : public MainViewInterface {
   bool ptzEnable = true;
   bool nvr = false;
   bool bareAudio = false;
+  int32_t serverType = 0;
   std::set<QString> knownDevices;
   std::vector<DeviceItem*> talkDevices;
   std::vector<DeviceItem*> devices;
@@ -96,6 +97,7 @@ class FakeMainView : public MainViewInterface {
   int GetPresetNumber(const QString&) override { return 0; }
   int GetCruiseNumber(const QString&) override { return 0; }
   uint32_t GetProductType(const QString&) override { return 0; }
+  int32_t GetServerType(const QString&) override { return serverType; }
   DeviceItem* FindDeviceItem(const QString& uuid) override {
     for (DeviceItem* item : devices)
       if (item->m_strDeviceUUID() == uuid) return item;

@@ -1,6 +1,7 @@
 #include "configure/records/ConfigTree.h"
 
 #include "configure/records/ConfigPageTag.h"
+#include "device/Family.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ void ConfigTree::build(int serverType, bool nvr) {
   using T = ConfigPageTag;
   m_entries.clear();
   m_entries.push_back({T::Local, {}, false});
-  if (serverType != kRov3ServerType) return;
+  if (serverType != device::Family::kRov3) return;
   const std::vector<Entry> all = {
       {T::Basic, {}, false},
       {T::Live, {}, false},

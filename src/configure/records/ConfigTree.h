@@ -10,8 +10,6 @@ namespace configure {
 // follow from both, top to bottom.
 class ConfigTree {
  public:
-  static constexpr int kRov3ServerType = 6;
-
   struct Entry {
     int tag = 0;
     std::vector<int> subTags;

@@ -1,5 +1,6 @@
 #include "playback/records/InformationRows.h"
 
+#include "device/Family.h"
 #include "platform/TimeFormat.h"
 
 namespace playback {
@@ -16,7 +17,7 @@ QString dotted(uint32_t address) { return platform::TimeFormat::LongToIPString(a
 }  // namespace
 
 std::vector<int> InformationRows::TabTags(int serverType) {
-  if (serverType == kRov3ServerType) return {kSystemTab, kNetworkTab, kOnlineUserTab};
+  if (serverType == device::Family::kRov3) return {kSystemTab, kNetworkTab, kOnlineUserTab};
   return {kSystemTab};
 }
 
@@ -25,7 +26,7 @@ std::vector<InfoItem> InformationRows::SystemRows(int serverType, const DeviceTe
   const auto add = [&](const char* key, const QString& value) { rows.push_back({lookup(QString::fromLatin1(key)), value}); };
   add("Information_System_DeviceName", texts.name);
   add("Information_System_DeviceID", texts.id);
-  if (serverType == kRov3ServerType) {
+  if (serverType == device::Family::kRov3) {
     add("Information_System_HardVersion", texts.hardVersion);
     add("Information_System_MCUVersion", texts.mcuVersion);
     add("Information_System_KernelVersion", texts.kernelVersion);

@@ -21,7 +21,6 @@ class InformationRows {
   static constexpr int kSystemTab = 1000;
   static constexpr int kNetworkTab = 1001;
   static constexpr int kOnlineUserTab = 1002;
-  static constexpr int kRov3ServerType = 6;
 
   // The device-reported texts of the system table.
   struct DeviceTexts {
