@@ -387,7 +387,7 @@ void ConfigureView::QuertyConfigureItem(const QList<int>& items, bool defaults) 
   if (m_page) {
     const QList<int> pageItems = m_router.pageItems(items);
     m_page->ConfigureQuerySent();
-    m_judge.pageQuerySent(m_page->m_iSelectSubItem, std::span<const int>(pageItems.constData(), pageItems.size()));
+    m_judge.pageQuerySent(std::span<const int>(pageItems.constData(), pageItems.size()));
   }
   sendQuery(items, defaults, Asker::Page);
 }
@@ -410,6 +410,8 @@ const configure::SaveJudge& ConfigureView::judgeNow() {
 void ConfigureView::tell(const configure::SaveJudge::Verdict& verdict) {
   using Reason = configure::SaveJudge::Reason;
   qCInfo(lcConfigure) << "save not sent:" << verdict.why() << (verdict.item ? "item" : "") << verdict.item;
+  // A key of a page no longer on show has no page to tell.
+  if (verdict.reason == Reason::NoPage) return;
   if (verdict.reason == Reason::LinkLost) {
     alert("Device_State_Offline");
     return;

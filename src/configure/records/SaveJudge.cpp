@@ -27,7 +27,7 @@ void SaveJudge::pageOpened() {
   m_ledger.clear();
 }
 
-void SaveJudge::pageQuerySent(int /*subPage*/, std::span<const int> pageItems) {
+void SaveJudge::pageQuerySent(std::span<const int> pageItems) {
   m_awaiting = true;
   m_ledger.expect(pageItems);
 }

@@ -65,9 +65,9 @@ class SaveJudge {
   void pageOpened();
   void pageClosed() { m_page = false; }
   void noteTable(int itemId) { m_ledger.noteTable(itemId); }
-  // The page's query for the sub-page went out: its page items count as
-  // not delivered until a block of it brings them.
-  void pageQuerySent(int subPage, std::span<const int> pageItems);
+  // The page's query went out: its page items count as not delivered
+  // until a block of it brings them.
+  void pageQuerySent(std::span<const int> pageItems);
   // An item of a block of the page's latest query.
   void itemDelivered(int itemId, size_t length, int elementCount, int elementLength);
   // A block of the page's latest query ended: the sub-page is built from it.

@@ -52,7 +52,7 @@ struct JudgeCase {
   SaveJudge::Verdict verdict;
 };
 
-void asked(SaveJudge& judge, std::vector<int> items) { judge.pageQuerySent(kSubPage, items); }
+void asked(SaveJudge& judge, std::vector<int> items) { judge.pageQuerySent(items); }
 
 std::vector<JudgeCase> judgeCases() {
   return {
