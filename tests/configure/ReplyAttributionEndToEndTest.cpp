@@ -43,18 +43,7 @@ class ReplyAttributionEndToEnd : public configuretest::ConfigureLinkRig {
  protected:
   ReplyAttributionEndToEnd() : ConfigureLinkRig("reply-attribution-e2e") {}
 
-  // Opens an entry and waits until the page on show was built from its reply.
-  ConfigureItemBaseView* Open(int group, int tag) {
-    if (group != tag && !frame->rowView(tag)) Click(group);
-    Click(tag);
-    ConfigureItemBaseView* page = nullptr;
-    EXPECT_TRUE(spinUntil([&] {
-      page = frame->m_pConfigureBaseView();
-      return page && page->m_iSelectSubItem == (group == tag ? 0 : tag) && page->builtFromReply() &&
-             !frame->overlayShowing();
-    })) << tag;
-    return page;
-  }
+  ConfigureItemBaseView* Open(int group, int tag) { return OpenBuilt(group, tag); }
   // From now on the recorder answers in two blocks, the second one (and all
   // it answers after it) held until released.
   void SplitAndHold() {

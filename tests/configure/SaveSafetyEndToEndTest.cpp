@@ -42,17 +42,7 @@ class SaveSafetyEndToEnd : public configuretest::ConfigureLinkRig {
 
   // Opens an entry (a group's sub-entry, or an entry of its own) and waits
   // until the page on show was built from its reply.
-  ConfigureItemBaseView* Open(int group, int tag) {
-    if (group != tag && !frame->rowView(tag)) Click(group);
-    Click(tag);
-    ConfigureItemBaseView* page = nullptr;
-    EXPECT_TRUE(spinUntil([&] {
-      page = frame->m_pConfigureBaseView();
-      return page && page->m_iSelectSubItem == (group == tag ? 0 : tag) && page->builtFromReply() &&
-             !frame->overlayShowing();
-    })) << tag;
-    return page;
-  }
+  ConfigureItemBaseView* Open(int group, int tag) { return OpenBuilt(group, tag); }
   // Waits until the first reply item hid the overlay.
   void Answered() { EXPECT_TRUE(spinUntil([&] { return !frame->overlayShowing(); })); }
 };
