@@ -60,7 +60,11 @@ int main(int argc, char** argv) {
   const QCommandLineOption familyOption(QStringLiteral("family"),
                                        QStringLiteral("Device family: rov3, dvr2, ipcamera or pcdvr (rov3)."),
                                        QStringLiteral("family"), QStringLiteral("rov3"));
-  parser.addOptions({clipOption, userOption, passwordOption, pieceOption, adpcmOption, familyOption});
+  const QCommandLineOption lateOption(QStringLiteral("late-second-block"),
+                                      QStringLiteral("ROV3: configuration replies in two blocks, the second this "
+                                                     "many milliseconds later (0: one block)."),
+                                      QStringLiteral("ms"), QStringLiteral("0"));
+  parser.addOptions({clipOption, userOption, passwordOption, pieceOption, adpcmOption, familyOption, lateOption});
   parser.process(app);
 
   QTextStream out(stdout);
@@ -96,6 +100,7 @@ int main(int argc, char** argv) {
   config.audioTag = parser.isSet(adpcmOption) ? 0x11 : 6;
   config.talkTag = config.audioTag;
   config.autoStream = true;
+  config.lateSecondBlockMs = parser.value(lateOption).toInt();
   recorder.setClip(clip);
   addDemoRecordings(recorder.playback().config());
   recorder.playback().config().lastStreamError = 0;  // it plays what it finds

@@ -16,6 +16,7 @@ namespace device {
 class CruiseAtom;
 class PresetAtom;
 }  // namespace device
+class ConfigureItemBaseView;
 class MainViewInterface;
 
 // The configuration frame as its pages see it: the only road from a page to
@@ -31,9 +32,11 @@ class ConfigureFrameInterface {
   virtual void QuertyConfigureItem(const QList<int>& items, bool defaults) = 0;
   // Sends a configuration block to be saved; the bytes are copied before the
   // call returns. False when nothing was sent: a block holding more of an
-  // item than the recorder's reply delivered is refused (and told as
-  // SaveConfigureFailed).
+  // item than the recorder's reply delivered is refused, and told.
   virtual bool SaveConfigureItem(const uint8_t* data, int length) = 0;
+  // The page's Save key: true when the page may build its block and save;
+  // otherwise the operator is told why not, and nothing is sent.
+  virtual bool SaveKeyPressed(ConfigureItemBaseView& page) = 0;
   // A page's save could not be made (a block the writer refused, a table
   // not read whole): the page's tip says the save failed, nothing is sent.
   virtual void SaveConfigureFailed() = 0;

@@ -2,8 +2,6 @@
 
 #include "configure/ConfigureFrameInterface.h"
 #include "configure/records/ConfigPageTag.h"
-#include "configure/records/ConfigureLog.h"
-#include "pages/ReplyBytes.h"
 #include "platform/DelayedCall.h"
 #include "platform/Fonts.h"
 #include "platform/ImageView.h"
@@ -86,25 +84,20 @@ void ConfigureItemBaseView::setSelectedItem(int tag) {
   m_iSelectSubItem = configure::ConfigPageTag::firstSubPage(tag, nvr);
 }
 
-void ConfigureItemBaseView::ConfigureQuerySent(const QList<int>& pageItems) {
-  m_replyAwaited = true;
-  m_ledger.expect(pageItems);
-}
+void ConfigureItemBaseView::ConfigureQuerySent() { m_replyAwaited = true; }
 
-void ConfigureItemBaseView::TakeReplyItem(int item, const uint8_t* data, int length, int number,
-                                          int elementLength) {
-  m_ledger.note(item, replyBytes(data, length).size(), number, elementLength);
+void ConfigureItemBaseView::TakeReplyItem(int item, const uint8_t* data, int length, int number) {
   OnConfigureCommand(item, data, length, number);
 }
 
-void ConfigureItemBaseView::TakeReplyEnd(bool defaults, bool ownReply) {
+void ConfigureItemBaseView::TakeReplyEnd(bool defaults) {
   if (defaults && m_builtSubPage == m_iSelectSubItem) {
     UpdateUI();
   } else {
     SetupUI();
     m_builtSubPage = m_iSelectSubItem;
   }
-  if (ownReply) m_replyAwaited = false;
+  m_replyAwaited = false;
 }
 
 bool ConfigureItemBaseView::builtFromReply() const {
@@ -112,10 +105,5 @@ bool ConfigureItemBaseView::builtFromReply() const {
 }
 
 void ConfigureItemBaseView::PressSave() {
-  if (!builtFromReply()) {
-    qCInfo(lcConfigure) << "save before the reply of sub-page" << m_iSelectSubItem << "built it, not sent";
-    UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Failed")));
-    return;
-  }
-  SaveResponse();
+  if (m_bSavesLocally || (m_parent && m_parent->SaveKeyPressed(*this))) SaveResponse();
 }

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "configure/records/ReplyItemLedger.h"
 #include "ui/BaseView_UI.h"
 #include "platform/ImageView.h"
 #include "ui/BaseNSButton.h"
@@ -66,29 +65,25 @@ class ConfigureItemBaseView : public BaseView_UI {
   virtual void UpdatePlayerChannel(int /*state*/) {}
 
   // The frame's side of a reply. A query of the page makes it wait for its
-  // reply again, and its items (those that come to the page) count as not
-  // delivered until a reply brings them; every item is noted (what the
-  // device delivered of it) and handed to the hook; the end of a reply
-  // block refills the shown sub-page, or builds it when it was not built
-  // from a reply of its own (also from a defaults reply). The end of a
-  // block of the latest query's own reply marks the shown sub-page as built
-  // from it.
-  void ConfigureQuerySent(const QList<int>& pageItems);
-  void TakeReplyItem(int item, const uint8_t* data, int length, int number, int elementLength);
-  void TakeReplyEnd(bool defaults, bool ownReply);
+  // reply again; the frame hands the page only the blocks of the page's
+  // latest query: each item goes to the hook, and the end of a block
+  // refills the shown sub-page, or builds it when it was not built from a
+  // reply of its own (also from a defaults reply).
+  void ConfigureQuerySent();
+  void TakeReplyItem(int item, const uint8_t* data, int length, int number);
+  void TakeReplyEnd(bool defaults);
   // The shown sub-page (the page itself on a page without sub-pages) was
-  // built from its own query's reply, which ended; until then Save only
-  // tells the operator it failed, for the controls and buffers may be
-  // another sub-page's. Which items the reply delivered whole is the
-  // ledger's to judge against the block.
+  // built from its latest query's reply. Whether a Save may go is the
+  // frame's to judge.
   bool builtFromReply() const;
   // The sub-page whose controls a reply built last; kNoSubPage before.
   int builtSubPage() const { return m_builtSubPage; }
   static constexpr int kNoSubPage = -1;
-  // What the replies delivered of each item, held against a save block.
-  const configure::ReplyItemLedger& replyLedger() const { return m_ledger; }
-  // The Save button: the page's save once the shown sub-page was built from
-  // its reply, else the tip that the save failed.
+  // The items that are tables of slots (see replyItemIsTable).
+  const std::vector<int>& replyTables() const { return m_replyTables; }
+  // The Save button: the page's save when it writes only the client's own
+  // settings or when the frame judges that it may build its block; the
+  // frame tells the operator why not.
   void PressSave();
 
   float m_fTopPosition = kHeaderHeight;
@@ -107,7 +102,7 @@ class ConfigureItemBaseView : public BaseView_UI {
   bool m_bSavesLocally = false;
   // The item is a table of slots: its reply lists the slots the device has,
   // the page's save writes every slot.
-  void replyItemIsTable(int itemId) { m_ledger.noteTable(itemId); }
+  void replyItemIsTable(int itemId) { m_replyTables.push_back(itemId); }
 
  private:
   void buildHeader();
@@ -117,7 +112,7 @@ class ConfigureItemBaseView : public BaseView_UI {
   ConfigureFrameInterface* m_parent = nullptr;
   int m_builtSubPage = kNoSubPage;
   bool m_replyAwaited = false;
-  configure::ReplyItemLedger m_ledger;
+  std::vector<int> m_replyTables;
   QPointer<BaseNSButton> m_defaultButton;
   QPointer<BaseNSButton> m_saveButton;
   QPointer<BaseNSLable> m_tipText;

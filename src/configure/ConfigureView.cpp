@@ -24,6 +24,8 @@
 using configure::ConfigDetailChoice;
 using configure::ConfigPageTag;
 using configure::ConfigReplyRoute;
+using Asker = configure::ConfigQueryQueue::Asker;
+using Attribution = configure::ConfigQueryQueue::Attribution;
 
 ConfigureView::ConfigureView(const platform::Rect& frame, MainViewInterface& mainView)
     : DetailPage(frame), m_mainView(&mainView) {}
@@ -56,6 +58,8 @@ void ConfigureView::SetupDeviceUI(const QString& uuid, int channelCount, int ser
     m_selectedRow = nullptr;
   }
   DetailPage::SetupDeviceUI(uuid, channelCount, serverType);
+  // Another device's link answers nothing this frame asks.
+  if (uuid != m_uuid) m_queries.clear();
   m_uuid = uuid;
   m_serverType = serverType;
   m_videoChannels = m_mainView->GetVideoChannelCount(uuid);
@@ -262,6 +266,9 @@ void ConfigureView::ShowSubItemView(int tag) {
 
 void ConfigureView::closePage() {
   m_linkLost = false;
+  // What the page asked is no longer wanted.
+  m_queries.replacePageQueries();
+  m_judge.pageClosed();
   if (!m_page) return;
   ConfigureItemBaseView* page = m_page;
   m_page = nullptr;
@@ -279,6 +286,8 @@ void ConfigureView::openPage(int pageTag) {
   ConfigureItemBaseView* page = ConfigurePageFactory::CreatePage(pageTag, area);
   m_page = page;
   m_pageTag = pageTag;
+  m_judge.pageOpened();
+  for (int table : page->replyTables()) m_judge.noteTable(table);
   const ConfigurePageKinds::Kind* kind = ConfigurePageKinds::find(pageTag);
   using Priming = ConfigurePageKinds::Priming;
   switch (kind ? kind->priming : Priming::Select) {
@@ -317,6 +326,8 @@ void ConfigureView::EnterConfigure() {
 
 void ConfigureView::LeaveConfigure() {
   m_enteredAt.reset();
+  // Outside configure mode no reply is wanted; those still coming are dropped.
+  m_queries.replaceAll();
   if (m_mode.leave()) m_mainView->LeaveConfigure(m_uuid);
 }
 
@@ -348,7 +359,7 @@ void ConfigureView::OnEnterConfigureResult(bool result) {
       return;
     case Answer::SaveRefused:
       // The page keeps the operator's values for another try.
-      SaveConfigureFailed();
+      tell({configure::SaveJudge::Reason::RefusedByDevice});
       return;
     case Answer::Unexpected: qCInfo(lcConfigure) << "acknowledgement with nothing pending, ignored"; return;
   }
@@ -356,7 +367,7 @@ void ConfigureView::OnEnterConfigureResult(bool result) {
 
 void ConfigureView::QueryDefaultParams() {
   m_ptz.clear();
-  sendQuery(configure::DeviceCapabilities::queryList(m_videoChannels, m_nvr), false);
+  sendQuery(configure::DeviceCapabilities::queryList(m_videoChannels, m_nvr), false, Asker::Frame);
   qCInfo(lcConfigure) << "querydefaultparams";
 }
 
@@ -370,38 +381,62 @@ void ConfigureView::QuertyConfigureItem(const QList<int>& items, bool defaults) 
     return;
   }
   // The page's save waits for the reply of this query.
-  if (m_page) m_page->ConfigureQuerySent(m_router.pageItems(items));
-  sendQuery(items, defaults);
+  if (m_page) {
+    const QList<int> pageItems = m_router.pageItems(items);
+    m_page->ConfigureQuerySent();
+    m_judge.pageQuerySent(std::span<const int>(pageItems.constData(), pageItems.size()));
+  }
+  sendQuery(items, defaults, Asker::Page);
 }
 
-void ConfigureView::sendQuery(const QList<int>& items, bool defaults) {
+void ConfigureView::sendQuery(const QList<int>& items, bool defaults, Asker asker) {
   if (items.isEmpty()) return;
   if (m_bgView) m_bgView->ShowProgressControl();
   if (!m_mainView) return;
   m_router.noteQuery(items, defaults);
+  m_queries.sent(items, defaults, asker, m_page ? m_page->m_iSelectSubItem : 0);
   m_mainView->QuertyConfigureItem(m_uuid, items, defaults);
 }
 
+const configure::SaveJudge& ConfigureView::judgeNow() {
+  m_judge.setMode(m_mode.inside(), m_linkLost);
+  m_judge.setPtzChannels(m_router.ptzChannels());
+  return m_judge;
+}
+
+void ConfigureView::tell(const configure::SaveJudge::Verdict& verdict) {
+  using Reason = configure::SaveJudge::Reason;
+  qCInfo(lcConfigure) << "save not sent:" << verdict.why() << (verdict.item ? "item" : "") << verdict.item;
+  // A key of a page no longer on show has no page to tell.
+  if (verdict.reason == Reason::NoPage) return;
+  if (verdict.reason == Reason::LinkLost) {
+    alert("Device_State_Offline");
+    return;
+  }
+  if (m_page) m_page->UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Failed")));
+}
+
+bool ConfigureView::SaveKeyPressed(ConfigureItemBaseView& page) {
+  using Verdict = configure::SaveJudge::Verdict;
+  const Verdict verdict =
+      &page == m_page ? judgeNow().judgeKey(page.m_iSelectSubItem) : Verdict{configure::SaveJudge::Reason::NoPage};
+  if (!verdict.send()) tell(verdict);
+  return verdict.send();
+}
+
 bool ConfigureView::SaveConfigureItem(const uint8_t* data, int length) {
-  if (!data || length <= 0) {
-    SaveConfigureFailed();
-    return false;
+  using Verdict = configure::SaveJudge::Verdict;
+  using Reason = configure::SaveJudge::Reason;
+  // Never a save the device has not agreed to take, nor anything the
+  // recorder did not deliver whole to the page's latest query: neither a
+  // page's item nor the presets and cruises the frame read itself. The
+  // page keeps its values.
+  Verdict verdict{Reason::Unwritable};
+  if (data && length > 0 && m_page) {
+    verdict = judgeNow().judge({data, static_cast<size_t>(length)}, m_page->m_iSelectSubItem);
   }
-  if (!m_mode.inside()) {
-    // Never a save the device has not agreed to take; the page keeps its values.
-    qCInfo(lcConfigure) << "save outside configure mode, not sent";
-    if (m_linkLost) alert("Device_State_Offline");
-    else SaveConfigureFailed();
-    return false;
-  }
-  // Nothing the recorder did not deliver whole goes back to it: neither a
-  // page's item nor the presets and cruises the frame read itself.
-  const std::span<const uint8_t> block{data, static_cast<size_t>(length)};
-  auto beyond = m_page ? m_page->replyLedger().firstBeyondReply(block) : std::optional<int>{};
-  if (!beyond) beyond = m_ptz.firstNotReadWhole(block, m_router.ptzChannels());
-  if (beyond) {
-    qCWarning(lcConfigure) << "save refused: item" << *beyond << "goes beyond what the recorder delivered whole";
-    SaveConfigureFailed();
+  if (!verdict.send()) {
+    tell(verdict);
     return false;
   }
   if (m_bgView) m_bgView->ShowProgressControl();
@@ -411,22 +446,30 @@ bool ConfigureView::SaveConfigureItem(const uint8_t* data, int length) {
   return true;
 }
 
-void ConfigureView::SaveConfigureFailed() {
-  if (m_page) m_page->UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Failed")));
-}
+void ConfigureView::SaveConfigureFailed() { tell({configure::SaveJudge::Reason::Unwritable}); }
 
-void ConfigureView::pageRefill(ConfigReplyRoute::FollowUp followUp) {
-  if (!m_page) return;
-  if (followUp == ConfigReplyRoute::FollowUp::SetupUI) m_page->TakeReplyEnd(false, m_router.blockIsOwnReply());
-  else if (followUp == ConfigReplyRoute::FollowUp::UpdateUI) m_page->TakeReplyEnd(true, m_router.blockIsOwnReply());
+void ConfigureView::pageRefill(ConfigReplyRoute::FollowUp followUp, const Attribution& query) {
+  using FollowUp = ConfigReplyRoute::FollowUp;
+  if (!m_page || query.asker != Asker::Page) return;
+  if (followUp != FollowUp::SetupUI && followUp != FollowUp::UpdateUI) return;
+  m_page->TakeReplyEnd(followUp == FollowUp::UpdateUI);
+  m_judge.blockEnded(query.subPage);
 }
 
 void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length, int number, int elementLength,
                                        bool end) {
   if (m_bgView) m_bgView->HideProgressControl();
   const auto payload = replyBytes(data, length);
-  m_router.noteArrived(item, end);
-  const ConfigReplyRoute route = m_router.route(item, end);
+  // Every block goes to the query it answers; only the latest query's are taken.
+  const Attribution query = m_queries.arrived(item, end);
+  if (!query.taken()) {
+    if (query.blockStart) {
+      qCInfo(lcConfigure) << "reply block dropped:" << (query.answersQuery() ? "its query was replaced" : "it answers no query")
+                          << "(first item" << item << ")";
+    }
+    return;
+  }
+  const ConfigReplyRoute route = m_router.route(item, end, query.lastItem, query.defaults);
   switch (route.kind) {
     case ConfigReplyRoute::Kind::Capability: {
       const auto effect = m_caps.parse(item, payload);
@@ -435,19 +478,23 @@ void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length
       } else if (effect.kind == configure::CapabilityEffect::Kind::NetEncodeAndMaxbit) {
         m_mainView->SetNetHaveEnvodeAndMaxbit(effect.value);
       }
-      if (route.followUp == ConfigReplyRoute::FollowUp::ShowDetail) ShowDetailView();
+      // The capabilities read on entering show the chosen page, unless a
+      // page was asked for meanwhile.
+      const bool entering = query.asker == Asker::Frame && m_queries.latestPageQuery() == 0;
+      if (route.followUp == ConfigReplyRoute::FollowUp::ShowDetail && entering) ShowDetailView();
       return;
     }
     case ConfigReplyRoute::Kind::Preset: m_ptz.readPresets(route.channel, payload, number); return;
     case ConfigReplyRoute::Kind::Cruise:
       m_ptz.readCruises(route.channel, payload, number);
-      pageRefill(route.followUp);
+      pageRefill(route.followUp, query);
       return;
     case ConfigReplyRoute::Kind::Page:
-      if (m_page) {
-        m_page->TakeReplyItem(item, payload.data(), static_cast<int>(payload.size()), number, elementLength);
-      }
-      pageRefill(route.followUp);
+      // Only the page that asked takes its items.
+      if (!m_page || query.asker != Asker::Page) return;
+      m_judge.itemDelivered(item, payload.size(), number, elementLength);
+      m_page->TakeReplyItem(item, payload.data(), static_cast<int>(payload.size()), number);
+      pageRefill(route.followUp, query);
       return;
   }
 }
@@ -460,6 +507,8 @@ void ConfigureView::UpdatePlayerChannel(const QString& uuid, int state) {
 
 void ConfigureView::linkLost() {
   m_reentering = false;
+  // Nothing more comes of what the lost link was asked.
+  m_queries.clear();
   // The device's configure mode ended with the link: there is nothing to leave.
   const bool wasInside = m_mode.leave();
   if (deviceChanged()) {

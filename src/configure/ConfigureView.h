@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "configure/ConfigureFrameInterface.h"
+#include "configure/records/ConfigQueryQueue.h"
 #include "configure/records/ConfigReplyRouter.h"
 #include "configure/records/ConfigTree.h"
 #include "configure/records/ConfigureMode.h"
 #include "configure/records/DeviceCapabilities.h"
 #include "configure/records/PtzLists.h"
+#include "configure/records/SaveJudge.h"
 #include "devices/DeviceAddress.h"
 #include "pages/DetailPage.h"
 #include "pages/HubConfigurePage.h"
@@ -31,8 +33,11 @@ class MainViewInterface;
 // is connected and that its user may change the setup, enters and leaves the
 // device's configure mode, reads the capabilities and PTZ lists on entering,
 // creates and removes the pages, carries their queries and saves, and routes
-// the replies: capability, preset and cruise items to itself, every other
-// item to the page on show.
+// the replies: each block to the query it answers (ConfigQueryQueue), only
+// the blocks of the latest queries taken; capability, preset and cruise
+// items to itself, every other item to the page that asked it. Its judge
+// (SaveJudge) decides every Save, and the frame tells the operator why one
+// was held back.
 class ConfigureView : public DetailPage,
                       public HubConfigurePage,
                       public ConfigureFrameInterface,
@@ -63,6 +68,7 @@ class ConfigureView : public DetailPage,
   // ConfigureFrameInterface.
   void QuertyConfigureItem(const QList<int>& items, bool defaults) override;
   bool SaveConfigureItem(const uint8_t* data, int length) override;
+  bool SaveKeyPressed(ConfigureItemBaseView& page) override;
   void SaveConfigureFailed() override;
   QString m_strDeviceUUID() const override { return m_uuid; }
   MainViewInterface* m_Parent() const override { return m_mainView; }
@@ -97,6 +103,8 @@ class ConfigureView : public DetailPage,
   std::vector<NSActionColorView*> rowViews() const;
   const configure::ConfigTree& tree() const { return m_tree; }
   bool overlayShowing() const;
+  // What decides every Save.
+  const configure::SaveJudge& saveJudge() const { return m_judge; }
 
  private:
   void buildLayout();
@@ -112,8 +120,13 @@ class ConfigureView : public DetailPage,
   void closePage();
   void openPage(int pageTag);
   void ShowSubItemView(int tag);
-  void pageRefill(configure::ConfigReplyRoute::FollowUp followUp);
-  void sendQuery(const QList<int>& items, bool defaults);
+  void pageRefill(configure::ConfigReplyRoute::FollowUp followUp,
+                  const configure::ConfigQueryQueue::Attribution& query);
+  void sendQuery(const QList<int>& items, bool defaults, configure::ConfigQueryQueue::Asker asker);
+  // The judge, told the frame's state.
+  const configure::SaveJudge& judgeNow();
+  // The one place that tells the operator why a Save was held back.
+  void tell(const configure::SaveJudge::Verdict& verdict);
   void alert(const char* key);
   bool deviceKnown() const;
   void linkLost();
@@ -153,8 +166,11 @@ class ConfigureView : public DetailPage,
 
   configure::ConfigureMode m_mode;
   configure::ConfigReplyRouter m_router;
+  // The queries whose replies may still come, and which one each block answers.
+  configure::ConfigQueryQueue m_queries;
   configure::DeviceCapabilities m_caps;
   configure::PtzLists m_ptz;
+  configure::SaveJudge m_judge{m_ptz};
   configure::ConfigTree m_tree;
 
   QPointer<BaseView_UI> m_bgView;

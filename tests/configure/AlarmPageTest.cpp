@@ -68,15 +68,14 @@ class AlarmPage : public ::testing::Test {
     if (defaults) page->DefaultResponse();
     else page->ShowSubItem(tag);
     ASSERT_FALSE(frame.queries.isEmpty());
-    page->ConfigureQuerySent(frame.queries.last().items);
+    page->ConfigureQuerySent();
     for (int id : frame.queries.last().items) {
       const auto item = store.item(static_cast<uint16_t>(id));
       const QByteArray& bytes = defaults ? item.factory : item.current;
       const int size = static_cast<int>(bytes.size());
-      page->TakeReplyItem(id, reinterpret_cast<const uint8_t*>(bytes.constData()), size, item.elementCount,
-                          item.elementCount ? size / item.elementCount : 0);
+      page->TakeReplyItem(id, reinterpret_cast<const uint8_t*>(bytes.constData()), size, item.elementCount);
     }
-    page->TakeReplyEnd(defaults, true);
+    page->TakeReplyEnd(defaults);
   }
   // The Save button.
   QByteArray Save() {
@@ -286,11 +285,11 @@ TEST_F(AlarmPage, CountsAbove32AreTakenAs32) {
 TEST_F(AlarmPage, ASaveWithoutItsScheduleIsTold) {
   Make();
   page->ShowSubItem(17);
-  page->ConfigureQuerySent({1286});
+  page->ConfigureQuerySent();
   const QByteArray sensors = store.item(1284).current;
   page->TakeReplyItem(1284, reinterpret_cast<const uint8_t*>(sensors.constData()), static_cast<int>(sensors.size()),
-                      store.item(1284).elementCount, 1344);
-  page->TakeReplyEnd(false, true);
+                      store.item(1284).elementCount);
+  page->TakeReplyEnd(false);
   frame.saveFailures = 0;
   EXPECT_TRUE(Save().isEmpty());
   EXPECT_EQ(frame.saveFailures, 1);

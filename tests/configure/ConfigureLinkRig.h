@@ -97,6 +97,19 @@ class ConfigureLinkRig : public ::testing::Test {
     }));
     return page;
   }
+  // Opens an entry (a group's sub-entry, or an entry of its own) and waits
+  // until the page on show was built from its reply.
+  ConfigureItemBaseView* OpenBuilt(int group, int tag) {
+    if (group != tag && !frame->rowView(tag)) Click(group);
+    Click(tag);
+    ConfigureItemBaseView* page = nullptr;
+    EXPECT_TRUE(spinUntil([&] {
+      page = frame->m_pConfigureBaseView();
+      return page && page->m_iSelectSubItem == (group == tag ? 0 : tag) && page->builtFromReply() &&
+             !frame->overlayShowing();
+    })) << tag;
+    return page;
+  }
   // Clicks the page's Save key as the operator does.
   static void PressSaveKey(ConfigureItemBaseView* page) {
     ASSERT_TRUE(page && page->m_pBaseViewSaveBtn());

@@ -226,6 +226,9 @@ TEST_F(Frame, SaveAcknowledgementsAndStrayOnes) {
   Enter(13);
   auto* page = frame->m_pConfigureBaseView();
   ASSERT_TRUE(page);
+  // The page is built from its own reply.
+  Item(main.queries.last().last(), QByteArray(1344, '\0'), 1, true);
+  ASSERT_TRUE(page->builtFromReply());
   const uint8_t block[20] = {12};
   frame->SaveConfigureItem(block, 20);
   EXPECT_TRUE(frame->overlayShowing());

@@ -338,9 +338,8 @@ TEST_F(CruiseDialogsTest, RowsWithoutPresetAddNoPointAndModifyingShowsTheListedP
 }
 
 TEST_F(CruiseDialogsTest, CancelLeavesTheFramesListAndSaveMovesTheChannelToItsEnd) {
-  DeviceCruises(0, {{"a0", {{1, 1, 5}}}, {"b0", {}}});
+  DeviceCruises(0, {{"a0", {{1, 1, 5}}}, {"b0", {}}, {"c0", {{2, 2, 10}}}});
   DeviceCruises(1, {{"a1", {}}});
-  DeviceCruises(0, {{"c0", {{2, 2, 10}}}});
   DeviceCruises(2, {{"a2", {}}});
   const QStringList before = FrameCruises();
   const auto objects = frame.ptz.m_PtzCruiseArray();

@@ -326,8 +326,10 @@ TEST_F(PtzPagesEndToEnd, TooManyPresetsStopTheSave) {
   EXPECT_EQ(get16(full, 12 + 8 + 2), 1638u);
   EXPECT_EQ(get16(full, 12 + 8 + 4), 65520u);
   // One more preset than an item carries: nothing is sent.
-  const QByteArray extra = presets({{2000, "extra"}});
-  frame->ptzLists().readPresets(1, {reinterpret_cast<const uint8_t*>(extra.constData()), 40}, 1);
+  many.push_back({2000, "extra"});
+  const QByteArray extra = presets(many);
+  frame->ptzLists().readPresets(1, {reinterpret_cast<const uint8_t*>(extra.constData()), size_t(extra.size())}, 1639);
+  ASSERT_EQ(frame->ptzLists().GetChannelPresetAtomArray(1).size(), 1639u);
   const auto before = recorder.packetsWith(0x404).size();
   page->m_pBaseViewSaveBtn()->click();
   EXPECT_EQ(page->m_pTipInformation()->stringValue(), ptzText("Configure_Save_Failed"));

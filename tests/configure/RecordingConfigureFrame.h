@@ -5,12 +5,15 @@
 #include <QString>
 
 #include "configure/ConfigureFrameInterface.h"
+#include "configure/ConfigureItemBaseView.h"
 #include "configure/records/DeviceCapabilities.h"
 #include "configure/records/PtzLists.h"
+#include "ui/GlobalFunctions.h"
 
 // A stand-in for the configuration frame in page tests: it records every
 // query and save a page makes and answers the questions with what the test
-// put in. Feed replies straight into the page's hooks.
+// put in. Feed replies straight into the page's hooks (or through
+// TakeReplyItem and TakeReplyEnd, as the frame does).
 class RecordingConfigureFrame : public ConfigureFrameInterface {
  public:
   struct Query {
@@ -21,6 +24,7 @@ class RecordingConfigureFrame : public ConfigureFrameInterface {
   QList<Query> queries;
   QList<QByteArray> saves;
   int saveFailures = 0;
+  int saveKeys = 0;
 
   QString uuid = QStringLiteral("frame-device");
   MainViewInterface* mainView = nullptr;
@@ -40,6 +44,16 @@ class RecordingConfigureFrame : public ConfigureFrameInterface {
   bool SaveConfigureItem(const uint8_t* data, int length) override {
     saves.append(QByteArray(reinterpret_cast<const char*>(data), length));
     return true;
+  }
+  // As the frame's judge does before a page builds its block: the shown
+  // sub-page must be built from its latest query's reply; a refusal is
+  // told on the page.
+  bool SaveKeyPressed(ConfigureItemBaseView& page) override {
+    ++saveKeys;
+    if (page.builtFromReply()) return true;
+    ++saveFailures;
+    page.UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Failed")));
+    return false;
   }
   void SaveConfigureFailed() override { ++saveFailures; }
   QString m_strDeviceUUID() const override { return uuid; }

@@ -44,17 +44,7 @@ class SaveSafetyEndToEnd : public configuretest::ConfigureLinkRig {
 
   // Opens an entry (a group's sub-entry, or an entry of its own) and waits
   // until the page on show was built from its reply.
-  ConfigureItemBaseView* Open(int group, int tag) {
-    if (group != tag && !frame->rowView(tag)) Click(group);
-    Click(tag);
-    ConfigureItemBaseView* page = nullptr;
-    EXPECT_TRUE(spinUntil([&] {
-      page = frame->m_pConfigureBaseView();
-      return page && page->m_iSelectSubItem == (group == tag ? 0 : tag) && page->builtFromReply() &&
-             !frame->overlayShowing();
-    })) << tag;
-    return page;
-  }
+  ConfigureItemBaseView* Open(int group, int tag) { return OpenBuilt(group, tag); }
   // Waits until the first reply item hid the overlay.
   void Answered() { EXPECT_TRUE(spinUntil([&] { return !frame->overlayShowing(); })); }
 };
@@ -205,8 +195,10 @@ TEST_F(SaveSafetyEndToEnd, AUserPageWhoseOwnReplyNeverCameSavesNothing) {
   ROV3UserItemView* page = nullptr;
   ASSERT_TRUE(spinUntil([&] {
     page = qobject_cast<ROV3UserItemView*>(frame->m_pConfigureBaseView());
-    return page && page->m_pUserTable() && !frame->overlayShowing();
+    return page && !frame->overlayShowing();
   }));
+  // The live page's late block builds nothing on the users page.
+  EXPECT_FALSE(page->m_pUserTable());
   EXPECT_TRUE(page->accounts().empty());
   EXPECT_EQ(SavesSent(page), 0);
   EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Failed"));
@@ -228,8 +220,11 @@ class ShortAndLyingItems : public SaveSafetyEndToEnd, public ::testing::WithPara
 // Each item of the entry's save, replied short (one byte less than the
 // records the page saves) and lying (twice the elements its bytes hold),
 // each head with the element length of the whole reply:
-// the page is built from what came, Save sends nothing and says so; the
-// whole item saves again.
+// the page is built from what came; short, Save sends nothing and says so.
+// Lying, the bytes the pages read still cover the save, which goes; only
+// the items whose count is read (the cruises' heads, the users table's
+// slots) are held back. The e-mail receivers are a list the page saves as
+// it read it: short, its whole slots go back. The whole item saves again.
 TEST_P(ShortAndLyingItems, NeitherIsSaved) {
   const SavingEntry entry = GetParam();
   recorder.configStore().fillPlausible(4, 4, 2);
@@ -248,6 +243,7 @@ TEST_P(ShortAndLyingItems, NeitherIsSaved) {
       QByteArray payload;
       uint16_t count;
       uint16_t elementLength = 0;
+      int saves = 0;
     };
     // Both heads give the element length of the whole reply.
     const int length = static_cast<int>(whole.current.size());
@@ -255,9 +251,11 @@ TEST_P(ShortAndLyingItems, NeitherIsSaved) {
         whole.elementLength ? whole.elementLength : whole.elementCount ? length / whole.elementCount : length);
     QList<Variant> variants;
     if (!whole.current.isEmpty()) {
-      variants.append({"short", whole.current.chopped(1), whole.elementCount, elementLength});
+      variants.append({"short", whole.current.chopped(1), whole.elementCount, elementLength, id == 1547 ? 1 : 0});
     }
-    variants.append({"lying", whole.current, static_cast<uint16_t>(std::max(1, 2 * whole.elementCount)), elementLength});
+    const bool countRead = (id >= 0xF840 && id < 0xF880) || id == 278;
+    variants.append({"lying", whole.current, static_cast<uint16_t>(std::max(1, 2 * whole.elementCount)), elementLength,
+                     countRead ? 0 : 1});
     for (const Variant& v : variants) {
       SCOPED_TRACE(::testing::Message() << "item " << id << " " << v.kind);
       store.setItem(id, v.payload, v.count, v.elementLength);
@@ -265,7 +263,15 @@ TEST_P(ShortAndLyingItems, NeitherIsSaved) {
       ASSERT_TRUE(page);
       // The tip of the case before is gone.
       clock.advance(ConfigureItemBaseView::kTipMilliseconds);
-      EXPECT_EQ(SavesSent(page), 0);
+      const int saves = SavesSent(page);
+      EXPECT_EQ(saves, v.saves);
+      if (saves) {
+        // The recorder's answer is awaited, so it never lands on what follows.
+        EXPECT_TRUE(spinUntil([&] { return !frame->overlayShowing(); }));
+        store.setItem(id, whole.current, whole.elementCount, whole.elementLength);
+        store.setFactory(id, whole.factory);
+        continue;
+      }
       // A name cut to nothing is the page's own input error, told first.
       const QStringList told = {saveSafetyText("Configure_Save_Failed"),
                                 saveSafetyText("Configure_Basic_Alert_DeviceNameNil"),

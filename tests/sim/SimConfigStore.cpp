@@ -198,17 +198,21 @@ bool SimConfigStore::handle(uint32_t command, const QByteArray& data, QList<QByt
     case kEnter:
       ++m_enters;
       if (!enterRefused) m_inside = true;
-      answers->append(SimPackets::packet(enterRefused ? kNo : kYes));
+      deliver({SimPackets::packet(enterRefused ? kNo : kYes)}, 1, answers);
       return true;
     case kLeave:
       ++m_leaves;
       m_inside = false;
       return true;
     case kQuery:
-    case kFactory: *answers += answerQuery(data, command == kFactory); return true;
+    case kFactory: {
+      const QList<QByteArray> blocks = answerQuery(data, command == kFactory);
+      deliver(blocks, holdSecondBlocks ? 1 : blocks.size(), answers);
+      return true;
+    }
     case kSave:
       takeSave(data);
-      answers->append(SimPackets::packet(saveRefused ? kNo : kYes));
+      deliver({SimPackets::packet(saveRefused ? kNo : kYes)}, 1, answers);
       return true;
     default: return false;
   }
@@ -229,11 +233,13 @@ QList<QByteArray> SimConfigStore::answerQuery(const QByteArray& data, bool facto
   const int half = static_cast<int>(ids.size()) / 2;
   const QByteArray first = SimPackets::packet(kReply, block(ids.mid(0, half), m_items, factory));
   const QByteArray second = SimPackets::packet(kReply, block(ids.mid(half), m_items, factory));
-  if (holdSecondBlocks) {
-    m_held.append(second);
-    return {first};
-  }
   return {first, second};
+}
+
+void SimConfigStore::deliver(const QList<QByteArray>& answers, qsizetype now, QList<QByteArray>* out) {
+  if (!m_held.isEmpty()) now = 0;
+  *out += answers.mid(0, now);
+  m_held += answers.mid(now);
 }
 
 QList<QByteArray> SimConfigStore::takeHeldBlocks() {

@@ -54,7 +54,9 @@ class SimConfigStore {
   // Replies of two or more items come as two blocks.
   bool splitReplies = false;
   // With splitReplies, the second block of each reply waits until the
-  // test takes it (a recorder that is slow with the rest of a reply).
+  // test takes it (a recorder that is slow with the rest of a reply). A
+  // recorder answers one link in order: while blocks wait, every later
+  // answer (replies and acknowledgements) waits behind them.
   bool holdSecondBlocks = false;
   QList<QByteArray> takeHeldBlocks();
   // Ids left out of every reply, as a recorder leaves out the items it does
@@ -81,7 +83,11 @@ class SimConfigStore {
  private:
   // The basic, live and user items.
   void fillGeneral(int channels);
+  // Every block of the reply, in order.
   QList<QByteArray> answerQuery(const QByteArray& data, bool factory);
+  // Sends the first `now` answers unless answers wait already; the others
+  // wait behind them.
+  void deliver(const QList<QByteArray>& answers, qsizetype now, QList<QByteArray>* out);
   void takeSave(const QByteArray& data);
 
   QMap<uint16_t, Item> m_items;

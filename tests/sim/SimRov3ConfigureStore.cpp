@@ -4,6 +4,7 @@
 #include "SimRov3Recorder.h"
 
 #include <QList>
+#include <QTimer>
 
 namespace sim {
 
@@ -24,9 +25,16 @@ bool SimRov3ConfigureStore::handle(uint32_t command, const QByteArray& data) {
                           config.alarmOutputs);
   }
   m_items.enterRefused = m_recorder.config().configureRefused;
+  const int late = m_recorder.config().lateSecondBlockMs;
+  if (late > 0) m_items.splitReplies = m_items.holdSecondBlocks = true;
   QList<QByteArray> answers;
   if (!m_items.handle(command, data, &answers)) return false;
   for (const QByteArray& packet : answers) m_recorder.answer(packet);
+  if (late > 0) {
+    QTimer::singleShot(late, &m_recorder, [this] {
+      for (const QByteArray& packet : m_items.takeHeldBlocks()) m_recorder.answer(packet);
+    });
+  }
   return true;
 }
 

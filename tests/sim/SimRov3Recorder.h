@@ -75,6 +75,10 @@ class SimRov3Recorder : public SimDeviceServer {
     // Answers are held back until releaseAnswers() (the greeting is then
     // sent by the test).
     bool holdAnswers = false;
+    // Configuration replies of two or more items come as two blocks, the
+    // second this many milliseconds after the first (0: one block, at once),
+    // as a recorder slow with the rest of a reply; later answers wait behind.
+    int lateSecondBlockMs = 0;
   };
 
   explicit SimRov3Recorder(QObject* parent = nullptr);

@@ -1,7 +1,6 @@
 #include "configure/records/ConfigReplyRouter.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace configure {
 
@@ -13,15 +12,7 @@ bool ConfigReplyRouter::noteQuery(const QList<int>& items, bool defaults) {
   if (items.isEmpty()) return false;
   m_lastCommand = items.last();
   m_lastDefault = defaults;
-  m_asked = std::set<int>(items.begin(), items.end());
-  // What came of a block before this query is not its reply.
-  m_blockOwn = false;
   return true;
-}
-
-void ConfigReplyRouter::noteArrived(int itemId, bool end) {
-  if (std::exchange(m_blockEnded, end)) m_blockOwn = false;
-  if (m_asked.contains(itemId)) m_blockOwn = true;
 }
 
 QList<int> ConfigReplyRouter::pageItems(const QList<int>& items) const {
@@ -32,14 +23,11 @@ QList<int> ConfigReplyRouter::pageItems(const QList<int>& items) const {
   return page;
 }
 
-ConfigReplyRoute::FollowUp ConfigReplyRouter::pageRefill() const {
-  return m_lastDefault ? ConfigReplyRoute::FollowUp::UpdateUI : ConfigReplyRoute::FollowUp::SetupUI;
-}
-
-ConfigReplyRoute ConfigReplyRouter::route(int itemId, bool end) const {
+ConfigReplyRoute ConfigReplyRouter::route(int itemId, bool end, int lastItem, bool defaults) const {
   using Kind = ConfigReplyRoute::Kind;
   using FollowUp = ConfigReplyRoute::FollowUp;
-  const bool marker = itemId == m_lastCommand;
+  const bool marker = itemId == lastItem;
+  const FollowUp refill = defaults ? FollowUp::UpdateUI : FollowUp::SetupUI;
   if (itemId >= kCapabilityFirst && itemId <= kCapabilityLast) {
     return {Kind::Capability, -1, marker ? FollowUp::ShowDetail : FollowUp::None};
   }
@@ -48,9 +36,9 @@ ConfigReplyRoute ConfigReplyRouter::route(int itemId, bool end) const {
     return {Kind::Preset, itemId - kPresetBase, FollowUp::None};
   }
   if (itemId >= kCruiseBase && itemId < kCruiseBase + channels) {
-    return {Kind::Cruise, itemId - kCruiseBase, marker ? pageRefill() : FollowUp::None};
+    return {Kind::Cruise, itemId - kCruiseBase, marker ? refill : FollowUp::None};
   }
-  return {Kind::Page, -1, end ? pageRefill() : FollowUp::None};
+  return {Kind::Page, -1, end ? refill : FollowUp::None};
 }
 
 }  // namespace configure

@@ -30,12 +30,6 @@ bool PtzLists::readWhole(const std::map<int, bool>& reads, int channel) {
   return found != reads.end() && found->second;
 }
 
-void PtzLists::noteRead(std::map<int, bool>& reads, int channel, bool whole) {
-  // The lists only grow: one reading not whole spoils the channel's list.
-  const auto [at, first] = reads.try_emplace(channel, whole);
-  if (!first) at->second = at->second && whole;
-}
-
 std::optional<int> PtzLists::firstNotReadWhole(std::span<const uint8_t> block, int channels) const {
   const device::ConfigBlockReader reader(block);
   for (const device::ConfigBlockItem& item : reader.items()) {
@@ -48,13 +42,18 @@ std::optional<int> PtzLists::firstNotReadWhole(std::span<const uint8_t> block, i
 }
 
 void PtzLists::readPresets(int channel, std::span<const uint8_t> payload, int elementCount) {
+  // The bytes in whole records are the presets; a count that disagrees is
+  // not read. A record cut short is a preset the list would lose.
   const bool cutRecord = payload.size() % kPresetRecord != 0;
-  const bool lying = elementCount < 0 || static_cast<size_t>(elementCount) > payload.size() / kPresetRecord;
-  if (cutRecord || lying) {
-    qCWarning(lcConfigure) << "preset item not whole: channel" << channel << "claimed" << elementCount << "bytes"
-                           << payload.size();
+  if (cutRecord) {
+    qCWarning(lcConfigure) << "preset item ends inside a record: channel" << channel << "bytes" << payload.size();
   }
-  noteRead(m_presetReads, channel, !cutRecord && !lying);
+  if (static_cast<size_t>(std::max(elementCount, 0)) != payload.size() / kPresetRecord) {
+    qCInfo(lcConfigure) << "preset item of channel" << channel << "counts" << elementCount << "over"
+                        << payload.size() / kPresetRecord << "records; the records are read";
+  }
+  m_presetReads[channel] = !cutRecord;
+  std::erase_if(m_presets, [channel](const device::PresetAtom& p) { return p.m_iPresetInChannel() == channel; });
   for (size_t at = 0; payload.size() - at >= kPresetRecord; at += kPresetRecord) {
     const auto record = payload.subspan(at, kPresetRecord);
     device::LittleEndian::Reader in(record);
@@ -79,6 +78,7 @@ void PtzLists::readCruises(int channel, std::span<const uint8_t> payload, int el
   // at most: a run is cut where the payload or an earlier cruise's run
   // begins, so the item yields (payload - 48 x heads) / 4 points in all.
   const size_t pointsFrom = count * kCruiseRecord;
+  std::erase_if(m_cruises, [channel](const device::CruiseAtom& c) { return c.m_iCruiseInChannel() == channel; });
   std::vector<std::pair<size_t, size_t>> taken;
   bool cut = false;
   for (size_t i = 0; i < count; ++i) {
@@ -113,7 +113,7 @@ void PtzLists::readCruises(int channel, std::span<const uint8_t> payload, int el
     qCWarning(lcConfigure) << "cruise item with point runs outside its points or over each other: channel" << channel
                            << "bytes" << payload.size();
   }
-  noteRead(m_cruiseReads, channel, !lying && !cut);
+  m_cruiseReads[channel] = !lying && !cut;
 }
 
 std::pair<size_t, size_t> PtzLists::pointRun(uint32_t at, uint32_t claimed, size_t pointsFrom, size_t size,

@@ -13,16 +13,19 @@
 namespace configure {
 
 // The PTZ presets and cruises of every channel as the device reported them
-// in its items 0xF800 + channel and 0xF840 + channel, in reading order.
-// Readers stay inside the payload: presets count whole 40-byte records; a
-// cruise is read only when its 48-byte head lies wholly inside the payload;
-// its points only where they lie wholly inside the payload behind the heads
+// in its items 0xF800 + channel and 0xF840 + channel. Each reading of a
+// channel's item replaces that channel's list, so a channel's presets and
+// cruises come from one reply. Readers stay inside the payload: presets
+// count whole 40-byte records (the head's count is not read); a cruise is
+// read only when its 48-byte head lies wholly inside the payload; its
+// points only where they lie wholly inside the payload behind the heads
 // and outside the runs of the cruises read before it.
 // The lists also hold which channels' items were read whole: a preset item
-// whose bytes end inside a record or hold fewer records than its count
-// claims, a cruise item whose count claims more heads than its bytes hold
-// or a cruise whose points were cut is not, and nothing of such a channel
-// may go back to the device (nor of a channel whose item never came).
+// whose bytes end inside a record, a cruise item whose count claims more
+// heads than its bytes hold or a cruise whose points were cut is not, and
+// nothing of such a channel may go back to the device (nor of a channel
+// whose item never came): saved back, its list would replace the one the
+// device holds.
 class PtzLists {
  public:
   static constexpr size_t kPresetRecord = 40;
@@ -33,7 +36,7 @@ class PtzLists {
   void readPresets(int channel, std::span<const uint8_t> payload, int elementCount);
   void readCruises(int channel, std::span<const uint8_t> payload, int elementCount);
 
-  // The channel's item was read, and every reading of it was whole.
+  // The channel's item was read, and its latest reading was whole.
   bool presetsReadWhole(int channel) const { return readWhole(m_presetReads, channel); }
   bool cruisesReadWhole(int channel) const { return readWhole(m_cruiseReads, channel); }
   // The first preset or cruise item of a save block (0xF800 + c or
@@ -59,11 +62,10 @@ class PtzLists {
                                             const std::vector<std::pair<size_t, size_t>>& taken);
 
   static bool readWhole(const std::map<int, bool>& reads, int channel);
-  static void noteRead(std::map<int, bool>& reads, int channel, bool whole);
 
   std::vector<device::PresetAtom> m_presets;
   std::vector<device::CruiseAtom> m_cruises;
-  // Per channel read: whether every reading of its item was whole.
+  // Per channel read: whether its latest reading was whole.
   std::map<int, bool> m_presetReads;
   std::map<int, bool> m_cruiseReads;
 };

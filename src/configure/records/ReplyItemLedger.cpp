@@ -25,22 +25,26 @@ std::optional<int> ReplyItemLedger::firstBeyondReply(std::span<const uint8_t> bl
   for (const device::ConfigBlockItem& item : reader.items()) {
     const auto found = m_items.find(item.itemId);
     if (found == m_items.end()) continue;
-    if (!found->second) return item.itemId;
+    if (!found->second) {
+      // No records of it go back: nothing of the device's is lost.
+      if (item.payload.empty() && item.elementCount == 0) continue;
+      return item.itemId;
+    }
     const Delivered& reply = *found->second;
-    // The count in the reply's own units; a head without an element
-    // length is measured in the save's.
-    const uint64_t unit = reply.elementLength ? reply.elementLength : item.elementLength;
-    const uint64_t claimed = uint64_t{reply.elementCount} * unit;
     if (m_tables.contains(item.itemId)) {
-      // What the count claims lies in the whole slots delivered.
+      // What the count claims, in the reply's own units (the save's when it
+      // gave none), lies in the whole slots delivered.
+      const uint64_t unit = reply.elementLength ? reply.elementLength : item.elementLength;
+      const uint64_t claimed = uint64_t{reply.elementCount} * unit;
       const uint64_t slot = item.elementLength;
       const uint64_t wholeSlots = slot ? reply.length / slot * slot : reply.length;
       if (claimed > wholeSlots) return item.itemId;
       continue;
     }
-    const bool lying = claimed > reply.length;
-    const bool shorter = item.payload.size() > reply.length;
-    if (lying || shorter) return item.itemId;
+    // The reply's bytes in whole records of the save's own size.
+    const size_t record = item.elementLength ? item.elementLength : item.payload.size();
+    const size_t whole = record ? reply.length / record * record : reply.length;
+    if (item.payload.size() > whole) return item.itemId;
   }
   return std::nullopt;
 }

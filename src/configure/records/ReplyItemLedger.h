@@ -12,13 +12,17 @@ namespace configure {
 
 // What the device's replies delivered of each item a page asked and took
 // (the payload length and the element count and element length of the
-// item's head), held against the block a save would send. A saved item is
-// beyond its reply when it was asked and its reply has not delivered it,
-// when the reply claimed more elements than its bytes hold (a lying head,
-// judged in the reply's own element length), or when the saved payload is
-// longer than the reply's (what the reply lacked would go back as zeros).
-// A table item is whole once what its reply's count claims lies in the
-// whole slots (of the save's slot length) its bytes hold: a save writes
+// item's head), held against the block a save would send. The pages read a
+// reply as its bytes in their own fixed record size (the count and element
+// length of the head are not theirs to read): a saved item lies within its
+// reply when its payload is no longer than the whole records, in the save's
+// own record size, of the bytes the reply delivered; what the reply lacked
+// would otherwise go back as zeros. A count or element length that
+// disagrees with the bytes holds nothing back when the bytes cover the save.
+// An item asked and not delivered is beyond its reply, unless the save
+// carries none of its records (the device has none of them, by its own
+// counts). A table item is whole once what its reply's count claims lies in
+// the whole slots (of the save's slot length) its bytes hold: a save writes
 // every slot of it, the slots the device did not have empty.
 // The latest reply of an item is the one that counts; an item asked and
 // not answered that a save does not carry holds nothing back.
@@ -38,7 +42,10 @@ class ReplyItemLedger {
   // A table whose reply lists the slots the device has and whose save
   // writes a fixed number of slots.
   void noteTable(int itemId) { m_tables.insert(itemId); }
-  void clear() { m_items.clear(); }
+  void clear() {
+    m_items.clear();
+    m_tables.clear();
+  }
   bool delivered(int itemId) const;
 
   // The first item of the block that goes beyond what its reply delivered;

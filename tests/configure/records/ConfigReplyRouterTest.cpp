@@ -103,36 +103,6 @@ TEST(ConfigureMode, TransitionsAndAcknowledgements) {
   EXPECT_FALSE(mode.inside());
 }
 
-// A block is the latest query's own reply when it carries one of the ids
-// the query asked, whether or not every asked id came.
-TEST(ConfigReplyRouter, ABlockIsTheQuerysOwnReplyWhenItCarriesAnAskedId) {
-  ConfigReplyRouter router;
-  router.setChannelCount(4);
-  ASSERT_TRUE(router.noteQuery({260, 1025, 1033}, false));
-  // A leftover block of an earlier query.
-  router.noteArrived(513, false);
-  router.noteArrived(514, true);
-  EXPECT_FALSE(router.blockIsOwnReply());
-  // The query's own block, without 1033.
-  router.noteArrived(260, false);
-  EXPECT_TRUE(router.blockIsOwnReply());
-  router.noteArrived(1025, true);
-  EXPECT_TRUE(router.blockIsOwnReply());
-  // The next block is judged by its own items.
-  router.noteArrived(769, true);
-  EXPECT_FALSE(router.blockIsOwnReply());
-  // A later query: a block of the earlier one's ids is no longer its reply.
-  ASSERT_TRUE(router.noteQuery({275, 769}, false));
-  router.noteArrived(1025, true);
-  EXPECT_FALSE(router.blockIsOwnReply());
-  router.noteArrived(769, true);
-  EXPECT_TRUE(router.blockIsOwnReply());
-  // An empty query changes nothing.
-  EXPECT_FALSE(router.noteQuery({}, false));
-  router.noteArrived(275, true);
-  EXPECT_TRUE(router.blockIsOwnReply());
-}
-
 TEST(ConfigReplyRouter, OnlyPageItemsOfAQueryAreThePages) {
   ConfigReplyRouter router;
   router.setChannelCount(4);

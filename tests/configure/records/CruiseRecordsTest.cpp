@@ -2,6 +2,8 @@
 // cruise preview record, without widgets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestBytes.h"
 #include "configure/records/CruiseEditorRows.h"
 #include "configure/records/CruisePreviewRecord.h"
@@ -34,12 +36,28 @@ device::CruiseAtom cruise(int channel, int number, const std::string& name, std:
 
 // A frame's cruise list as the device reported it: channel, name per entry,
 // in reading order (the channels interleaved).
+// One cruise item per channel, in the order the channels first appear; each
+// cruise of one point.
 PtzLists listsOf(const std::vector<std::pair<int, std::string>>& entries) {
+  std::vector<int> channels;
+  for (const auto& entry : entries) {
+    if (std::find(channels.begin(), channels.end(), entry.first) == channels.end()) channels.push_back(entry.first);
+  }
   PtzLists lists;
-  for (const auto& [channel, name] : entries) {
-    TestBytes b;
-    b.u32(7).u32(1).text(name, 36).u32(48).u8(1).u8(2).u16(10);
-    lists.readCruises(channel, b.b, 1);
+  for (int channel : channels) {
+    std::vector<std::string> names;
+    for (const auto& [c, name] : entries) {
+      if (c == channel) names.push_back(name);
+    }
+    const auto k = static_cast<uint32_t>(names.size());
+    TestBytes heads;
+    TestBytes points;
+    for (uint32_t i = 0; i < k; ++i) {
+      heads.u32(7).u32(1).text(names[i], 36).u32(48 * k + 4 * i);
+      points.u8(1).u8(2).u16(10);
+    }
+    heads.b.insert(heads.b.end(), points.b.begin(), points.b.end());
+    lists.readCruises(channel, heads.b, static_cast<int>(k));
   }
   return lists;
 }
@@ -159,8 +177,8 @@ TEST(CruiseWorkingList, EditsStayOnTheCopyUntilSaved) {
   EXPECT_EQ(lists.m_PtzCruiseArray(), before.m_PtzCruiseArray());
 
   work.saveInto(lists);
-  EXPECT_EQ(namesOf(lists), (std::vector<std::string>{"1:p", "2:z", "1:q", "0:A", "0:c", "0:d"}));
-  EXPECT_EQ(lists.m_PtzCruiseArray()[4], before.m_PtzCruiseArray()[4]) << "an untouched cruise is kept whole";
+  EXPECT_EQ(namesOf(lists), (std::vector<std::string>{"1:p", "1:q", "2:z", "0:A", "0:c", "0:d"}));
+  EXPECT_EQ(lists.m_PtzCruiseArray()[4], before.m_PtzCruiseArray()[2]) << "an untouched cruise is kept whole";
 }
 
 TEST(CruiseWorkingList, SavingAnEmptiedChannelRemovesItsCruises) {

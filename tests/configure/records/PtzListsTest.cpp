@@ -29,8 +29,8 @@ TEST(PtzLists, PresetsCountWholeRecords) {
   EXPECT_EQ(lists.m_PtzPointArray().size(), 2u);
 }
 
-// A preset item is whole when its bytes are whole records, at least as
-// many as its count claims.
+// A preset item is whole when its bytes are whole records; its count is not
+// read, as the records are counted in the bytes.
 TEST(PtzLists, PresetItemsReadWhole) {
   struct Case {
     const char* name;
@@ -43,11 +43,11 @@ TEST(PtzLists, PresetItemsReadWhole) {
       {"two records", 2, 0, 2, true},
       {"fewer claimed than held", 2, 0, 1, true},
       {"no presets", 0, 0, 0, true},
-      {"more claimed than held", 2, 0, 3, false},
+      {"more claimed than held", 2, 0, 3, true},
       {"nine claimed in two bytes", 0, 2, 9, false},
       {"a record cut short behind whole ones", 2, 20, 2, false},
       {"the last record one byte short", 1, 39, 2, false},
-      {"a negative count", 1, 0, -1, false},
+      {"a negative count", 1, 0, -1, true},
   };
   for (const Case& c : cases) {
     TestBytes b;
@@ -59,9 +59,12 @@ TEST(PtzLists, PresetItemsReadWhole) {
     EXPECT_EQ(lists.m_PtzPointArray().size(), c.records) << c.name;
     EXPECT_EQ(lists.presetsReadWhole(3), c.whole) << c.name;
     EXPECT_FALSE(lists.cruisesReadWhole(3)) << c.name;
-    // The list only grows: a whole reading after a broken one mends nothing.
+    // Each reading replaces the channel's list: the latest one counts.
     lists.readPresets(3, {}, 0);
-    EXPECT_EQ(lists.presetsReadWhole(3), c.whole) << c.name;
+    EXPECT_TRUE(lists.presetsReadWhole(3)) << c.name;
+    EXPECT_TRUE(lists.m_PtzPointArray().empty()) << c.name;
+    lists.readPresets(3, std::vector<uint8_t>(39, 1), 0);
+    EXPECT_FALSE(lists.presetsReadWhole(3)) << c.name;
     lists.clear();
     EXPECT_FALSE(lists.presetsReadWhole(3)) << c.name;
   }
@@ -128,6 +131,31 @@ TEST(PtzLists, CruisesWithTheirPoints) {
   lists.clear();
   EXPECT_TRUE(lists.m_PtzCruiseArray().empty());
   EXPECT_FALSE(lists.cruisesReadWhole(1));
+}
+
+// A channel's presets and cruises come from one reading: another reading of
+// its item replaces them, and the other channels keep theirs.
+TEST(PtzLists, AReadingReplacesTheChannelsList) {
+  TestBytes two;
+  cruiseHead(two, 1, 0, "first", 0);
+  cruiseHead(two, 2, 0, "second", 0);
+  TestBytes one;
+  cruiseHead(one, 7, 0, "factory", 0);
+  TestBytes presets;
+  preset(presets, 1, 1, "a");
+  preset(presets, 2, 1, "b");
+  PtzLists lists;
+  lists.readCruises(0, two.b, 2);
+  lists.readCruises(1, one.b, 1);
+  lists.readPresets(0, presets.b, 2);
+  lists.readCruises(0, one.b, 1);
+  lists.readPresets(0, std::vector<uint8_t>(presets.b.begin(), presets.b.begin() + 40), 1);
+  ASSERT_EQ(lists.GetChannelCruiseAtomArray(0).size(), 1u);
+  EXPECT_EQ(lists.GetChannelCruiseAtomArray(0)[0]->m_strCrusieName(), "factory");
+  EXPECT_EQ(lists.GetChannelCruiseAtomArray(1).size(), 1u);
+  ASSERT_EQ(lists.GetChannelPresetAtomArray(0).size(), 1u);
+  EXPECT_EQ(lists.GetChannelPresetAtomArray(0)[0]->m_strPresetName(), "a");
+  EXPECT_TRUE(lists.cruisesReadWhole(0));
 }
 
 TEST(PtzLists, DamagedCruiseItemsStayInsideThePayload) {

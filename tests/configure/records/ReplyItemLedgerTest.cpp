@@ -20,8 +20,10 @@ std::vector<uint8_t> blockOf(int item, size_t count, size_t size) {
 
 }  // namespace
 
-// Each reply is judged in its own head's element length (0: in the save's);
-// a table item's save may write more slots than the reply listed.
+// A reply is judged as the pages read it: its bytes in whole records of the
+// save's own record size, whatever its count and element length say; a
+// table item is judged by its count in the slots delivered, and its save
+// may write more slots than the reply listed.
 TEST(ReplyItemLedger, ASavedItemMayNotGoBeyondWhatItsReplyDelivered) {
   struct Case {
     const char* name;
@@ -40,13 +42,13 @@ TEST(ReplyItemLedger, ASavedItemMayNotGoBeyondWhatItsReplyDelivered) {
       {"one byte short", 47, 4, 12, false, 4, 12, true},
       {"one record of four", 12, 4, 12, false, 4, 12, true},
       {"no bytes at all", 0, 1, 4, false, 1, 4, true},
-      {"a count beyond the bytes", 48, 8, 12, false, 4, 12, true},
+      {"a count beyond the bytes that cover the save", 48, 8, 12, false, 4, 12, false},
       {"a count of 0 over whole bytes", 48, 0, 12, false, 4, 12, false},
       {"a negative count over whole bytes", 48, -1, 12, false, 4, 12, false},
       {"counted in bytes", 48, 48, 1, false, 4, 12, false},
       {"counted as one element of them all", 48, 1, 48, false, 4, 12, false},
-      {"counted in half records, twice too many", 48, 16, 6, false, 4, 12, true},
-      {"no element length: judged in the save's", 48, 8, 0, false, 4, 12, true},
+      {"counted in half records, twice too many", 48, 16, 6, false, 4, 12, false},
+      {"no element length, a count beyond the bytes", 48, 8, 0, false, 4, 12, false},
       {"no element length, a count the bytes hold", 48, 4, 0, false, 4, 12, false},
       {"the reply's 64 user slots", 8960, 64, 140, true, 64, 140, false},
       {"64 slots claimed, ten sent", 1400, 64, 140, true, 64, 140, true},
@@ -59,7 +61,10 @@ TEST(ReplyItemLedger, ASavedItemMayNotGoBeyondWhatItsReplyDelivered) {
       {"a table of 64 elements of 139 bytes over 63 whole slots", 8959, 64, 139, true, 64, 140, true},
       {"a table claiming less than one slot", 139, 1, 139, true, 64, 140, true},
       {"an empty list claimed as such", 0, 0, 68, false, 0, 68, false},
-      {"receivers claimed, none sent", 0, 4, 68, false, 0, 68, true},
+      {"receivers claimed, none sent, none saved", 0, 4, 68, false, 0, 68, false},
+      {"receivers claimed, none sent, one saved", 0, 4, 68, false, 1, 68, true},
+      {"a loose element length over whole records", 144, 4, 144, false, 4, 36, false},
+      {"a count of records over bytes a record short", 143, 4, 36, false, 4, 36, true},
   };
   for (const Case& c : cases) {
     ReplyItemLedger ledger;
@@ -86,6 +91,7 @@ TEST(ReplyItemLedger, AnAskedItemWithoutItsReplyIsBeyondIt) {
   ledger.note(1025, 48, 4, 12);
   EXPECT_FALSE(ledger.firstBeyondReply(blockOf(1025, 4, 12))) << "1033 never came, and is not saved";
   EXPECT_EQ(ledger.firstBeyondReply(blockOf(1033, 1, 8)), std::optional<int>(1033));
+  EXPECT_FALSE(ledger.firstBeyondReply(blockOf(1033, 0, 8))) << "saved with no records, it loses nothing";
 }
 
 TEST(ReplyItemLedger, TheLatestReplyCountsAndItemsNoReplyDeliveredPass) {

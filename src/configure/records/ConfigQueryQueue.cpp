@@ -1,0 +1,69 @@
+#include "configure/records/ConfigQueryQueue.h"
+
+#include "configure/records/ConfigureLog.h"
+
+namespace configure {
+
+uint64_t ConfigQueryQueue::sent(const QList<int>& items, bool defaults, Asker asker, int subPage) {
+  const uint64_t serial = ++m_serial;
+  if (items.isEmpty()) return serial;
+  m_queries.push_back({serial, asker, items, defaults, subPage, 0});
+  if (asker == Asker::Page) {
+    m_latestPage = serial;
+  } else {
+    m_latestFrame = serial;
+    m_latestPage = 0;
+  }
+  return serial;
+}
+
+void ConfigQueryQueue::clear() {
+  m_queries.clear();
+  m_block.reset();
+  m_blockOpen = false;
+  replaceAll();
+}
+
+bool ConfigQueryQueue::isLatest(const Query& query) const {
+  return query.serial == (query.asker == Asker::Page ? m_latestPage : m_latestFrame);
+}
+
+ConfigQueryQueue::Attribution ConfigQueryQueue::attribution(const Query& query, bool blockStart) const {
+  return {query.serial, query.asker, query.defaults, query.items.isEmpty() ? 0 : query.items.last(),
+          query.subPage, isLatest(query), blockStart};
+}
+
+void ConfigQueryQueue::startBlock(int itemId) {
+  m_block.reset();
+  for (size_t k = 0; k < m_queries.size(); ++k) {
+    const Query& query = m_queries[k];
+    if (query.items.indexOf(itemId, query.next) < 0) continue;
+    // Replies come in the order of their queries: the older ones were left
+    // unanswered, or their rest was.
+    if (k > 0) qCInfo(lcConfigure) << k << "earlier queries left unanswered by the recorder";
+    m_queries.erase(m_queries.begin(), m_queries.begin() + static_cast<std::ptrdiff_t>(k));
+    m_block = m_queries.front();
+    return;
+  }
+}
+
+ConfigQueryQueue::Attribution ConfigQueryQueue::arrived(int itemId, bool end) {
+  const bool blockStart = !m_blockOpen;
+  if (blockStart) startBlock(itemId);
+  m_blockOpen = !end;
+  if (!m_block) {
+    Attribution none;
+    none.blockStart = blockStart;
+    return none;
+  }
+  // The item answers the block's query from where its answer stands.
+  const qsizetype at = m_block->items.indexOf(itemId, m_block->next);
+  if (at >= 0) m_block->next = at + 1;
+  if (!m_queries.empty() && m_queries.front().serial == m_block->serial) {
+    m_queries.front().next = m_block->next;
+    if (m_block->next >= m_block->items.size()) m_queries.pop_front();
+  }
+  return attribution(*m_block, blockStart);
+}
+
+}  // namespace configure

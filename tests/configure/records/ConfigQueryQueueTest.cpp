@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "configure/records/ConfigQueryQueue.h"
+
+#include <string>
+#include <vector>
+
+using configure::ConfigQueryQueue;
+using Asker = ConfigQueryQueue::Asker;
+
+namespace {
+
+// One step of a link: a query sent (named by a letter), the page closed,
+// the frame left, the link lost, or a reply block of the given items.
+struct QueueStep {
+  enum Kind { Query, Default, FrameQuery, PageClosed, FrameLeft, LinkLost, Block } kind;
+  QList<int> items = {};
+  // For a block: the query it is taken for ('A' for the first, ...),
+  // '-' dropped as a replaced query's, '0' answering none.
+  char expected = '-';
+};
+
+struct QueueCase {
+  const char* name;
+  std::vector<QueueStep> steps;
+};
+
+const QList<int> kPtz = {0xF800, 0xF801, 0xF840, 0xF841};
+const QList<int> kBasic = {258, 259, 271, 280};
+const QList<int> kLive = {513, 514};
+
+std::vector<QueueCase> queueCases() {
+  using S = QueueStep;
+  return {
+      {"one query, one block", {{S::Query, kBasic}, {S::Block, kBasic, 'A'}}},
+      {"one query, two blocks", {{S::Query, kPtz}, {S::Block, {0xF800, 0xF801}, 'A'}, {S::Block, {0xF840, 0xF841}, 'A'}}},
+      {"Default while the rest of a split reply comes: the rest is the replaced query's",
+       {{S::Query, kPtz},
+        {S::Block, {0xF800, 0xF801}, 'A'},
+        {S::Default, kPtz},
+        {S::Block, {0xF840, 0xF841}, '-'},
+        {S::Block, {0xF800, 0xF801}, 'B'},
+        {S::Block, {0xF840, 0xF841}, 'B'}}},
+      {"the entry clicked again before any reply: the first reply is the first query's",
+       {{S::Query, kPtz}, {S::Query, kPtz}, {S::Block, kPtz, '-'}, {S::Block, kPtz, 'B'}}},
+      {"another entry while a reply comes", {{S::Query, kBasic}, {S::Query, kLive}, {S::Block, kBasic, '-'}, {S::Block, kLive, 'B'}}},
+      {"an item left out of a whole reply", {{S::Query, kBasic}, {S::Block, {258, 259, 280}, 'A'}, {S::Query, kBasic}, {S::Block, {258, 259, 280}, 'B'}}},
+      {"a query left wholly unanswered, then another",
+       {{S::Query, {278}}, {S::Query, kLive}, {S::Block, kLive, 'B'}, {S::Query, kLive}, {S::Block, kLive, 'C'}}},
+      {"a reply whose rest never comes, then a query of other items",
+       {{S::Query, kBasic}, {S::Block, {258, 259}, 'A'}, {S::Query, kLive}, {S::Block, kLive, 'B'}}},
+      {"a reply whose rest never comes, then the same query again",
+       {{S::Query, kBasic}, {S::Block, {258, 259}, 'A'}, {S::Default, kBasic}, {S::Block, kBasic, 'B'}}},
+      {"the page closed while its reply comes", {{S::Query, kBasic}, {S::PageClosed}, {S::Block, kBasic, '-'}}},
+      {"the frame left configure mode while a reply comes", {{S::Query, kLive}, {S::FrameLeft}, {S::Block, kLive, '-'}}},
+      {"a block nobody asked for", {{S::Query, kLive}, {S::Block, kLive, 'A'}, {S::Block, kLive, '0'}}},
+      {"the link lost: a later block answers nothing", {{S::Query, kLive}, {S::LinkLost}, {S::Block, kLive, '0'}}},
+      {"the capabilities, then the page asked on their last item",
+       {{S::FrameQuery, {0xF800, 0xFC01, 0xFC32}}, {S::Block, {0xF800, 0xFC01, 0xFC32}, 'A'}, {S::Query, kBasic},
+        {S::Block, kBasic, 'B'}}},
+      {"a page query replaces nothing of the frame's",
+       {{S::FrameQuery, {0xFC01, 0xFC32}}, {S::Query, kBasic}, {S::Block, {0xFC01, 0xFC32}, 'A'}, {S::Block, kBasic, 'B'}}},
+      {"an id asked twice is answered twice", {{S::Query, {258, 258}}, {S::Block, {258}, 'A'}, {S::Block, {258}, 'A'}}},
+  };
+}
+
+}  // namespace
+
+TEST(ConfigQueryQueue, EachBlockGoesToTheQueryItAnswers) {
+  for (const QueueCase& c : queueCases()) {
+    ConfigQueryQueue queue;
+    std::vector<uint64_t> serials;
+    std::vector<bool> defaults;
+    int stepNo = 0;
+    for (const QueueStep& step : c.steps) {
+      ++stepNo;
+      switch (step.kind) {
+        case QueueStep::Query:
+        case QueueStep::Default:
+          serials.push_back(queue.sent(step.items, step.kind == QueueStep::Default, Asker::Page, 27));
+          defaults.push_back(step.kind == QueueStep::Default);
+          break;
+        case QueueStep::FrameQuery:
+          serials.push_back(queue.sent(step.items, false, Asker::Frame));
+          defaults.push_back(false);
+          break;
+        case QueueStep::PageClosed: queue.replacePageQueries(); break;
+        case QueueStep::FrameLeft: queue.replaceAll(); break;
+        case QueueStep::LinkLost: queue.clear(); break;
+        case QueueStep::Block:
+          for (qsizetype k = 0; k < step.items.size(); ++k) {
+            const bool end = k + 1 == step.items.size();
+            const auto got = queue.arrived(step.items[k], end);
+            const std::string where = std::string(c.name) + ", step " + std::to_string(stepNo);
+            EXPECT_EQ(got.blockStart, k == 0) << where;
+            if (step.expected == '0') {
+              EXPECT_FALSE(got.answersQuery()) << where;
+            } else if (step.expected == '-') {
+              EXPECT_TRUE(got.answersQuery()) << where;
+              EXPECT_FALSE(got.taken()) << where;
+            } else {
+              const auto q = static_cast<size_t>(step.expected - 'A');
+              ASSERT_LT(q, serials.size()) << where;
+              EXPECT_TRUE(got.taken()) << where;
+              EXPECT_EQ(got.serial, serials[q]) << where;
+              EXPECT_EQ(got.defaults, defaults[q]) << where;
+            }
+          }
+          break;
+      }
+    }
+  }
+}
+
+TEST(ConfigQueryQueue, AQueryAnsweredWholeLeavesTheLine) {
+  ConfigQueryQueue queue;
+  queue.sent(kLive, false, Asker::Page, 3);
+  EXPECT_EQ(queue.waiting(), 1u);
+  const auto first = queue.arrived(513, false);
+  EXPECT_EQ(first.lastItem, 514);
+  EXPECT_EQ(first.subPage, 3);
+  queue.arrived(514, true);
+  EXPECT_EQ(queue.waiting(), 0u);
+  EXPECT_EQ(queue.latestPageQuery(), first.serial) << "still the page's latest, answered";
+}
