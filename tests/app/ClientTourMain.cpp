@@ -105,11 +105,7 @@ void wheel(QWidget* widget, int delta) {
 // ---- texts against their faces, titles that keep to one line, images the
 // client asks for, the snapshot's flash, the search lists' headers
 
-bool anyLabel(const QLabel*) { return false; }
-
-void checkContrast(const QString& screen, QWidget* window) {
-  note(screen, screencheck::lowContrastTexts(window, anyLabel));
-}
+void checkContrast(const QString& screen, QWidget* window) { note(screen, screencheck::lowContrastTexts(window)); }
 
 // The tree's rows with Record, Schedule and Alarm open at once: each title
 // on one line, each row brought into sight with the wheel.

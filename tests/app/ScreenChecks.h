@@ -224,16 +224,13 @@ inline QColor textColour(const QLabel* label) { return label->palette().color(la
 // Labels whose text colour stands below 4.5:1 against some pixel under its
 // text, the window drawn without the label. Texts over a live picture (a
 // tile's caption) read on whatever the camera sends and are left out, as are
-// labels the caller names (texts whose colours are given to us).
-template <typename Skip>
-QStringList lowContrastTexts(QWidget* window, Skip skip) {
+// texts on two lines.
+inline QStringList lowContrastTexts(QWidget* window) {
   QStringList out;
   QList<QLabel*> labels;
   forVisible(window, [&](QWidget* w) {
     auto* label = qobject_cast<QLabel*>(w);
-    if (!label || label->text().trimmed().isEmpty() || label->textFormat() == Qt::RichText || label->wordWrap() ||
-        skip(label))
-      return;
+    if (!label || label->text().trimmed().isEmpty() || label->textFormat() == Qt::RichText || label->wordWrap()) return;
     for (QWidget* p = label->parentWidget(); p; p = p->parentWidget())
       if (QString::fromLatin1(p->metaObject()->className()) == QLatin1String("Player_UI")) return;
     labels << label;
