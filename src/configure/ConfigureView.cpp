@@ -99,12 +99,12 @@ void ConfigureView::buildLayout() {
   if (screenHeight <= 720) m_fCfgViewWidth += 60;
   else if (screenHeight <= 800) m_fCfgViewWidth += 40;
   m_fColorViewHeight = static_cast<float>(h * 100 / 1850);
-  // Wider where an entry's title would not fit on the two lines a row holds:
+  // Wider where an entry's title would not fit on one line of its row:
   // titles start one row height in.
   double widest = 0;
   for (int tag = ConfigPageTag::kFirst; tag <= ConfigPageTag::kLast; ++tag) {
     const QString title = GlobalFunctions::GetLocalString(ConfigPageTag::titleKey(tag));
-    widest = std::max(widest, NSActionColorView::twoLineWidth(title));
+    widest = std::max(widest, NSActionColorView::titleWidth(title));
   }
   const double fitted = m_fColorViewHeight + widest + 6 + BaseNSScrollView::scrollerWidth();
   m_fCfgViewWidth = static_cast<float>(std::max<double>(m_fCfgViewWidth, std::ceil(fitted)));

@@ -10,6 +10,11 @@
 
 #include <algorithm>
 
+namespace {
+// Row numbers and titles on the tables' grey.
+const QColor kRowTextColor = Qt::black;
+}  // namespace
+
 ConfigTable PtzTableParts::build(QWidget* view, std::initializer_list<Column> columns, int rows) {
   const platform::Rect bounds = platform::ViewFrame::bounds(view);
   QList<ConfigTable::Column> titled;
@@ -31,6 +36,7 @@ void PtzTableParts::addRowNumber(QWidget* document, double y, double width, int 
       BaseView_UI::AddLableToView({0, y, width, kRowHeight}, QString::asprintf("%d", row + 1), 0, document);
   if (!label) return;
   label->setAlignment(2);
+  label->setTextColor(kRowTextColor);
   const double h = std::min(kRowHeight, double(QFontMetrics(label->font()).height()));
   platform::ViewFrame::setFrame(label, {0, y + (kRowHeight - h) / 2, width, h});
 }
@@ -38,6 +44,7 @@ void PtzTableParts::addRowNumber(QWidget* document, double y, double width, int 
 BaseNSCheckBox* PtzTableParts::addRowCheckBox(QWidget* document, double x, double y, double width,
                                               const QString& title, bool state, int tag) {
   BaseNSCheckBox* box = BaseView_UI::AddCheckBoxToView({x, y, width, kRowHeight}, title, state, tag, document);
+  if (box) box->SetTextColor(kRowTextColor);
   if (!box || !box->checkImageView()) return box;
   const platform::Rect image = platform::ViewFrame::frame(box->checkImageView());
   const double lift = kRowHeight / 2 - (image.y + image.height / 2);

@@ -64,6 +64,11 @@ BaseNSLable* plainLabel(const Rect& frame, const QString& title, QWidget* parent
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }
+// The tree's rows are the list's brown or, selected, light grey: black reads
+// on both.
+void treeLabel(BaseNSLable* label) {
+  if (label) label->setTextColor(Qt::black);
+}
 }  // namespace
 
 ServerListView::ServerListView(const Rect& frame) : BaseView_UI(frame) {
@@ -300,7 +305,7 @@ QWidget* ServerListView::deviceRowView(const QString& name) {
   const char* stateName = item && item->m_bConnected() ? "device_online" : "device_offline";
   const platform::Size state = listImageSize(stateName);
   const double nameX = 5 + arrow.width + 5;
-  plainLabel({nameX, (h - 30) / 2, w - 2 * state.width - arrow.width - 5, 30}, name, cell);
+  treeLabel(plainLabel({nameX, (h - 30) / 2, w - 2 * state.width - arrow.width - 5, 30}, name, cell));
   AddImageViewToView({w - 2 * state.width, (h - state.height) / 2, state.width, state.height},
                      GlobalFunctions::GetImage(stateName), 0, cell);
   return cell;
@@ -309,7 +314,7 @@ QWidget* ServerListView::deviceRowView(const QString& name) {
 QWidget* ServerListView::channelRowView(const QString& title) {
   const double w = ViewFrame::frame(m_tree).width;
   auto* cell = new BaseView_UI({w / 6, 0, w - w / 6, kRowHeight});
-  plainLabel({0, (kRowHeight - 28) / 2, 100, 28}, title, cell);
+  treeLabel(plainLabel({0, (kRowHeight - 28) / 2, 100, 28}, title, cell));
   return cell;
 }
 

@@ -34,17 +34,29 @@ using platform::ViewFrame;
 
 namespace {
 
-// The toolbar keys from the left: tag and image.
+// The toolbar keys from the left: tag, image and the key of the tip that
+// says what the key does.
 struct ToolbarKey {
   int32_t tag;
   const char* image;
+  const char* tip;
 };
 constexpr ToolbarKey kToolbarKeys[] = {
-    {1, "dis_one.png"},   {4, "dis_four.png"}, {6, "dis_six.png"},     {8, "dis_eight.png"},
-    {9, "dis_nine.png"},  {13, "dis_thirdteen.png"}, {16, "dis_sixteen.png"}, {102, "audio.png"},
-    {103, "talk.png"},    {105, "ptz.png"},    {104, "color.png"},     {101, "record.png"},
-    {100, "capture.png"},
+    {1, "dis_one.png", "LiveView_Tip_Mode1"},
+    {4, "dis_four.png", "LiveView_Tip_Mode4"},
+    {6, "dis_six.png", "LiveView_Tip_Mode6"},
+    {8, "dis_eight.png", "LiveView_Tip_Mode8"},
+    {9, "dis_nine.png", "LiveView_Tip_Mode9"},
+    {13, "dis_thirdteen.png", "LiveView_Tip_Mode13"},
+    {16, "dis_sixteen.png", "LiveView_Tip_Mode16"},
+    {102, "audio.png", "LiveView_Tip_Audio"},
+    {103, "talk.png", "LiveView_Tip_Talk"},
+    {105, "ptz.png", "LiveView_Tip_PTZ"},
+    {104, "color.png", "LiveView_Tip_Color"},
+    {101, "record.png", "LiveView_Tip_Record"},
+    {100, "capture.png", "LiveView_Tip_Capture"},
 };
+constexpr const char* kDwellTip = "LiveView_Tip_Dwell";
 constexpr double kKeyGap = 4;
 constexpr double kMissingImageSide = 40;
 
@@ -117,7 +129,7 @@ void LiveView::AddToolbarKeys() {
   };
   for (const ToolbarKey& k : kToolbarKeys) {
     auto image = GlobalFunctions::GetImage(k.image);
-    addKey(k.tag, image, ImageSize(image));
+    addKey(k.tag, image, ImageSize(image))->setToolTip(GlobalFunctions::GetLocalString(k.tip));
   }
   auto dwellImage = GlobalFunctions::GetImage("dwell.png");
   const platform::Size dwellSize = ImageSize(dwellImage);
@@ -125,6 +137,7 @@ void LiveView::AddToolbarKeys() {
                                           dwellSize.height},
                                          dwellImage, 0, m_pOperationView);
   m_pDwellBtn = addKey(109, nullptr, dwellSize);
+  m_pDwellBtn->setToolTip(GlobalFunctions::GetLocalString(kDwellTip));
   auto hideImage = GlobalFunctions::GetImage("hide.png");
   m_pHideBtn = addKey(108, hideImage, ImageSize(hideImage));
   m_pHideBtn->hide();

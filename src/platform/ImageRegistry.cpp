@@ -16,11 +16,17 @@ struct Registry {
   QString dir;
   // A name that has no image maps to null, so the folder is searched once.
   QHash<QString, std::shared_ptr<NamedImage>> images;
+  QStringList missing;
 };
 
 Registry& registry() {
   static Registry r;
   return r;
+}
+
+void noteMissing(const QString& name) {
+  QStringList& missing = registry().missing;
+  if (!missing.contains(name)) missing.append(name);
 }
 
 std::shared_ptr<NamedImage> load(const QString& name) {
@@ -37,6 +43,7 @@ std::shared_ptr<NamedImage> load(const QString& name) {
     }
   }
   qCDebug(lcImages) << "no image named" << name;
+  noteMissing(name);
   return nullptr;
 }
 
@@ -51,8 +58,12 @@ std::shared_ptr<NamedImage> ImageRegistry::named(const QString& name) {
 }
 
 std::shared_ptr<NamedImage> ImageRegistry::freshNamed(const QString& name, const QString& type) {
-  return fresh(imagesDir() + "/" + name + "." + type);
+  auto image = fresh(imagesDir() + "/" + name + "." + type);
+  if (!image) noteMissing(name + "." + type);
+  return image;
 }
+
+QStringList ImageRegistry::missingNames() { return registry().missing; }
 
 std::shared_ptr<NamedImage> ImageRegistry::fresh(const QString& path) { return NamedImage::fromFile(path); }
 
@@ -64,6 +75,7 @@ QString ImageRegistry::imagesDir() {
 void ImageRegistry::setImagesDir(const QString& dir) {
   registry().dir = dir;
   registry().images.clear();
+  registry().missing.clear();
 }
 
 }  // namespace platform

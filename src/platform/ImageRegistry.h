@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "platform/NamedImage.h"
@@ -19,6 +20,10 @@ class ImageRegistry {
   static std::shared_ptr<NamedImage> freshNamed(const QString& name, const QString& type);
   // A new object for the file at path, or null.
   static std::shared_ptr<NamedImage> fresh(const QString& path);
+
+  // Every name asked for (with its type, for freshNamed) that no file
+  // answered, in the order first asked; the resources lack these images.
+  static QStringList missingNames();
 
   static QString imagesDir();
   // Looks in another folder from now on (for tests) and forgets every shared

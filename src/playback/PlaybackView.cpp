@@ -48,11 +48,15 @@ constexpr double kGap = 10;
 bool tallScreen() { return platform::Screen::size().height() > 800; }
 
 const QString kPickerStyle = QStringLiteral("color: white; background-color: rgb(82, 69, 64);");
+// The month's name opens the list of months without the mark drawn at its
+// foot, which read as part of the name.
+const QString kCalendarStyle = QStringLiteral("* { color: white; background-color: rgb(82, 69, 64); }"
+                                              " QToolButton::menu-indicator { image: none; width: 0px; }");
 
 // The graphical date picker: white on the picker's brown, its weekday names
 // and week numbers white on a darker brown, weekends as any other day.
 void styleCalendar(QCalendarWidget* calendar) {
-  calendar->setStyleSheet(kPickerStyle);
+  calendar->setStyleSheet(kCalendarStyle);
   QTextCharFormat header;
   header.setForeground(Qt::white);
   header.setBackground(QColor(56, 47, 43));

@@ -368,8 +368,10 @@ void Player_UI::CaptureBitmap() {
 
 void Player_UI::ShowFlashLightEffect() {
   CloseFlashLightEffect();
-  m_FlashImage = AddImageViewToView(ViewFrame::bounds(this), platform::ImageRegistry::freshNamed("flashlight", "png"),
-                                    kControlTag, this);
+  const Rect bounds = ViewFrame::bounds(this);
+  m_FlashImage = AddImageViewToView(bounds, platform::ImageRegistry::freshNamed("flashlight", "png"), kControlTag, this);
+  // The flash covers the whole tile, whatever the picture's own size.
+  if (m_FlashImage) m_FlashImage->setImageSize({bounds.width, bounds.height});
   m_flashTimer.start(g_flashMs);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/BaseView_UI.h"
 
+#include <QFontMetrics>
 #include <QLoggingCategory>
 
 #include "platform/Colors.h"
@@ -143,6 +144,18 @@ void BaseView_UI::AddSperatorLineToView(const Rect& frame, QWidget* view) {
 
 // ---- composite headers ----
 
+// A column title wider than its column is drawn smaller, down to three
+// quarters of its size, so that the whole word shows.
+void BaseView_UI::fitTitle(BaseNSLable* label) {
+  QFont font = label->font();
+  const double least = font.pointSizeF() * 0.75;
+  const QMargins m = label->contentsMargins();
+  const int room = label->width() - m.left() - m.right() - 2 * label->margin();
+  while (QFontMetrics(font).horizontalAdvance(label->text()) > room && font.pointSizeF() - 0.25 >= least)
+    font.setPointSizeF(font.pointSizeF() - 0.25);
+  label->setFont(font);
+}
+
 NSColorView* BaseView_UI::AddTableHeaderToView(const Rect& frame, const QList<TableHeaderItem>& items, QWidget* view) {
   if (!view) return nullptr;
   auto* bar = new NSColorView(frame);
@@ -157,6 +170,7 @@ NSColorView* BaseView_UI::AddTableHeaderToView(const Rect& frame, const QList<Ta
     label->setTextColor(paleColor());
     label->setFont(platform::Fonts::boldSystemFont());
     label->setBordered(false);
+    fitTitle(label);
     offset += item.m_fTitleWidth;
     if (i + 1 < items.size())
       AddImageViewToView({frame.x + offset, frame.y, 2, frame.height}, GlobalFunctions::GetImage("line.png"), 1, view);

@@ -56,6 +56,8 @@ class BaseView_UI : public QWidget {
   static platform::ImageView* AddImageViewToView(const platform::Rect& frame, std::shared_ptr<platform::NamedImage> image,
                                                  int32_t tag, QWidget* view);
   static void AddSperatorLineToView(const platform::Rect& frame, QWidget* view);
+  // Draws a column title smaller where it is wider than its column.
+  static void fitTitle(BaseNSLable* label);
   static NSColorView* AddTableHeaderToView(const platform::Rect& frame, const QList<TableHeaderItem>& items,
                                            QWidget* view);
   static void AddTimeLableToView(const platform::Rect& frame, QWidget* view);

@@ -15,7 +15,15 @@ void LimitedLineEdit::SetupLengthLimit(int32_t min, int32_t max) {
 }
 
 void LimitedLineEdit::setText(const QString& text) {
-  if (!text.isNull()) QLineEdit::setText(text);
+  if (text.isNull()) return;
+  QLineEdit::setText(text);
+  // A text set while the operator is not editing shows from its start.
+  if (!hasFocus()) setCursorPosition(0);
+}
+
+void LimitedLineEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  setCursorPosition(0);
 }
 
 int32_t LimitedLineEdit::tag() const { return platform::ViewTag::tag(this); }
@@ -30,6 +38,6 @@ void LimitedLineEdit::textDidChange(const QString& typed) {
 }
 
 void LimitedLineEdit::setRoundedBezel() {
-  setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #8c8c8c; border-radius: 5px; padding: 0px 3px;"
+  setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #8c8c8c; border-radius: 5px; padding: 0px 1px;"
                                " background: white; }"));
 }

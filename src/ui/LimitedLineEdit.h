@@ -27,6 +27,8 @@ class LimitedLineEdit : public QLineEdit {
   void setRoundedBezel();
 
  protected:
+  // Left by the operator, the field shows its text from the start again.
+  void focusOutEvent(QFocusEvent* event) override;
   // The check of the text now being typed.
   void textDidChange(const QString& typed);
   virtual void limitBroken(const InputLimits::Verdict& verdict) = 0;

@@ -4,8 +4,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStringList>
-#include <algorithm>
 #include <cmath>
 
 #include "platform/Colors.h"
@@ -31,6 +29,8 @@ void NSActionColorView::setUpUI(float x, std::shared_ptr<platform::NamedImage> i
   }
   BaseNSLable* title = AddLableToView({left, 0, bounds.width - h, 2 * h / 3}, text, 2, this);
   if (!title) return;
+  title->setFont(titleFont());
+  title->setTextColor(Qt::black);  // on the tree's light face and on the selection's grey
   title->setStringValue(text);
   const QMargins margins = title->contentsMargins();
   if (title->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() > title->width()) {
@@ -40,16 +40,11 @@ void NSActionColorView::setUpUI(float x, std::shared_ptr<platform::NamedImage> i
   }
 }
 
-double NSActionColorView::twoLineWidth(const QString& text) {
-  const QFontMetricsF metrics(platform::Fonts::systemFont(1.2));
-  const QStringList words = text.split(QLatin1Char(' '));
-  double best = metrics.horizontalAdvance(text);
-  for (qsizetype k = 1; k < words.size(); ++k) {
-    const double first = metrics.horizontalAdvance(words.mid(0, k).join(QLatin1Char(' ')));
-    const double second = metrics.horizontalAdvance(words.mid(k).join(QLatin1Char(' ')));
-    best = std::min(best, std::max(first, second));
-  }
-  return std::ceil(best) + 4;  // the label's margins
+QFont NSActionColorView::titleFont() { return platform::Fonts::systemFont(); }
+
+double NSActionColorView::titleWidth(const QString& text) {
+  const QFontMetricsF metrics(titleFont());
+  return std::ceil(metrics.horizontalAdvance(text)) + 4;  // the label's margins
 }
 
 void NSActionColorView::paintEvent(QPaintEvent* event) {

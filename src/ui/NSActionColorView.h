@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <memory>
 
@@ -21,8 +22,10 @@ class NSActionColorView : public BaseView_UI {
   // The icon (a square of the row's height) at x, if any, then the title.
   // A title too long for its line takes the row's whole height on two lines.
   void setUpUI(float x, std::shared_ptr<platform::NamedImage> image, const QString& text);
-  // The width a title needs to fit on at most two lines.
-  static double twoLineWidth(const QString& text);
+  // The width a title needs to fit on one line.
+  static double titleWidth(const QString& text);
+  // The titles' font: the system font at its own size.
+  static QFont titleFont();
 
   ViewClickDelegate* delegate() const { return m_delegate; }
   void setDelegate(ViewClickDelegate* delegate) { m_delegate = delegate; }

@@ -50,7 +50,9 @@
 #include "ui/BaseNSLimitText.h"
 #include "ui/BaseNSTabBar.h"
 #include "ui/BaseUITabBarItem.h"
+#include "ui/BaseNSScrollView.h"
 #include "ui/GlobalFunctions.h"
+#include "ui/MMScroller.h"
 #include "ui/NSActionColorView.h"
 #include "ui/NewTableView.h"
 
@@ -601,6 +603,99 @@ void checkLivePage(Client& c) {
   live->popover()->closePopover();
 }
 
+// ---- the trees' texts against their rows, the configuration tree reached
+// with the wheel and the knob, the serial table's numbers on its grey
+
+// The tree's scroll view above a row, and whether the row shows whole.
+BaseNSScrollView* treeScroll(QWidget* row) {
+  for (QWidget* p = row; p; p = p->parentWidget())
+    if (auto* s = qobject_cast<BaseNSScrollView*>(p)) return s;
+  return nullptr;
+}
+
+bool rowShown(QWidget* row) {
+  BaseNSScrollView* scroll = row ? treeScroll(row) : nullptr;
+  if (!scroll) return false;
+  return scroll->viewport()->rect().contains(QRect(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size()));
+}
+
+// With Record, Schedule and Alarm open the rows run past the tree's foot:
+// the wheel brings the last one into sight, the knob dragged up the first.
+void checkTreeReach(ConfigureView* frame) {
+  const int groups[] = {configure::ConfigPageTag::Record, configure::ConfigPageTag::Schedule,
+                        configure::ConfigPageTag::Alarm};
+  for (int group : groups) {
+    NSActionColorView* row = frame->rowView(group);
+    if (!row || !rowShown(row)) return fail(QString("tree: group %1 is not in sight to open").arg(group)), void();
+    clickOn(row);
+  }
+  NSActionColorView* first = frame->rowView(configure::ConfigPageTag::Local);
+  NSActionColorView* last = frame->rowView(configure::ConfigPageTag::User);
+  BaseNSScrollView* scroll = treeScroll(last);
+  if (!first || !last || !scroll || !scroll->scroller()) return fail("tree: no rows or no scroller"), void();
+  shoot("controls-tree-open.png");
+  for (NSActionColorView* row : frame->rowViews()) {
+    const QLabel* title = row ? row->findChild<QLabel*>() : nullptr;
+    if (title && title->wordWrap())
+      check(title->heightForWidth(title->width()) <= title->fontMetrics().height() * 3 / 2,
+            QString("tree: the title \"%1\" keeps to one line").arg(title->text()));
+  }
+  const QPoint over = scroll->viewport()->mapToGlobal(scroll->viewport()->rect().center());
+  for (int k = 0; k < 30 && !rowShown(last); ++k)
+    xdo({"mousemove", QString::number(over.x()), QString::number(over.y()), "click", "5"});
+  check(rowShown(last), "tree: the wheel brings the last row into sight");
+  MMScroller* knob = scroll->scroller();
+  const QPoint onKnob = knob->mapToGlobal(knob->knobRect().center().toPoint());
+  const QPoint top = knob->mapToGlobal(QPoint(knob->width() / 2, 0));
+  xdo({"mousemove", QString::number(onKnob.x()), QString::number(onKnob.y())});
+  check(knob->knobAlpha() > 0, "tree: the knob shows under the pointer");
+  xdo({"mousedown", "1"});
+  xdo({"mousemove", QString::number(top.x()), QString::number(onKnob.y() - (onKnob.y() - top.y()) / 2)});
+  xdo({"mousemove", QString::number(top.x()), QString::number(top.y())});
+  xdo({"mouseup", "1"});
+  check(rowShown(first), "tree: the knob dragged up brings the first row into sight");
+  shoot("controls-tree-knob.png");
+  for (int group : groups)
+    if (NSActionColorView* row = frame->rowView(group); row && rowShown(row)) clickOn(row);
+}
+
+// The channel numbers of the serial table read on its grey.
+void checkSerialNumbers(ConfigureView* frame) {
+  QWidget* page = frame->m_pConfigureBaseView();
+  int measured = 0;
+  for (BaseNSLable* label : page ? page->findChildren<BaseNSLable*>() : QList<BaseNSLable*>()) {
+    if (!label->isVisible() || (label->stringValue() != "1" && label->stringValue() != "2")) continue;
+    const double c = textOnFace(label);
+    check(c >= 4.5, QString("serial: the channel number %1 against its row: contrast %2 (at least 4.5)")
+                        .arg(label->stringValue()).arg(c, 0, 'f', 2));
+    ++measured;
+  }
+  if (!measured) cannotCheck("serial: the channel numbers' contrast (no number shown)");
+}
+
+// The device tree's device name and channel titles read on their rows.
+void checkDeviceTree(Client& c) {
+  ServerListView* panel = c.main->serverList();
+  const QString name = c.item->m_strDeviceName();
+  BaseNSLable* device = nullptr;
+  for (BaseNSLable* l : panel->findChildren<BaseNSLable*>())
+    if (l->isVisible() && l->stringValue() == name) device = l;
+  if (!device) return fail("device tree: no row with the device's name"), void();
+  clickOn(device->parentWidget());  // opens the device: its channels show
+  spinFor(300);
+  QList<BaseNSLable*> texts;
+  for (BaseNSLable* l : panel->findChildren<BaseNSLable*>())
+    if (l->isVisible() && (l->stringValue() == name || l->stringValue().contains('1'))) texts << l;
+  shoot("controls-device-tree.png");
+  for (BaseNSLable* l : texts) {
+    const double contrast = textOnFace(l);
+    check(contrast >= 4.5, QString("device tree: \"%1\" against its row: contrast %2 (at least 4.5)")
+                               .arg(l->stringValue()).arg(contrast, 0, 'f', 2));
+  }
+}
+
+// ---- end of those checks
+
 bool run() {
   AppDelegate delegate(std::make_shared<LiveMainViewParts>());
   delegate.applicationDidFinishLaunching();
@@ -614,10 +709,13 @@ bool run() {
   linktest::flushDeferredDeletes();
   c.item = c.main->serverList()->FindDeviceItem(kDevice);
   if (!c.item || !spinUntil([&] { return c.item->m_bConnected(); }, 10000)) return fail("the recorder did not log in");
+  checkDeviceTree(c);
   ConfigureView* frame = openConfiguration(c);
   if (!frame) return fail("no configuration page");
+  checkTreeReach(frame);
   checkSubStream(c, frame);
   checkSerialPage(c, frame);
+  checkSerialNumbers(frame);
   checkPtzPad(frame);
   checkSchedulePage(frame);
   checkInformationPage(c);

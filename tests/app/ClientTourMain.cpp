@@ -30,6 +30,8 @@
 #include "live/LiveView.h"
 #include "live/VideoViewManager.h"
 #include "platform/CredentialStore.h"
+#include "platform/ImageRegistry.h"
+#include "platform/ImageView.h"
 #include "platform/Paths.h"
 #include "playback/InformationView.h"
 #include "playback/PlaybackView.h"
@@ -48,6 +50,7 @@
 #include <QTest>
 #include <QLabel>
 #include <QWheelEvent>
+#include <functional>
 
 using configure::ConfigPageTag;
 using linktest::spinFor;
@@ -99,10 +102,57 @@ void wheel(QWidget* widget, int delta) {
   QApplication::sendEvent(widget, &event);
 }
 
+// ---- texts against their faces, titles that keep to one line, images the
+// client asks for, the snapshot's flash, the search lists' headers
+
+void checkContrast(const QString& screen, QWidget* window) { note(screen, screencheck::lowContrastTexts(window)); }
+
+// The tree's rows with Record, Schedule and Alarm open at once: each title
+// on one line, each row brought into sight with the wheel.
+void checkOpenTree(ConfigureView* frame, const std::function<void(NSActionColorView*)>& wheelTo,
+                   const std::function<bool(NSActionColorView*)>& inSight) {
+  for (NSActionColorView* row : frame->rowViews()) {
+    if (!row) continue;
+    const QString tag = QString::number(row->tag());
+    for (QLabel* title : row->findChildren<QLabel*>()) {
+      if (title->text().isEmpty()) continue;
+      if (title->wordWrap() && title->heightForWidth(title->width()) > title->fontMetrics().height() * 3 / 2)
+        g_problems << QString("tree: the title of entry %1 takes two lines").arg(tag);
+    }
+    wheelTo(row);
+    if (!inSight(row)) g_problems << QString("tree: the wheel does not bring entry %1 into sight").arg(tag);
+  }
+}
+
+// The tile's snapshot key: the tile flashes with its image over the whole tile.
+bool checkFlash(LiveView* live, Player_UI* tile) {
+  QWidget* key = live->toolbarKey(100);
+  if (!key || !tile) return screenrig::fail("no snapshot key or tile");
+  QWindow* window = key->window()->windowHandle();
+  QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(key->mapToGlobal(key->rect().center())));
+  platform::ImageView* flash = tile->flashImage();
+  if (!flash) g_problems << "live: the snapshot key shows no flash";
+  else if (!flash->image()) g_problems << "live: the snapshot's flash has no image";
+  else if (!flash->geometry().adjusted(-1, -1, 1, 1).contains(tile->rect()) ||
+           flash->imageSize().width() < tile->width() - 1 || flash->imageSize().height() < tile->height() - 1)
+    g_problems << QString("live: the snapshot's flash (%1x%2, its image %3x%4) does not cover its tile (%5x%6)")
+                      .arg(flash->width()).arg(flash->height()).arg(flash->imageSize().width())
+                      .arg(flash->imageSize().height()).arg(tile->width()).arg(tile->height());
+  return true;
+}
+
+void checkImages() {
+  for (const QString& name : platform::ImageRegistry::missingNames())
+    g_problems << QString("resources: no image \"%1\" although the client asks for it").arg(name);
+}
+
+// ---- end of those checks
+
 // Everything a screen shows wrong, inside the whole window.
 void checkScreen(const QString& screen, QWidget* window) {
   note(screen, screencheck::clippedControls(window));
   note(screen, screencheck::cutTexts(window));
+  checkContrast(screen, window);
 }
 
 class Tour {
@@ -140,7 +190,7 @@ class Tour {
       live->popover()->closePopover();
       if (!spinUntil([&] { return !live->popover() || !live->popover()->isVisible(); })) return fail("a panel stayed");
     }
-    return true;
+    return checkFlash(live, grid->player(0)) && shoot("tour-live-flash.png");
   }
 
   // The tree's scroll view and whether a row lies whole inside what it shows.
@@ -190,6 +240,14 @@ class Tour {
   bool configure(ConfigureView* frame) {
     if (!spinUntil([&] { return frame->rowView(ConfigPageTag::Local) != nullptr; })) return fail("no tree");
     note("configuration tree", screencheck::hiddenScrolling(frame));
+    for (int group : {ConfigPageTag::Record, ConfigPageTag::Schedule, ConfigPageTag::Alarm})
+      if (!clickRow(frame, group)) return false;
+    spinFor(50);
+    checkOpenTree(frame, wheelTo, rowInSight);
+    checkScreen("tree with record, schedule and alarm open", m_window);
+    if (!shoot("tour-config-tree-three-open.png")) return false;
+    for (int group : {ConfigPageTag::Alarm, ConfigPageTag::Schedule, ConfigPageTag::Record})
+      if (!clickRow(frame, group)) return false;
     const std::pair<int, std::vector<int>> groups[] = {
         {ConfigPageTag::Local, {}},
         {ConfigPageTag::Basic, {}},
@@ -315,6 +373,7 @@ class Tour {
       spinFor(50);
       const QString screen = QString("date picker %1").arg(month.toString("yyyy-MM"));
       checkScreen(screen, m_window);
+      note(screen, screencheck::marksBesideTitles(calendar));
       for (int c = 0; c < 7; ++c) {
         const QModelIndex cell = view->model()->index(headerRow + 2, weekColumn + c);
         const QRect r = view->visualRect(cell);
@@ -355,7 +414,21 @@ class Tour {
     if (!spinUntil([&] { return page->dayBar(0) && page->dayBar(0)->isVisible(); }, 10000))
       return fail("the time pane shows no day bars");
     checkScreen("playback time pane", m_window);
-    return shoot("tour-playback-time.png");
+    if (!shoot("tour-playback-time.png")) return false;
+    return searchLists(page);
+  }
+
+  // The event and remote file lists: their headers whole.
+  bool searchLists(PlaybackView* page) {
+    for (const auto& [tab, name] : {std::pair{1002, "event"}, std::pair{1003, "file"}}) {
+      BaseUITabBarItem* item = page->m_pBottomTabBar()->getItem(tab);
+      if (!item) return fail(QString("no %1 tab").arg(name));
+      click(item);
+      spinFor(200);
+      checkScreen(QString("playback %1 list").arg(name), m_window);
+      if (!shoot(QString("tour-playback-%1.png").arg(name))) return false;
+    }
+    return true;
   }
 
   bool information() {
@@ -398,6 +471,7 @@ bool run() {
   auto* frame = qobject_cast<ConfigureView*>(main->currentPage());
   if (!frame || !tour.configure(frame)) return false;
   if (!tour.playback() || !tour.information()) return false;
+  checkImages();
   return true;
 }
 

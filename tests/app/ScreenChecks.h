@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSCheckBox.h"
@@ -155,7 +156,9 @@ inline QStringList cutTexts(QWidget* root) {
       if (advance > room) out << QStringLiteral("text cut (%1 in %2): ").arg(advance).arg(room) + describe(combo);
       return;
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->isReadOnly() && !edit->text().isEmpty()) {
+    // Fields, whether or not the operator may edit them; a password shows no text.
+    if (auto* edit = qobject_cast<QLineEdit*>(w);
+        edit && edit->echoMode() == QLineEdit::Normal && !edit->text().isEmpty()) {
       if (qobject_cast<BaseNSComboBox*>(edit->parentWidget())) return;
       if (edit->fontMetrics().horizontalAdvance(edit->text()) > lineEditRoom(edit))
         out << QStringLiteral("text cut: ") + describe(edit);
@@ -199,6 +202,93 @@ inline double textContrast(const QImage& cell) {
   double best = 1;
   for (auto it = counts.cbegin(); it != counts.cend(); ++it) best = std::max(best, contrast(QColor(background), QColor(it.key())));
   return best;
+}
+
+// ---- text against what lies under it, titles with marks run into them
+
+// The part of a rectangle (in w's coordinates) that the screen shows: cut by
+// every widget above w, scroll areas' viewports included.
+inline QRect shownPart(const QWidget* w, QRect r) {
+  QPoint offset(0, 0);
+  const QWidget* child = w;
+  for (const QWidget* p = w->parentWidget(); p && child != w->window(); child = p, p = p->parentWidget()) {
+    offset += child->pos();
+    r &= QRect(-offset, p->size());
+  }
+  return r;
+}
+
+// The colour a label draws its text in.
+inline QColor textColour(const QLabel* label) { return label->palette().color(label->foregroundRole()); }
+
+// Labels whose text colour stands below 4.5:1 against some pixel under its
+// text, the window drawn without the label. Texts over a live picture (a
+// tile's caption) read on whatever the camera sends and are left out, as are
+// texts on two lines.
+inline QStringList lowContrastTexts(QWidget* window) {
+  QStringList out;
+  QList<QLabel*> labels;
+  forVisible(window, [&](QWidget* w) {
+    auto* label = qobject_cast<QLabel*>(w);
+    if (!label || label->text().trimmed().isEmpty() || label->textFormat() == Qt::RichText || label->wordWrap()) return;
+    for (QWidget* p = label->parentWidget(); p; p = p->parentWidget())
+      if (QString::fromLatin1(p->metaObject()->className()) == QLatin1String("Player_UI")) return;
+    labels << label;
+  });
+  for (QLabel* label : labels) {
+    QRect text = labelTextRect(label);
+    text.setHeight(std::min(text.height(), label->fontMetrics().height()));
+    text.moveTop(label->contentsRect().top() + (label->contentsRect().height() - text.height()) / 2);
+    text = shownPart(label, text);
+    if (text.isEmpty()) continue;
+    const QRect inWindow(label->mapTo(window, text.topLeft()), text.size());
+    // A label that something else covers (a busy overlay) is not read here.
+    if (QWidget* top = window->childAt(inWindow.center()); top && top != label && !label->isAncestorOf(top)) continue;
+    label->hide();
+    const QImage under = window->grab(inWindow).toImage();
+    label->show();
+    const double ink = luminance(textColour(label));
+    std::vector<double> ratios;
+    for (int y = 0; y < under.height(); ++y)
+      for (int x = 0; x < under.width(); ++x) {
+        const double l = luminance(QColor(under.pixel(x, y)));
+        ratios.push_back((std::max(ink, l) + 0.05) / (std::min(ink, l) + 0.05));
+      }
+    // Where it reads least, leaving out a line or an outline that runs
+    // through a small part of the text.
+    const auto low = ratios.begin() + qsizetype(ratios.size() / 10);
+    std::nth_element(ratios.begin(), low, ratios.end());
+    const double least = *low;
+    if (least < 4.5) out << QStringLiteral("text at %1:1 on what lies under it: ").arg(least, 0, 'f', 2) + describe(label);
+  }
+  return out;
+}
+
+// Buttons with a title and no icon that draw a mark beside the title (a
+// list's arrow run into the month's name): ink wider than the title.
+inline QStringList marksBesideTitles(QWidget* root) {
+  QStringList out;
+  forVisible(root, [&](QWidget* w) {
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    if (!b || b->text().isEmpty() || !b->icon().isNull()) return;
+    const QImage drawn = b->grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) ++counts[drawn.pixel(x, y)];
+    QRgb face = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+      if (it.value() > most) most = it.value(), face = it.key();
+    int left = drawn.width(), right = -1;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x)
+        if (std::abs(qGray(drawn.pixel(x, y)) - qGray(face)) > 60) left = std::min(left, x), right = std::max(right, x);
+    const int title = b->fontMetrics().horizontalAdvance(b->text());
+    if (right >= left && right - left + 1 > title + 4)
+      out << QStringLiteral("a mark beside the title (%1 drawn for a title %2 wide): ").arg(right - left + 1).arg(title) +
+                 describe(b);
+  });
+  return out;
 }
 
 }  // namespace screencheck

@@ -7,12 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <cmath>
 
 #include "RecordingConfigureFrame.h"
 #include "TestEnvironment.h"
 #include "configure/DVRLocalItemView.h"
 #include "configure/ROV3ScheduleItemView.h"
 #include "device/ConfigBlockReader.h"
+#include "device/LinkTimings.h"
+#include "devices/HubTimings.h"
 #include "configure/records/_week_schedule.h"
 #include "platform/LocalSettings.h"
 #include "platform/ManualScheduler.h"
@@ -304,4 +307,26 @@ TEST_F(LocalPage, AFailedWriteSaysSoAndKeepsTheValuesInMemory) {
   EXPECT_EQ(page->m_pTipInformation()->stringValue(), GlobalFunctions::GetLocalString("Configure_Save_Failed"));
   EXPECT_EQ(GlobalFunctions::GetRecordClipSize(), 12);
   QFile::remove(folder);
+}
+
+// The period beside "Configure_Local_AutoConnect_Time" is how long a link may
+// stay silent before it counts as lost; the label says so, and the reconnect
+// attempts keep their own period.
+TEST_F(LocalPage, TheSilencePeriodIsLabelledAsSuchAndSetsTheWatchdogNotTheRetry) {
+  auto page = Built();
+  BaseNSComboBox* period = page->m_pAutoConnectTime();
+  ASSERT_NE(period, nullptr);
+  BaseNSLable* label = nullptr;
+  for (auto* l : page->findChildren<BaseNSLable*>())
+    if (l->isVisibleTo(page.get()) && std::abs(l->y() - period->y()) < period->height() && l->x() < period->x()) label = l;
+  ASSERT_NE(label, nullptr);
+  const QString text = label->stringValue();
+  EXPECT_EQ(text, GlobalFunctions::GetLocalString("Configure_Local_AutoConnect_Time"));
+  EXPECT_FALSE(text.contains("retry", Qt::CaseInsensitive)) << text.toStdString();
+  EXPECT_TRUE(text.contains("no data", Qt::CaseInsensitive) && text.contains("lost", Qt::CaseInsensitive))
+      << text.toStdString();
+  period->SetIntVale(40);
+  page->m_pBaseViewSaveBtn()->click();
+  EXPECT_EQ(device::LinkTimings::watchdogMs(), 40000);
+  EXPECT_EQ(HubTimings::retryMs(), HubTimings::kDefaultRetryMs);
 }

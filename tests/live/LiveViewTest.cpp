@@ -543,3 +543,18 @@ TEST_F(LiveViewTest, PanelSlidersShowTheirValuesFromTheStart) {
   EXPECT_EQ(ptz->presetSlider()->sliderLable()->text(), "1");
   EXPECT_EQ(ptz->speedSlider()->sliderLable()->text(), QString::number(platform::LocalSettings::GetPtzSpeed()));
 }
+
+TEST_F(LiveViewTest, EveryToolbarKeyTellsWhatItDoesInItsOwnWords) {
+  const int32_t tags[] = {1, 4, 6, 8, 9, 13, 16, 102, 103, 105, 104, 101, 100, 109};
+  QStringList tips;
+  for (int32_t tag : tags) {
+    BaseNSButton* key = live->toolbarKey(tag);
+    ASSERT_NE(key, nullptr) << tag;
+    const QString tip = key->toolTip();
+    // A text of the strings table, not a key that the table lacks.
+    EXPECT_FALSE(tip.isEmpty() || tip.startsWith("LiveView_")) << "key " << tag << ": \"" << tip.toStdString() << "\"";
+    tips << tip;
+  }
+  tips.removeDuplicates();
+  EXPECT_EQ(tips.size(), int(std::size(tags))) << "two keys share a tip";
+}

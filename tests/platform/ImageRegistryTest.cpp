@@ -96,3 +96,16 @@ TEST_F(ImageRegistryTest, EachImageViewDrawsTheSharedImageAtItsOwnSize) {
   EXPECT_EQ(wide->grab().toImage().pixelColor(1, 1), QColor(Qt::red));
   EXPECT_EQ(image->size(), QSizeF(4, 2));
 }
+
+TEST_F(ImageRegistryTest, NamesThatFindNoFileAreListedOnceEach) {
+  ImageRegistry::named("plain");
+  ImageRegistry::freshNamed("line", "png");
+  EXPECT_TRUE(ImageRegistry::missingNames().isEmpty());
+  ImageRegistry::named("absent");
+  ImageRegistry::named("absent");
+  ImageRegistry::freshNamed("flash", "png");
+  ImageRegistry::freshNamed("flash", "png");
+  EXPECT_EQ(ImageRegistry::missingNames(), (QStringList{"absent", "flash.png"}));
+  ImageRegistry::setImagesDir(m_dir);
+  EXPECT_TRUE(ImageRegistry::missingNames().isEmpty()) << "another folder starts afresh";
+}

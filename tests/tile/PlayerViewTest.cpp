@@ -10,6 +10,7 @@
 #include "audio/TileAudio.h"
 #include "media/CVideoFormatConvert.h"
 #include "platform/AlertService.h"
+#include "platform/ImageView.h"
 #include "platform/LocalSettings.h"
 #include "platform/Paths.h"
 #include "platform/RecordingAlertPresenter.h"
@@ -361,7 +362,16 @@ TEST_F(PlayerView, SnapshotFlashesAndWritesTheNextPicture) {
   Assign();
   Feed(0, 0);
   tile->CaptureBitmap();
-  EXPECT_NE(tile->flashImage(), nullptr);
+  platform::ImageView* flash = tile->flashImage();
+  ASSERT_NE(flash, nullptr);
+  // The flash is a picture, drawn over the whole tile.
+  ASSERT_NE(flash->image(), nullptr) << "the flash's image is missing";
+  EXPECT_EQ(flash->geometry(), tile->rect());
+  QImage drawn(flash->size(), QImage::Format_ARGB32);
+  drawn.fill(Qt::transparent);
+  flash->render(&drawn, {}, {}, QWidget::RenderFlags());
+  for (const QPoint at : {QPoint(1, 1), drawn.rect().center(), QPoint(drawn.width() - 2, drawn.height() - 2)})
+    EXPECT_GT(qAlpha(drawn.pixel(at)), 64) << "nothing of the flash at " << at.x() << "," << at.y();
   ASSERT_TRUE(QTest::qWaitFor([&] { return tile->flashImage() == nullptr; }, 2000)) << "the flash closes";
   const QString folder = root + "/Documents/CAPTURE/1234567/";
   EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << "waits for the next picture";

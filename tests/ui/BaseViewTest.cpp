@@ -1,7 +1,9 @@
 #include "ui/BaseView_UI.h"
 
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
+#include "platform/Fonts.h"
 #include "platform/ImageView.h"
 #include "platform/Layer.h"
 #include "platform/Spinner.h"
@@ -209,4 +211,24 @@ TEST(BaseView, CornerViewAndAnimation) {
   EXPECT_EQ(pixelAt(panel, 50, 0), QColor(Qt::black));
   BaseView_UI::ShowAnimation({0, 0, 1, 1}, {20, 30, 40, 50}, 0.5f, panel);
   EXPECT_EQ(ViewFrame::frame(panel), (Rect{20, 30, 40, 50}));
+}
+
+// A title wider than its column is drawn smaller until it fits; one that
+// fits keeps the header's font.
+TEST(BaseView, TableHeaderTitlesFitTheirColumns) {
+  auto parent = shownView(600, 200);
+  const QFont bold = platform::Fonts::boldSystemFont();
+  const int word = QFontMetrics(bold).horizontalAdvance("Channel");
+  const QList<TableHeaderItem> items{{"Channel", float(word - 4)}, {"Channel", float(word + 40)}};
+  BaseView_UI::AddTableHeaderToView({0, 0, 400, 40}, items, parent.get());
+  const auto labels = childrenOf<BaseNSLable>(parent.get(), 1);
+  ASSERT_EQ(labels.size(), 2);
+  for (BaseNSLable* label : labels) {
+    const QMargins m = label->contentsMargins();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width() - m.left() - m.right())
+        << label->width();
+    EXPECT_GE(label->font().pointSizeF(), bold.pointSizeF() * 0.75);
+  }
+  EXPECT_LT(labels[0]->font().pointSizeF(), bold.pointSizeF());
+  EXPECT_EQ(labels[1]->font().pointSizeF(), bold.pointSizeF());
 }

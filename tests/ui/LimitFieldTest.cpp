@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -191,4 +193,32 @@ TEST(BaseUIMacEdit, LayoutFormatAndGarbage) {
   }
   mac->SetViewEnable(false);
   EXPECT_FALSE(mac->field(5)->isEnabled());
+}
+
+// A field not being edited shows its text from the start, whether the text
+// came from code or the operator typed it and left; 200 points hold an
+// address such as "recorder@example.com" whole.
+TEST(BaseNSLimitText, AFieldNotBeingEditedShowsItsTextFromTheStart) {
+  ControlsWindow env;
+  BaseNSLimitText* field = BaseView_UI::AddSpecialEditToView({10, 10, 200, 30}, "", "", 0, &env.window);
+  BaseNSLimitText* other = BaseView_UI::AddSpecialEditToView({10, 50, 200, 30}, "", "", 0, &env.window);
+  const QString address = "recorder@example.com";
+  field->setText(address);
+  QStyleOptionFrame option;
+  option.initFrom(field);
+  option.rect = field->rect();
+  const QRect room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+  EXPECT_LE(field->fontMetrics().horizontalAdvance(address), room.width() - 4) << "room " << room.width();
+  EXPECT_EQ(field->cursorPosition(), 0);
+  const QString longer = address + address;
+  field->setText(longer);
+  EXPECT_EQ(field->cursorPosition(), 0) << "a long text shows its start";
+  env.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&env.window));
+  field->setFocus();
+  field->end(false);
+  QTest::keyClicks(field, "x");
+  other->setFocus();
+  EXPECT_FALSE(field->hasFocus());
+  EXPECT_EQ(field->cursorPosition(), 0) << "left by the operator, the field shows its start again";
 }
