@@ -1,6 +1,7 @@
 // A process that finds no sound server: the units report failure, nothing
 // hangs, and sound that cannot play is not claimed: listening and talk stay
 // off, and the operator is told once for each time they were asked for.
+#include "TestEnvironment.h"
 #include "audio/AudioRecordUnit.h"
 #include "audio/TileAudio.h"
 #include "device/tWAVEFORMATEX.h"
