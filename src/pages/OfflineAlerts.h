@@ -20,8 +20,6 @@ class OfflineAlerts {
   // Withdraws what said the device was offline: its link is back (or what
   // the alerts said no longer concerns the operator).
   void withdraw(const QString& uuid);
-  // Alerts shown about the device and not yet withdrawn (answered ones too).
-  int kept(const QString& uuid) const { return int(m_tickets.count(uuid)); }
 
  private:
   std::multimap<QString, platform::AlertService::Ticket> m_tickets;
