@@ -14,6 +14,8 @@ AudioPlayQueue::AudioPlayQueue() = default;
 
 AudioPlayQueue::~AudioPlayQueue() { StopAudioPlay(); }
 
+bool AudioPlayQueue::OutputDeviceExists() { return !QMediaDevices::defaultAudioOutput().isNull(); }
+
 bool AudioPlayQueue::SetAudioPlayParams(AudioPlayUnit* unit, int sampleRate, int bits, int channels) {
   StopAudioPlay();
   if (!unit || sampleRate <= 0 || channels <= 0 || (bits != 8 && bits != 16)) return false;

@@ -28,6 +28,8 @@ class AudioPlayQueue {
   AudioPlayQueue(const AudioPlayQueue&) = delete;
   AudioPlayQueue& operator=(const AudioPlayQueue&) = delete;
 
+  // Whether the system has an output to play on at all.
+  static bool OutputDeviceExists();
   // Builds the format and the output; false when there is no output device
   // or the format is refused (the caller goes on silent).
   bool SetAudioPlayParams(AudioPlayUnit* unit, int sampleRate, int bits, int channels);

@@ -8,7 +8,8 @@
 
 namespace audio {
 
-TileAudio::TileAudio(AudioBlockAccumulator::Deliver talkReceiver) : m_talkReceiver(std::move(talkReceiver)) {}
+TileAudio::TileAudio(AudioBlockAccumulator::Deliver talkReceiver, FailureListener failed)
+    : m_talkReceiver(std::move(talkReceiver)), m_failed(std::move(failed)) {}
 
 TileAudio::~TileAudio() { ReleaseAll(); }
 
@@ -30,12 +31,12 @@ void TileAudio::InitAudioPlay(bool sixteenBits) {
   auto unit = std::make_unique<AudioPlayUnit>(BytesForDuration(bits, kQueueMs));
   auto player = std::make_unique<AudioPlayQueue>();
   const bool ready = player->SetAudioPlayParams(unit.get(), 8000, bits, 1);
-  if (!ready) qCInfo(lcAudio) << "Set Audio Play para failed";  // the tile stays silent
+  if (!ready) qCInfo(lcAudio) << "Set Audio Play para failed";
   Output old;
   {
     std::lock_guard<std::mutex> guard(m_AudioPlayLock);
     old = DetachOutputLocked();
-    m_bAudioStart = true;
+    m_bAudioStart = ready;  // a format header switches listening on, where it can play
     if (ready) {
       m_AudioPlay = std::move(unit);
       m_AudioUnitHandle = std::move(player);
@@ -43,12 +44,14 @@ void TileAudio::InitAudioPlay(bool sixteenBits) {
     }
   }
   Retire(std::move(old));
+  if (!ready) Tell(Failure::Output);
 }
 
 void TileAudio::OnAudioDate(const uint8_t* data, int length, int64_t) {
   if (!data || length <= 0) return;
   qCDebug(lcAudio) << "Audio Frame" << length;
   Output failed;
+  bool startFailed = false;
   {
     std::lock_guard<std::mutex> guard(m_AudioPlayLock);
     if (!m_AudioPlay || !m_AudioUnitHandle) return;
@@ -58,10 +61,17 @@ void TileAudio::OnAudioDate(const uint8_t* data, int length, int64_t) {
         m_bAudioPlaying = true;
       } else {
         failed = DetachOutputLocked();
+        m_bAudioStart = false;
+        startFailed = true;
       }
     }
   }
   Retire(std::move(failed));
+  if (startFailed) Tell(Failure::Output);
+}
+
+void TileAudio::Tell(Failure failure) const {
+  if (m_failed) m_failed(failure);
 }
 
 void TileAudio::ReleaseAudioPlay() {
@@ -85,13 +95,18 @@ void TileAudio::Retire(Output output) {
 
 bool TileAudio::HasAudioOutput() const { return m_AudioUnitHandle != nullptr; }
 
-void TileAudio::StartAudio() {
+bool TileAudio::StartAudio() {
   if (m_bAudioStart) {
     m_bAudioStart = false;
     ReleaseAudioPlay();
-  } else {
-    m_bAudioStart = true;  // the output opens when the format header arrives
+    return true;
   }
+  if (!AudioPlayQueue::OutputDeviceExists()) {
+    qCInfo(lcAudio) << "no audio output device: listening stays off";
+    return false;
+  }
+  m_bAudioStart = true;  // the output opens when the format header arrives
+  return true;
 }
 
 void TileAudio::StopAudio() {
@@ -115,9 +130,15 @@ void TileAudio::InitTalkPlay(int talkType) {
   m_RecordUnitHandle->SetTalkAudioType(talkType);
   if (!m_RecordUnitHandle->SetAudioRecoderParams(8000, 8, 1)) {
     qCInfo(lcAudio) << "Set recoder paras failed";
+  } else if (!m_RecordUnitHandle->PlayAudioRecoder()) {
+    qCInfo(lcAudio) << "Start recoder paras failed";
+  } else {
     return;
   }
-  if (!m_RecordUnitHandle->PlayAudioRecoder()) qCInfo(lcAudio) << "Start recoder paras failed";
+  // No talk without a microphone: the capture goes, and talk is off again.
+  DiscardRecorder();
+  m_bTalkPlaying = false;
+  Tell(Failure::Capture);
 }
 
 void TileAudio::DiscardRecorder() {

@@ -3,6 +3,7 @@
 #include "audio/AudioBlockAccumulator.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -14,8 +15,10 @@ class AudioRecordUnit;
 
 // The audio side of one video tile: listening to the channel (an output
 // opened by the audio format header, started once about 200 ms of audio is
-// queued, at most about one second kept) and talk capture. Without a sound
-// device both report failure and the tile simply stays silent. Main thread.
+// queued, at most about one second kept) and talk capture. Sound that cannot
+// play is not claimed: listening does not switch on without an output
+// device, and goes off when its output cannot be opened or started; talk
+// goes off when the capture cannot. Main thread.
 //
 // Outputs and inputs are detached under the lock, stopped after it and freed
 // from the event loop (AudioTeardown), never inside the lock or the device
@@ -26,7 +29,13 @@ class TileAudio {
   static constexpr int kStartMs = 200;
   static constexpr int kQueueMs = 1000;
 
-  explicit TileAudio(AudioBlockAccumulator::Deliver talkReceiver);
+  enum class Failure { Output, Capture };
+  // Told when an output or a capture that was asked for cannot be opened or
+  // started, after listening or talk has gone off again; not told when
+  // StartAudio refuses.
+  using FailureListener = std::function<void(Failure)>;
+
+  explicit TileAudio(AudioBlockAccumulator::Deliver talkReceiver, FailureListener failed = {});
   ~TileAudio();
   TileAudio(const TileAudio&) = delete;
   TileAudio& operator=(const TileAudio&) = delete;
@@ -40,7 +49,9 @@ class TileAudio {
   void OnAudioDate(const uint8_t* data, int length, int64_t timeStamp);
   void ReleaseAudioPlay();
 
-  void StartAudio();
+  // Toggles listening; false when switching it on was refused because the
+  // system has no sound output.
+  bool StartAudio();
   void StopAudio();
   bool GetAudioState() const { return m_bAudioStart; }
   bool IsAudioPlaying() const { return m_bAudioPlaying; }
@@ -67,8 +78,10 @@ class TileAudio {
   Output DetachOutputLocked();
   static void Retire(Output output);
   void DiscardRecorder();
+  void Tell(Failure failure) const;
 
   AudioBlockAccumulator::Deliver m_talkReceiver;
+  FailureListener m_failed;
   bool m_bAudioStart = false;
   bool m_bAudioPlaying = false;
   bool m_bTalkPlaying = false;

@@ -39,11 +39,14 @@ bool ConfigureView::deviceKnown() const { return m_mainView && m_mainView->FindD
 bool ConfigureView::overlayShowing() const { return m_bgView && m_bgView->IsProgressShowing(); }
 
 void ConfigureView::alert(const char* key) {
+  // What says the device is offline goes when the device is back.
+  if (qstrcmp(key, "Device_State_Offline") == 0) {
+    m_offlineAlerts.show(m_uuid);
+    return;
+  }
   platform::AlertRequest request;
   request.message = GlobalFunctions::GetLocalString(QString::fromLatin1(key));
-  const platform::AlertService::Ticket ticket = platform::AlertService::show(request);
-  // What says the device is offline goes when the device is back.
-  if (qstrcmp(key, "Device_State_Offline") == 0) m_offlineAlerts.push_back(ticket);
+  platform::AlertService::show(request);
 }
 
 // ---- building
@@ -500,6 +503,8 @@ void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length
 }
 
 void ConfigureView::UpdatePlayerChannel(const QString& uuid, int state) {
+  // Also a device the frame showed before the one it shows now.
+  if (state == kLinkBackState) m_offlineAlerts.withdraw(uuid);
   if (uuid != m_uuid) return;
   if (state == kLinkLostState) linkLost();
   else if (state == kLinkBackState) linkBack();
@@ -527,7 +532,6 @@ void ConfigureView::linkLost() {
 }
 
 void ConfigureView::linkBack() {
-  withdrawOfflineAlerts();
   // The link that is back may lead to another recorder or account.
   if (deviceChanged()) {
     leaveChangedDevice();
@@ -559,14 +563,9 @@ void ConfigureView::leaveChangedDevice() {
   m_enteredAt.reset();
   m_reentering = false;
   m_capabilitiesUuid.clear();
-  withdrawOfflineAlerts();
+  m_offlineAlerts.withdraw(m_uuid);
   SetupDeviceUI(m_uuid, 0, m_serverType);
   alert("Configure_Enter_Failed");
-}
-
-void ConfigureView::withdrawOfflineAlerts() {
-  for (const platform::AlertService::Ticket ticket : std::exchange(m_offlineAlerts, {}))
-    platform::AlertService::withdraw(ticket);
 }
 
 // ---- video and results go to the page on show

@@ -22,6 +22,7 @@
 #include "devices/DeviceAddress.h"
 #include "pages/DetailPage.h"
 #include "pages/HubConfigurePage.h"
+#include "pages/OfflineAlerts.h"
 #include "platform/AlertService.h"
 #include "ui/TileState.h"
 #include "ui/ViewClickDelegate.h"
@@ -136,7 +137,6 @@ class ConfigureView : public DetailPage,
   DeviceAddress deviceAddress() const;
   bool deviceChanged() const;
   void leaveChangedDevice();
-  void withdrawOfflineAlerts();
 
   MainViewInterface* m_mainView;
   QString m_uuid;
@@ -159,8 +159,8 @@ class ConfigureView : public DetailPage,
   // Where configure mode was entered afresh (its pages read from there);
   // none outside configure mode.
   std::optional<DeviceAddress> m_enteredAt;
-  // The alerts that say the device is offline, withdrawn once it is back.
-  std::vector<platform::AlertService::Ticket> m_offlineAlerts;
+  // The alerts that say a device is offline, withdrawn once it is back.
+  OfflineAlerts m_offlineAlerts;
   float m_fCfgViewWidth = 0;
   float m_fColorViewHeight = 0;
 

@@ -128,11 +128,13 @@ void DeviceHub::failed(DeviceItem* item, int liveState, const char* logFormat, c
 
 // The configuration frame hears of every device's link (it compares the
 // device itself), as 3 when lost and 2 when logged in again; the playback
-// page of its own device only, with the tiles' lost-link state.
+// and information pages of their own device only, with the tiles' lost-link
+// state.
 void DeviceHub::linkStateToPages(const QString& uuid, int tileState) {
   const int frameState = tileState == TileState::kAllowed ? TileState::kAllowed : TileState::kNetworkError;
   if (m_configure) m_configure->UpdatePlayerChannel(uuid, frameState);
   if (HubPlaybackPage* page = playbackPageOf(uuid)) page->UpdatePlayerChannel(tileState);
+  if (HubInformationPage* page = informationPageOf(uuid)) page->UpdatePlayerChannel(tileState);
 }
 
 void DeviceHub::startRetry(DeviceItem* item) {

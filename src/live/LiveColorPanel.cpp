@@ -85,7 +85,7 @@ void LiveColorPanel::SaveChannelColor() {
   // Saying "saved" for a device that cannot hear us would be untrue.
   DeviceItem* item = m_host.mainView()->FindDeviceItem(tile->GetPlayerUUID());
   if (!item || !item->m_bConnected()) {
-    LiveAlerts::Show("Device_State_Offline");
+    m_offlineAlerts.show(tile->GetPlayerUUID());
     return;
   }
   Request(GetCurrentColor(), ChannelColor::Save);

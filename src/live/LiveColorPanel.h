@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/OfflineAlerts.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSSlider.h"
 #include "ui/BaseSkinEdgeView.h"
@@ -29,6 +30,9 @@ class LiveColorPanel : public BaseSkinEdgeView, public SLIDER_NOTIFY {
   void GetDefaultColor();
   void OnChannelColor(const QString& uuid, int32_t channel, uint32_t color);
   void Slider_Release(int32_t value, BaseNSSlider* view) override;
+  // The device is logged in again: the panel's alerts that said it was
+  // offline go.
+  void DeviceBack(const QString& uuid) { m_offlineAlerts.withdraw(uuid); }
 
   BaseNSSlider* brightSlider() const { return m_pBrightSlider; }
   BaseNSSlider* contrastSlider() const { return m_pContrastSlider; }
@@ -50,4 +54,5 @@ class LiveColorPanel : public BaseSkinEdgeView, public SLIDER_NOTIFY {
   QPointer<BaseNSSlider> m_pContrastSlider;
   QPointer<BaseNSButton> m_pSaveBtn;
   QPointer<BaseNSButton> m_pReloadBtn;
+  OfflineAlerts m_offlineAlerts;
 };

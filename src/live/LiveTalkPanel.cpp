@@ -108,8 +108,12 @@ bool LiveTalkPanel::StartTalk(const QString& uuid, int32_t serverType) {
     LiveAlerts::Show("Device_Unsupport_Talk");
     return false;
   }
+  if (Player_UI* tile = m_host.talkTile()) {
+    tile->StartTalk(*talkType);
+    // Without a microphone there is no talk; the tile has told the operator.
+    if (!tile->GetTalkState()) return false;
+  }
   m_strTableDeviceUUID = uuid;
-  if (Player_UI* tile = m_host.talkTile()) tile->StartTalk(*talkType);
   mainView->RequestTalk(uuid, true, device::TalkChannel);
   return true;
 }

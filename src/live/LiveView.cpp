@@ -375,7 +375,9 @@ bool LiveView::PlayDragChannel(const QString& uuid, int channel, const QString& 
   return true;
 }
 
+// The device is logged in (again).
 void LiveView::PlayPageChannel(const QString& uuid) {
+  m_pColorView->DeviceBack(uuid);
   if (m_parent) m_parent->PlayPageChannelArray(visibleGrid()->grid().GetPlayerChannelArray(uuid));
 }
 

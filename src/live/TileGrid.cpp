@@ -225,9 +225,19 @@ void TileGrid::AudioResponse() {
   GridTile* selected = tile(place);
   if (!selected || !selected->Record().busy()) return;
   CloseAudioAndTalk(place);
+  const bool wasListening = selected->GetAudioState();
   selected->StartAudio();
+  const bool listening = selected->GetAudioState();
+  // A tile that could not switch listening on (no sound output) asks nothing.
+  if (!wasListening && !listening) return;
   const TileRecord record = selected->Record();
-  RequestAudio(record.uuid, selected->GetAudioState() ? record.channel + 1 : 0);
+  RequestAudio(record.uuid, listening ? record.channel + 1 : 0);
+}
+
+void TileGrid::AudioOutputFailed(int32_t place) {
+  GridTile* t = tile(place);
+  if (!t || !t->Record().busy() || t->GetAudioState()) return;
+  RequestAudio(t->Record().uuid, 0);
 }
 
 void TileGrid::CloseAudioAndTalk(int32_t spare) {

@@ -86,6 +86,9 @@ class TileGrid {
   void DoubleClick(int32_t place);
   void DeleteChannel(int32_t place);
   void ChoosePlayChannel(int32_t place, BaseNSButton* sender);
+  // The tile's listening went off for want of a sound output: its device
+  // stops sending the audio.
+  void AudioOutputFailed(int32_t place);
   // A drag ended at the point (grid points): swaps the selected tile with the
   // tile there. True when two tiles swapped.
   bool DropAt(const platform::Point& point);

@@ -48,6 +48,7 @@ class VideoViewManager : public BaseView_UI, public GridTileHost, public PLAYERM
   bool GetDwellState() override { return m_grid.GetDwellState(); }
   void DeleteChannel(int32_t tag) override { m_grid.DeleteChannel(tag); }
   void ChoosePlayChannel(int32_t tag, BaseNSButton* sender) override { m_grid.ChoosePlayChannel(tag, sender); }
+  void AudioOutputFailed(int32_t tag) override { m_grid.AudioOutputFailed(tag); }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

@@ -15,4 +15,7 @@ class HubInformationPage {
 
   virtual void OnGetNetworkInformation(const uint8_t* data, int length) = 0;
   virtual void OnGetOnlineClientInformation(const uint8_t* data, int length) = 0;
+  // The device's link: a lost-link tile state (3 network error, 4 off line)
+  // or 2 once it is logged in again.
+  virtual void UpdatePlayerChannel(int /*state*/) {}
 };

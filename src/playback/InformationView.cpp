@@ -12,6 +12,7 @@
 #include "ui/BaseSkinEdgeView.h"
 #include "ui/BaseUITabBarItem.h"
 #include "ui/GlobalFunctions.h"
+#include "ui/TileState.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -160,7 +161,7 @@ void InformationView::tabBar(BaseNSTabBar*, BaseUITabBarItem* item) {
   if (!item || !m_pInfoBGView) return;
   const DeviceItem* device = m_Parent.FindDeviceItem(m_strDeviceUUID);
   if (device && !device->m_bConnected()) {
-    GlobalFunctions::ShowMessageAlert(text(QStringLiteral("Device_State_Offline")));
+    m_offlineAlerts.show(m_strDeviceUUID);
     return;
   }
   switch (item->tag()) {
@@ -193,4 +194,8 @@ void InformationView::OnGetOnlineClientInformation(const uint8_t* data, int leng
   m_pOnlineUserItemArray =
       InformationRows::OnlineUserRows(playback::_online_user_info::decodeReply(replyBytes(data, length)));
   reload(m_onlineUserModel);
+}
+
+void InformationView::UpdatePlayerChannel(int state) {
+  if (state == TileState::kAllowed) m_offlineAlerts.withdraw(m_strDeviceUUID);
 }

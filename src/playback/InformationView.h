@@ -8,6 +8,7 @@
 
 #include "pages/DetailPage.h"
 #include "pages/HubInformationPage.h"
+#include "pages/OfflineAlerts.h"
 #include "playback/InfoTableModel.h"
 #include "playback/records/InfoItem.h"
 #include "ui/BaseNSTabBar.h"
@@ -31,6 +32,7 @@ class InformationView : public DetailPage, public HubInformationPage, public Bas
   QString PageDeviceUUID() const override { return deviceUUID(); }
   void OnGetNetworkInformation(const uint8_t* data, int length) override;
   void OnGetOnlineClientInformation(const uint8_t* data, int length) override;
+  void UpdatePlayerChannel(int state) override;
   void tabBar(BaseNSTabBar* bar, BaseUITabBarItem* item) override;
 
   // What the page shows, for tests.
@@ -69,4 +71,5 @@ class InformationView : public DetailPage, public HubInformationPage, public Bas
   std::vector<playback::InfoItem> m_pSystemItemArray;
   std::vector<playback::InfoItem> m_pNetworkItemArray;
   std::vector<playback::InfoItem> m_pOnlineUserItemArray;
+  OfflineAlerts m_offlineAlerts;
 };

@@ -324,7 +324,7 @@ void PlaybackView::tabBar(BaseNSTabBar* /*bar*/, BaseUITabBarItem* item) {
       showPane(tag - kTabLocalFile + 1);
     } else {
       if (m_tabBar) m_tabBar->setSelectedItem(m_tabBar->getItem(kTabLocalFile));
-      ShowAlert("Device_State_Offline");
+      m_offlineAlerts.show(deviceUUID());
     }
   }
   UpdateSearchConditon();
@@ -417,7 +417,7 @@ void PlaybackView::SearchServerData(int searchType) {
   // A device that is off line would never answer: the wait would have no end.
   const DeviceItem* device = m_mainView.FindDeviceItem(deviceUUID());
   if (device && !device->m_bConnected()) {
-    ShowAlert("Device_State_Offline");
+    m_offlineAlerts.show(deviceUUID());
     return;
   }
   GetSearchCondition();

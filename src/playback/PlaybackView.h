@@ -11,6 +11,7 @@
 
 #include "pages/DetailPage.h"
 #include "pages/HubPlaybackPage.h"
+#include "pages/OfflineAlerts.h"
 #include "playback/FILE_OPRATION.h"
 #include "playback/LocalPlayback_UI.h"
 #include "playback/PlaybackResultTable.h"
@@ -173,6 +174,7 @@ class PlaybackView : public DetailPage,
   QPointer<QTimeEdit> m_timeEdit;
   QPointer<BaseNSButton> m_searchButton;
   QList<QPointer<BaseNSCheckBox>> m_boxes;
+  OfflineAlerts m_offlineAlerts;
   QList<QPointer<BaseNSSchedule>> m_bars;
   QList<QPointer<BaseNSButton>> m_playButtons;
   QPointer<RemotePlayback_UI> m_remote;

@@ -164,9 +164,13 @@ void PlaybackView::OnQuertyLastError(int32_t errorCode) {
 // shows the lost link and plays on once the device is back.
 void PlaybackView::UpdatePlayerChannel(int state) {
   if (m_remote) m_remote->UpdatePlayerState(state);
-  if (state == TileState::kAllowed || !m_frameView || !m_frameView->IsProgressShowing()) return;
+  if (state == TileState::kAllowed) {
+    m_offlineAlerts.withdraw(deviceUUID());
+    return;
+  }
+  if (!m_frameView || !m_frameView->IsProgressShowing()) return;
   m_frameView->HideProgressControl();
-  ShowAlert("Device_State_Offline");
+  m_offlineAlerts.show(deviceUUID());
 }
 
 // ---- media of the remote playback ----

@@ -18,6 +18,9 @@ class PLAYERMESSAGE {
   virtual void DeleteChannel(int32_t /*tag*/) {}
   virtual void ChoosePlayChannel(int32_t /*tag*/, BaseNSButton* /*sender*/) {}
   virtual void OnGetAudioRecordData(const uint8_t* /*data*/, int32_t /*length*/) {}
+  // Listening went off because the sound output could not be opened or
+  // started; the operator has been told.
+  virtual void AudioOutputFailed(int32_t /*tag*/) {}
   // A decoded frame whose index is a multiple of 6, or a key frame. Posted
   // from the decode thread; dropped when the stream it belongs to has ended.
   virtual void PlayBackIndexFeedback(int32_t /*frameIndex*/) {}

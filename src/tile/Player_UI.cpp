@@ -57,7 +57,9 @@ void Player_UI::SetFreeSpaceSource(std::function<int64_t(const QString& folder)>
 
 Player_UI::Player_UI(const Rect& frame, int32_t tag, const QString&, std::shared_ptr<tile::EngineClock> clock)
     : BaseView_UI(frame), m_engine(std::make_unique<tile::DecodeEngine>(std::move(clock))) {
-  m_audio = std::make_unique<audio::TileAudio>([this](const uint8_t* data, int length) { OnGetAudioRecordData(data, length); });
+  m_audio = std::make_unique<audio::TileAudio>(
+      [this](const uint8_t* data, int length) { OnGetAudioRecordData(data, length); },
+      [this](audio::TileAudio::Failure failure) { OnSoundFailed(failure == audio::TileAudio::Failure::Output); });
   setTag(tag);
   touchBeforeRect = frame;
   setAutoFillBackground(false);
@@ -333,7 +335,7 @@ void Player_UI::OnAudioDate(int32_t, const uint8_t* data, int32_t length, int64_
 }
 
 void Player_UI::StartAudio() {
-  m_audio->StartAudio();
+  if (!m_audio->StartAudio()) TellSoundFailure(true);
   UpdateInforLable();
 }
 
@@ -485,6 +487,21 @@ void Player_UI::OnRecordFailed() {
   if (!m_bRecording()) return;
   StopRecord();
   ShowNoDiskSpace();
+}
+
+// Listening or talk has gone off again. The operator is told from the event
+// loop: an output fails with the device's audio, inside its session's report.
+void Player_UI::OnSoundFailed(bool output) {
+  UpdateInforLable();
+  platform::PostQueued(this, [this, output] {
+    TellSoundFailure(output);
+    if (output && m_pDelegate) m_pDelegate->AudioOutputFailed(tag());
+  });
+}
+
+void Player_UI::TellSoundFailure(bool output) {
+  GlobalFunctions::ShowMessageAlert(
+      GlobalFunctions::GetLocalString(output ? "MediaPlayer_Audio_Failed" : "MediaPlayer_Talk_Failed"));
 }
 
 void Player_UI::ShowNoDiskSpace() { GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString("MediaPlayer_NoDiskSpace")); }

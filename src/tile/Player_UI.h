@@ -83,7 +83,9 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
                    int32_t frameIndex);
   void ReleaseAllResouse();
 
-  // Audio and talk.
+  // Audio and talk. Where the sound output or the microphone cannot be
+  // opened, the "Audio" mark or talk stays off and the operator is told,
+  // once for each time listening or talk was asked for.
   void OnAudioDateFormatHead(int32_t channel, const device::tWAVEFORMATEX& format);
   void OnAudioDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp);
   void StartAudio();
@@ -157,6 +159,8 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
   void StartRecordTimer();
   void StopRecordTimer();
   void ShowNoDiskSpace();
+  void OnSoundFailed(bool output);
+  static void TellSoundFailure(bool output);
   void HoldRecording();
   void ResumeRecording(const uint8_t* keyFrame, int32_t length);
   bool OpenClip(bool withPreRecord, int width, int height);

@@ -83,11 +83,11 @@ std::shared_ptr<platform::NamedImage> GlobalFunctions::GetResizeImage(const QStr
   return GetImage(name);
 }
 
-void GlobalFunctions::ShowMessageAlert(const QString& text, platform::AlertReply reply) {
+platform::AlertService::Ticket GlobalFunctions::ShowMessageAlert(const QString& text, platform::AlertReply reply) {
   platform::AlertRequest request;
   request.message = text;
   request.defaultButton = QStringLiteral("OK");
-  platform::AlertService::show(request, std::move(reply));
+  return platform::AlertService::show(request, std::move(reply));
 }
 
 platform::DateComponents GlobalFunctions::NSDateToNSDateComponents(const QDateTime& date) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/AlertReply.h"
+#include "platform/AlertService.h"
 #include "platform/Geometry.h"
 #include "platform/NamedImage.h"
 #include "platform/TimeFormat.h"
@@ -66,8 +67,9 @@ class GlobalFunctions {
   static std::shared_ptr<platform::NamedImage> GetImage(const QString& name);
   static std::shared_ptr<platform::NamedImage> GetResizeImage(const QString& name, const platform::Rect& rect);
   // An application-modal alert with the text and the button "OK". It returns
-  // at once; the reply learns when the operator has closed it.
-  static void ShowMessageAlert(const QString& text, platform::AlertReply reply = {});
+  // at once; the reply learns when the operator has closed it. The ticket
+  // withdraws it once it no longer holds true.
+  static platform::AlertService::Ticket ShowMessageAlert(const QString& text, platform::AlertReply reply = {});
 
   // Time and address texts, local time.
   static platform::DateComponents NSDateToNSDateComponents(const QDateTime& date);

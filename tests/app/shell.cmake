@@ -41,3 +41,12 @@ cms_add_test(configure_shell_tests
   GUI
   LABELS configure)
 target_include_directories(configure_shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/device)
+
+# "The device is offline." on every page that says it, against two simulated
+# recorders switched off and on again inside the real main view.
+cms_add_test(offline_alerts_shell_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/OfflineAlertsShellTest.cpp
+  LIBS app cms_sim
+  GUI)
+target_include_directories(offline_alerts_shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/device)

@@ -1,12 +1,22 @@
 // A process that finds no sound server: the units report failure, nothing
-// hangs, and a tile goes on silent.
+// hangs, and sound that cannot play is not claimed: listening and talk stay
+// off, and the operator is told once for each time they were asked for.
+#include "TestEnvironment.h"
 #include "audio/AudioRecordUnit.h"
 #include "audio/TileAudio.h"
 #include "device/tWAVEFORMATEX.h"
+#include "platform/AlertService.h"
+#include "platform/RecordingAlertPresenter.h"
 #include "tile/Player_UI.h"
+#include "ui/BaseNSLable.h"
+#include "ui/GlobalFunctions.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 // Before the application object exists, so Qt never sees a server.
@@ -14,50 +24,127 @@ const bool kNoServer = [] {
   qputenv("PULSE_SERVER", "unix:/nonexistent/cms-no-sound-server");
   return true;
 }();
+
+using Failure = audio::TileAudio::Failure;
+
+void FeedBlocks(audio::TileAudio& tile, int count) {
+  const QByteArray block(640, 1);
+  for (int i = 0; i < count; ++i)
+    tile.OnAudioDate(reinterpret_cast<const uint8_t*>(block.constData()), block.size(), i * 40000);
+}
+
 }  // namespace
 
-TEST(AudioSilent, ListeningGoesOnSilent) {
+TEST(AudioSilent, ListeningDoesNotSwitchOnAndAFormatHeaderTellsOnce) {
   ASSERT_TRUE(kNoServer);
-  audio::TileAudio tile(nullptr);
+  std::vector<Failure> told;
+  audio::TileAudio tile(nullptr, [&](Failure f) { told.push_back(f); });
+  EXPECT_FALSE(tile.StartAudio()) << "no output device: listening is refused";
+  EXPECT_FALSE(tile.GetAudioState());
+  EXPECT_TRUE(told.empty()) << "a refusal is the caller's to tell";
+
   tile.OnAudioDateFormatHead(16000);
   EXPECT_FALSE(tile.HasAudioOutput());
-  const QByteArray block(640, 1);
-  for (int i = 0; i < 20; ++i)
-    tile.OnAudioDate(reinterpret_cast<const uint8_t*>(block.constData()), block.size(), i * 40000);
+  EXPECT_FALSE(tile.GetAudioState()) << "listening is not claimed without an output";
+  FeedBlocks(tile, 20);
   EXPECT_FALSE(tile.IsAudioPlaying());
   EXPECT_EQ(tile.QueuedFrames(), 0) << "blocks are dropped, not piled up";
+  EXPECT_EQ(told, std::vector<Failure>{Failure::Output}) << "told once for the header, not per block";
   tile.StopAudio();
 }
 
-TEST(AudioSilent, TalkCaptureReportsFailureAndDeliversNothing) {
+TEST(AudioSilent, TalkCaptureGoesOffAtOnceAndTellsEachAttempt) {
   int blocks = 0;
   audio::AudioRecordUnit unit([&](const uint8_t*, int) { ++blocks; });
   unit.SetTalkAudioType(7);
   EXPECT_FALSE(unit.SetAudioRecoderParams(8000, 8, 1));
   EXPECT_FALSE(unit.PlayAudioRecoder());
 
-  audio::TileAudio tile([&](const uint8_t*, int) { ++blocks; });
+  std::vector<Failure> told;
+  audio::TileAudio tile([&](const uint8_t*, int) { ++blocks; }, [&](Failure f) { told.push_back(f); });
   tile.StartTalk(7);
-  EXPECT_TRUE(tile.GetTalkState()) << "the flag stays on so the next toggle releases";
+  EXPECT_FALSE(tile.GetTalkState()) << "no microphone, no talk";
+  EXPECT_EQ(tile.Recorder(), nullptr);
   QTest::qWait(100);
   EXPECT_EQ(blocks, 0);
   tile.StartTalk(7);
-  EXPECT_FALSE(tile.GetTalkState());
+  EXPECT_FALSE(tile.GetTalkState()) << "the next press is a new attempt, not a release";
+  EXPECT_EQ(told, (std::vector<Failure>{Failure::Capture, Failure::Capture}));
 }
 
-TEST(AudioSilent, ATileGoesOnWithoutSound) {
-  Player_UI tile({0, 0, 352, 288}, 1, QString());
+namespace {
+
+class RecordingTileHolder : public PLAYERMESSAGE {
+ public:
+  std::vector<int32_t> failedTags;
+  void AudioOutputFailed(int32_t tag) override { failedTags.push_back(tag); }
+};
+
+struct SilentTileCase {
+  const char* name;
+  std::function<void(Player_UI&)> ask;
+  const char* message;
+  bool holderTold;  // the holder hears of it (to stop the device's audio)
+};
+
+void PrintTo(const SilentTileCase& c, std::ostream* os) { *os << c.name; }
+
+device::tWAVEFORMATEX SixteenBitFormat() {
   device::tWAVEFORMATEX format;
   format.nAvgBytesPerSec = 16000;
-  tile.OnAudioDateFormatHead(0, format);
-  EXPECT_TRUE(tile.GetAudioState()) << "listening is on, the output just is not there";
-  EXPECT_FALSE(tile.audioUnit().HasAudioOutput());
-  const QByteArray block(640, 0);
-  for (int i = 0; i < 12; ++i)
-    tile.OnAudioDate(0, reinterpret_cast<const uint8_t*>(block.constData()), block.size(), i * 40000);
-  tile.StartTalk(7);
-  EXPECT_TRUE(tile.GetTalkState());
-  tile.UpdatePlayerState(0);
-  EXPECT_FALSE(tile.GetAudioState());
-  EXPECT_FALSE(tile.GetTalkState());
+  return format;
 }
+
+const SilentTileCase kSilentTileCases[] = {
+    {"AudioKey", [](Player_UI& t) { t.StartAudio(); }, "MediaPlayer_Audio_Failed", false},
+    {"FormatHeader", [](Player_UI& t) { t.OnAudioDateFormatHead(0, SixteenBitFormat()); }, "MediaPlayer_Audio_Failed",
+     true},
+    {"Talk", [](Player_UI& t) { t.StartTalk(7); }, "MediaPlayer_Talk_Failed", false},
+};
+
+class AudioSilentTile : public ::testing::TestWithParam<SilentTileCase> {
+ protected:
+  void SetUp() override {
+    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
+    alerts = presenter.get();
+    platform::AlertService::setPresenter(std::move(presenter));
+  }
+  void TearDown() override { platform::AlertService::setPresenter(nullptr); }
+  QStringList Texts() const {
+    QStringList out;
+    for (const auto& a : alerts->shown()) out << a.message;
+    return out;
+  }
+  platform::RecordingAlertPresenter* alerts = nullptr;
+};
+
+}  // namespace
+
+// The tile shows no "Audio" mark and no talk where the sound cannot play,
+// and the operator reads why, once each time it was asked for.
+TEST_P(AudioSilentTile, NothingIsClaimedAndTheOperatorIsTold) {
+  const SilentTileCase& c = GetParam();
+  RecordingTileHolder holder;
+  Player_UI tile({0, 0, 352, 288}, 5, QString());
+  tile.setDelegate(&holder);
+  tile.SetPlayerChannel(0, "Hall");
+  tile.SetPlayerUUID("77");
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    c.ask(tile);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tile.GetAudioState());
+    EXPECT_FALSE(tile.GetTalkState());
+    EXPECT_FALSE(tile.stateLabel()->stringValue().contains(GlobalFunctions::GetLocalString("MediaPlayer_Audio")))
+        << tile.stateLabel()->stringValue().toStdString();
+    const QString message = GlobalFunctions::GetLocalString(c.message);
+    EXPECT_NE(message, QString::fromLatin1(c.message)) << "the message is in the strings table";
+    EXPECT_EQ(Texts(), QStringList(attempt, message)) << "attempt " << attempt;
+    if (alerts->isShowing()) alerts->answer(platform::kAlertDefault);
+  }
+  EXPECT_EQ(holder.failedTags, c.holderTold ? (std::vector<int32_t>{5, 5}) : std::vector<int32_t>{});
+  tile.UpdatePlayerState(0);
+  tile.setDelegate(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Asked, AudioSilentTile, ::testing::ValuesIn(kSilentTileCases),
+                         [](const auto& info) { return std::string(info.param.name); });

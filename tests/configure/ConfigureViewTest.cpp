@@ -372,6 +372,24 @@ TEST_F(Frame, TheOfflineAlertsGoWhenTheLinkIsBack) {
   EXPECT_EQ(main.calls, QStringList{"enter dev-1"});
 }
 
+// An offline alert belongs to the device it was about: another device's link
+// coming back leaves it, its own takes it away, also once the frame has been
+// handed the other device.
+TEST_F(Frame, AnOfflineAlertGoesWithItsOwnDeviceOnly) {
+  Setup(6, "dev-1");
+  item.setM_bConnected(false);
+  frame->ViewDelegate_Click(frame->rowView(2), 2);
+  ASSERT_TRUE(alerts->isShowing());
+  EXPECT_EQ(AlertTexts(), QStringList{GlobalFunctions::GetLocalString("Device_State_Offline")});
+  Setup(6, "dev-2");
+  frame->UpdatePlayerChannel("dev-2", 2);
+  EXPECT_TRUE(alerts->isShowing()) << "dev-2 is back, dev-1 is still offline";
+  item.setM_bConnected(true);
+  frame->UpdatePlayerChannel("dev-1", 2);
+  EXPECT_FALSE(alerts->isShowing());
+  EXPECT_FALSE(platform::AlertService::isOpen());
+}
+
 // A device whose address, port or user is changed leads to another recorder
 // or account: the frame leaves its page, whether it hears of the change with
 // the lost link or when the new link is logged in. A new password is the

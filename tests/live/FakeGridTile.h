@@ -40,6 +40,7 @@ class FakeGridTile : public GridTile {
   platform::Rect remembered;
   bool selected = false;
   bool listening = false;
+  bool soundless = false;  // listening does not switch on, as without a sound output
   bool recording = false;
   bool released = false;
   int captures = 0;
@@ -70,7 +71,7 @@ class FakeGridTile : public GridTile {
     }
   }
   bool GetAudioState() const override { return listening; }
-  void StartAudio() override { listening = !listening; }
+  void StartAudio() override { listening = !listening && !soundless; }
   void StopAudio() override { listening = false; }
   bool IsRecording() const override { return recording; }
   void StartRecord() override { recording = !recording; }

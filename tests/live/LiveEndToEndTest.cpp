@@ -3,6 +3,7 @@
 // mask, snapshots and clips come from the live stream, the panels put their
 // packets on the wire, the dwell tour runs on a short period and state
 // messages become alarm lines.
+#include "../audio/AudioService.h"
 #include "LivePageFixture.h"
 #include "MediaTools.h"
 #include "SimPackets.h"
@@ -157,6 +158,7 @@ TEST_F(LiveEndToEnd, ARecorderGoneUnderARecordingTileLeavesAPlayableClipAndTheRe
 }
 
 TEST_F(LiveEndToEnd, PtzColourAndTalkPutTheirPacketsOnTheWire) {
+  REQUIRE_SOUND_SERVER();  // listening and talk need a sound output and a microphone
   DeviceItem* item = Online();
   Play(item, 1);
   live->BtnAction(105);

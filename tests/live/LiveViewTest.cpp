@@ -1,6 +1,7 @@
 // The live page on the offscreen platform against a main view that records
 // its calls: page switches, the play order file, the dwell tour, audio
 // routing, alarms, and the PTZ, colour and talk panels.
+#include "../audio/AudioService.h"
 #include "../platform/LogCapture.h"
 #include "FakeMainView.h"
 #include "PixelProbe.h"
@@ -137,6 +138,7 @@ TEST_F(LiveViewTest, APageSwitchStopsEveryStreamThenRequestsTheNewPage) {
 }
 
 TEST_F(LiveViewTest, LeavingAPageByItsDotSwitchesItsListeningOff) {
+  REQUIRE_SOUND_SERVER();  // listening and talk need a sound output and a microphone
   AddDevice("11", "Hall");
   Show(0, 0, "11", 2);
   live->BtnAction(102);
@@ -264,6 +266,7 @@ TEST_F(LiveViewTest, AlarmsUpdateTheLineTheListAndSoundOnlyWhenAsked) {
 }
 
 TEST_F(LiveViewTest, PuttingAChannelIntoABusyTileCancelsTheOldOneAfterTheTileChanged) {
+  REQUIRE_SOUND_SERVER();  // listening and talk need a sound output and a microphone
   AddDevice("11", "Hall");
   Show(0, 0, "11", 1);
   Tile(0, 0)->StartAudio();
@@ -356,6 +359,7 @@ TEST_F(LiveViewTest, ColourIsForRov3TilesAndSavesOnlyToAConnectedDevice) {
 }
 
 TEST_F(LiveViewTest, TalkIsForOneDeviceAtATimeAndEndsListening) {
+  REQUIRE_SOUND_SERVER();  // listening and talk need a sound output and a microphone
   DeviceItem* nvr = AddDevice("11", "Hall");
   DeviceItem* camera = AddDevice("22", "Gate");
   DeviceItem* dvr2 = AddDevice("33", "Yard");
@@ -398,6 +402,7 @@ TEST_F(LiveViewTest, TalkIsForOneDeviceAtATimeAndEndsListening) {
 }
 
 TEST_F(LiveViewTest, TalkEndsWithItsDeviceEvenWhenTheListNoLongerShowsIt) {
+  REQUIRE_SOUND_SERVER();  // listening and talk need a sound output and a microphone
   DeviceItem* camera = AddDevice("22", "Gate");
   camera->m_pDeviceAtom()->ConnectServer("127.0.0.1", 1, 1, 7);
   mainView.talkDevices = {camera};
@@ -412,6 +417,7 @@ TEST_F(LiveViewTest, TalkEndsWithItsDeviceEvenWhenTheListNoLongerShowsIt) {
 }
 
 TEST_F(LiveViewTest, ARefusedTalkStopsTheCaptureAndTellsTheOperator) {
+  REQUIRE_SOUND_SERVER();  // listening and talk need a sound output and a microphone
   DeviceItem* camera = AddDevice("22", "Gate");
   camera->m_pDeviceAtom()->ConnectServer("127.0.0.1", 1, 1, 7);
   mainView.talkDevices = {camera};
@@ -426,6 +432,7 @@ TEST_F(LiveViewTest, ARefusedTalkStopsTheCaptureAndTellsTheOperator) {
 }
 
 TEST_F(LiveViewTest, TearDownReleasesEveryTileAndTheTalk) {
+  REQUIRE_SOUND_SERVER();  // listening and talk need a sound output and a microphone
   DeviceItem* camera = AddDevice("22", "Gate");
   camera->m_pDeviceAtom()->ConnectServer("127.0.0.1", 1, 1, 7);
   mainView.talkDevices = {camera};

@@ -287,6 +287,29 @@ TEST_F(TileGridTest, AtMostOneTileListens) {
   EXPECT_FALSE(At(2).listening) << "a free tile does not listen";
 }
 
+// Without a sound output the selected tile does not listen: its device is
+// not asked for audio, and a tile whose output failed later stops its audio.
+TEST_F(TileGridTest, ATileThatCannotPlaySoundAsksNoAudio) {
+  Fill(4, {{0, Busy("A", 0)}, {1, Busy("B", 5)}});
+  At(1).listening = true;
+  At(0).soundless = true;
+  grid.AudioResponse();
+  EXPECT_FALSE(At(0).listening);
+  EXPECT_FALSE(At(1).listening) << "the other tile was switched off first";
+  EXPECT_EQ(delegate.calls, QStringList{"audio B 0"});
+  delegate.calls.clear();
+  At(0).soundless = false;
+  grid.AudioResponse();
+  ASSERT_EQ(delegate.calls, QStringList{"audio A 1"});
+  delegate.calls.clear();
+  grid.AudioOutputFailed(0);
+  EXPECT_TRUE(delegate.calls.isEmpty()) << "the tile still listens";
+  At(0).listening = false;  // its output could not be opened
+  grid.AudioOutputFailed(0);
+  grid.AudioOutputFailed(3);  // no tile there
+  EXPECT_EQ(delegate.calls, QStringList{"audio A 0"});
+}
+
 TEST_F(TileGridTest, MediaGoesToEveryTileOfTheChannelAudioOnlyToListeners) {
   Fill(4, {{0, Busy("12", 0)}, {1, Busy("12", 0)}, {2, Busy("123", 0)}, {3, Busy("12", 1)}});
   At(1).listening = true;

@@ -1,5 +1,6 @@
 // The tile view on the offscreen platform: layout, identity, states, mouse,
 // buttons, pictures, snapshots and recording with its 5-second check.
+#include "../audio/AudioService.h"
 #include "ClipJudge.h"
 #include "EngineProbe.h"
 #include "FileSizeLimit.h"
@@ -440,6 +441,7 @@ TEST_F(PlayerView, RecordingMarkRolloverAndTheDiskStop) {
 }
 
 TEST_F(PlayerView, ClearingARecordingListeningTileFinishesEverything) {
+  REQUIRE_SOUND_SERVER();  // listening and talk need a sound output and a microphone
   Assign();
   Feed(0, 2);
   tile->StartAudio();
