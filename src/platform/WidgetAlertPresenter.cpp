@@ -31,6 +31,13 @@ AlertWindow::AlertWindow(const AlertRequest& request, std::function<void(int)> a
   addButton(row, request.defaultButton.isEmpty() ? QStringLiteral("OK") : request.defaultButton, kAlertDefault, true);
   column->addLayout(row);
   setMinimumWidth(360);
+  // Return answers as the default button; Escape as the cancel (alternate)
+  // button, or as the only button when there is no other.
+  const bool onlyButton = request.alternateButton.isEmpty() && request.otherButton.isEmpty();
+  const int escapeAnswer = !request.alternateButton.isEmpty() ? kAlertAlternate : kAlertDefault;
+  setKeyAnswers([this] { finish(kAlertDefault); },
+                request.alternateButton.isEmpty() && !onlyButton ? std::function<void()>()
+                                                                 : [this, escapeAnswer] { finish(escapeAnswer); });
 }
 
 void AlertWindow::addButton(QHBoxLayout* row, const QString& title, int answer, bool isDefault) {
