@@ -1,7 +1,9 @@
 #include "platform/ModalWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include "platform/Screen.h"
 #include "platform/ViewFrame.h"
@@ -75,6 +77,17 @@ void ModalWindow::keyPressEvent(QKeyEvent* event) {
   // The answer may let the window go: call a copy.
   const std::function<void()> call = *press;
   call();
+}
+
+void ModalWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  const QPointer<ModalWindow> gone(this);
+  QTimer::singleShot(0, QApplication::instance(), [gone] {
+    QWidget* main = mainWindow();
+    QWidget* active = QApplication::activeWindow();
+    const bool noneActive = !active || active == gone || !active->isVisible();
+    if (main && main->isVisible() && noneActive && !QApplication::activeModalWidget()) main->activateWindow();
+  });
 }
 
 }  // namespace platform

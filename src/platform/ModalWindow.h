@@ -37,6 +37,10 @@ class ModalWindow : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Gives the keyboard back to the main window, as a window manager does
+  // when the active window goes (without one nothing would have it), unless
+  // another modal window has opened meanwhile.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   std::function<void()> m_onReturn;

@@ -646,11 +646,17 @@ void answerAlertWithKey(Client& c, const char* key, const QString& what) {
         what + ": the main window has the keyboard again");
 }
 
-// Logging in with the keys: the user name field has the focus, Tab goes to
-// the password, which stays masked, and Return logs in.
-bool logInWithKeys(Client& c, const QString& user, const QString& password, const QString& what) {
+// Logging in with the keys: the user name field has the focus (after an
+// alert, the password field has it again and Backtab goes to the user name),
+// Tab goes to the password, which stays masked, and Return logs in.
+bool logInWithKeys(Client& c, const QString& user, const QString& password, const QString& what,
+                   bool afterAlert = false) {
   LoginView* login = c.main->loginView();
   if (!login || !login->userNameField()) return fail(what + ": no login form");
+  if (afterAlert) {
+    check(spinUntil([&] { return focused() == login->passwordField(); }), what + ": the password field has the focus again");
+    xdo({"key", "shift+Tab"});
+  }
   check(spinUntil([&] { return focused() == login->userNameField(); }), what + ": the user name field has the focus");
   typeOver(user);
   xdo({"key", "Tab"});
@@ -729,7 +735,7 @@ void checkFormsWithKeys(Client& c) {
   spinFor(500);
   for (int attempt = 1; attempt <= LoginView::kResetOfferAttempts + 1; ++attempt) {
     const QString what = QString("wrong login %1").arg(attempt);
-    if (logInWithKeys(c, "operator", "wrong", what)) {
+    if (logInWithKeys(c, "operator", "wrong", what, attempt > 1)) {
       fail(what + ": a wrong password logged in");
       return;
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTcpServer>
@@ -299,4 +300,30 @@ TEST(AlertWindow, ShowsItsWholeMessage) {
     ASSERT_TRUE(pressButton(windows.front(), "OK"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+// Without a window manager nothing would take the keyboard when the alert
+// goes: the main window has it again, and with it the field it had.
+TEST(AlertWindow, AnsweredTheKeyboardGoesBackToTheMainWindow) {
+  AlertService::setPresenter(nullptr);
+  QWidget main;
+  auto* field = new QLineEdit(&main);
+  main.resize(640, 480);
+  main.show();
+  platform::ModalWindow::setMainWindow(&main);
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  field->setFocus();
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    SCOPED_TRACE(key);
+    AlertService::show(request("This channel is already open."), AlertReply::unguarded([](int) {}));
+    const auto windows = openAlertWindows();
+    ASSERT_EQ(windows.size(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(windows.front()));
+    QTest::keyClick(keyTarget(), key);
+    EXPECT_TRUE(spinUntil([&] { return QApplication::activeWindow() == &main; }));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  platform::ModalWindow::setMainWindow(nullptr);
 }
