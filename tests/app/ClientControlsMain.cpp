@@ -66,6 +66,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -666,7 +667,7 @@ bool logInWithKeys(Client& c, const QString& user, const QString& password, cons
         QString("%1: the user name field holds \"%2\" (\"%3\")").arg(what, user, login->userNameField()->text()));
   check(login->passwordField()->text() == password && login->passwordField()->displayText() != password,
         what + ": the password field holds the password, masked");
-  shoot("controls-" + what + ".png");
+  shoot("controls-" + QString(what).replace(QChar(' '), QChar('-')) + ".png");
   xdo({"key", "Return"});
   spinUntil([&] { return c.main->liveView() != nullptr || platform::AlertService::isOpen(); }, 5000);
   return c.main->liveView() != nullptr;
@@ -774,8 +775,14 @@ bool run() {
     return fail("the window did not come up");
   spinFor(500);
   if (!logInWithKeys(c, "operator", "pw", "login")) {
-    fail("login: Return did not log in");
-    clickOn(c.main->loginView()->loginButton());
+    fail("login: the keys did not log in");
+    // The rest of the checks go on after a login as the pointer makes it.
+    if (platform::AlertService::isOpen() && openAlert()) clickOn(openAlert()->findChild<QPushButton*>());
+    if (LoginView* login = c.main->loginView()) {
+      login->userNameField()->setText("operator");
+      login->passwordField()->setText("pw");
+      clickOn(login->loginButton());
+    }
   }
   linktest::flushDeferredDeletes();
   c.item = c.main->serverList()->FindDeviceItem(kDevice);
