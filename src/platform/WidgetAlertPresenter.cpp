@@ -33,11 +33,10 @@ AlertWindow::AlertWindow(const AlertRequest& request, std::function<void(int)> a
   setMinimumWidth(360);
   // Return answers as the default button; Escape as the cancel (alternate)
   // button, or as the only button when there is no other.
-  const bool onlyButton = request.alternateButton.isEmpty() && request.otherButton.isEmpty();
-  const int escapeAnswer = !request.alternateButton.isEmpty() ? kAlertAlternate : kAlertDefault;
-  setKeyAnswers([this] { finish(kAlertDefault); },
-                request.alternateButton.isEmpty() && !onlyButton ? std::function<void()>()
-                                                                 : [this, escapeAnswer] { finish(escapeAnswer); });
+  std::function<void()> onEscape;
+  if (!request.alternateButton.isEmpty()) onEscape = [this] { finish(kAlertAlternate); };
+  else if (request.otherButton.isEmpty()) onEscape = [this] { finish(kAlertDefault); };
+  setKeyAnswers([this] { finish(kAlertDefault); }, std::move(onEscape));
 }
 
 void AlertWindow::addButton(QHBoxLayout* row, const QString& title, int answer, bool isDefault) {

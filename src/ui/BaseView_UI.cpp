@@ -271,13 +271,16 @@ void BaseView_UI::setUpAlertWindow() {
 // screen's) for a word longer than a line.
 void BaseView_UI::fitAlertWindow(const QString& text) {
   const QFontMetrics metrics(m_strText->font());
-  const int flags = Qt::TextWordWrap | Qt::AlignHCenter;
-  auto textSize = [&](double width) { return metrics.boundingRect(QRect(0, 0, int(width), 1 << 20), flags, text).size(); };
-  const double screen = platform::Screen::size().width();
+  const QMargins margins = m_strText->contentsMargins();
+  const double inset = 2 * kAlertTextInset + margins.left() + margins.right();
+  auto textSize = [&](double windowWidth) {
+    return metrics.boundingRect(QRect(0, 0, int(windowWidth - inset), 1 << 20), Qt::TextWordWrap | Qt::AlignHCenter, text)
+        .size();
+  };
   double width = kAlertWindowFrame.width;
-  const int widest = textSize(width - 2 * kAlertTextInset).width();
-  if (widest > width - 2 * kAlertTextInset) width = std::min(screen, widest + 2 * kAlertTextInset);
-  const double textHeight = std::max<double>(kAlertLeastTextHeight, textSize(width - 2 * kAlertTextInset).height());
+  const int widest = textSize(width).width();
+  if (widest > width - inset) width = std::min<double>(platform::Screen::size().width(), widest + inset);
+  const double textHeight = std::max<double>(kAlertLeastTextHeight, textSize(width).height());
   const double height = std::max(kAlertWindowFrame.height, kAlertTextBottom + textHeight + kAlertTextTop);
   m_pPOPWindow->setFixedSize(int(width), int(height));
   m_pAlertView->setGeometry(0, 0, int(width), int(height));

@@ -14,9 +14,10 @@
 // A click on a group expands or collapses it and selects it; a click on a
 // child reports a selection change; press, move and release of a drag are
 // reported in window points. The second press of a double click is no new
-// click: its release changes nothing (a drag from it is still a drag). Expansion follows a group by its title, so it
-// survives groups before it going away. Main thread only: a query made while
-// the list rebuilds answers -1 or nothing and logs.
+// click: its release changes nothing (a drag from it is still a drag).
+// Expansion follows a group by its title, so it survives groups before it
+// going away. Main thread only: a query made while the list rebuilds answers
+// -1 or nothing and logs.
 class NSMyOutLineView : public NSColorView {
   Q_OBJECT
  public:
