@@ -89,6 +89,18 @@ class PanelTest : public ::testing::Test {
     const QPoint p = tree->mapFromGlobal(tree->rows()[r].m_pItem->mapToGlobal(QPoint(30, 19)));
     QTest::mouseClick(tree, Qt::LeftButton, {}, p);
   }
+  // The panel wired to the hub and its live page, and the simulated recorder
+  // added through the editor; null unless it logged in.
+  DeviceItem* addThroughEditor(const sim::SimRov3Recorder& sim, DeviceHub& hub, HubLivePage& live) {
+    hub.setDevicePanel(panel);
+    panel->setDelegate(&hub);
+    hub.setLivePage(&live);
+    panel->m_pAddBtn()->click();
+    type("Sim", "127.0.0.1", QString::number(sim.httpPort()), "admin", "secret");
+    panel->SaveEditResponse();
+    DeviceItem* item = panel->m_pServerListArray().at(0);
+    return item && spinUntil([&] { return item->m_bConnected(); }) ? item : nullptr;
+  }
   // Two presses as the window system delivers a double click.
   void doubleClickRow(int r) {
     NSMyOutLineView* tree = panel->m_pServerListTable();
@@ -207,15 +219,9 @@ TEST_F(PanelTest, ConnectedDeviceShowsItsChannelsAndAClickPlaysOne) {
   ASSERT_TRUE(sim.start());
   makePanel();
   DeviceHub hub(panel->m_pServerListArray());
-  hub.setDevicePanel(panel);
-  panel->setDelegate(&hub);
   hubtest::FakeLivePage live;
-  hub.setLivePage(&live);
-  panel->m_pAddBtn()->click();
-  type("Sim", "127.0.0.1", QString::number(sim.httpPort()), "admin", "secret");
-  panel->SaveEditResponse();
-  DeviceItem* item = panel->m_pServerListArray().at(0);
-  ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
+  DeviceItem* item = addThroughEditor(sim, hub, live);
+  ASSERT_TRUE(item);
   clickRow(0);  // expands the device
   EXPECT_EQ(titles(), (QStringList{"Sim", "Channel 1", "Channel 2", "Channel 3", "Channel 4"}));
   EXPECT_EQ(panel->m_pChannelInfoArray().size(), 4u);
@@ -272,15 +278,9 @@ TEST_F(PanelTest, ADoubleClickOnAChannelRowOpensItWithoutTellingItIsOpen) {
   ASSERT_TRUE(sim.start());
   makePanel();
   DeviceHub hub(panel->m_pServerListArray());
-  hub.setDevicePanel(panel);
-  panel->setDelegate(&hub);
   ShowingLivePage live;
-  hub.setLivePage(&live);
-  panel->m_pAddBtn()->click();
-  type("Sim", "127.0.0.1", QString::number(sim.httpPort()), "admin", "secret");
-  panel->SaveEditResponse();
-  DeviceItem* item = panel->m_pServerListArray().at(0);
-  ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
+  DeviceItem* item = addThroughEditor(sim, hub, live);
+  ASSERT_TRUE(item);
   clickRow(0);  // expands the device
   ASSERT_EQ(titles().size(), 5);
   live.calls.clear();
@@ -332,15 +332,9 @@ TEST_F(PanelTest, DraggingAChannelRowDropsItAtThePointInTheMainView) {
   platform::ViewFrame::addSubview(mainView, panel);
   events.panel = panel;
   DeviceHub hub(panel->m_pServerListArray());
-  hub.setDevicePanel(panel);
-  panel->setDelegate(&hub);
   hubtest::FakeLivePage live;
-  hub.setLivePage(&live);
-  panel->m_pAddBtn()->click();
-  type("Sim", "127.0.0.1", QString::number(sim.httpPort()), "admin", "secret");
-  panel->SaveEditResponse();
-  DeviceItem* item = panel->m_pServerListArray().at(0);
-  ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
+  DeviceItem* item = addThroughEditor(sim, hub, live);
+  ASSERT_TRUE(item);
   clickRow(0);
   ASSERT_EQ(titles().size(), 5);
 
