@@ -1,6 +1,8 @@
 #include "app/LoginView.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <cmath>
 
 #include "app/AccountPassword.h"
@@ -110,6 +112,7 @@ void LoginView::SetupUI() {
     m_pAutoLoginCheck->SetCheckState(m_account.m_bAutoLogin);
   }
   if (m_account.m_bAutoLogin && m_bNeedAutoLogin) m_autoLogin.start(kAutoLoginDelayMilliseconds);
+  focusFirstEmptyField();
 }
 
 void LoginView::SetupRegisterUI() {
@@ -122,6 +125,54 @@ void LoginView::SetupRegisterUI() {
                                       QStringLiteral("Login_Text_Check_Password"), true);
   m_pCreateButton = addButton(m_pAccountCreateBGView, QStringLiteral("Login_Button_Create"));
   if (m_pCreateButton) connect(m_pCreateButton, &BaseNSButton::clicked, this, [this] { CreateAction(); });
+  focusFirstEmptyField();
+}
+
+QList<BaseNSText*> LoginView::formFields() const {
+  QList<BaseNSText*> fields;
+  const auto shown = m_pLoginBGView ? QList<QPointer<BaseNSText>>{m_pUserName, m_pUserPassword}
+                                    : QList<QPointer<BaseNSText>>{m_pRegisterUserName, m_pRegisterPassword,
+                                                                  m_pRegisterPasswordCheck};
+  for (const QPointer<BaseNSText>& field : shown)
+    if (field) fields.append(field);
+  return fields;
+}
+
+// The first field still to be filled in, else the first one. Given while the
+// view is hidden, the focus comes with the window's activation.
+void LoginView::focusFirstEmptyField() {
+  const QList<BaseNSText*> fields = formFields();
+  if (fields.isEmpty()) return;
+  auto empty = std::find_if(fields.begin(), fields.end(), [](BaseNSText* f) { return f->stringValue().isEmpty(); });
+  (empty != fields.end() ? *empty : fields.front())->setFocus(Qt::OtherFocusReason);
+}
+
+void LoginView::showEvent(QShowEvent* event) {
+  BaseView_UI::showEvent(event);
+  focusFirstEmptyField();
+}
+
+// Return in the form (a field hands it on) presses the form's key.
+void LoginView::keyPressEvent(QKeyEvent* event) {
+  const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  BaseNSButton* key = m_pLoginBGView ? m_pLoginButton.data() : m_pCreateButton.data();
+  if (!returnKey || !key || !key->isEnabled()) {
+    BaseView_UI::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  key->click();
+}
+
+// Tab and Backtab go round the form's fields, never to what lies under the view.
+bool LoginView::focusNextPrevChild(bool next) {
+  const QList<BaseNSText*> fields = formFields();
+  if (fields.isEmpty()) return BaseView_UI::focusNextPrevChild(next);
+  const qsizetype at = fields.indexOf(qobject_cast<BaseNSText*>(QApplication::focusWidget()));
+  const qsizetype count = fields.size();
+  const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+  fields[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 void LoginView::removePanel(QPointer<BaseView_UI>& panel) {

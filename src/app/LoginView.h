@@ -13,7 +13,9 @@
 // The login view over the whole window: the create screen while no local
 // account exists, else the login screen with remember and automatic login.
 // A correct login posts the show-live notification; from the third wrong
-// attempt on, a reset of the account is offered. Main thread only.
+// attempt on, a reset of the account is offered. The shown form answers the
+// keyboard: its first empty field has the focus, Tab goes round its fields in
+// their order and Return presses its key (log in, create). Main thread only.
 class LoginView : public BaseView_UI, public CHECKBOXNOTIFY {
   Q_OBJECT
  public:
@@ -46,8 +48,16 @@ class LoginView : public BaseView_UI, public CHECKBOXNOTIFY {
   BaseNSCheckBox* autoLoginCheck() const { return m_pAutoLoginCheck; }
   BaseNSButton* loginButton() const { return m_pLoginButton; }
   BaseNSButton* createButton() const { return m_pCreateButton; }
+  // The text fields of the shown form, top to bottom.
+  QList<BaseNSText*> formFields() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
+  void focusFirstEmptyField();
   void SetupUI();
   void SetupRegisterUI();
   BaseView_UI* addPanel(const QString& image, const QString& titleKey);

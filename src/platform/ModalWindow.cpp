@@ -1,6 +1,9 @@
 #include "platform/ModalWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTimer>
 
 #include "platform/Screen.h"
 #include "platform/ViewFrame.h"
@@ -55,5 +58,36 @@ void ModalWindow::open() {
 }
 
 void ModalWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+void ModalWindow::setKeyAnswers(std::function<void()> onReturn, std::function<void()> onEscape) {
+  m_onReturn = std::move(onReturn);
+  m_onEscape = std::move(onEscape);
+}
+
+void ModalWindow::keyPressEvent(QKeyEvent* event) {
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  const std::function<void()>* press = nullptr;
+  if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) press = &m_onReturn;
+  if (plain && event->key() == Qt::Key_Escape) press = &m_onEscape;
+  if (!press || !*press) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  // The answer may let the window go: call a copy.
+  const std::function<void()> call = *press;
+  call();
+}
+
+void ModalWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  const QPointer<ModalWindow> gone(this);
+  QTimer::singleShot(0, QApplication::instance(), [gone] {
+    QWidget* main = mainWindow();
+    QWidget* active = QApplication::activeWindow();
+    const bool noneActive = !active || active == gone || !active->isVisible();
+    if (main && main->isVisible() && noneActive && !QApplication::activeModalWidget()) main->activateWindow();
+  });
+}
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "platform/Geometry.h"
 
@@ -29,9 +30,21 @@ class ModalWindow : public QWidget {
   static QWidget* mainWindow();
   // Shows it in front as the active window.
   void open();
+  // What Return (or Enter) and Escape press while the window has the
+  // keyboard and the control with the focus does not take the key itself.
+  void setKeyAnswers(std::function<void()> onReturn, std::function<void()> onEscape);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // Gives the keyboard back to the main window, as a window manager does
+  // when the active window goes (without one nothing would have it), unless
+  // another modal window has opened meanwhile.
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  std::function<void()> m_onReturn;
+  std::function<void()> m_onEscape;
 };
 
 }  // namespace platform

@@ -31,6 +31,12 @@ AlertWindow::AlertWindow(const AlertRequest& request, std::function<void(int)> a
   addButton(row, request.defaultButton.isEmpty() ? QStringLiteral("OK") : request.defaultButton, kAlertDefault, true);
   column->addLayout(row);
   setMinimumWidth(360);
+  // Return answers as the default button; Escape as the cancel (alternate)
+  // button, or as the only button when there is no other.
+  std::function<void()> onEscape;
+  if (!request.alternateButton.isEmpty()) onEscape = [this] { finish(kAlertAlternate); };
+  else if (request.otherButton.isEmpty()) onEscape = [this] { finish(kAlertDefault); };
+  setKeyAnswers([this] { finish(kAlertDefault); }, std::move(onEscape));
 }
 
 void AlertWindow::addButton(QHBoxLayout* row, const QString& title, int answer, bool isDefault) {

@@ -9,6 +9,7 @@
 #include "platform/ImageView.h"
 #include "platform/Layer.h"
 #include "platform/ModalWindow.h"
+#include "platform/Screen.h"
 #include "platform/Spinner.h"
 #include "platform/ViewFrame.h"
 #include "platform/ViewTag.h"
@@ -29,6 +30,11 @@ constexpr double kSpinnerSide = 60;
 constexpr double kOverlayRadius = 6;
 constexpr double kOverlayOpacity = 0.7;
 const Rect kAlertWindowFrame{100, 100, 300, 100};
+// The message stands above the close key, inset from the window's sides.
+constexpr double kAlertTextBottom = 40;
+constexpr double kAlertTextTop = 10;
+constexpr double kAlertTextInset = 10;
+constexpr double kAlertLeastTextHeight = 50;
 
 // The colour of table headers and time rulers.
 void paintAsHeaderBar(NSColorView* bar) { bar->setBackgroundColor(0.32f, 0.27f, 0.25f); }
@@ -262,18 +268,45 @@ void BaseView_UI::setUpAlertWindow() {
   close->setTextColor(Qt::black);
   close->setFont(platform::Fonts::systemFont(1.2));
   connect(close, &QAbstractButton::clicked, this, &BaseView_UI::CloseAlertWindow);
-  m_strText = AddLableToView({0, 40, 300, 50}, QString(), 0, m_pAlertView);
+  m_pAlertClose = close;
+  m_strText = AddLableToView({0, kAlertTextBottom, 300, kAlertLeastTextHeight}, QString(), 0, m_pAlertView);
   m_strText->setTextColor(Qt::black);
   m_strText->setFont(platform::Fonts::boldSystemFont());
   m_strText->setAlignment(2);
+  m_strText->setWordWrap(true);
+  // Its only key answers Return and Escape too.
+  m_pPOPWindow->setKeyAnswers([this] { CloseAlertWindow(); }, [this] { CloseAlertWindow(); });
   m_bAlertWindowClose = 1;
+}
+
+// The window at its usual size when the message fits; otherwise the message
+// wraps and the window grows in height for its lines, and in width (up to the
+// screen's) for a word longer than a line.
+void BaseView_UI::fitAlertWindow(const QString& text) {
+  const QFontMetrics metrics(m_strText->font());
+  const QMargins margins = m_strText->contentsMargins();
+  const double inset = 2 * kAlertTextInset + margins.left() + margins.right();
+  auto textSize = [&](double windowWidth) {
+    return metrics.boundingRect(QRect(0, 0, int(windowWidth - inset), 1 << 20), Qt::TextWordWrap | Qt::AlignHCenter, text)
+        .size();
+  };
+  double width = kAlertWindowFrame.width;
+  const int widest = textSize(width).width();
+  if (widest > width - inset) width = std::min<double>(platform::Screen::size().width(), widest + inset);
+  const double textHeight = std::max<double>(kAlertLeastTextHeight, textSize(width).height());
+  const double height = std::max(kAlertWindowFrame.height, kAlertTextBottom + textHeight + kAlertTextTop);
+  m_pPOPWindow->setFixedSize(int(width), int(height));
+  m_pAlertView->setGeometry(0, 0, int(width), int(height));
+  ViewFrame::setFrame(m_strText, {kAlertTextInset, kAlertTextBottom, width - 2 * kAlertTextInset, textHeight});
+  if (m_pAlertClose) ViewFrame::setFrame(m_pAlertClose, {(width - 100) / 2, 10, 100, 30});
 }
 
 void BaseView_UI::showAlertWindow(const QString& text) {
   if (!m_pPOPWindow) setUpAlertWindow();
   if (m_bAlertWindowClose != 1 || !m_strText) return;
   m_strText->setStringValue(text);
-  // At the given size, over the main window (or this view's own window): a
+  fitAlertWindow(text);
+  // At its size, over the main window (or this view's own window): a
   // fixed screen place can lie outside the window, and since the alert is
   // modal the window would then ignore every click with nothing to answer.
   m_pPOPWindow->centreOnMainWindow(this);

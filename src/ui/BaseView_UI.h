@@ -118,6 +118,7 @@ class BaseView_UI : public QWidget {
 
  private:
   void setUpAlertWindow();
+  void fitAlertWindow(const QString& text);
   void CreateProgressControl();
   static void addTimeRuler(const platform::Rect& frame, float leftWidth, bool withLeadingLine, QWidget* view);
 
@@ -128,5 +129,6 @@ class BaseView_UI : public QWidget {
   std::unique_ptr<platform::ModalWindow> m_pPOPWindow;
   QPointer<QWidget> m_pAlertView;
   QPointer<BaseNSLable> m_strText;
+  QPointer<QWidget> m_pAlertClose;
   int8_t m_bAlertWindowClose = 0;
 };

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QThread>
 #include <algorithm>
+#include <utility>
 
 #include "platform/Cursor.h"
 #include "platform/ScrollView.h"
@@ -160,6 +161,7 @@ int32_t NSMyOutLineView::rowAtPoint(const Point& windowPoint) {
 
 void NSMyOutLineView::mousePressEvent(QMouseEvent* event) {
   event->accept();
+  m_bSecondPress = false;
   m_bMouseOptioning = true;
   m_bMouseDragged = false;
   if (m_delegate) m_delegate->myOutlineView_Delegate_Item_Drag_Begin(platform::ViewPoint::windowPoint(this, event->position()));
@@ -183,7 +185,20 @@ void NSMyOutLineView::mouseReleaseEvent(QMouseEvent* event) {
     reloadData();
     return;
   }
+  if (std::exchange(m_bSecondPress, false)) {
+    m_bMouseOptioning = false;
+    platform::Cursor::set(platform::Cursor::Shape::Arrow);
+    return;
+  }
   clickAt(windowPoint);
+}
+
+// The window system reports the second press of a double click as a double
+// click instead of a press: it begins a press as any other, but its release
+// is not a click.
+void NSMyOutLineView::mouseDoubleClickEvent(QMouseEvent* event) {
+  mousePressEvent(event);
+  m_bSecondPress = true;
 }
 
 void NSMyOutLineView::recordExpansion(const OutLineViewItem& row) {

@@ -13,9 +13,11 @@
 // children, stacked from the top, one row view from the delegate per row.
 // A click on a group expands or collapses it and selects it; a click on a
 // child reports a selection change; press, move and release of a drag are
-// reported in window points. Expansion follows a group by its title, so it
-// survives groups before it going away. Main thread only: a query made while
-// the list rebuilds answers -1 or nothing and logs.
+// reported in window points. The second press of a double click is no new
+// click: its release changes nothing (a drag from it is still a drag).
+// Expansion follows a group by its title, so it survives groups before it
+// going away. Main thread only: a query made while the list rebuilds answers
+// -1 or nothing and logs.
 class NSMyOutLineView : public NSColorView {
   Q_OBJECT
  public:
@@ -46,6 +48,7 @@ class NSMyOutLineView : public NSColorView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   bool queryAllowed(const char* what) const;
@@ -69,5 +72,7 @@ class NSMyOutLineView : public NSColorView {
   bool m_bRebuilding = false;
   float m_InitHeight = 0;
   bool m_bMouseOptioning = false;
+  // The press under way is the second of a double click.
+  bool m_bSecondPress = false;
   int32_t m_childBase = 100;
 };

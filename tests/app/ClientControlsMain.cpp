@@ -13,7 +13,12 @@
 // - the serial table's and the preset list's row numbers sit level with
 //   their controls, the serial table's choose-all row lines up with the
 //   channel rows, and the preset list's lines span their rows before and
-//   after the preset dialog.
+//   after the preset dialog;
+// - the login and create-account forms answer the keyboard (the focus in
+//   the first empty field, Tab to the next field, Return for the form's key,
+//   the password masked), alerts answer Return and Escape, and a double
+//   click on a channel row of the device tree opens the channel without
+//   telling that it is open.
 // Every failure is printed; the program fails when any check does. A check
 // that cannot run (its control or the room for its click is not there)
 // fails under CI=true and is reported as not checked elsewhere. It writes
@@ -37,7 +42,9 @@
 #include "live/LivePtzPanel.h"
 #include "live/LiveView.h"
 #include "live/VideoViewManager.h"
+#include "platform/AlertService.h"
 #include "platform/ImageView.h"
+#include "platform/WidgetAlertPresenter.h"
 #include "platform/Popover.h"
 #include "playback/InformationView.h"
 #include "tile/PictureView.h"
@@ -54,12 +61,14 @@
 #include "ui/GlobalFunctions.h"
 #include "ui/MMScroller.h"
 #include "ui/NSActionColorView.h"
+#include "ui/NSMyOutLineView.h"
 #include "ui/NewTableView.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -696,6 +705,160 @@ void checkDeviceTree(Client& c) {
 
 // ---- end of those checks
 
+// ---- the keyboard on the login forms and alerts, the device tree's double click
+
+QWidget* focused() { return QApplication::focusWidget(); }
+
+// The alert of the alert service that is open, or null.
+platform::AlertWindow* openAlert() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* alert = qobject_cast<platform::AlertWindow*>(w); alert && alert->isVisible()) return alert;
+  return nullptr;
+}
+
+// Types a text into the field with the focus, replacing what it held.
+void typeOver(const QString& text) {
+  xdo({"key", "ctrl+a", "BackSpace"});
+  xdo({"type", "--delay", "40", text});
+}
+
+// An alert of the service is up: the key closes it (its window is unmapped on
+// the server), the keyboard is back in the main window, and the answer is the
+// one expected of the key.
+void answerAlertWithKey(Client& c, const char* key, const QString& what) {
+  platform::AlertWindow* alert = nullptr;
+  if (!spinUntil([&] { return (alert = openAlert()) != nullptr; })) {
+    fail(what + ": no alert came up");
+    return;
+  }
+  spinFor(300);
+  const WId id = alert->winId();
+  xdo({"key", key});
+  spinFor(300);
+  check(!mappedOnServer(id), QString("%1: %2 closed the alert").arg(what, key));
+  check(!platform::AlertService::isOpen() || openAlert() != alert, what + ": the alert service knows it is answered");
+  check(spinUntil([&] { return QGuiApplication::focusWindow() == c.window->windowHandle(); }),
+        what + ": the main window has the keyboard again");
+}
+
+// Logging in with the keys: the user name field has the focus (after an
+// alert, the password field has it again and Backtab goes to the user name),
+// Tab goes to the password, which stays masked, and Return logs in.
+bool logInWithKeys(Client& c, const QString& user, const QString& password, const QString& what,
+                   bool afterAlert = false) {
+  LoginView* login = c.main->loginView();
+  if (!login || !login->userNameField()) return fail(what + ": no login form");
+  if (afterAlert) {
+    check(spinUntil([&] { return focused() == login->passwordField(); }), what + ": the password field has the focus again");
+    xdo({"key", "shift+Tab"});
+  }
+  check(spinUntil([&] { return focused() == login->userNameField(); }), what + ": the user name field has the focus");
+  typeOver(user);
+  xdo({"key", "Tab"});
+  check(focused() == login->passwordField(), what + ": Tab went to the password field");
+  typeOver(password);
+  check(login->userNameField()->text() == user,
+        QString("%1: the user name field holds \"%2\" (\"%3\")").arg(what, user, login->userNameField()->text()));
+  check(login->passwordField()->text() == password && login->passwordField()->displayText() != password,
+        what + ": the password field holds the password, masked");
+  shoot("controls-" + QString(what).replace(QChar(' '), QChar('-')) + ".png");
+  xdo({"key", "Return"});
+  spinUntil([&] { return c.main->liveView() != nullptr || platform::AlertService::isOpen(); }, 5000);
+  return c.main->liveView() != nullptr;
+}
+
+// The device tree's rows on the screen.
+QRect treeRow(Client& c, int row) {
+  NSMyOutLineView* tree = c.main->serverList()->m_pServerListTable();
+  return row < tree->rows().size() && tree->rows()[row].m_pItem ? onScreen(tree->rows()[row].m_pItem) : QRect();
+}
+
+// A double click on a channel row opens the channel and tells nothing; a
+// later click on it tells that it is open, and Return and Escape close that alert.
+void checkTreeDoubleClick(Client& c) {
+  ServerListView* panel = c.main->serverList();
+  NSMyOutLineView* tree = panel ? panel->m_pServerListTable() : nullptr;
+  if (!tree || tree->rows().isEmpty() || !panel->isVisible()) {
+    fail("device tree: not on the screen");
+    return;
+  }
+  if (tree->rows().size() < 2) clickAt(treeRow(c, 0).center());  // opens the device
+  if (!spinUntil([&] { return tree->rows().size() >= 4; })) {
+    fail("device tree: the device shows no channel rows");
+    return;
+  }
+  const QString uuid = c.item->m_strDeviceUUID();
+  const int row = 3;  // the third channel
+  if (c.main->hub().IsDevicePlaying(uuid, row - 1)) {
+    cannotCheck("device tree: a double click on a closed channel (the third channel is open already)");
+    return;
+  }
+  const QRect r = treeRow(c, row);
+  xdo({"mousemove", QString::number(r.center().x()), QString::number(r.center().y()), "click", "--repeat", "2",
+       "--delay", "80", "1"});
+  spinFor(500);
+  shoot("controls-tree-double-click.png");
+  check(c.main->hub().IsDevicePlaying(uuid, row - 1), "device tree: the double click opened the channel");
+  check(!panel->isAlertWindowOpen(), "device tree: the double click told nothing (\"" +
+                                         (panel->alertLabel() ? panel->alertLabel()->text() : QString()) + "\")");
+  if (panel->isAlertWindowOpen()) panel->CloseAlertWindow();
+  for (const char* key : {"Return", "Escape"}) {
+    spinFor(600);
+    clickAt(r.center());
+    const bool told = panel->isAlertWindowOpen();
+    check(told, QString("device tree: a later click on the open channel tells it (before %1)").arg(key));
+    if (!told) continue;
+    const WId id = panel->alertWindow()->winId();
+    spinFor(300);
+    shoot(QString("controls-tree-alert-%1.png").arg(key));
+    xdo({"key", key});
+    check(!mappedOnServer(id) && !panel->isAlertWindowOpen(), QString("device tree: %1 closed the alert").arg(key));
+  }
+}
+
+// After a log-off, with the keys only: two wrong passwords, each alert
+// closed with Return; the reset offer declined with Escape, then taken with
+// Return; the create form filled in with Tab and sent with Return; the login
+// with Return.
+void checkFormsWithKeys(Client& c) {
+  clickOn(c.main->operationButton());
+  clickOn(c.main->menuButton(CMSMainView::kLogoff));
+  if (!spinUntil([&] { return c.main->loginView() && c.main->loginView()->isVisible(); })) {
+    fail("log-off: no login form");
+    return;
+  }
+  spinFor(500);
+  for (int attempt = 1; attempt <= LoginView::kResetOfferAttempts + 1; ++attempt) {
+    const QString what = QString("wrong login %1").arg(attempt);
+    if (logInWithKeys(c, "operator", "wrong", what, attempt > 1)) {
+      fail(what + ": a wrong password logged in");
+      return;
+    }
+    const bool offer = attempt >= LoginView::kResetOfferAttempts;
+    answerAlertWithKey(c, offer && attempt == LoginView::kResetOfferAttempts ? "Escape" : "Return", what);
+  }
+  LoginView* login = c.main->loginView();
+  if (!login || !spinUntil([&] { return login->createPanel() != nullptr; })) {
+    fail("reset: the create form did not come up");
+    return;
+  }
+  check(spinUntil([&] { return focused() == login->registerUserNameField(); }), "create form: the user name field has the focus");
+  xdo({"type", "--delay", "40", "keys"});
+  for (BaseNSText* field : {login->registerPasswordField(), login->registerPasswordCheckField()}) {
+    xdo({"key", "Tab"});
+    check(focused() == field, "create form: Tab went to the next field");
+    xdo({"type", "--delay", "40", "typed"});
+    check(field->text() == "typed" && field->displayText() != "typed", "create form: the password is masked");
+  }
+  check(login->registerUserNameField()->text() == "keys", "create form: the user name holds what was typed");
+  shoot("controls-create-form.png");
+  xdo({"key", "Return"});
+  check(spinUntil([&] { return login->loginPanel() != nullptr; }), "create form: Return created the account");
+  check(spinUntil([&] { return focused() == login->userNameField(); }), "login form after creation: the focus is in it");
+  xdo({"key", "Return"});
+  check(spinUntil([&] { return c.main->liveView() != nullptr; }, 5000), "login form after creation: Return logged in");
+}
+
 bool run() {
   AppDelegate delegate(std::make_shared<LiveMainViewParts>());
   delegate.applicationDidFinishLaunching();
@@ -705,11 +868,21 @@ bool run() {
   if (!c.main || !c.window || !spinUntil([&] { return c.window->isVisible() && c.main->loginView(); }))
     return fail("the window did not come up");
   spinFor(500);
-  clickOn(c.main->loginView()->loginButton());
+  if (!logInWithKeys(c, "operator", "pw", "login")) {
+    fail("login: the keys did not log in");
+    // The rest of the checks go on after a login as the pointer makes it.
+    if (platform::AlertService::isOpen() && openAlert()) clickOn(openAlert()->findChild<QPushButton*>());
+    if (LoginView* login = c.main->loginView()) {
+      login->userNameField()->setText("operator");
+      login->passwordField()->setText("pw");
+      clickOn(login->loginButton());
+    }
+  }
   linktest::flushDeferredDeletes();
   c.item = c.main->serverList()->FindDeviceItem(kDevice);
   if (!c.item || !spinUntil([&] { return c.item->m_bConnected(); }, 10000)) return fail("the recorder did not log in");
   checkDeviceTree(c);
+  checkTreeDoubleClick(c);
   ConfigureView* frame = openConfiguration(c);
   if (!frame) return fail("no configuration page");
   checkTreeReach(frame);
@@ -720,6 +893,7 @@ bool run() {
   checkSchedulePage(frame);
   checkInformationPage(c);
   checkLivePage(c);
+  checkFormsWithKeys(c);
   return true;
 }
 

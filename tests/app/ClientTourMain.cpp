@@ -5,7 +5,9 @@
 // window system delivers them. On every screen it looks for what an operator
 // would see wrong (a control cut by an edge, a text wider than its room or
 // under a key, a scroll view that hides that it scrolls) and, on the date
-// picker, clicks every weekday and reads the headers' contrast. Each screen
+// picker, clicks every weekday and reads the headers' contrast. Alerts (a
+// wrong login, each refusal of the device editor) must show their whole
+// message inside their window. Each screen
 // is saved as tour-*.png into the working folder; every problem found is
 // printed and the program fails when there is any. Run by the test of the
 // same name.
@@ -29,9 +31,11 @@
 #include "devices/ServerListView.h"
 #include "live/LiveView.h"
 #include "live/VideoViewManager.h"
+#include "platform/AlertService.h"
 #include "platform/CredentialStore.h"
 #include "platform/ImageRegistry.h"
 #include "platform/ImageView.h"
+#include "platform/WidgetAlertPresenter.h"
 #include "platform/Paths.h"
 #include "playback/InformationView.h"
 #include "playback/PlaybackView.h"
@@ -49,6 +53,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QLabel>
+#include <QPushButton>
 #include <QWheelEvent>
 #include <functional>
 
@@ -451,6 +456,66 @@ class Tour {
   QWidget* m_window;
 };
 
+
+// ---- alerts: each shows its whole message inside its window
+
+platform::AlertWindow* openServiceAlert() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* alert = qobject_cast<platform::AlertWindow*>(w); alert && alert->isVisible()) return alert;
+  return nullptr;
+}
+
+// A wrong password: the alert that says so, then the login with the right one.
+bool loginAfterAWrongPassword(LoginView* login) {
+  const QString password = login->passwordField()->text();
+  login->passwordField()->setText("wrong");
+  click(login->loginButton());
+  platform::AlertWindow* alert = nullptr;
+  if (!spinUntil([&] { return (alert = openServiceAlert()) != nullptr; })) return fail("no alert after a wrong password");
+  checkScreen("login alert", alert);
+  if (!shoot("tour-alert-login.png")) return false;
+  QPushButton* ok = alert->findChild<QPushButton*>();
+  if (!ok) return fail("the alert has no key");
+  click(ok);
+  if (!spinUntil([] { return !platform::AlertService::isOpen(); })) return fail("the alert stayed");
+  login->passwordField()->setText(password);
+  click(login->loginButton());
+  return true;
+}
+
+// The device editor's refusals, each pressed with its Save key.
+bool editorAlerts(ServerListView* panel) {
+  const struct {
+    const char *name, *address, *port, *user, *key;
+  } cases[] = {{"A name of nineteen.", "10.0.0.9", "80", "admin", "ServerList_Invalid_Device_Title"},
+               {"Shop", "", "80", "admin", "ServerList_Invalid_Device_Address"},
+               {"Shop", "10.0.0.9", "0", "admin", "ServerList_Invalid_Device_Port"},
+               {"Shop", "10.0.0.9", "80", "a-user-name-of-thirty-two-chars.", "ServerList_Invalid_Device_UserName"},
+               {"Simulated recorder", "10.0.0.9", "80", "admin", "Server_Name_Exist"}};
+  click(panel->m_pAddBtn());
+  if (!spinUntil([&] { return panel->myPopover() && panel->myPopover()->isVisible(); })) return fail("no device editor");
+  BaseNSButton* save = nullptr;
+  for (BaseNSButton* b : panel->m_pEditView()->findChildren<BaseNSButton*>())
+    if (b->text() == GlobalFunctions::GetLocalString("ServerList_Edit_Save")) save = b;
+  if (!save) return fail("the device editor has no Save key");
+  for (const auto& c : cases) {
+    panel->m_pEditTitle()->setText(c.name);
+    panel->m_pEditAddress()->setText(c.address);
+    panel->m_pEditPort()->setText(c.port);
+    panel->m_pEditAccount()->setText(c.user);
+    click(save);
+    const QString screen = QString("device editor alert %1").arg(c.key);
+    if (!panel->isAlertWindowOpen()) return fail(screen + ": no alert");
+    if (panel->alertLabel()->text() != GlobalFunctions::GetLocalString(c.key))
+      g_problems << screen + ": it reads \"" + panel->alertLabel()->text() + "\"";
+    checkScreen(screen, panel->alertWindow());
+    if (c.key == cases[0].key && !shoot("tour-alert-device-name.png")) return false;
+    panel->CloseAlertWindow();
+  }
+  panel->myPopover()->closePopover();
+  return spinUntil([&] { return !panel->myPopover() || !panel->myPopover()->isVisible(); }) || fail("the editor stayed");
+}
+
 bool run() {
   AppDelegate delegate(std::make_shared<LiveMainViewParts>());
   delegate.applicationDidFinishLaunching();
@@ -458,7 +523,7 @@ bool run() {
   QWidget* window = delegate.window();
   if (!main || !window || !spinUntil([&] { return window->isVisible() && main->loginView(); }))
     return fail("the window did not come up");
-  click(main->loginView()->loginButton());
+  if (!loginAfterAWrongPassword(main->loginView())) return false;
   linktest::flushDeferredDeletes();
   auto* live = qobject_cast<LiveView*>(main->liveView());
   if (!live) return fail("the live page did not open");
@@ -466,6 +531,7 @@ bool run() {
   if (!item || !spinUntil([&] { return item->m_bConnected(); }, 10000)) return fail("the recorder did not log in");
   Tour tour(main, window);
   if (!tour.live(live, item)) return false;
+  if (!editorAlerts(main->serverList())) return false;
 
   if (!tour.openMenuPage(CMSMainView::kConfigure)) return fail("no configuration page");
   auto* frame = qobject_cast<ConfigureView*>(main->currentPage());

@@ -3,6 +3,8 @@
 // Account.plist and of the credential store after each step.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include "LinkTestSupport.h"
@@ -287,4 +289,99 @@ TEST_F(LoginViewTest, CheckBoxesShowTheirWholeTextBesideTheBox) {
         << text.toStdString() << ": the text's middle lies at " << (ink.top() + ink.bottom()) / 2.0
         << ", the box's at " << (square.top() + square.bottom()) / 2.0;
   }
+}
+
+namespace {
+
+// A window holding a field of its own beneath the login view, as the main
+// window holds its pages, with the keyboard in that window.
+struct KeyboardWindow {
+  QWidget window;
+  QLineEdit* beneath = new QLineEdit(&window);
+  std::unique_ptr<LoginView> view;
+
+  KeyboardWindow() {
+    window.resize(1000, 700);
+    view = std::make_unique<LoginView>(platform::Rect{0, 0, 1000, 700}, true);
+    view->setParent(&window);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+  }
+  static QWidget* focus() { return QApplication::focusWidget(); }
+  static void typeText(const QString& text) { QTest::keyClicks(focus(), text); }
+  static void press(Qt::Key key) { QTest::keyClick(focus(), key); }
+};
+
+}  // namespace
+
+TEST_F(LoginViewTest, TheLoginFormAnswersTheKeyboard) {
+  account(false, false);
+  KeyboardWindow w;
+  LoginView& v = *w.view;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+  ASSERT_EQ(w.focus(), v.userNameField()) << "the first empty field has the focus";
+  w.typeText("admin");
+  w.press(Qt::Key_Tab);
+  ASSERT_EQ(w.focus(), v.passwordField());
+  w.typeText("pw");
+  EXPECT_EQ(v.userNameField()->text(), "admin");
+  EXPECT_EQ(v.passwordField()->text(), "pw");
+  EXPECT_EQ(v.passwordField()->echoMode(), QLineEdit::Password);
+  EXPECT_NE(v.passwordField()->displayText(), "pw");
+  w.press(Qt::Key_Tab);
+  EXPECT_EQ(w.focus(), v.userNameField()) << "Tab goes round the form's fields";
+  w.press(Qt::Key_Backtab);
+  EXPECT_EQ(w.focus(), v.passwordField());
+  EXPECT_TRUE(w.beneath->text().isEmpty());
+  EXPECT_TRUE(posted.isEmpty());
+  w.press(Qt::Key_Return);
+  EXPECT_EQ(posted, QStringList{kShowLive}) << "Return presses the login key";
+  EXPECT_TRUE(alerts->shown().isEmpty());
+}
+
+TEST_F(LoginViewTest, TheFirstEmptyFieldHasTheFocus) {
+  const struct {
+    bool remember;
+    bool keepPassword;
+    int focused;  // 0 user name, 1 password
+  } cases[] = {{false, false, 0}, {true, true, 0}, {true, false, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.remember * 10 + c.keepPassword);
+    account(c.remember, false);
+    if (!c.keepPassword) platform::CredentialStore::remove(AccountRecord::credentialKey());
+    KeyboardWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    EXPECT_EQ(w.focus(), c.focused == 0 ? w.view->userNameField() : w.view->passwordField());
+  }
+}
+
+TEST_F(LoginViewTest, TheCreateFormAnswersTheKeyboardAndThenTheLoginForm) {
+  KeyboardWindow w;
+  LoginView& v = *w.view;
+  ASSERT_TRUE(v.createPanel());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+  ASSERT_EQ(w.focus(), v.registerUserNameField());
+  w.typeText("Admin");
+  w.press(Qt::Key_Tab);
+  ASSERT_EQ(w.focus(), v.registerPasswordField());
+  w.typeText("secret");
+  w.press(Qt::Key_Tab);
+  ASSERT_EQ(w.focus(), v.registerPasswordCheckField());
+  w.typeText("secret");
+  for (BaseNSText* field : {v.registerPasswordField(), v.registerPasswordCheckField()}) {
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+    EXPECT_NE(field->displayText(), "secret");
+  }
+  EXPECT_EQ(v.registerUserNameField()->text(), "Admin");
+  w.press(Qt::Key_Tab);
+  EXPECT_EQ(w.focus(), v.registerUserNameField()) << "Tab goes round the form's fields";
+  w.press(Qt::Key_Return);
+  ASSERT_TRUE(v.loginPanel()) << "Return presses the create key";
+  EXPECT_TRUE(alerts->shown().isEmpty());
+  EXPECT_EQ(w.focus(), v.userNameField());
+  EXPECT_TRUE(posted.isEmpty());
+  w.press(Qt::Key_Return);
+  EXPECT_EQ(posted, QStringList{kShowLive});
+  EXPECT_TRUE(w.beneath->text().isEmpty());
 }

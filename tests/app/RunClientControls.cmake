@@ -7,7 +7,7 @@ cms_require_tool("${XDOTOOL}" xdotool)
 execute_process(
   COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" ${PROGRAM}
   RESULT_VARIABLE rc
-  TIMEOUT 100)
+  TIMEOUT 150)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "client-controls ended with ${rc}")
 endif()

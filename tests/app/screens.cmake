@@ -43,6 +43,6 @@ add_test(NAME client_controls
     -P ${CMAKE_CURRENT_LIST_DIR}/RunClientControls.cmake
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(client_controls PROPERTIES
-  TIMEOUT 110
+  TIMEOUT 160
   ENVIRONMENT "QT_QPA_PLATFORM=xcb"
   SKIP_REGULAR_EXPRESSION "xvfb-run is not installed;xdotool is not installed")

@@ -25,6 +25,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,24 @@ class PanelTest : public ::testing::Test {
     NSMyOutLineView* tree = panel->m_pServerListTable();
     const QPoint p = tree->mapFromGlobal(tree->rows()[r].m_pItem->mapToGlobal(QPoint(30, 19)));
     QTest::mouseClick(tree, Qt::LeftButton, {}, p);
+  }
+  // The panel wired to the hub and its live page, and the simulated recorder
+  // added through the editor; null unless it logged in.
+  DeviceItem* addThroughEditor(const sim::SimRov3Recorder& sim, DeviceHub& hub, HubLivePage& live) {
+    hub.setDevicePanel(panel);
+    panel->setDelegate(&hub);
+    hub.setLivePage(&live);
+    panel->m_pAddBtn()->click();
+    type("Sim", "127.0.0.1", QString::number(sim.httpPort()), "admin", "secret");
+    panel->SaveEditResponse();
+    DeviceItem* item = panel->m_pServerListArray().at(0);
+    return item && spinUntil([&] { return item->m_bConnected(); }) ? item : nullptr;
+  }
+  // Two presses as the window system delivers a double click.
+  void doubleClickRow(int r) {
+    NSMyOutLineView* tree = panel->m_pServerListTable();
+    QWindow* window = tree->window()->windowHandle();
+    QTest::mouseDClick(window, Qt::LeftButton, {}, window->mapFromGlobal(tree->rows()[r].m_pItem->mapToGlobal(QPoint(30, 19))));
   }
   void type(const QString& name, const QString& address, const QString& port, const QString& user = "admin",
             const QString& password = "pw") {
@@ -200,15 +219,9 @@ TEST_F(PanelTest, ConnectedDeviceShowsItsChannelsAndAClickPlaysOne) {
   ASSERT_TRUE(sim.start());
   makePanel();
   DeviceHub hub(panel->m_pServerListArray());
-  hub.setDevicePanel(panel);
-  panel->setDelegate(&hub);
   hubtest::FakeLivePage live;
-  hub.setLivePage(&live);
-  panel->m_pAddBtn()->click();
-  type("Sim", "127.0.0.1", QString::number(sim.httpPort()), "admin", "secret");
-  panel->SaveEditResponse();
-  DeviceItem* item = panel->m_pServerListArray().at(0);
-  ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
+  DeviceItem* item = addThroughEditor(sim, hub, live);
+  ASSERT_TRUE(item);
   clickRow(0);  // expands the device
   EXPECT_EQ(titles(), (QStringList{"Sim", "Channel 1", "Channel 2", "Channel 3", "Channel 4"}));
   EXPECT_EQ(panel->m_pChannelInfoArray().size(), 4u);
@@ -248,6 +261,42 @@ TEST_F(PanelTest, ConnectedDeviceShowsItsChannelsAndAClickPlaysOne) {
   linktest::flushDeferredDeletes();
 }
 
+namespace {
+
+// A live page that shows each channel it is asked to play.
+struct ShowingLivePage : hubtest::FakeLivePage {
+  void PlayChannel(const QString& uuid, int ch, const QString& mac, int type, const QString& name) override {
+    FakeLivePage::PlayChannel(uuid, ch, mac, type, name);
+    playing.insert(QString("%1/%2").arg(uuid).arg(ch));
+  }
+};
+
+}  // namespace
+
+TEST_F(PanelTest, ADoubleClickOnAChannelRowOpensItWithoutTellingItIsOpen) {
+  sim::SimRov3Recorder sim;
+  ASSERT_TRUE(sim.start());
+  makePanel();
+  DeviceHub hub(panel->m_pServerListArray());
+  ShowingLivePage live;
+  DeviceItem* item = addThroughEditor(sim, hub, live);
+  ASSERT_TRUE(item);
+  clickRow(0);  // expands the device
+  ASSERT_EQ(titles().size(), 5);
+  live.calls.clear();
+  doubleClickRow(2);
+  EXPECT_EQ(live.calls.filter("play ").size(), 1);
+  EXPECT_TRUE(live.playing.contains(item->m_strDeviceUUID() + "/1"));
+  EXPECT_FALSE(panel->isAlertWindowOpen()) << alertText().toStdString();
+  // A later click on the open channel is a click: it is told.
+  clickRow(2);
+  EXPECT_EQ(alertText(), GlobalFunctions::GetLocalString("Play_channel_opened"));
+  EXPECT_EQ(live.calls.filter("play ").size(), 1);
+  panel->CloseAlertWindow();
+  hub.DestroyAllConnect();
+  linktest::flushDeferredDeletes();
+}
+
 TEST_F(PanelTest, OffLineDevicesHaveNoChannelRows) {
   ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(), PlistValue::array({entry("Shop", "10.0.0.1", "11")})));
   makePanel();
@@ -283,15 +332,9 @@ TEST_F(PanelTest, DraggingAChannelRowDropsItAtThePointInTheMainView) {
   platform::ViewFrame::addSubview(mainView, panel);
   events.panel = panel;
   DeviceHub hub(panel->m_pServerListArray());
-  hub.setDevicePanel(panel);
-  panel->setDelegate(&hub);
   hubtest::FakeLivePage live;
-  hub.setLivePage(&live);
-  panel->m_pAddBtn()->click();
-  type("Sim", "127.0.0.1", QString::number(sim.httpPort()), "admin", "secret");
-  panel->SaveEditResponse();
-  DeviceItem* item = panel->m_pServerListArray().at(0);
-  ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
+  DeviceItem* item = addThroughEditor(sim, hub, live);
+  ASSERT_TRUE(item);
   clickRow(0);
   ASSERT_EQ(titles().size(), 5);
 

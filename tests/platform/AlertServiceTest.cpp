@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "platform/ModalWindow.h"
@@ -223,4 +227,103 @@ TEST(AlertWindow, OpenedFromASocketHandlerDoesNotReenterIt) {
   ASSERT_TRUE(pressButton(windows.front(), "OK"));
   EXPECT_EQ(answers, (QList<int>{1, 1}));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+
+// Where the operator's keys go: the control with the focus, else the active window.
+QWidget* keyTarget() { return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow(); }
+
+// Whether a label shows all of its text inside its window.
+bool showsWholeText(const QLabel* label) {
+  const QRect room = label->contentsRect();
+  const QFontMetrics metrics(label->font());
+  const QSize text = label->wordWrap()
+                         ? metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap, label->text()).size()
+                         : QSize(metrics.horizontalAdvance(label->text()), metrics.height());
+  const QRect inWindow(label->mapTo(label->window(), room.topLeft()), room.size());
+  return text.width() <= room.width() && text.height() <= room.height() && label->window()->rect().contains(inWindow);
+}
+
+}  // namespace
+
+TEST(AlertWindow, ReturnAnswersTheDefaultButtonAndEscapeTheCancelOrOnlyOne) {
+  AlertService::setPresenter(nullptr);
+  constexpr int kStaysOpen = 99;
+  const struct {
+    const char *alternate, *other;
+    Qt::Key key;
+    int answer;
+  } cases[] = {{"Cancel", "Discard", Qt::Key_Return, 1}, {"Cancel", "Discard", Qt::Key_Enter, 1},
+               {"Cancel", "Discard", Qt::Key_Escape, 0}, {"Cancel", "", Qt::Key_Escape, 0},
+               {"", "", Qt::Key_Return, 1},              {"", "", Qt::Key_Escape, 1},
+               {"", "Discard", Qt::Key_Escape, kStaysOpen}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString("%1/%2 key %3").arg(c.alternate, c.other).arg(c.key).toStdString());
+    AlertRequest r = request("Save changes?");
+    r.defaultButton = "Save";
+    r.alternateButton = c.alternate;
+    r.otherButton = c.other;
+    int answer = kStaysOpen;
+    AlertService::show(r, AlertReply::unguarded([&answer](int a) { answer = a; }));
+    const auto windows = openAlertWindows();
+    ASSERT_EQ(windows.size(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(windows.front()));
+    QTest::keyClick(keyTarget(), c.key);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(AlertService::isOpen(), c.answer == kStaysOpen);
+    if (AlertService::isOpen()) {
+      ASSERT_TRUE(pressButton(windows.front(), "Save"));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+TEST(AlertWindow, ShowsItsWholeMessage) {
+  AlertService::setPresenter(nullptr);
+  const QString path = "/home/operator/.local/share/client/preferences/" + QString(60, 'x') + "/Account.plist";
+  for (const QString& message :
+       {QString("This channel is already open."),
+        QString("The settings could not be saved. The disk may be full or the folder may not be writable; the "
+                "values stay in use until the client quits, and nothing else is lost."),
+        "The file could not be written: " + path}) {
+    SCOPED_TRACE(message.toStdString());
+    AlertService::show(request(message), AlertReply::unguarded([](int) {}));
+    const auto windows = openAlertWindows();
+    ASSERT_EQ(windows.size(), 1);
+    QLabel* shown = nullptr;
+    for (QLabel* label : windows.front()->findChildren<QLabel*>())
+      if (label->text() == message) shown = label;
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(showsWholeText(shown)) << shown->width() << "x" << shown->height();
+    EXPECT_LE(windows.front()->frameGeometry().width(), shown->screen()->geometry().width());
+    ASSERT_TRUE(pressButton(windows.front(), "OK"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// Without a window manager nothing would take the keyboard when the alert
+// goes: the main window has it again, and with it the field it had.
+TEST(AlertWindow, AnsweredTheKeyboardGoesBackToTheMainWindow) {
+  AlertService::setPresenter(nullptr);
+  QWidget main;
+  auto* field = new QLineEdit(&main);
+  main.resize(640, 480);
+  main.show();
+  platform::ModalWindow::setMainWindow(&main);
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  field->setFocus();
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    SCOPED_TRACE(key);
+    AlertService::show(request("This channel is already open."), AlertReply::unguarded([](int) {}));
+    const auto windows = openAlertWindows();
+    ASSERT_EQ(windows.size(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(windows.front()));
+    QTest::keyClick(keyTarget(), key);
+    EXPECT_TRUE(spinUntil([&] { return QApplication::activeWindow() == &main; }));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  platform::ModalWindow::setMainWindow(nullptr);
 }

@@ -3,9 +3,13 @@
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include "platform/Fonts.h"
 #include "platform/ImageView.h"
 #include "platform/Layer.h"
+#include "platform/Screen.h"
 #include "platform/Spinner.h"
 #include "TestEnvironment.h"
 #include "ViewQueries.h"
@@ -171,6 +175,64 @@ TEST(BaseView, AlertWindowOpensCentredOnTheMainWindow) {
     }
   }
   GlobalFunctions::SetParentPoint(nullptr);
+}
+
+// Return and Escape press the window's only key, as its click does.
+TEST(BaseView, AlertWindowClosesOnReturnAndOnEscape) {
+  BaseView_UI view({0, 0, 100, 100});
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    SCOPED_TRACE(key);
+    view.showAlertWindow("This channel is already open.");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.alertWindow()));
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : view.alertWindow();
+    QTest::keyClick(target, key);
+    EXPECT_FALSE(view.isAlertWindowOpen());
+    EXPECT_FALSE(view.alertWindow()->isVisible());
+  }
+}
+
+// A message that does not fit the window's line wraps, and the window grows
+// for its lines (and for a word longer than a line, up to the screen's width);
+// one that fits keeps the usual size.
+TEST(BaseView, AlertWindowShowsItsWholeMessage) {
+  platform::Screen::setSizeForTests(QSize(1024, 768));
+  BaseView_UI view({0, 0, 100, 100});
+  const struct {
+    QString text;
+    bool usualSize;
+  } cases[] = {{"Done.", true},
+               {GlobalFunctions::GetLocalString("ServerList_Invalid_Device_Title"), false},
+               {QString("The device list could not be written, so the change is kept only until the client quits; "
+                        "free some space and save the device again."),
+                false},
+               {"/home/operator/" + QString(100, 'x') + "/DeviceList.plist", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    view.showAlertWindow(c.text);
+    platform::ModalWindow* window = view.alertWindow();
+    BaseNSLable* label = view.alertLabel();
+    ASSERT_TRUE(window && label);
+    EXPECT_EQ(label->text(), c.text);
+    const QRect room = label->contentsRect();
+    const QSize text = QFontMetrics(label->font())
+                           .boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap | Qt::AlignHCenter, c.text)
+                           .size();
+    const bool wrapsWhole = label->wordWrap() && text.height() <= room.height();
+    EXPECT_TRUE(wrapsWhole || QFontMetrics(label->font()).horizontalAdvance(c.text) <= room.width())
+        << text.width() << "x" << text.height() << " in " << room.width() << "x" << room.height();
+    EXPECT_TRUE(window->rect().contains(QRect(label->mapTo(window, room.topLeft()), room.size())));
+    EXPECT_LE(window->width(), 1024);
+    if (c.usualSize) {
+      EXPECT_EQ(window->size(), QSize(300, 100));
+    }
+    auto* close = childrenOf<BaseNSButton>(label->parentWidget()).value(0);
+    ASSERT_TRUE(close);
+    EXPECT_FALSE(QRect(label->mapTo(window, QPoint()), label->size()).intersects(QRect(close->mapTo(window, QPoint()), close->size())))
+        << "the message stays clear of the close key";
+    EXPECT_LE(std::abs(close->geometry().center().x() - window->width() / 2), 1);
+    view.CloseAlertWindow();
+  }
+  platform::Screen::setSizeForTests(std::nullopt);
 }
 
 TEST(BaseView, FactoriesSetLookAndTag) {

@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "ControlsFixture.h"
@@ -141,6 +142,26 @@ TEST(NSMyOutLineView, ChildClickReportsSelectionAndQueriesAnswer) {
   EXPECT_EQ(l.list->selectedRow(), 2);
   l.list->reloadData();  // a child selected: no row highlighted
   for (int r = 0; r < l.list->rows().size(); ++r) EXPECT_EQ(l.colour(r), kPlain) << r;
+}
+
+// The window system makes the second press of a double click a double
+// click: its release is no second click on the row, and a later click is one.
+TEST(NSMyOutLineView, TheSecondPressOfADoubleClickIsNoNewClick) {
+  List l({2, 3});
+  QWindow* window = l.list->window()->windowHandle();
+  ASSERT_TRUE(window);
+  auto at = [&](int r) { return window->mapFromGlobal(l.list->mapToGlobal(l.rowPos(r))); };
+  l.click(1);  // expand G1
+  l.devices.events.clear();
+  QTest::mouseDClick(window, Qt::LeftButton, {}, at(3));  // G1/1
+  EXPECT_EQ(l.devices.events.count("selection"), 1);
+  EXPECT_EQ(l.list->selectedRow(), 3);
+  QTest::mouseDClick(window, Qt::LeftButton, {}, at(0));  // G0 opens once and stays open
+  EXPECT_TRUE(l.list->isExtended("G0"));
+  EXPECT_EQ(l.titles(), (QStringList{"G0", "G0/0", "G0/1", "G1", "G1/0", "G1/1", "G1/2"}));
+  l.devices.events.clear();
+  QTest::mouseClick(window, Qt::LeftButton, {}, at(5));  // G1/1 again, later
+  EXPECT_EQ(l.devices.events.count("selection"), 1);
 }
 
 TEST(NSMyOutLineView, RowAtWindowPoint) {
