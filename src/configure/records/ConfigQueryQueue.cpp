@@ -33,15 +33,30 @@ ConfigQueryQueue::Attribution ConfigQueryQueue::attribution(const Query& query, 
           query.subPage, isLatest(query), blockStart};
 }
 
+bool ConfigQueryQueue::alike(const Query& a, const Query& b) {
+  return a.asker == b.asker && a.defaults == b.defaults && a.subPage == b.subPage && a.items == b.items;
+}
+
+size_t ConfigQueryQueue::latestAlike(size_t k) const {
+  const Query& found = m_queries[k];
+  if (found.next != 0 || isLatest(found)) return k;
+  for (size_t j = k + 1; j < m_queries.size(); ++j) {
+    const Query& later = m_queries[j];
+    if (!isLatest(later)) continue;
+    return later.next == 0 && alike(later, found) ? j : k;
+  }
+  return k;
+}
+
 void ConfigQueryQueue::startBlock(int itemId) {
   m_block.reset();
   for (size_t k = 0; k < m_queries.size(); ++k) {
-    const Query& query = m_queries[k];
-    if (query.items.indexOf(itemId, query.next) < 0) continue;
+    if (m_queries[k].items.indexOf(itemId, m_queries[k].next) < 0) continue;
+    const size_t answered = latestAlike(k);
     // Replies come in the order of their queries: the older ones were left
     // unanswered, or their rest was.
-    if (k > 0) qCInfo(lcConfigure) << k << "earlier queries left unanswered by the recorder";
-    m_queries.erase(m_queries.begin(), m_queries.begin() + static_cast<std::ptrdiff_t>(k));
+    if (answered > 0) qCInfo(lcConfigure) << answered << "earlier queries left unanswered by the recorder";
+    m_queries.erase(m_queries.begin(), m_queries.begin() + static_cast<std::ptrdiff_t>(answered));
     m_block = m_queries.front();
     return;
   }

@@ -75,6 +75,13 @@ class ConfigQueryQueue {
   Attribution attribution(const Query& query, bool blockStart) const;
   // The oldest query that waits for the item: the ones before it are done.
   void startBlock(int itemId);
+  // Two queries that ask the same items alike cannot be told apart on the
+  // wire. When the query found has had no answer yet and a later one like it
+  // is the latest (with nothing but replaced queries between them), the
+  // block goes to the latest: a query the recorder never answered then does
+  // not take the answer of every one asked again after it.
+  size_t latestAlike(size_t k) const;
+  static bool alike(const Query& a, const Query& b);
 
   std::deque<Query> m_queries;
   // The query the open block answers (a copy: a query answered whole
