@@ -30,15 +30,16 @@
 namespace {
 constexpr long kPageChannels = 32;
 
-// A cruise item never yields more points than its bytes behind the heads hold.
+// A cruise item never yields more points than its bytes behind the heads
+// hold, and its reading replaces the channel's cruises.
 void readCruisesBounded(configure::PtzLists& lists, int channel, std::span<const uint8_t> payload, int count) {
-  const size_t before = lists.m_PtzCruiseArray().size();
   lists.readCruises(channel, payload, count);
-  const size_t heads = lists.m_PtzCruiseArray().size() - before;
+  size_t heads = 0;
   size_t points = 0;
-  for (size_t i = before; i < lists.m_PtzCruiseArray().size(); ++i) {
-    const auto& cruise = lists.m_PtzCruiseArray()[i];
+  for (const auto& cruise : lists.m_PtzCruiseArray()) {
+    if (cruise.m_iCruiseInChannel() != channel) continue;
     if (cruise.m_iPrsetsNumInCrusie() != static_cast<int>(cruise.m_PresetArray().size())) __builtin_trap();
+    ++heads;
     points += cruise.m_PresetArray().size();
   }
   if (heads * configure::PtzLists::kCruiseRecord > payload.size()) __builtin_trap();
