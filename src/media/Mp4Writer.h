@@ -75,6 +75,8 @@ private:
     bool KeepRoom(uint32_t sampleBytes);
     bool GiveBackRoom();
     Mp4SizeTableProperty* ParameterSets(const char* entries) const;
+    // The longest step that is a frame interval, in track units.
+    uint64_t LongestStep() const;
     void SetDurations();
     void AddCompositionOffsets();
     void AddEditList(const Mp4Track& track, uint64_t firstShown);
@@ -91,7 +93,6 @@ private:
     std::vector<int64_t> m_stamps;
     uint64_t m_lastTimestamp = 0;  // of the last sample written, as given
     uint64_t m_lastDuration = 0;
-    uint64_t LongestStep() const;
     uint64_t m_loneSampleDuration = 0;
     PictureOrder m_order;
     Mp4Movie m_movie;
