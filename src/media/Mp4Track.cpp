@@ -337,6 +337,27 @@ int32_t Mp4Track::FinishWrite(Mp4File* file, uint64_t loneSampleDuration)
     return chunkResult;
 }
 
+void Mp4Track::SetDurations(const std::vector<uint64_t>& durations)
+{
+    if (!m_sttsCounts || !m_sttsDeltas)
+        return;
+    m_sttsCounts->Truncate(0);
+    m_sttsDeltas->Truncate(0);
+    if (m_mediaDuration)
+        m_mediaDuration->SetValue(0);
+    if (m_trackDuration)
+        m_trackDuration->SetValue(0);
+    for (uint64_t duration : durations) {
+        RecordDuration(duration);
+        if (m_mediaDuration)
+            m_mediaDuration->SetValue(m_mediaDuration->GetValue() + duration);
+    }
+    m_trak->SetIntegerProperty("mdia.minf.stbl.stts.entryCount", m_sttsCounts->Size());
+    const uint32_t scale = GetTimeScale();
+    if (m_trackDuration && m_mediaDuration && scale != 0)
+        m_trackDuration->SetValue(uint64_t(int64_t(m_mediaDuration->GetValue()) * 1000 / int64_t(scale)));
+}
+
 // ---- reading ----
 
 uint32_t Mp4Track::SampleSize(uint32_t sampleId) const

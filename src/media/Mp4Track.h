@@ -47,6 +47,9 @@ public:
     // before it (a lone sample loneSampleDuration) and sets the table counts;
     // 0, -1 for missing tables, or the error of the last chunk.
     int32_t FinishWrite(Mp4File* file, uint64_t loneSampleDuration);
+    // Replaces the durations of the samples (one each, in track units) after
+    // FinishWrite: "stts", the media and the track duration.
+    void SetDurations(const std::vector<uint64_t>& durations);
     // Bytes of the chunk being collected, not yet in the file.
     uint64_t PendingChunkBytes() const { return m_chunk.size(); }
     // At least the size of this "trak" once finished, with up to moreSamples

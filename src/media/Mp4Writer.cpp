@@ -1,9 +1,11 @@
 #include "Mp4Writer.h"
 
 #include "BigEndian.h"
+#include "FrameSteps.h"
 #include "H264HeaderParser.h"
 #include "Mp4Error.h"
 #include "Mp4SizeTableProperty.h"
+#include "SampleTimes.h"
 
 #include <algorithm>
 #include <ctime>
@@ -45,10 +47,10 @@ int32_t Mp4Writer::Open(const char* path)
     m_sampleIsSync = true;
     m_syncSamplesWritten = 0;
     m_used = 0;
-    m_lastVideoTimestamp = 0;
     m_videoTrackIndex = -1;
     m_full = false;
-    m_decodeTime = 0;
+    m_stamps.clear();
+    m_lastTimestamp = 0;
     m_order.Reset();
     m_movie.root = std::make_shared<Mp4Atom>("root");
     m_movie.root->Generate();
@@ -85,8 +87,9 @@ uint32_t Mp4Writer::AddVideoTrack(int32_t timeScale, uint64_t sampleDuration, ui
     Mp4TrackPtr track = AddTrack("vide", uint32_t(timeScale));
     if (!track)
         return 0;
-    m_loneSampleDuration =
-        sampleDuration > 0 ? sampleDuration : kUnknownIntervalMs * uint64_t(std::max(timeScale, 0)) / 1000;
+    m_loneSampleDuration = std::max<uint64_t>(
+        sampleDuration > 0 ? sampleDuration : kUnknownIntervalMs * uint64_t(std::max(timeScale, 0)) / 1000, 1);
+    m_lastDuration = m_loneSampleDuration;
     const Mp4AtomPtr& trak = track->Trak();
     trak->SetFloatProperty("tkhd.width", width);
     trak->SetFloatProperty("tkhd.height", height);
@@ -224,6 +227,10 @@ uint64_t Mp4Writer::IndexBytesBound(uint32_t moreSamples) const
     for (const auto& track : m_movie.tracks)
         bytes += track->IndexBytesBound(moreSamples);
     bytes += m_order.CompositionBytesBound(moreSamples);
+    // Reordered pictures have their stamps sorted at Finish, which may give
+    // every sample a duration entry of its own.
+    if (m_order.Reorders())
+        bytes += 8 * (uint64_t(m_stamps.size()) + moreSamples);
     for (const char* entries : {"sequenceEntries", "pictureEntries"}) {
         if (const Mp4SizeTableProperty* sets = ParameterSets(entries)) {
             for (uint32_t i = 0; i < sets->EntryCount(); ++i) {
@@ -260,25 +267,35 @@ int32_t Mp4Writer::WritePendingSample(uint64_t timestamp, uint32_t timeScale)
         m_order.SampleDropped();
         return mp4err::kShortWrite;
     }
-    int64_t duration = m_lastVideoTimestamp == 0 ? 0 : int64_t(timestamp - m_lastVideoTimestamp);
-    m_lastVideoTimestamp = timestamp;
     if (timeScale == 0)
         timeScale = 1000;
     Mp4TrackPtr track = VideoTrack();
     const uint32_t trackScale = track->GetTimeScale();
-    if (trackScale != timeScale)
-        duration = duration * int64_t(trackScale) / int64_t(timeScale);
-    if (duration < 0)
-        duration = 0;  // a timestamp that went back
-    const int32_t result = track->WriteSample(m_movie.file.get(), m_sample.data(), m_used, uint64_t(duration), m_sampleIsSync);
+    // The step since the sample before, in track units (none before the first).
+    int64_t stamp = 0;
+    uint64_t duration = 0;
+    if (!m_stamps.empty()) {
+        int64_t step = int64_t(timestamp - m_lastTimestamp);
+        if (trackScale != timeScale)
+            step = step * int64_t(trackScale) / int64_t(timeScale);
+        stamp = int64_t(uint64_t(m_stamps.back()) + uint64_t(step));
+        duration = SampleTimes::Duration(step, m_lastDuration, LongestStep());
+    }
+    // The duration the sample before gets here is set again at Finish, from
+    // the timestamps of all samples.
+    const int32_t result = track->WriteSample(m_movie.file.get(), m_sample.data(), m_used, duration, m_sampleIsSync);
     if (result == mp4err::kOk && m_sampleIsSync)
         ++m_syncSamplesWritten;
     // The order follows the samples the track holds (a chunk written short
     // takes its samples out again).
     if (result == mp4err::kOk) {
-        m_decodeTime += uint64_t(duration);
+        if (!m_stamps.empty())
+            m_lastDuration = duration;
+        m_lastTimestamp = timestamp;
+        m_stamps.resize(track->GetSampleCount() - 1);
+        m_stamps.push_back(stamp);
         m_order.Truncate(track->GetSampleCount() - 1);
-        m_order.SampleWritten(m_decodeTime);
+        m_order.SampleWritten();
     } else {
         m_order.SampleDropped();
         m_order.Truncate(track->GetSampleCount());
@@ -295,12 +312,15 @@ int32_t Mp4Writer::Finish()
     if (!m_movie.file || !m_movie.root)
         return mp4err::kFailed;
     int32_t firstError = mp4err::kOk;
-    int64_t longest = 0;
     for (const auto& track : m_movie.tracks) {
         const uint64_t lone = track == VideoTrack() ? m_loneSampleDuration : 0;
         const int32_t result = track->FinishWrite(m_movie.file.get(), lone);
         if (firstError == mp4err::kOk && result != mp4err::kOk)
             firstError = result;
+    }
+    SetDurations();
+    int64_t longest = 0;
+    for (const auto& track : m_movie.tracks) {
         const uint32_t scale = track->GetTimeScale();
         if (scale > 0)
             longest = std::max(longest, int64_t(track->GetDuration()) * 1000 / int64_t(scale));
@@ -326,6 +346,35 @@ int32_t Mp4Writer::Finish()
     if (!GiveBackRoom() && firstError == mp4err::kOk)
         firstError = mp4err::kShortWrite;
     return firstError;
+}
+
+uint64_t Mp4Writer::LongestStep() const
+{
+    Mp4TrackPtr track = VideoTrack();
+    return track ? uint64_t(kLongestFrameStepMicros) * track->GetTimeScale() / 1'000'000 : 0;
+}
+
+uint32_t Mp4Writer::SampleCount() const
+{
+    Mp4TrackPtr track = VideoTrack();
+    return track ? track->GetSampleCount() : 0;
+}
+
+void Mp4Writer::SetDurations()
+{
+    Mp4TrackPtr track = VideoTrack();
+    if (!track)
+        return;
+    // Samples of a chunk written short were dropped.
+    m_stamps.resize(std::min<size_t>(m_stamps.size(), track->GetSampleCount()));
+    m_order.Truncate(uint32_t(m_stamps.size()));
+    const std::vector<uint64_t> durations =
+        SampleTimes::Durations(m_stamps, m_order.ReorderedGroups(), LongestStep(), m_loneSampleDuration);
+    track->SetDurations(durations);
+    std::vector<uint64_t> decodeTimes(durations.size());
+    for (size_t i = 1; i < durations.size(); ++i)
+        decodeTimes[i] = decodeTimes[i - 1] + durations[i - 1];
+    m_order.SetDecodeTimes(decodeTimes);
 }
 
 void Mp4Writer::AddCompositionOffsets()

@@ -14,8 +14,10 @@ class Mp4SizeTableProperty;
 // Turns a stream of Annex B H.264 NAL units into an MP4 recording of one
 // video track: parameter sets go to the decoder configuration, the other
 // units of one picture become one sample with 4-byte length prefixes, and
-// Finish writes the movie header after the last chunk. Every sample lasts
-// until the next one begins, the last one as long as the one before it.
+// Finish writes the movie header after the last chunk. The samples'
+// durations are set at Finish from the timestamps they were written with
+// (SampleTimes): decode times rise strictly whatever the device clock did,
+// and the last sample lasts as long as the one before it.
 // Where the pictures are shown in another order than they are decoded (B
 // pictures), the track gets composition offsets ("ctts") from their picture
 // order counts, and an edit list that begins the presentation with the
@@ -55,6 +57,8 @@ public:
     bool IsOpen() const { return m_movie.file != nullptr; }
     // A sample found no room on the disk.
     bool IsFull() const { return m_full; }
+    // Samples of the video track so far.
+    uint32_t SampleCount() const;
     // At least the size of "moov" once finished, with up to moreSamples
     // further samples.
     uint64_t IndexBytesBound(uint32_t moreSamples) const;
@@ -71,6 +75,9 @@ private:
     bool KeepRoom(uint32_t sampleBytes);
     bool GiveBackRoom();
     Mp4SizeTableProperty* ParameterSets(const char* entries) const;
+    // The longest step that is a frame interval, in track units.
+    uint64_t LongestStep() const;
+    void SetDurations();
     void AddCompositionOffsets();
     void AddEditList(const Mp4Track& track, uint64_t firstShown);
 
@@ -78,10 +85,14 @@ private:
     uint32_t m_used = 0;
     bool m_sampleIsSync = true;
     uint32_t m_syncSamplesWritten = 0;
-    uint64_t m_lastVideoTimestamp = 0;
     int32_t m_videoTrackIndex = -1;
     bool m_full = false;
-    uint64_t m_decodeTime = 0;  // of the last sample written, in track units
+    // The timestamps of the samples written, in track units, from 0 for the
+    // first; none before it. They give the durations at Finish; the
+    // durations given while writing keep the index's size known.
+    std::vector<int64_t> m_stamps;
+    uint64_t m_lastTimestamp = 0;  // of the last sample written, as given
+    uint64_t m_lastDuration = 0;
     uint64_t m_loneSampleDuration = 0;
     PictureOrder m_order;
     Mp4Movie m_movie;

@@ -116,10 +116,9 @@ void PictureOrder::NoteSlice(const uint8_t* nalu, int32_t length)
     m_groupOpen = true;
 }
 
-void PictureOrder::SampleWritten(uint64_t decodeTime)
+void PictureOrder::SampleWritten()
 {
     Sample sample;
-    sample.decodeTime = decodeTime;
     sample.known = m_pending.known;
     sample.order = m_pending.order;
     sample.startsGroup = m_pending.startsGroup;
@@ -142,14 +141,48 @@ uint64_t PictureOrder::CompositionBytesBound(uint32_t moreSamples) const
     return kCompositionFixedBytes + 8 * (uint64_t(m_samples.size()) + moreSamples);
 }
 
-std::vector<int64_t> PictureOrder::ShownTimes() const
+void PictureOrder::SetDecodeTimes(const std::vector<uint64_t>& decodeTimes)
 {
-    std::vector<int64_t> shown(m_samples.size());
+    for (size_t i = 0; i < m_samples.size() && i < decodeTimes.size(); ++i)
+        m_samples[i].decodeTime = decodeTimes[i];
+}
+
+std::vector<std::pair<size_t, size_t>> PictureOrder::Groups() const
+{
+    std::vector<std::pair<size_t, size_t>> groups;
     size_t first = 0;
     while (first < m_samples.size()) {
         size_t end = first + 1;
         while (end < m_samples.size() && !m_samples[end].startsGroup)
             ++end;
+        groups.emplace_back(first, end);
+        first = end;
+    }
+    return groups;
+}
+
+std::vector<std::pair<size_t, size_t>> PictureOrder::ReorderedGroups() const
+{
+    std::vector<std::pair<size_t, size_t>> reordered;
+    if (!m_reorders)
+        return reordered;
+    for (const auto& [first, end] : Groups()) {
+        int64_t highest = m_samples[first].order;
+        bool reorders = false;
+        for (size_t i = first + 1; i < end && !reorders; ++i) {
+            reorders = m_samples[i].order < highest;
+            highest = std::max(highest, m_samples[i].order);
+        }
+        if (reorders)
+            reordered.emplace_back(first, end);
+    }
+    return reordered;
+}
+
+std::vector<int64_t> PictureOrder::ShownTimes() const
+{
+    std::vector<int64_t> shown(m_samples.size());
+    for (const auto& [first, end] : Groups()) {
         // The k-th picture shown of the group is shown at the k-th decode time.
         std::vector<size_t> byOrder(end - first);
         std::iota(byOrder.begin(), byOrder.end(), first);
@@ -157,7 +190,6 @@ std::vector<int64_t> PictureOrder::ShownTimes() const
                          [this](size_t a, size_t b) { return m_samples[a].order < m_samples[b].order; });
         for (size_t k = 0; k < byOrder.size(); ++k)
             shown[byOrder[k]] = int64_t(m_samples[first + k].decodeTime);
-        first = end;
     }
     return shown;
 }

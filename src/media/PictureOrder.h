@@ -25,8 +25,13 @@ public:
     // A slice (with its start code) of the sample being gathered; the first
     // one of the sample gives the sample's order count.
     void NoteSlice(const uint8_t* nalu, int32_t length);
-    // The sample gathered was written, to be decoded at this time (track units).
-    void SampleWritten(uint64_t decodeTime);
+    // The sample gathered was written.
+    void SampleWritten();
+    // The decode times of the samples written (track units), in their order.
+    void SetDecodeTimes(const std::vector<uint64_t>& decodeTimes);
+    // The runs [begin, end) of samples written, each a group of pictures,
+    // in which some picture is shown before one decoded earlier.
+    std::vector<std::pair<size_t, size_t>> ReorderedGroups() const;
     // The sample gathered was not written.
     void SampleDropped() { m_pending = Pending(); }
     // Only the first samples reached the file.
@@ -64,6 +69,8 @@ private:
     bool OrderCount(const uint8_t* nalu, int32_t length, int64_t* order, bool* idr);
     int64_t TypeZeroCount(const H264SliceHeader& slice, bool idr, bool reference);
     int64_t TypeOneCount(const H264SliceHeader& slice, bool idr, bool reference);
+    // Each group of pictures as [begin, end).
+    std::vector<std::pair<size_t, size_t>> Groups() const;
     std::vector<int64_t> ShownTimes() const;
     // What every picture is moved by so that none is shown before it is decoded.
     int64_t Delay(const std::vector<int64_t>& shown) const;

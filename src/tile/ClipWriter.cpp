@@ -2,6 +2,7 @@
 
 #include "media/H264HeaderParser.h"
 #include "media/Mp4Writer.h"
+#include "tile/FrameQueue.h"
 #include "tile/NalCutter.h"
 #include "tile/TileLog.h"
 
@@ -65,12 +66,13 @@ bool ClipWriter::WriteFrame(const device::CFrame& frame) {
     previousWasSlice = isSlice;
     previousFrameNum = frameNum;
   }
-  if (!m_failed) m_wroteFrame = true;
   return !m_failed;
 }
 
 void ClipWriter::NoteFrameTime(int64_t ms) {
-  if (m_lastFrameMs >= 0 && ms > m_lastFrameMs) m_frameIntervalMs = ms - m_lastFrameMs;
+  // A step back or a break is no frame interval.
+  if (m_lastFrameMs && ms > *m_lastFrameMs && (ms - *m_lastFrameMs) * 1000 <= FrameQueue::kMaxStepMicros)
+    m_frameIntervalMs = ms - *m_lastFrameMs;
   m_lastFrameMs = ms;
 }
 
@@ -91,9 +93,11 @@ bool ClipWriter::Finish() {
   if (!m_writer->IsOpen()) return false;
   const bool finished = m_writer->Finish() == 0;
   if (!finished) qCWarning(lcTile) << "clip could not be finished" << m_path;
+  // A clip without a picture plays nowhere: it is not left behind.
+  const bool empty = m_writer->SampleCount() == 0;
   m_writer->Close();
   m_parser->Reset();
-  if (m_failed && !m_wroteFrame) RemoveFile();
+  if (empty) RemoveFile();
   return finished;
 }
 

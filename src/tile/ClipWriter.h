@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace media {
 class Mp4Writer;
@@ -36,14 +37,15 @@ class ClipWriter {
   // is full the clip takes no further frame).
   bool WriteFrame(const device::CFrame& frame);
   // Finishes and closes the clip; false when it could not be finished. A
-  // clip that met a failure before holding any picture is removed.
+  // clip that holds no picture (it never got a key frame, or met a failure
+  // first) is removed.
   bool Finish();
   const QString& Path() const { return m_path; }
   int Width() const { return m_width; }
   int Height() const { return m_height; }
   bool Failed() const { return m_failed; }
-  // The time between the last two frames written (ms), else the interval
-  // the clip was opened with.
+  // The time between the last two frames written (ms) where it was a
+  // frame interval, else the interval the clip was opened with.
   int64_t FrameIntervalMs() const { return m_frameIntervalMs; }
 
  private:
@@ -57,10 +59,9 @@ class ClipWriter {
   int m_width = 0;
   int m_height = 0;
   bool m_failed = false;
-  bool m_wroteFrame = false;
   bool m_unitRefused = false;
   int64_t m_frameIntervalMs = 0;
-  int64_t m_lastFrameMs = -1;
+  std::optional<int64_t> m_lastFrameMs;  // none before the first frame
 };
 
 }  // namespace tile

@@ -41,9 +41,10 @@ void ClipWriterThread::End() {
   Push(std::move(job));
 }
 
-void ClipWriterThread::Roll(int width, int height) {
+void ClipWriterThread::Roll(RollReason reason, int width, int height) {
   Job job;
   job.roll = true;
+  job.reason = reason;
   job.width = width;
   job.height = height;
   Push(std::move(job));
@@ -63,6 +64,16 @@ void ClipWriterThread::Push(Job job) {
 void ClipWriterThread::WaitUntilWritten() {
   std::unique_lock<std::mutex> guard(m_lock);
   m_idle.wait(guard, [this] { return !m_busy; });
+}
+
+QString ClipWriterThread::OpenPath() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_openPath;
+}
+
+void ClipWriterThread::SetOpenPath(const QString& path) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_openPath = path;
 }
 
 size_t ClipWriterThread::QueuedBytes() const {
@@ -93,19 +104,36 @@ void ClipWriterThread::Do(Job& job) {
     if (m_clip) m_clip->Finish();
     m_clip = std::move(job.clip);
     m_failureTold = false;
+    SetOpenPath(m_clip->Path());
   } else if (job.frame) {
     if (m_clip && !m_clip->WriteFrame(*job.frame)) TellFailure();
   } else if (job.roll) {
-    RollClip(job.width, job.height);
+    RollClip(job);
   } else if (job.end && m_clip) {
     m_clip->Finish();
     m_clip.reset();
+    SetOpenPath({});
   }
 }
 
-void ClipWriterThread::RollClip(int width, int height) {
+void ClipWriterThread::RollClip(const Job& job) {
   if (!m_clip) return;  // the clip failed before: nothing goes on
   const QString folder = QFileInfo(m_clip->Path()).path() + "/";
+  int width = job.width;
+  int height = job.height;
+  switch (job.reason) {
+    case RollReason::ClipSize:
+      qCInfo(lcTile) << "the recording of" << m_clip->Path() << "passed the clip size - next clip";
+      break;
+    case RollReason::NewParameterSets:
+      qCInfo(lcTile) << "new parameter sets in the recording of" << m_clip->Path() << "- next clip at" << width
+                     << "x" << height;
+      break;
+    case RollReason::FileGone:
+      qCWarning(lcTile) << "the file of clip" << m_clip->Path()
+                        << "is gone - the recording goes on in a new clip";
+      break;
+  }
   if (width <= 0 || height <= 0) {
     width = m_clip->Width();
     height = m_clip->Height();
@@ -113,6 +141,7 @@ void ClipWriterThread::RollClip(int width, int height) {
   const int64_t interval = m_clip->FrameIntervalMs();
   m_clip->Finish();
   m_clip.reset();
+  SetOpenPath({});
   auto next = std::make_unique<ClipWriter>();
   const QString path = TilePaths::NextFreeClipPath(folder, static_cast<int64_t>(std::time(nullptr)));
   if (next->Open(path, width, height, interval) != ClipWriter::Opened::Yes) {
@@ -122,6 +151,7 @@ void ClipWriterThread::RollClip(int width, int height) {
   }
   m_clip = std::move(next);
   m_failureTold = false;
+  SetOpenPath(m_clip->Path());
 }
 
 void ClipWriterThread::TellFailure() {

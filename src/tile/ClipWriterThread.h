@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+#include <QString>
+
 namespace tile {
 
 // The thread that writes one tile's clips, so that neither the decode thread
@@ -27,6 +29,9 @@ class ClipWriterThread {
   ClipWriterThread(const ClipWriterThread&) = delete;
   ClipWriterThread& operator=(const ClipWriterThread&) = delete;
 
+  // Why a recording goes on in a new clip; the log names the clip that ends.
+  enum class RollReason { ClipSize, NewParameterSets, FileGone };
+
   // Called on the writer thread, once per clip, when a write of it failed.
   void SetFailureSink(std::function<void()> sink);
 
@@ -34,10 +39,13 @@ class ClipWriterThread {
   void Frame(std::shared_ptr<const device::CFrame> frame);
   // Finishes the clip begun last.
   void End();
-  // Finishes the clip being written and goes on in a new one in its folder,
-  // named after the second it begins in, of the given picture size (the
-  // old clip's where 0). A new clip that cannot be opened is a failure.
-  void Roll(int width, int height);
+  // Finishes the clip being written and goes on in a new one in its folder
+  // (made again where it is gone), named after the second it begins in, of
+  // the given picture size (the old clip's where 0). A new clip that cannot
+  // be opened is a failure.
+  void Roll(RollReason reason, int width = 0, int height = 0);
+  // The file of the clip being written, empty when none is open.
+  QString OpenPath() const;
   // Waits until everything handed over is written and every ended clip finished.
   void WaitUntilWritten();
   // Bytes of frames handed over and not yet written.
@@ -49,13 +57,15 @@ class ClipWriterThread {
     std::shared_ptr<const device::CFrame> frame;    // or write this frame
     bool end = false;                               // or finish the clip
     bool roll = false;                              // or go on in a new clip of this size
+    RollReason reason = RollReason::ClipSize;
     int width = 0;
     int height = 0;
   };
   void Push(Job job);
   void Run();
   void Do(Job& job);
-  void RollClip(int width, int height);
+  void RollClip(const Job& job);
+  void SetOpenPath(const QString& path);
   void TellFailure();
 
   mutable std::mutex m_lock;
@@ -67,6 +77,7 @@ class ClipWriterThread {
   bool m_stop = false;
   std::thread m_thread;
   std::function<void()> m_failureSink;  // set before the first clip
+  QString m_openPath;
   // Writer thread only.
   std::unique_ptr<ClipWriter> m_clip;
   bool m_failureTold = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/FrameSteps.h"
+
 #include <cstdint>
 
 namespace tile {
@@ -10,7 +12,7 @@ namespace tile {
 // schedule still advances. Times in microseconds.
 class FramePacer {
  public:
-  static constexpr int64_t kMaxWait = 1'499'999;
+  static constexpr int64_t kMaxWait = media::kLongestFrameStepMicros;
 
   // Restart: the next frame is shown at once.
   void Reset() { m_lLastFrameTimeStamp = 0; m_lastShowTime = 0; }

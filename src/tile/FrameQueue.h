@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/CFrame.h"
+#include "media/FrameSteps.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -19,7 +20,7 @@ namespace tile {
 class FrameQueue {
  public:
   static constexpr int64_t kMaxQueuedMicros = 2'000'000;
-  static constexpr int64_t kMaxStepMicros = 1'499'999;  // longer steps are not waited for
+  static constexpr int64_t kMaxStepMicros = media::kLongestFrameStepMicros;  // longer steps are not waited for
   static constexpr size_t kMaxBytes = 8u * 1024 * 1024;
 
   // False when the frame was dropped.

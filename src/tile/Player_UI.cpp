@@ -469,6 +469,7 @@ void Player_UI::StopRecordTimer() { m_RecordTimer.stop(); }
 void Player_UI::Detect() {
   tile::TileRecorder& recorder = m_engine->Recorder();
   if (!recorder.IsRecording()) return;
+  recorder.GoOnIfClipFileGone();
   switch (tile::TileRecorder::Detect(recorder.RecordFileSize(), platform::LocalSettings::RecordClipBytes(),
                                      FreeSpaceSource()(m_strRecordPath), GlobalFunctions::GetReserverSize())) {
     case tile::TileRecorder::Check::Rollover:

@@ -2,6 +2,8 @@
 
 #include "tile/TileLog.h"
 
+#include <QFileInfo>
+
 namespace tile {
 
 TileRecorder::TileRecorder() {
@@ -24,7 +26,6 @@ bool TileRecorder::CreateMP4File(const QString& path, int width, int height, boo
   }
   std::lock_guard<std::mutex> guard(m_RecordLock);
   // A failure of the clip before stays pending: it is the same disk.
-  m_clipPath = path;
   m_clipHasKey = false;
   m_dropNoted = false;
   m_rollAtKey = false;
@@ -47,6 +48,19 @@ void TileRecorder::CloseMP4File() {
 void TileRecorder::RollOver() {
   std::lock_guard<std::mutex> guard(m_RecordLock);
   if (m_bRecording.load()) m_rollAtKey = true;
+}
+
+bool TileRecorder::GoOnIfClipFileGone() {
+  const QString path = m_writer.OpenPath();
+  if (path.isEmpty() || QFileInfo::exists(path)) return false;
+  std::lock_guard<std::mutex> guard(m_RecordLock);
+  // Once for a clip: its end may still be on the way to the writer thread.
+  if (!m_bRecording.load() || path == m_goneClip || path != m_writer.OpenPath()) return false;
+  m_goneClip = path;
+  Roll(ClipWriterThread::RollReason::FileGone);
+  m_clipHasKey = false;
+  for (const FramePtr& frame : m_RecordFrameList) HandOver(frame);
+  return true;
 }
 
 void TileRecorder::WaitUntilWritten() { m_writer.WaitUntilWritten(); }
@@ -82,7 +96,7 @@ void TileRecorder::HandOver(const FramePtr& frame, const ClipParameterSets* sets
   if (!m_clipHasKey && !frame->m_bIFrame()) return;  // a clip starts at a key frame
   if (m_writer.QueuedBytes() > kMaxQueuedBytes) {
     // The disk does not keep up: the clip goes on from the next key frame.
-    if (!m_dropNoted) qCWarning(lcTile) << "the disk does not keep up with clip" << m_clipPath << "- frames dropped";
+    if (!m_dropNoted) qCWarning(lcTile) << "the disk does not keep up with clip" << m_writer.OpenPath() << "- frames dropped";
     m_dropNoted = true;
     m_clipHasKey = false;
     return;
@@ -100,18 +114,15 @@ void TileRecorder::AtKeyFrame(ClipParameterSets sets) {
   if (newSets) {
     // The clip's configuration cannot describe these pictures: the next
     // clip begins with this key frame, at its own size.
-    qCInfo(lcTile) << "new parameter sets in the recording of" << m_clipPath << "- next clip at" << sets.Width()
-                   << "x" << sets.Height();
-    Roll(sets.Width(), sets.Height());
+    Roll(ClipWriterThread::RollReason::NewParameterSets, sets.Width(), sets.Height());
   } else if (m_rollAtKey) {
-    qCInfo(lcTile) << "the recording of" << m_clipPath << "passed the clip size - next clip";
-    Roll(0, 0);
+    Roll(ClipWriterThread::RollReason::ClipSize);
   }
   if (!sets.Empty() && (newSets || m_clipSets.Empty())) m_clipSets = std::move(sets);
 }
 
-void TileRecorder::Roll(int width, int height) {
-  m_writer.Roll(width, height);
+void TileRecorder::Roll(ClipWriterThread::RollReason reason, int width, int height) {
+  m_writer.Roll(reason, width, height);
   m_rollAtKey = false;
   m_iRecordFileSize = 0;
 }

@@ -51,6 +51,11 @@ class TileRecorder {
   // Main thread: the clip passed the clip size; the recording goes on in a
   // new clip from the next key frame.
   void RollOver();
+  // Main thread, from the 5-second check: when the file of the clip being
+  // written is gone (its folder was removed), that clip ends and the
+  // recording goes on in a new clip, its folders made again, from the last
+  // key frame on. True when it did so.
+  bool GoOnIfClipFileGone();
   // Waits until every frame handed over is written and every ended clip finished.
   void WaitUntilWritten();
   bool IsRecording() const { return m_bRecording.load(); }
@@ -82,7 +87,7 @@ class TileRecorder {
   void AtKeyFrame(ClipParameterSets sets);
   // The clip ends before the next frame; the next clip is of this size (the
   // old clip's where 0).
-  void Roll(int width, int height);
+  void Roll(ClipWriterThread::RollReason reason, int width = 0, int height = 0);
 
   mutable std::mutex m_RecordLock;
   std::deque<FramePtr> m_RecordFrameList;
@@ -91,7 +96,7 @@ class TileRecorder {
   bool m_dropNoted = false;
   bool m_rollAtKey = false;      // the clip passed the clip size
   ClipParameterSets m_clipSets;  // of the clip being written; empty before its first key frame
-  QString m_clipPath;            // where the recording was opened
+  QString m_goneClip;            // the last clip whose file was found gone
   bool m_openLackedRoom = false;  // main thread
   std::atomic<bool> m_bRecording{false};
   std::atomic<int64_t> m_iRecordFileSize{0};

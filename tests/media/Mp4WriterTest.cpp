@@ -125,15 +125,15 @@ TEST_F(WriterTest, DurationsFromTimestamps)
     for (uint64_t t : {1000, 1040, 1080})
         Put(kP, t, false, true);
     Put(kP, 1090, false, true, 500);  // 10 ticks of 2 ms
-    Put(kP, 1050, false, true);       // a timestamp that went back
+    Put(kP, 1050, false, true);       // a timestamp that went back: as long as the step before
     Put(kP, 1090, false, true);
     writer.Finish();
     // The last sample lasts as long as the one before it.
-    EXPECT_EQ(Column(writer, "stts", "sampleCount"), (std::vector<uint32_t>{2, 1, 1, 2}));
-    EXPECT_EQ(Column(writer, "stts", "sampleDelta"), (std::vector<uint32_t>{40, 20, 0, 40}));
-    EXPECT_EQ(Value(writer, "moov.trak.mdia.mdhd.duration"), 180u);
-    EXPECT_EQ(Value(writer, "moov.trak.tkhd.duration"), 180u);
-    EXPECT_EQ(Value(writer, "moov.mvhd.duration"), 180u);
+    EXPECT_EQ(Column(writer, "stts", "sampleCount"), (std::vector<uint32_t>{2, 2, 2}));
+    EXPECT_EQ(Column(writer, "stts", "sampleDelta"), (std::vector<uint32_t>{40, 20, 40}));
+    EXPECT_EQ(Value(writer, "moov.trak.mdia.mdhd.duration"), 200u);
+    EXPECT_EQ(Value(writer, "moov.trak.tkhd.duration"), 200u);
+    EXPECT_EQ(Value(writer, "moov.mvhd.duration"), 200u);
 }
 
 TEST_F(WriterTest, EndFlagWithoutDataClosesThePendingSample)

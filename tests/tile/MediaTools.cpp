@@ -75,8 +75,10 @@ QString ProbeWarnings(const QString& path) {
   return QString::fromUtf8(p.readAllStandardError()).trimmed();
 }
 
-QList<qint64> PacketPresentationTimes(const QString& path) {
-  const QByteArray out = Run("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts_time",
+namespace {
+
+QList<qint64> PacketTimes(const QString& path, const QString& entry) {
+  const QByteArray out = Run("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "packet=" + entry,
                                          "-of", "csv=p=0", path});
   QList<qint64> times;
   for (const QByteArray& line : out.split('\n')) {
@@ -85,6 +87,31 @@ QList<qint64> PacketPresentationTimes(const QString& path) {
     if (ok) times << qRound64(seconds * 1000);
   }
   return times;
+}
+
+}  // namespace
+
+QList<qint64> PacketPresentationTimes(const QString& path) { return PacketTimes(path, "pts_time"); }
+
+QList<qint64> PacketDecodeTimes(const QString& path) { return PacketTimes(path, "dts_time"); }
+
+qint64 ProbedDurationMs(const QString& path) {
+  const QByteArray out = Run("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=duration",
+                                         "-of", "csv=p=0", path});
+  bool ok = false;
+  const double seconds = out.trimmed().toDouble(&ok);
+  return ok ? qRound64(seconds * 1000) : -1;
+}
+
+QList<qint64> ShownPacketOffsets(const QString& rawStream) {
+  const QByteArray out =
+      Run("ffprobe", {"-v", "error", "-f", "h264", "-show_entries", "frame=pkt_pos", "-of", "csv", rawStream});
+  QList<qint64> offsets;
+  for (const QByteArray& line : out.split('\n')) {
+    const QList<QByteArray> fields = line.trimmed().split(',');
+    if (fields.size() >= 2 && fields[0] == "frame") offsets << fields[1].toLongLong();
+  }
+  return offsets;
 }
 
 }  // namespace mediatools

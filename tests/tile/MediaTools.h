@@ -28,5 +28,12 @@ QSize SampleEntrySize(const QString& path);
 QString ProbeWarnings(const QString& path);
 // The presentation times ffprobe gives the video packets, in file order (ms).
 QList<qint64> PacketPresentationTimes(const QString& path);
+// Their decode times, in file order (ms).
+QList<qint64> PacketDecodeTimes(const QString& path);
+// How long ffprobe says the video stream lasts (ms, -1 on failure).
+qint64 ProbedDurationMs(const QString& path);
+// The byte offsets of the packets of a raw H.264 stream, in the order
+// ffprobe's decoder shows their pictures.
+QList<qint64> ShownPacketOffsets(const QString& rawStream);
 
 }  // namespace mediatools

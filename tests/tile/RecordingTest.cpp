@@ -5,6 +5,7 @@
 #include "FileSizeLimit.h"
 #include "GstreamerPictures.h"
 #include "H264Fixture.h"
+#include "LogCapture.h"
 #include "MediaTools.h"
 #include "TestEnvironment.h"
 
@@ -42,17 +43,21 @@ struct Piece {
   bool rollOverAfter = false;  // the clip size check finds the clip grown too large here
 };
 
-// A clip written straight through a recorder from the given frames, 40 ms apart.
+// A clip written straight through a recorder from the given frames, 40 ms
+// apart, or with the device's timestamps (us) where given.
 // The recording is opened at the given picture size, as a tile opens it at
 // the size of the picture it shows.
-QString RecordPieces(const QString& dir, const std::vector<Piece>& pieces, QSize size = QSize(352, 288)) {
+QString RecordPieces(const QString& dir, const std::vector<Piece>& pieces, QSize size = QSize(352, 288),
+                     const std::vector<int64_t>& stamps = {}) {
   TileRecorder recorder;
   const QString clip = dir + "/clip.mp4";
   if (!recorder.CreateMP4File(clip, size.width(), size.height())) return {};
   int64_t ts = kRecordingBase;
-  for (const Piece& p : pieces) {
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& p = pieces[i];
+    ts = i < stamps.size() ? stamps[i] : ts + kRecordingStep;
     auto frame = device::CFrame::init(reinterpret_cast<const uint8_t*>(p.bytes.constData()),
-                                      static_cast<int>(p.bytes.size()), 0, p.key, ts += kRecordingStep, 1, 0);
+                                      static_cast<int>(p.bytes.size()), 0, p.key, ts, 1, 0);
     recorder.OnFrame(*frame);
     if (p.rollOverAfter) recorder.RollOver();
   }
@@ -167,6 +172,73 @@ TEST(Recording, AFrameHoldingTwoPicturesBecomesTwoSamples) {
   ExpectClipPlays(RecordPieces(dir, pieces), dir, f.Stream(25, 28), 4);
 }
 
+// Every key frame was lost on the way (too large for the link): the
+// recording never got a picture, and leaves no file behind.
+TEST(Recording, ARecordingWithoutAKeyFrameLeavesNoFile) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  const QString dir = testenv::scratchDir("recnokey");
+  std::vector<Piece> pieces;
+  for (size_t i = 0; i < f.units.size(); ++i)
+    if (!f.units[i].key) pieces.push_back({f.units[i].bytes, false});
+  const QString clip = RecordPieces(dir, pieces);
+  ASSERT_FALSE(clip.isEmpty()) << "the clip was opened";
+  EXPECT_FALSE(QFileInfo::exists(clip));
+  EXPECT_EQ(QDir(dir).entryList({"*.mp4"}, QDir::Files), QStringList());
+}
+
+// The record folder is removed under a recording: the 5-second check finds
+// the clip's file gone, that clip ends, and the recording goes on in a new
+// clip in the folder made again, from the last key frame on; it says so
+// once.
+TEST(Recording, AClipWhoseFileIsGoneGoesOnInANewClip) {
+  GSTREAMER_REQUIRED();
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  const QString dir = testenv::scratchDir("recgone");
+  const QString folder = dir + "/RECORD/123/0";
+  LogCapture log;
+  TileRecorder recorder;
+  ASSERT_TRUE(recorder.CreateMP4File(folder + "/clip.mp4", 352, 288));
+  int64_t ts = kRecordingBase;
+  auto feed = [&](size_t first, size_t last) {
+    for (size_t i = first; i <= last; ++i) {
+      const AccessUnit& u = f.units[i];
+      auto frame = device::CFrame::init(reinterpret_cast<const uint8_t*>(u.bytes.constData()),
+                                        static_cast<int>(u.bytes.size()), 0, u.key, ts += kRecordingStep, 1, 0);
+      recorder.OnFrame(*frame);
+    }
+  };
+  feed(0, 34);
+  recorder.WaitUntilWritten();
+  EXPECT_FALSE(recorder.GoOnIfClipFileGone()) << "the file is there";
+  ASSERT_TRUE(QDir(dir + "/RECORD").removeRecursively());
+  EXPECT_TRUE(recorder.GoOnIfClipFileGone());
+  EXPECT_FALSE(recorder.GoOnIfClipFileGone()) << "once for the clip";
+  feed(35, 59);
+  recorder.CloseMP4File();
+  recorder.WaitUntilWritten();
+
+  const QStringList clips = QDir(folder).entryList({"*.mp4"}, QDir::Files);
+  ASSERT_EQ(clips.size(), 1) << clips.join(' ').toStdString();
+  ExpectClipPresents(folder + "/" + clips[0], dir, {&f, 25, 59});
+  EXPECT_EQ(log.lines().filter("is gone").size(), 1) << log.lines().join('\n').toStdString();
+  EXPECT_EQ(log.lines().filter("is gone").value(0).contains(folder + "/clip.mp4"), true);
+}
+
+// Each roll's log line names the clip that passed the clip size.
+TEST(Recording, TheRollLogNamesTheClipThatRolled) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  const QString dir = testenv::scratchDir("recrolllog");
+  std::vector<Piece> pieces;
+  for (size_t i = 0; i < f.units.size(); ++i) pieces.push_back({f.units[i].bytes, f.units[i].key, i == 3 || i == 30});
+  LogCapture log;
+  ASSERT_FALSE(RecordPieces(dir, pieces).isEmpty());
+  const QStringList clips = ClipsOf(dir);
+  ASSERT_EQ(clips.size(), 3);
+  const QStringList rolls = log.lines().filter("passed the clip size");
+  ASSERT_EQ(rolls.size(), 2) << log.lines().join('\n').toStdString();
+  for (int k = 0; k < 2; ++k) EXPECT_TRUE(rolls[k].contains(clips[k])) << rolls[k].toStdString();
+}
+
 // A stream that changes its resolution, each part opening with its own SPS,
 // PPS and IDR: the clip ends at each change and the next begins at the key
 // frame, each with its own size and configuration; a key frame that repeats
@@ -239,3 +311,117 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{"rolled_over_twice", "cif", {3, 30}, {{0, 24}, {25, 49}, {50, 59}}},
                       ShownCase{"rolled_over_by_size_with_B_pictures", "high", {10}, {{0, 24}, {25, 59}}}),
     [](const ::testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });
+
+// A device clock that misbehaves under a recording: the clip's decode times
+// rise strictly, its presentation times are a reordering of them, and it
+// lasts as long as its pictures; GStreamer and ffmpeg present every picture
+// once, in order, and ffprobe has nothing to warn of.
+struct ClockCase {
+  const char* name;
+  const char* fixture;
+  // The timestamp the device gives picture i (us); shown: the rank of each
+  // picture in the order it is shown.
+  int64_t (*stamp)(size_t i, const std::vector<size_t>& shown);
+  qint64 lastsMs;  // the clip, as ffprobe gives it
+  bool stampsKept = false;  // each picture is decoded at its own timestamp
+};
+
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr int64_t kSecond = 1'000'000;
+
+// The rank at which ffprobe's decoder shows each unit's picture.
+std::vector<size_t> ShownRanks(const H264Fixture& f, const QString& dir) {
+  const QString raw = dir + "/source-order.h264";
+  QFile file(raw);
+  const QByteArray stream = f.Stream(0, f.units.size() - 1);
+  if (!file.open(QIODevice::WriteOnly) || file.write(stream) != stream.size()) return {};
+  file.close();
+  const QList<qint64> shown = mediatools::ShownPacketOffsets(raw);
+  std::vector<size_t> ranks(f.units.size(), f.units.size());
+  qint64 offset = 0;
+  for (size_t i = 0; i < f.units.size(); ++i) {
+    const qsizetype rank = shown.indexOf(offset);
+    if (rank >= 0) ranks[i] = size_t(rank);
+    offset += f.units[i].bytes.size();
+  }
+  return ranks;
+}
+
+class RecordingUnderAClock : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(RecordingUnderAClock, TheClipLastsAsLongAsItsPictures) {
+  GSTREAMER_REQUIRED();
+  const ClockCase& c = GetParam();
+  const H264Fixture f = H264Fixture::Load(c.fixture, 352, 288);
+  ASSERT_EQ(f.units.size(), 60u);
+  const QString dir = testenv::scratchDir("recclock");
+  const std::vector<size_t> shown = ShownRanks(f, dir);
+  ASSERT_EQ(shown.size(), f.units.size());
+  for (size_t rank : shown) ASSERT_LT(rank, f.units.size()) << "every unit's picture is shown";
+  std::vector<Piece> pieces;
+  std::vector<int64_t> stamps;
+  for (size_t i = 0; i < f.units.size(); ++i) {
+    stamps.push_back(c.stamp(i, shown));
+    pieces.push_back({f.units[i].bytes, f.units[i].key});
+  }
+  const QString clip = RecordPieces(dir, pieces, QSize(352, 288), stamps);
+  ASSERT_FALSE(clip.isEmpty());
+  ASSERT_EQ(ClipsOf(dir).size(), 1);
+
+  ExpectClipPresents(clip, dir, {&f, 0, 59});
+  EXPECT_EQ(mediatools::ProbeWarnings(clip), QString());
+  EXPECT_EQ(mediatools::ProbedDurationMs(clip), c.lastsMs);
+  const QList<qint64> decoded = mediatools::PacketDecodeTimes(clip);
+  QList<qint64> presented = mediatools::PacketPresentationTimes(clip);
+  ASSERT_EQ(decoded.size(), 60);
+  ASSERT_EQ(presented.size(), 60);
+  for (qsizetype i = 1; i < decoded.size(); ++i) {
+    EXPECT_LT(decoded[i - 1], decoded[i]) << "decode times rise strictly, at packet " << i;
+    if (c.stampsKept) {
+      EXPECT_EQ(decoded[i] - decoded[0], (stamps[size_t(i)] - stamps[0]) / 1000) << i;
+    }
+  }
+  std::sort(presented.begin(), presented.end());
+  for (qsizetype i = 0; i < presented.size(); ++i)
+    EXPECT_EQ(presented[i] - presented[0], decoded[i] - decoded[0]) << "presented as decoded, reordered, at " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, RecordingUnderAClock,
+    ::testing::Values(
+        ClockCase{"steps_forward_an_hour", "cif",
+                  [](size_t i, const std::vector<size_t>&) {
+                    return kRecordingBase + int64_t(i) * kRecordingStep + (i >= 30 ? 3600 * kSecond : 0);
+                  },
+                  2400},
+        ClockCase{"steps_back_two_seconds", "cif",
+                  [](size_t i, const std::vector<size_t>&) {
+                    return kRecordingBase + int64_t(i) * kRecordingStep - (i >= 30 ? 2 * kSecond : 0);
+                  },
+                  2400},
+        ClockCase{"repeats_a_stamp", "cif",
+                  [](size_t i, const std::vector<size_t>&) {
+                    return kRecordingBase + int64_t(i >= 30 ? i - 1 : i) * kRecordingStep;
+                  },
+                  2400},
+        ClockCase{"starts_at_zero", "cif",
+                  [](size_t i, const std::vector<size_t>&) { return int64_t(i) * kRecordingStep; }, 2400},
+        ClockCase{"B_pictures_stamped_with_presentation_times", "high",
+                  [](size_t i, const std::vector<size_t>& shown) {
+                    return kRecordingBase + int64_t(shown[i]) * kRecordingStep;
+                  },
+                  2400},
+        ClockCase{"B_pictures_stamped_in_decode_order", "high",
+                  [](size_t i, const std::vector<size_t>&) { return kRecordingBase + int64_t(i) * kRecordingStep; },
+                  2400},
+        // 20, 60, 100, 40, 80 ms in turn, the last picture as long as the one before.
+        ClockCase{"variable_intervals_stay_as_sent", "cif",
+                  [](size_t i, const std::vector<size_t>&) {
+                    constexpr int64_t kIntervalsMs[] = {20, 60, 100, 40, 80};
+                    int64_t t = kRecordingBase;
+                    for (size_t k = 0; k < i; ++k) t += kIntervalsMs[k % 5] * 1000;
+                    return t;
+                  },
+                  3560, true}),
+    [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
