@@ -10,8 +10,9 @@ namespace tools {
 
 namespace {
 template <typename Device>
-std::unique_ptr<QObject> started(std::unique_ptr<Device> device, const sim::SimClip& clip) {
+std::unique_ptr<QObject> started(std::unique_ptr<Device> device, const sim::SimClip& clip, quint16 httpPort) {
   device->setClip(clip);
+  device->http().setPort(httpPort);
   if (!device->start()) return nullptr;
   QTextStream(stdout) << "http-port=" << device->httpPort() << " data-port=" << device->port()
                       << " frames=" << clip.frames().size() << Qt::endl;
@@ -30,7 +31,7 @@ std::unique_ptr<QObject> FamilySimulators::start(const Options& options, const s
     device->config().password = options.password;
     device->config().pieceSize = options.pieceSize;
     device->config().autoStream = true;
-    return started(std::move(device), clip);
+    return started(std::move(device), clip, options.httpPort);
   }
   if (options.family == QLatin1String("ipcamera")) {
     auto device = std::make_unique<sim::SimIpCamera>();
@@ -40,13 +41,14 @@ std::unique_ptr<QObject> FamilySimulators::start(const Options& options, const s
     device->config().encryptType = 1;
     device->config().encryptParam = 0x5A3C96E1;
     device->config().autoStream = true;
-    return started(std::move(device), clip);
+    return started(std::move(device), clip, options.httpPort);
   }
   auto device = std::make_unique<sim::SimPcDvr>();
   device->config().username = options.username;
   device->config().password = options.password;
   device->data().setClip(clip);
   device->data().setAutoStream(true);
+  device->http().setPort(options.httpPort);
   if (!device->start()) return nullptr;
   QTextStream(stdout) << "http-port=" << device->httpPort() << " command-port=" << device->port()
                       << " data-port=" << device->dataPort() << " frames=" << clip.frames().size() << Qt::endl;

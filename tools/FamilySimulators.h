@@ -18,6 +18,7 @@ class FamilySimulators {
     QByteArray username;
     QByteArray password;
     int pieceSize = 0;
+    quint16 httpPort = 0;  // 0: one the system chooses
   };
 
   static bool known(const QString& family);

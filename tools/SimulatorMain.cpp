@@ -38,6 +38,11 @@ void addDemoRecordings(sim::SimRov3Playback::Config& config) {
   }
 }
 
+QString cannotListen(quint16 port) {
+  if (port == 0) return QStringLiteral("cannot listen on 127.0.0.1\n");
+  return QStringLiteral("cannot listen on 127.0.0.1 port %1 (is another simulator still running there?)\n").arg(port);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,11 +69,24 @@ int main(int argc, char** argv) {
                                       QStringLiteral("ROV3: configuration replies in two blocks, the second this "
                                                      "many milliseconds later (0: one block)."),
                                       QStringLiteral("ms"), QStringLiteral("0"));
-  parser.addOptions({clipOption, userOption, passwordOption, pieceOption, adpcmOption, familyOption, lateOption});
+  const QCommandLineOption portOption(QStringLiteral("port"),
+                                      QStringLiteral("Web port, the one a device entry names (0: one the system "
+                                                     "chooses)."),
+                                      QStringLiteral("port"), QStringLiteral("0"));
+  parser.addOptions(
+      {clipOption, userOption, passwordOption, pieceOption, adpcmOption, familyOption, lateOption, portOption});
   parser.process(app);
 
   QTextStream out(stdout);
   QTextStream err(stderr);
+  bool portRead = false;
+  const uint port = parser.value(portOption).toUInt(&portRead);
+  if (!portRead || port > 65535) {
+    err << "--port takes a number from 0 to 65535\n";
+    return 2;
+  }
+  const auto httpPort = static_cast<quint16>(port);
+
   QString clipPath = parser.value(clipOption);
   if (clipPath.isEmpty()) {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
@@ -83,10 +101,11 @@ int main(int argc, char** argv) {
   const QString family = parser.value(familyOption);
   if (tools::FamilySimulators::known(family)) {
     const auto device = tools::FamilySimulators::start(
-        {family, parser.value(userOption).toUtf8(), parser.value(passwordOption).toUtf8(), parser.value(pieceOption).toInt()},
+        {family, parser.value(userOption).toUtf8(), parser.value(passwordOption).toUtf8(),
+         parser.value(pieceOption).toInt(), httpPort},
         clip);
     if (!device) {
-      err << "cannot listen on 127.0.0.1\n";
+      err << cannotListen(httpPort);
       return 1;
     }
     return app.exec();
@@ -104,8 +123,9 @@ int main(int argc, char** argv) {
   recorder.setClip(clip);
   addDemoRecordings(recorder.playback().config());
   recorder.playback().config().lastStreamError = 0;  // it plays what it finds
+  recorder.http().setPort(httpPort);
   if (!recorder.start()) {
-    err << "cannot listen on 127.0.0.1\n";
+    err << cannotListen(httpPort);
     return 1;
   }
   out << "http-port=" << recorder.httpPort() << " data-port=" << recorder.port() << " frames=" << clip.frames().size()

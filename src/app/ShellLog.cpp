@@ -1,3 +1,3 @@
 #include "app/ShellLog.h"
 
-Q_LOGGING_CATEGORY(lcShell, "cms.shell", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcShell, "cms.shell", QtWarningMsg)

@@ -1,3 +1,3 @@
 #include "audio/AudioLog.h"
 
-Q_LOGGING_CATEGORY(lcAudio, "cms.audio", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcAudio, "cms.audio", QtWarningMsg)

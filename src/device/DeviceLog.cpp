@@ -1,3 +1,3 @@
 #include "device/DeviceLog.h"
 
-Q_LOGGING_CATEGORY(lcDeviceLink, "cms.device.link", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcDeviceLink, "cms.device.link", QtWarningMsg)

@@ -10,6 +10,7 @@ namespace device {
 
 std::optional<tWAVEFORMATEX> Rov3Voice::setFormat(const tWAVEFORMATEX& format, bool talk) {
   audioFormat = format;
+  m_reported.reset();
   if (format.wFormatTag != tWAVEFORMATEX::kTagALaw && format.wFormatTag != tWAVEFORMATEX::kTagImaAdpcm)
     return std::nullopt;
   if (format.wFormatTag == tWAVEFORMATEX::kTagImaAdpcm) {
@@ -22,6 +23,7 @@ std::optional<tWAVEFORMATEX> Rov3Voice::setFormat(const tWAVEFORMATEX& format, b
   audioFormat.nSamplesPerSec = 8000;
   audioFormat.nAvgBytesPerSec = 16000;
   audioFormat.wBitsPerSample = 16;
+  m_reported = audioFormat;
   return audioFormat;
 }
 

@@ -30,6 +30,9 @@ class Rov3Voice {
   // IMA ADPCM are reported as the 16-bit PCM they decode to.
   std::optional<tWAVEFORMATEX> setFormat(const tWAVEFORMATEX& format, bool talk);
   const tWAVEFORMATEX& format() const { return audioFormat; }
+  // The last format reported, as setFormat gave it (nothing before the first
+  // and after one of an unknown tag).
+  const std::optional<tWAVEFORMATEX>& reported() const { return m_reported; }
 
   // Decodes one audio payload into 16-bit PCM; empty for an unknown format.
   std::vector<int16_t> decode(std::span<const uint8_t> payload, bool bareAudio);
@@ -42,6 +45,7 @@ class Rov3Voice {
   std::vector<int16_t> decodeBareALaw(std::span<const uint8_t> payload) const;
 
   tWAVEFORMATEX audioFormat;
+  std::optional<tWAVEFORMATEX> m_reported;
   G711Codec m_AudioDecode;
   VOICE_ADPCM_STATE m_AdpcmEncodeState;
   VOICE_ADPCM_STATE m_AdpcmDecodeState;

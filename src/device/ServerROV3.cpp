@@ -309,6 +309,13 @@ void ServerROV3::CancelLive(uint32_t keepMask) {
 void ServerROV3::RequestAudio(uint32_t channelPlusOne) {
   m_lCurAudioChannel = channelPlusOne;
   sendLive(Rov3Packets::kLiveChange, m_lCurVideoChannel);
+  // A recorder may have announced its audio format only once, when the
+  // stream began, before any tile listened: the kept one opens the
+  // listening tile's output at once (a format the recorder sends with the
+  // audio reopens it alike).
+  const auto& format = m_voice.reported();
+  if (channelPlusOne != 0 && format && delegate())
+    delegate()->OnAudioDateFormatHead(static_cast<int>(channelPlusOne) - 1, *format);
 }
 
 void ServerROV3::RequestKeyFrame(uint32_t videoMask) { sendLive(Rov3Packets::kKeyFrame, videoMask); }

@@ -1,3 +1,3 @@
 #include "devices/AppLog.h"
 
-Q_LOGGING_CATEGORY(lcDevices, "cms.app.devices", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcDevices, "cms.app.devices", QtWarningMsg)

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-Q_LOGGING_CATEGORY(lcAlarmSound, "cms.live.alarm", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcAlarmSound, "cms.live.alarm", QtWarningMsg)
 
 namespace {
 

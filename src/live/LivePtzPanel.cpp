@@ -14,7 +14,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcPtz, "cms.live.ptz", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcPtz, "cms.live.ptz", QtWarningMsg)
 
 using platform::Rect;
 

@@ -16,7 +16,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcTalk, "cms.live.talk", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcTalk, "cms.live.talk", QtWarningMsg)
 
 namespace {
 

@@ -27,7 +27,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcLive, "cms.live", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcLive, "cms.live", QtWarningMsg)
 
 using platform::Rect;
 using platform::ViewFrame;

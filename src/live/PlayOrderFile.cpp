@@ -7,7 +7,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcPlayOrder, "cms.live.playorder", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcPlayOrder, "cms.live.playorder", QtWarningMsg)
 
 using platform::PlistValue;
 

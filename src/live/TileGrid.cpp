@@ -7,7 +7,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcGrid, "cms.live.grid", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcGrid, "cms.live.grid", QtWarningMsg)
 
 namespace {
 

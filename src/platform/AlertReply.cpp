@@ -4,7 +4,7 @@
 
 namespace platform {
 
-Q_LOGGING_CATEGORY(lcAlertReply, "cms.platform.alert", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcAlertReply, "cms.platform.alert", QtWarningMsg)
 
 AlertReply::AlertReply(QObject* owner, std::function<void(int)> onAnswer, std::function<bool()> stillMeant)
     : m_guarded(true), m_owner(owner), m_onAnswer(std::move(onAnswer)), m_stillMeant(std::move(stillMeant)) {}

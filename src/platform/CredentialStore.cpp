@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-Q_LOGGING_CATEGORY(lcCredentials, "cms.platform.credentials", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcCredentials, "cms.platform.credentials", QtWarningMsg)
 
 namespace platform {
 

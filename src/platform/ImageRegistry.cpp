@@ -6,7 +6,7 @@
 
 #include "platform/Paths.h"
 
-Q_LOGGING_CATEGORY(lcImages, "cms.platform.images", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcImages, "cms.platform.images", QtWarningMsg)
 
 namespace platform {
 

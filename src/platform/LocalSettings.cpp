@@ -10,7 +10,7 @@
 #include "platform/Plist.h"
 #include "platform/TextInteger.h"
 
-Q_LOGGING_CATEGORY(lcSettings, "cms.platform.settings", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcSettings, "cms.platform.settings", QtWarningMsg)
 
 namespace platform {
 

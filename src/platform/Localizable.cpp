@@ -8,7 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/StringsTable.h"
 
-Q_LOGGING_CATEGORY(lcStrings, "cms.platform.strings", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcStrings, "cms.platform.strings", QtWarningMsg)
 
 namespace platform {
 
@@ -42,6 +42,7 @@ QHash<QString, QString> load(const QString& dir) {
   }
   StringsTable::Result result = StringsTable::parse(bytes);
   if (result.errorLine != 0) qCWarning(lcStrings, "Strings table unreadable from line %d", result.errorLine);
+  qCInfo(lcStrings, "%d texts from %s", static_cast<int>(result.entries.size()), qPrintable(path));
   return std::move(result.entries);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace platform {
@@ -31,8 +32,14 @@ QString Paths::homeDir() {
 }
 
 QString Paths::resourceDir() {
-  const QString beside = QCoreApplication::applicationDirPath() + "/resources";
-  if (QDir(beside).exists()) return beside;
+  const QString program = QCoreApplication::applicationDirPath();
+  QStringList candidates{program + QStringLiteral("/resources"),
+                         QDir::cleanPath(program + QStringLiteral("/../share/cms-client"))};
+  candidates += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("cms-client"),
+                                          QStandardPaths::LocateDirectory);
+  for (const QString& dir : candidates) {
+    if (QFileInfo::exists(dir + QStringLiteral("/Localizable.strings"))) return dir;
+  }
   return QStringLiteral(CMS_RESOURCE_DIR);
 }
 

@@ -15,7 +15,11 @@ class Paths {
   static QString documentsDir();
   // The home folder whose volume the free-space check reads.
   static QString homeDir();
-  // The folder of the "Localizable" table and the named images.
+  // The folder of the "Localizable" table and the named images: the first
+  // that holds the table of "resources" beside the program (the build
+  // folder), "../share/cms-client" from the program (the prefix it was
+  // installed into), "cms-client" in the XDG data folders, and last the
+  // source folder's (for the build folder's test programs).
   static QString resourceDir();
 
   // Redirects all folders under root (root/config, root/Documents, root itself

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-Q_LOGGING_CATEGORY(lcSavePanel, "cms.platform.savepanel", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcSavePanel, "cms.platform.savepanel", QtWarningMsg)
 
 namespace {
 

@@ -21,7 +21,7 @@
 using platform::Rect;
 
 namespace {
-Q_LOGGING_CATEGORY(lcLocalPanel, "cms.playback.local")
+Q_LOGGING_CATEGORY(lcLocalPanel, "cms.playback.local", QtWarningMsg)
 constexpr double kLocalBandHeight = 40;
 constexpr double kLocalButtonWidth = 90;
 constexpr int32_t kDeleteTag = 3;

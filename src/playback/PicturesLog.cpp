@@ -1,3 +1,3 @@
 #include "playback/PicturesLog.h"
 
-Q_LOGGING_CATEGORY(lcPictures, "cms.pictures")
+Q_LOGGING_CATEGORY(lcPictures, "cms.pictures", QtWarningMsg)

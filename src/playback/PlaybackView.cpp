@@ -39,7 +39,7 @@ using playback::PlaybackChannelRights;
 using playback::RECFileItem;
 
 namespace {
-Q_LOGGING_CATEGORY(lcPlaybackPage, "cms.playback.page")
+Q_LOGGING_CATEGORY(lcPlaybackPage, "cms.playback.page", QtWarningMsg)
 
 constexpr double kPlaybackTabBarHeight = 61;
 constexpr double kTabBarBottom = 20;

@@ -1,3 +1,3 @@
 #include "tile/TileLog.h"
 
-Q_LOGGING_CATEGORY(lcTile, "cms.tile", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcTile, "cms.tile", QtWarningMsg)

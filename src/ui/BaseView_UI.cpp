@@ -19,7 +19,7 @@
 #include "ui/GlobalFunctions.h"
 #include "ui/NSColorView.h"
 
-Q_LOGGING_CATEGORY(lcBaseView, "cms.ui.view", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcBaseView, "cms.ui.view", QtWarningMsg)
 
 using platform::Rect;
 using platform::ViewFrame;

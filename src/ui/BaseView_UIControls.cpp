@@ -16,7 +16,7 @@
 #include "ui/BaseNSTabBar.h"
 #include "ui/BaseView_UI.h"
 
-Q_LOGGING_CATEGORY(lcControls, "cms.ui.controls", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcControls, "cms.ui.controls", QtWarningMsg)
 
 using platform::Rect;
 using platform::ViewFrame;

@@ -12,7 +12,7 @@
 #include "platform/ViewFrame.h"
 #include "platform/ViewPoint.h"
 
-Q_LOGGING_CATEGORY(lcOutline, "cms.ui.outline", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcOutline, "cms.ui.outline", QtWarningMsg)
 
 using platform::Point;
 using platform::Rect;

@@ -56,8 +56,9 @@ strings 1 operator old-secret operator old-secret 1 1 1 > "$prefs/Account.plist"
 
 rm -f "$shot"
 # No session bus: the credential store keeps the password in memory for the run.
+# The shell's info lines tell the login (they are off by default).
 HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home \
-  DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb \
+  DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="cms.shell.info=true" \
   timeout 50 "$xvfb_run" -a -s "-screen 0 1280x800x24" "$client" "$(basename "$shot")" 2>&1 | tee "$home/client.out"
 grep -q 'Local login accepted' "$home/client.out" || { echo "the client did not log in" >&2; exit 1; }
 [[ -f $(basename "$shot") ]] || { echo "no screenshot was written" >&2; exit 1; }

@@ -50,3 +50,9 @@ cms_add_test(offline_alerts_shell_tests
   LIBS app cms_sim
   GUI)
 target_include_directories(offline_alerts_shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/device)
+
+# The client as a program: quiet by default, categories turned on by Qt's
+# logging rules.
+add_test(NAME client_quiet_start
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/QuietStart.sh $<TARGET_FILE:cms-client>)
+set_tests_properties(client_quiet_start PROPERTIES TIMEOUT 60)

@@ -276,6 +276,8 @@ TEST_F(ConfigureEndToEnd, TheGeneralPagesAskAndSaveThroughTheRecorder) {
   ASSERT_EQ(sim.packetsWith(0x403).size(), 2);
   EXPECT_EQ(sim.packetsWith(0x403)[1].size(), 144);
   EXPECT_EQ(basic()->m_pDeviceName()->getText(), "Simulated recorder");
+  EXPECT_EQ(basic()->m_pDeviceName()->getText(), hub.GetDeviceName(item->m_strDeviceUUID()))
+      << "the information page shows the name the recorder gave at login";
   Shot(frame.get(), "configure-basic.png");
   basic()->m_pBaseViewSaveBtn()->click();
   ASSERT_TRUE(spinUntil([&] { return !sim.packetsWith(0x404).isEmpty() && basic()->tipShowing(); }));

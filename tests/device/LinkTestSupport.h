@@ -131,6 +131,7 @@ class AtomRecorder : public device::CONNECT_ATOM_PROTOCOL {
   QList<int> codes;
   QStringList alarms;
   QStringList events;
+  QStringList audioFormats;
   std::vector<QByteArray> videoFrames;
   QByteArray pcm;
   int talkRefusals = 0;
@@ -141,6 +142,9 @@ class AtomRecorder : public device::CONNECT_ATOM_PROTOCOL {
   }
   void ConnectAtom_AudioData(const QString&, int, const uint8_t* data, int length, int64_t) override {
     pcm += bytes(data, length);
+  }
+  void ConnectAtom_AudioFormatHead(const QString&, int channel, const device::tWAVEFORMATEX& f) override {
+    audioFormats << QString("%1 tag %2 avg %3 bits %4").arg(channel).arg(f.wFormatTag).arg(f.nAvgBytesPerSec).arg(f.wBitsPerSample);
   }
   void ConnectAtom_AlarmInfo(const QString&, const QString& message) override { alarms << message; }
   void ConnectAtom_OnTalkRequestFailed() override { ++talkRefusals; }

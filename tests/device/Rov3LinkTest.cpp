@@ -102,7 +102,7 @@ TEST_F(Rov3Link, DiscoveryLoginAndTheExactLoginBytes) {
   EXPECT_EQ(events.codes, QList<int>{2});
   EXPECT_TRUE(sim.http().lastRequest().startsWith("GET /server.js HTTP/1.1\r\n"));
   EXPECT_EQ(atom.GetServerType(), 6);
-  EXPECT_EQ(atom.GetDeviceName(), "Sim recorder");
+  EXPECT_EQ(atom.GetDeviceName(), "Simulated recorder");
   EXPECT_EQ(atom.GetVideoChannelCount(), 4);
   QByteArray data = words({1, 0});
   SimBytes::text(data, "admin", 36);
@@ -395,8 +395,9 @@ TEST_F(Rov3Link, RequestBytesAndTheirReplies) {
   spinFor(30);
   EXPECT_EQ(requests(), want);
   ASSERT_TRUE(spinUntil([&] { return events.events.contains("users 100"); }));
+  // The query after the set answers the colour set (as the recorder shows it).
   const QStringList replies{
-      "colour 4 80402010", "colour 4 11223344", "item 10 n 1 end false", "item 20 n 1 end true",
+      "colour 4 80402010", "colour 4 01020304", "item 10 n 1 end false", "item 20 n 1 end true",
       "item 10 n 1 end false", "item 20 n 1 end true", "ptz 2 3", "item f842 n 3 end true", "configure true",
       "configure true", "email true", "preview uuid-1 true", "event 0 1000 1030 1 false", "event 1 1060 1090 2 true",
       "last error 1002", "users 100", "network 40"};
@@ -441,6 +442,52 @@ TEST_F(Rov3Link, ChannelAudioIsDecoded) {
     const int bytes = tag == 6 ? 1280 : 3200;
     ASSERT_TRUE(spinUntil([&] { return events.pcm.size() >= bytes; })) << tag;
     EXPECT_EQ(events.pcm.size(), bytes);
+  }
+}
+
+// A recorder that announced its audio format once, before anybody listened:
+// listening on a channel later gets the format the session kept, at once, on
+// that channel; after a format of a tag it cannot decode, nothing.
+TEST_F(Rov3Link, ListeningLaterGetsTheLastAnnouncedFormat) {
+  login();
+  struct Case {
+    uint16_t tag;
+    uint32_t listen;
+    QStringList reported;
+  };
+  const Case cases[] = {{6, 3, {"2 tag 6 avg 16000 bits 16"}},
+                        {0x11, 1, {"0 tag 17 avg 16000 bits 16"}},
+                        {1, 2, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    session()->RequestAudio(0);
+    events.audioFormats.clear();
+    sim.send(sim.audioFormatPacket(0, c.tag, false));
+    spinFor(50);
+    events.audioFormats.clear();
+    session()->RequestAudio(c.listen);
+    EXPECT_EQ(events.audioFormats, c.reported);
+  }
+}
+
+// The simulated recorder, as a recorder does, announces a channel's audio
+// format when its audio is switched on, also long after the stream began.
+TEST_F(Rov3Link, TheRecorderAnnouncesTheAudioFormatWhenAudioIsSwitchedOn) {
+  const QString path = clipPath();
+  if (path.isEmpty()) {
+    if (testenv::servicesRequired()) FAIL() << "ffmpeg could not make the test clip";
+    GTEST_SKIP() << "no ffmpeg";
+  }
+  sim.setClip(sim::SimClip::load(path));
+  sim.config().autoStream = true;
+  login();
+  session()->RequestLive(0x1);
+  ASSERT_TRUE(spinUntil([&] { return events.videoFrames.size() >= 4; }));
+  for (uint32_t listen : {2u, 4u}) {
+    session()->RequestAudio(listen);
+    events.audioFormats.clear();  // what the session kept; the recorder's own follows
+    const QString expected = QString("%1 tag 6 avg 16000 bits 16").arg(listen - 1);
+    ASSERT_TRUE(spinUntil([&] { return events.audioFormats.contains(expected); })) << listen;
   }
 }
 

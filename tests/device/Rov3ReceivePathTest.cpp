@@ -145,7 +145,7 @@ TEST(Rov3ReceivePath, LoginReplyFillsRightsCountsAndIdentity) {
   EXPECT_EQ(s.GetDeviceID(), "4242");
   EXPECT_EQ(s.GetDeviceMAC(), "00-1a-2b-0a-ff-01");
   EXPECT_EQ(s.GetDeviceBuildDate(), "2011-3-9");
-  EXPECT_EQ(s.GetDeviceName(), "Sim recorder");
+  EXPECT_EQ(s.GetDeviceName(), "Simulated recorder");
   EXPECT_EQ(s.GetDeviceSoftwareVersion(), "V3.2.1");
   EXPECT_EQ(s.GetDeviceKernelVersion(), "kernel 2.6");
   EXPECT_EQ(s.GetDeviceHardVersion(), "HW-A");

@@ -118,7 +118,7 @@ TEST_F(HubLink, AddedDeviceIsFoundLoggedInAndShownOnline) {
   EXPECT_GE(panel.refreshes, 1);
   EXPECT_TRUE(live.calls.contains("play page " + uuid));
   EXPECT_EQ(hub.GetVideoChannelCount(uuid), 4);
-  EXPECT_EQ(hub.GetDeviceName(uuid), "Sim recorder");
+  EXPECT_EQ(hub.GetDeviceName(uuid), "Simulated recorder");
   EXPECT_EQ(hub.GetUserAuthority(uuid), 0x7FFu);
   EXPECT_EQ(item->m_pDeviceAtom()->GetServerType(), 6);
   std::vector<DeviceItem*> talk;
@@ -258,7 +258,7 @@ TEST_F(HubLink, LogOffOfAConnectedDeviceIsNoFailure) {
   EXPECT_FALSE(item->m_bConnected());
   EXPECT_TRUE(live.calls.isEmpty());
   EXPECT_EQ(clock.pendingCount(), 0);
-  EXPECT_EQ(hub.GetDeviceName(item->m_strDeviceUUID()), "Sim recorder") << "the session stays in place";
+  EXPECT_EQ(hub.GetDeviceName(item->m_strDeviceUUID()), "Simulated recorder") << "the session stays in place";
 }
 
 TEST_F(HubLink, LiveRequestsFollowTheRightsAndTheTilesOfTheGrid) {

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -190,6 +191,36 @@ TEST_F(LiveEndToEnd, PtzColourAndTalkPutTheirPacketsOnTheWire) {
   live->talkPanel()->RowClicked(0);
   ASSERT_TRUE(spinUntil([&] { return Sent(0xB03).size() == 1; }));
   EXPECT_FALSE(item->m_bTalkStart());
+}
+
+// The operator sets a channel's colour with the keyboard on a slider, presses
+// Save, closes the panel and opens it again: it shows the saved colour, as
+// the recorder now holds it.
+TEST_F(LiveEndToEnd, AColourSetAndSavedIsWhatThePanelShowsWhenOpenedAgain) {
+  DeviceItem* item = Online();
+  Play(item, 1);
+  ASSERT_TRUE(Shows(Tile(0, 0)));
+  QTest::mouseClick(live->toolbarKey(104), Qt::LeftButton);
+  LiveColorPanel* panel = live->colorPanel();
+  ASSERT_TRUE(spinUntil([&] { return panel->hueSlider()->GetSliderValue() == 0x44; }));
+  ASSERT_EQ(panel->brightSlider()->GetSliderValue(), 0x11);
+  QSlider* bright = panel->brightSlider()->findChild<QSlider*>();
+  ASSERT_NE(bright, nullptr);
+  bright->setFocus();
+  QTest::keyClick(bright, Qt::Key_PageUp);
+  const int32_t chosen = panel->brightSlider()->GetSliderValue();
+  ASSERT_GT(chosen, 0x11);
+  ASSERT_TRUE(spinUntil([&] { return !Sent(0x302).isEmpty(); })) << "the slider's colour is set";
+  QTest::mouseClick(panel->saveKey(), Qt::LeftButton);
+  ASSERT_TRUE(spinUntil([&] { return Sent(0x304).size() == 1; }));
+  live->popover()->closePopover();
+  spinFor(50);
+
+  QTest::mouseClick(live->toolbarKey(104), Qt::LeftButton);
+  ASSERT_TRUE(spinUntil([&] { return Sent(0x301).size() == 2; }));
+  ASSERT_TRUE(spinUntil([&] { return live->colorPanel()->brightSlider()->GetSliderValue() == chosen; }))
+      << "the panel shows " << live->colorPanel()->brightSlider()->GetSliderValue();
+  EXPECT_EQ(live->colorPanel()->hueSlider()->GetSliderValue(), 0x44);
 }
 
 // The PTZ pad against the recorder: it opens on the recorder's answer to the

@@ -26,11 +26,13 @@ void collect(QtMsgType type, const QMessageLogContext& context, const QString& m
 LogCapture::LogCapture(Level level) : m_level(level) {
   captured().clear();
   previous() = qInstallMessageHandler(collect);
-  if (m_level == WithDebug) QLoggingCategory::setFilterRules(QStringLiteral("cms.*.debug=true"));
+  // The client's categories print warnings only unless a rule turns more on.
+  QLoggingCategory::setFilterRules(m_level == WithDebug ? QStringLiteral("cms.*.info=true\ncms.*.debug=true")
+                                                        : QStringLiteral("cms.*.info=true"));
 }
 
 LogCapture::~LogCapture() {
-  if (m_level == WithDebug) QLoggingCategory::setFilterRules(QString());
+  QLoggingCategory::setFilterRules(QString());
   qInstallMessageHandler(previous());
 }
 

@@ -6,8 +6,9 @@
 // Collects the client's own log lines (categories "cms.*") while it lives.
 class LogCapture {
  public:
-  // Info: the lines the client writes at its default levels; WithDebug:
-  // its debug lines as well, while the capture lives.
+  // Info: the client's info lines and above (its categories print warnings
+  // only by default); WithDebug: its debug lines as well, while the capture
+  // lives.
   enum Level { Info, WithDebug };
   explicit LogCapture(Level level = Info);
   ~LogCapture();

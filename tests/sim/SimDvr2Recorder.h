@@ -62,6 +62,7 @@ class SimDvr2Recorder : public SimDeviceServer {
 
   bool start();
   quint16 httpPort() const { return m_http.port(); }
+  SimHttpResponder& http() { return m_http; }
   Config& config() { return m_config; }
   void setClip(const SimClip& clip) { m_clip = clip; }
 

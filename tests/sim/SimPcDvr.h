@@ -45,6 +45,7 @@ class SimPcDvr : public SimDeviceServer {
 
   bool start();
   quint16 httpPort() const { return m_http.port(); }
+  SimHttpResponder& http() { return m_http; }
   quint16 dataPort() const { return m_data.port(); }
   Config& config() { return m_config; }
   SimPcDvrDataPort& data() { return m_data; }

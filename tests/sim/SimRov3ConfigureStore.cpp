@@ -1,5 +1,6 @@
 #include "SimRov3ConfigureStore.h"
 
+#include "SimBytes.h"
 #include "SimPackets.h"
 #include "SimRov3Recorder.h"
 
@@ -7,6 +8,15 @@
 #include <QTimer>
 
 namespace sim {
+
+namespace {
+constexpr uint16_t kDeviceNameItem = 259;
+}  // namespace
+
+QByteArray SimRov3ConfigureStore::deviceName() const {
+  if (!m_items.hasItem(kDeviceNameItem)) return m_recorder.config().name;
+  return m_items.current(kDeviceNameItem).left(36).split('\0').first();
+}
 
 bool SimRov3ConfigureStore::handle(uint32_t command, const QByteArray& data) {
   switch (command) {
@@ -21,8 +31,17 @@ bool SimRov3ConfigureStore::handle(uint32_t command, const QByteArray& data) {
   if (!m_filled) {
     m_filled = true;
     const auto& config = m_recorder.config();
+    const bool named = m_items.hasItem(kDeviceNameItem);
     m_items.fillPlausible(config.videoInputs + config.addedChannels, config.sensorInputs + config.addedChannels,
                           config.alarmOutputs);
+    if (!named) {
+      // The name it gave at login; the factory name stays.
+      const QByteArray factory = m_items.item(kDeviceNameItem).factory;
+      QByteArray name;
+      SimBytes::text(name, config.name, 36);
+      m_items.setItem(kDeviceNameItem, name);
+      m_items.setFactory(kDeviceNameItem, factory);
+    }
   }
   m_items.enterRefused = m_recorder.config().configureRefused;
   const int late = m_recorder.config().lateSecondBlockMs;

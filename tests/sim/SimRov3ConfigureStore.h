@@ -22,6 +22,10 @@ class SimRov3ConfigureStore {
   // The items, filled with a plausible recorder on the first configuration
   // command (items set before are kept).
   SimConfigStore& items() { return m_items; }
+  const SimConfigStore& items() const { return m_items; }
+  // The device name: the basic settings' name item once the store holds
+  // one, the recorder's configured name before.
+  QByteArray deviceName() const;
 
  private:
   SimRov3Recorder& m_recorder;

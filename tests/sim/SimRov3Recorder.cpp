@@ -37,6 +37,7 @@ bool SimRov3Recorder::start() {
 
 void SimRov3Recorder::stop() {
   m_streamTimer.stop();
+  m_colours = m_savedColours;
   m_http.close();
   powerOff();
 }
@@ -83,7 +84,7 @@ QByteArray SimRov3Recorder::loginReplyData() const {
   SimBytes::zeros(d, 132 - 130);
   SimBytes::u32(d, c.buildDate);  // 132
   SimBytes::zeros(d, 140 - 136);
-  SimBytes::text(d, c.name, 36);      // 140
+  SimBytes::text(d, m_configureStore.deviceName(), 36);  // 140
   SimBytes::text(d, c.software, 36);  // 176
   SimBytes::text(d, c.kernel, 64);    // 212
   SimBytes::text(d, c.hardware, 36);  // 276
@@ -161,6 +162,7 @@ void SimRov3Recorder::onClientConnected() {
   m_packets.clear();
   m_loggedIn = false;
   m_liveMask = 0;
+  m_audioMask = 0;
   m_configureStore.items().linkClosed();  // a new link starts outside configure mode
   if (m_config.sendGreeting) send(greeting());
 }
@@ -187,14 +189,9 @@ void SimRov3Recorder::handle(const QByteArray& packet) {
       m_liveMask = 0;
       m_streamTimer.stop();
       return;
-    case 0x301: {
-      QByteArray d;
-      SimBytes::u16(d, SimBytes::get16(data, 0));
-      SimBytes::u16(d, 0);
-      SimBytes::u32(d, m_config.channelColour);
-      answer(SimPackets::packet(0x30001, d));
-      return;
-    }
+    case 0x301:
+    case 0x302:
+    case 0x304: answerColour(command, data); return;
     case 0xB01: answerTalk(true); return;
     default: break;
   }
@@ -206,17 +203,34 @@ void SimRov3Recorder::handle(const QByteArray& packet) {
 void SimRov3Recorder::answerLive(const QByteArray& data) {
   const uint32_t video = SimBytes::get32(data, 12);
   const uint32_t started = video & ~m_liveMask;
+  const uint32_t audio = SimBytes::get32(data, 28);
+  const bool audioStarted = audio != 0 && audio != m_audioMask;
   m_liveMask = video;
-  m_audioMask = SimBytes::get32(data, 28);
+  m_audioMask = audio;
   if (!m_config.autoStream || m_clip.isEmpty()) return;
-  // Every channel's stream begins with its format, also one added later.
+  // Every channel's stream begins with its format, also one added later;
+  // so does the audio of a channel, whenever it is switched on.
   for (uint32_t ch = 0; ch < 32; ++ch) {
     if (started & (1u << ch)) answer(videoFormatPacket(ch));
   }
-  if (m_liveMask && !m_streamTimer.isActive()) {
-    answer(audioFormatPacket(0, m_config.audioTag, false));
-    m_streamTimer.start(kRov3TickMs);
+  if (audioStarted) answer(audioFormatPacket(static_cast<uint32_t>(__builtin_ctz(audio)), m_config.audioTag, false));
+  if (m_liveMask && !m_streamTimer.isActive()) m_streamTimer.start(kRov3TickMs);
+}
+
+void SimRov3Recorder::answerColour(uint32_t command, const QByteArray& data) {
+  const uint16_t channel = SimBytes::get16(data, 0);
+  if (command == 0x301) {
+    QByteArray d;
+    SimBytes::u16(d, channel);
+    SimBytes::u16(d, 0);
+    SimBytes::u32(d, m_colours.value(channel, m_config.channelColour));
+    answer(SimPackets::packet(0x30001, d));
+    return;
   }
+  // A set shows at once; a save also outlasts a power cut.
+  const uint32_t colour = SimBytes::get32(data, 4);
+  m_colours[channel] = colour;
+  if (command == 0x304) m_savedColours[channel] = colour;
 }
 
 void SimRov3Recorder::answerLogin(const QByteArray& data) {

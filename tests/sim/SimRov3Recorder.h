@@ -8,6 +8,7 @@
 #include "SimRov3Playback.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QTimer>
 
@@ -18,8 +19,8 @@ namespace sim {
 // A simulated ROV3 recorder: the port-discovery answer on its web port, the
 // 64-byte greeting, the login, heartbeat answers, live video (whole frames or
 // "PACK" pieces) with A-law or ADPCM audio, and answers to the configuration,
-// search, playback, information, e-mail, cruise, colour, PTZ and talk
-// requests. Every packet is built here from the protocol tables. The
+// search, playback, information, e-mail, cruise, colour (set and saved
+// per channel), PTZ and talk requests. Every packet is built here from the protocol tables. The
 // configuration store, the search and playback and the information answers
 // are parts of their own, each handed the commands this class does not take.
 class SimRov3Recorder : public SimDeviceServer {
@@ -51,7 +52,9 @@ class SimRov3Recorder : public SimDeviceServer {
     uint16_t deviceId = 4242;
     QByteArray mac = QByteArray::fromHex("001a2b0aff01");
     uint32_t buildDate = (2011u << 16) | (3u << 8) | 9u;
-    QByteArray name = "Sim recorder";
+    // The device's name, in its login reply and its basic settings (a name
+    // saved there is the one the next login reports).
+    QByteArray name = "Simulated recorder";
     QByteArray software = "V3.2.1";
     QByteArray kernel = "kernel 2.6";
     QByteArray hardware = "HW-A";
@@ -67,6 +70,7 @@ class SimRov3Recorder : public SimDeviceServer {
     bool emailTestFails = false;
     // The cruise preview (0x708) is refused (0x7000D) instead of accepted (0x7000C).
     bool cruisePreviewRefused = false;
+    // Every channel's colour until one is set or saved.
     uint32_t channelColour = 0x11223344;
     // Video frames bigger than this go out as pieces (0: never split).
     int pieceSize = 0;
@@ -131,6 +135,7 @@ class SimRov3Recorder : public SimDeviceServer {
   void answerLogin(const QByteArray& data);
   void answerLive(const QByteArray& data);
   void answerTalk(bool on);
+  void answerColour(uint32_t command, const QByteArray& data);
   void streamTick();
 
   Config m_config;
@@ -141,6 +146,9 @@ class SimRov3Recorder : public SimDeviceServer {
   bool m_loggedIn = false;
   uint32_t m_liveMask = 0;
   uint32_t m_audioMask = 0;
+  // Channel colours set (shown) and saved; channelColour for the others.
+  QHash<uint16_t, uint32_t> m_colours;
+  QHash<uint16_t, uint32_t> m_savedColours;
   QTimer m_streamTimer;
   int m_streamFrame = 0;
   int m_audioSample = 0;

@@ -1,3 +1,3 @@
 #include "configure/records/ConfigureLog.h"
 
-Q_LOGGING_CATEGORY(lcConfigure, "cms.configure", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcConfigure, "cms.configure", QtWarningMsg)

@@ -5,7 +5,7 @@
 namespace playback {
 
 namespace {
-Q_LOGGING_CATEGORY(lcLocalPlayback, "cms.playback.local", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcLocalPlayback, "cms.playback.local", QtWarningMsg)
 }
 
 std::optional<LocalFrameJoiner::Frame> LocalFrameJoiner::Take() {
