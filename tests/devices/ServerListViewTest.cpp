@@ -7,6 +7,7 @@
 #include "PixelProbe.h"
 #include "SimRov3Recorder.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
 #include "devices/DeviceHub.h"
 #include "devices/DeviceItem.h"
 #include "devices/DeviceListFile.h"
@@ -62,16 +63,9 @@ struct PanelEvents : ServerListView_Delegate {
 
 class PanelTest : public ::testing::Test {
  protected:
+  ProcessStateGuard state{{.root = "panel", .manualClock = false}};
   void SetUp() override {
-    platform::Paths::setRoot(testenv::scratchDir("panel"));
-    platform::LocalSettings::ResetToStartingValues();
-    platform::CredentialStore::resetForTests();
-    platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
     QFile::remove(DeviceListFile::path());
-  }
-  void TearDown() override {
-    device::LinkTimings::reset();
-    platform::Paths::setRoot(QString());
   }
   ServerListView* makePanel() {
     panel = env.add(new ServerListView({0, 0, 260, 600}));
