@@ -63,7 +63,6 @@ struct PanelEvents : ServerListView_Delegate {
 
 class PanelTest : public ::testing::Test {
  protected:
-  ProcessStateGuard state{{.root = "panel", .manualClock = false}};
   void SetUp() override {
     QFile::remove(DeviceListFile::path());
   }
@@ -120,7 +119,8 @@ class PanelTest : public ::testing::Test {
   QString alertText() const { return panel->isAlertWindowOpen() ? panel->alertLabel()->text() : QString(); }
   bool fileWritten() const { return QFile::exists(DeviceListFile::path()); }
 
-  ControlsWindow env{800, 700};
+  // Holds the state guard: the panel's folder, the keyring, the clock, the alerts.
+  ControlsWindow env{800, 700, {.root = "panel"}};
   PanelEvents events;
   ServerListView* panel = nullptr;
 };
