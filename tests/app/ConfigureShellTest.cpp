@@ -12,7 +12,6 @@
 #include "configure/ConfigureView.h"
 #include "configure/DVRLocalItemView.h"
 #include "configure/ROV3ScheduleItemView.h"
-#include "device/LinkTimings.h"
 #include "devices/DeviceItem.h"
 #include "ui/BaseNSSchedule.h"
 #include "ui/NSActionColorView.h"
@@ -40,7 +39,6 @@ class ConfigureShellTest : public shelltest::ShellTest {
   void TearDown() override {
     main.reset();
     linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
     ShellTest::TearDown();
   }
   ConfigureView* Frame() const { return qobject_cast<ConfigureView*>(main->currentPage()); }

@@ -13,7 +13,6 @@
 #include "live/LiveView.h"
 #include "live/PlayOrderFile.h"
 #include "live/VideoViewManager.h"
-#include "device/LinkTimings.h"
 #include "tile/PictureView.h"
 #include "tile/Player_UI.h"
 #include "ui/BaseNSButton.h"
@@ -42,7 +41,6 @@ class LiveShellTest : public shelltest::ShellTest {
   void TearDown() override {
     main.reset();
     linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
     ShellTest::TearDown();
   }
 

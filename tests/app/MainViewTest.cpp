@@ -21,7 +21,6 @@
 #include "pages/HubPlaybackPage.h"
 #include "device/tWAVEFORMATEX.h"
 #include "device/tagBITMAPINFOHEADER.h"
-#include "device/LinkTimings.h"
 #include "platform/ViewFrame.h"
 #include "ui/GlobalFunctions.h"
 
@@ -135,7 +134,6 @@ class MainViewTest : public shelltest::ShellTest {
   void TearDown() override {
     main.reset();
     linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
     ShellTest::TearDown();
   }
   // DeviceList.plist with the simulated recorder (and a second device at a

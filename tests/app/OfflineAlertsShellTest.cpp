@@ -10,11 +10,11 @@
 #include "app/CMSMainView.h"
 #include "app/LiveMainViewParts.h"
 #include "configure/ConfigureView.h"
-#include "device/LinkTimings.h"
 #include "devices/DeviceItem.h"
 #include "devices/HubTimings.h"
 #include "live/LiveColorPanel.h"
 #include "live/LiveView.h"
+#include "platform/AlertService.h"
 #include "platform/Popover.h"
 #include "playback/InformationView.h"
 #include "playback/PlaybackView.h"
@@ -73,7 +73,6 @@ class OfflineAlertsShell : public shelltest::ShellTest, public ::testing::WithPa
   void TearDown() override {
     main.reset();
     linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
     ShellTest::TearDown();
   }
 

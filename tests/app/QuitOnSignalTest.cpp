@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "LinkTestSupport.h"
+#include "ProcessStateGuard.h"
 #include "app/QuitOnSignal.h"
 #include "platform/AlertService.h"
 #include "platform/RecordingAlertPresenter.h"
@@ -21,8 +22,8 @@ class QuitOnSignalTest : public ::testing::Test {
     QuitOnSignal::install({});
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    platform::AlertService::setPresenter(nullptr);
   }
+  ProcessStateGuard state{{.manualClock = false, .recordAlerts = false}};
 };
 
 TEST_F(QuitOnSignalTest, InterruptAndTerminateBecomeACallOnTheEventLoop) {

@@ -52,7 +52,6 @@ class QuitTest : public shelltest::ShellTest {
   }
   void TearDown() override {
     linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
     ShellTest::TearDown();
   }
   // What the device received besides heartbeats.

@@ -7,17 +7,15 @@
 #include <QStringList>
 #include <memory>
 
+#include "ProcessStateGuard.h"
 #include "TestEnvironment.h"
 #include "app/AccountRecord.h"
-#include "platform/AlertService.h"
 #include "platform/CredentialStore.h"
-#include "platform/LocalSettings.h"
 #include "platform/ManualScheduler.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 #include "platform/Plist.h"
 #include "platform/RecordingAlertPresenter.h"
-#include "platform/Scheduler.h"
 
 namespace shelltest {
 
@@ -74,16 +72,7 @@ inline std::optional<QString> remembered() { return platform::CredentialStore::r
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Paths::setRoot(testenv::scratchDir(QStringLiteral("shell")));
-    QDir(platform::Paths::preferencesDir()).removeRecursively();
     QDir().mkpath(platform::Paths::preferencesDir());
-    platform::LocalSettings::ResetToStartingValues();
-    platform::CredentialStore::resetForTests();
-    platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
-    platform::Scheduler::setCurrent(&clock);
-    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
-    alerts = presenter.get();
-    platform::AlertService::setPresenter(std::move(presenter));
     auto& center = platform::NotificationCenter::instance();
     for (const char* name :
          {platform::NotificationCenter::kShowLiveMessage, platform::NotificationCenter::kResetAccount}) {
@@ -93,9 +82,6 @@ class ShellTest : public ::testing::Test {
   }
   void TearDown() override {
     for (int id : observers) platform::NotificationCenter::instance().removeObserver(id);
-    platform::AlertService::setPresenter(nullptr);
-    platform::Scheduler::setCurrent(nullptr);
-    platform::Paths::setRoot(QString());
   }
   // The texts of the alerts shown so far.
   QStringList alertTexts() const {
@@ -104,8 +90,9 @@ class ShellTest : public ::testing::Test {
     return out;
   }
 
-  platform::ManualScheduler clock;
-  platform::RecordingAlertPresenter* alerts = nullptr;
+  ProcessStateGuard state{{.root = "shell"}};
+  platform::ManualScheduler& clock = state.clock();
+  platform::RecordingAlertPresenter* alerts = state.alerts();
   QStringList posted;
   QList<int> observers;
 };

@@ -10,7 +10,7 @@ cms_add_test(app_shell_tests
     ${CMAKE_CURRENT_LIST_DIR}/QuitTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/tile/MediaTools.cpp
     ${CMAKE_SOURCE_DIR}/tests/platform/LogCapture.cpp
-  LIBS app cms_sim
+  LIBS app cms_sim cms_test_state_gui
   GUI)
 target_include_directories(app_shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform ${CMAKE_SOURCE_DIR}/tests/device
   ${CMAKE_SOURCE_DIR}/tests/tile)
@@ -28,7 +28,7 @@ set_tests_properties(client_window_after_login PROPERTIES TIMEOUT 60 SKIP_REGULA
 cms_add_test(live_shell_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/LiveShellTest.cpp
-  LIBS app cms_sim
+  LIBS app cms_sim cms_test_state_gui
   GUI
   LABELS live)
 target_include_directories(live_shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/device)
@@ -37,7 +37,7 @@ target_include_directories(live_shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/de
 cms_add_test(configure_shell_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ConfigureShellTest.cpp
-  LIBS app cms_sim
+  LIBS app cms_sim cms_test_state_gui
   GUI
   LABELS configure)
 target_include_directories(configure_shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/device)
@@ -47,7 +47,7 @@ target_include_directories(configure_shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tes
 cms_add_test(offline_alerts_shell_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/OfflineAlertsShellTest.cpp
-  LIBS app cms_sim
+  LIBS app cms_sim cms_test_state_gui
   GUI)
 target_include_directories(offline_alerts_shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/device)
 

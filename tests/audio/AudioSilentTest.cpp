@@ -1,11 +1,11 @@
 // A process that finds no sound server: the units report failure, nothing
 // hangs, and sound that cannot play is not claimed: listening and talk stay
 // off, and the operator is told once for each time they were asked for.
+#include "ProcessStateGuard.h"
 #include "TestEnvironment.h"
 #include "audio/AudioRecordUnit.h"
 #include "audio/TileAudio.h"
 #include "device/tWAVEFORMATEX.h"
-#include "platform/AlertService.h"
 #include "platform/RecordingAlertPresenter.h"
 #include "tile/Player_UI.h"
 #include "ui/BaseNSLable.h"
@@ -104,18 +104,13 @@ const SilentTileCase kSilentTileCases[] = {
 
 class AudioSilentTile : public ::testing::TestWithParam<SilentTileCase> {
  protected:
-  void SetUp() override {
-    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
-    alerts = presenter.get();
-    platform::AlertService::setPresenter(std::move(presenter));
-  }
-  void TearDown() override { platform::AlertService::setPresenter(nullptr); }
   QStringList Texts() const {
     QStringList out;
     for (const auto& a : alerts->shown()) out << a.message;
     return out;
   }
-  platform::RecordingAlertPresenter* alerts = nullptr;
+  ProcessStateGuard state{{.manualClock = false}};
+  platform::RecordingAlertPresenter* alerts = state.alerts();
 };
 
 }  // namespace

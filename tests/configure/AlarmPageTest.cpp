@@ -8,6 +8,7 @@
 #include "../live/FakeMainView.h"
 #include "RecordingConfigureFrame.h"
 #include "SimConfigStore.h"
+#include "ProcessStateGuard.h"
 #include "configure/ROV3AlarmItemView.h"
 #include "device/ConfigBlockReader.h"
 #include "platform/ManualScheduler.h"
@@ -41,7 +42,6 @@ class SensorMainView : public FakeMainView {
 class AlarmPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Scheduler::setCurrent(&clock);
     frame.mainView = &main;
     frame.videoChannels = 4;
     frame.alarmCount = 2;
@@ -50,7 +50,6 @@ class AlarmPage : public ::testing::Test {
   void TearDown() override {
     if (page) page->DoCloseWork();
     page.reset();
-    platform::Scheduler::setCurrent(nullptr);
   }
   // A page as the frame makes it, with the recorder's items filled for the
   // counts the frame and main view tell.
@@ -84,7 +83,8 @@ class AlarmPage : public ::testing::Test {
     return frame.saves.size() > before ? frame.saves.last() : QByteArray();
   }
 
-  platform::ManualScheduler clock;
+  ProcessStateGuard state{{.recordAlerts = false}};
+  platform::ManualScheduler& clock = state.clock();
   SensorMainView main;
   RecordingConfigureFrame frame;
   sim::SimConfigStore store;

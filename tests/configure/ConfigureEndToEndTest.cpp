@@ -10,6 +10,8 @@
 #include "SimPackets.h"
 #include "SimRov3Recorder.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
+#include "TestPackets.h"
 #include "configure/ConfigureView.h"
 #include "configure/DVRLocalItemView.h"
 #include "configure/ROV3BasicItemView.h"
@@ -48,15 +50,6 @@ uint32_t endToEndGet32(const QByteArray& b, int at) { return endToEndGet16(b, at
 class ConfigureEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = testenv::scratchDir("configure-e2e");
-    platform::Paths::setRoot(root);
-    platform::LocalSettings::ResetToStartingValues();
-    platform::CredentialStore::resetForTests();
-    platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
-    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
-    alerts = presenter.get();
-    platform::AlertService::setPresenter(std::move(presenter));
-    platform::Scheduler::setCurrent(&clock);
     editor.setDelegate(&hub);
     hub.setDevicePanel(&panel);
     hub.setPageShell(&shell);
@@ -67,10 +60,6 @@ class ConfigureEndToEnd : public ::testing::Test {
     frame.reset();
     hub.DestroyAllConnect();
     linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
-    platform::Scheduler::setCurrent(nullptr);
-    platform::AlertService::setPresenter(nullptr);
-    platform::Paths::setRoot(QString());
   }
 
   DeviceItem* Online(sim::SimRov3Recorder& recorder, const QString& name) {
@@ -107,9 +96,10 @@ class ConfigureEndToEnd : public ::testing::Test {
     return texts;
   }
 
-  QString root;
-  platform::ManualScheduler clock;
-  platform::RecordingAlertPresenter* alerts = nullptr;
+  ProcessStateGuard state{{.root = "configure-e2e"}};
+  const QString root = state.root();
+  platform::ManualScheduler& clock = state.clock();
+  platform::RecordingAlertPresenter* alerts = state.alerts();
   sim::SimRov3Recorder sim;
   DeviceList list;
   DeviceListFile file;
@@ -246,8 +236,7 @@ TEST_F(ConfigureEndToEnd, AnotherRecordersRepliesNeverReachTheFrame) {
   // The other recorder answers a schedule of its own and acknowledges.
   QList<QByteArray> answers;
   second.configStore().setItem(1281, QByteArray(4 * 1344, '\x01'), 4);
-  QByteArray ask;
-  for (int v : {1281, 0, 0, 0}) ask.append(static_cast<char>(v & 0xFF)).append(static_cast<char>(v >> 8));
+  const QByteArray ask = testpackets::queryEntries({1281});
   second.configStore().handle(0x403, ask, &answers);
   answers.append(SimPackets::packet(0x40001));
   for (const auto& a : answers) second.send(a);

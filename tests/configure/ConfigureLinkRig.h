@@ -15,6 +15,7 @@
 #include "SimPackets.h"
 #include "SimRov3Recorder.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
 #include "configure/ConfigureView.h"
 #include "device/LinkTimings.h"
 #include "devices/DeviceEditor.h"
@@ -43,17 +44,9 @@ inline uint32_t get32(const QByteArray& b, int at) { return get16(b, at) | (get1
 
 class ConfigureLinkRig : public ::testing::Test {
  protected:
-  explicit ConfigureLinkRig(const char* scratch) : m_scratch(scratch) {}
+  explicit ConfigureLinkRig(const char* scratch) : state({.root = scratch}) {}
 
   void SetUp() override {
-    platform::Paths::setRoot(testenv::scratchDir(m_scratch));
-    platform::LocalSettings::ResetToStartingValues();
-    platform::CredentialStore::resetForTests();
-    platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
-    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
-    alerts = presenter.get();
-    platform::AlertService::setPresenter(std::move(presenter));
-    platform::Scheduler::setCurrent(&clock);
     editor.setDelegate(&hub);
     hub.setDevicePanel(&panel);
     hub.setPageShell(&shell);
@@ -64,10 +57,6 @@ class ConfigureLinkRig : public ::testing::Test {
     frame.reset();
     hub.DestroyAllConnect();
     linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
-    platform::Scheduler::setCurrent(nullptr);
-    platform::AlertService::setPresenter(nullptr);
-    platform::Paths::setRoot(QString());
   }
 
   // Connects to the recorder and opens the frame on it.
@@ -152,8 +141,9 @@ class ConfigureLinkRig : public ::testing::Test {
     return ids;
   }
 
-  platform::ManualScheduler clock;
-  platform::RecordingAlertPresenter* alerts = nullptr;
+  ProcessStateGuard state;
+  platform::ManualScheduler& clock = state.clock();
+  platform::RecordingAlertPresenter* alerts = state.alerts();
   sim::SimRov3Recorder recorder;
   DeviceList list;
   DeviceListFile file;
@@ -162,9 +152,6 @@ class ConfigureLinkRig : public ::testing::Test {
   hubtest::FakePanel panel;
   hubtest::FakeShell shell;
   std::unique_ptr<ConfigureView> frame;
-
- private:
-  const char* m_scratch;
 };
 
 }  // namespace configuretest

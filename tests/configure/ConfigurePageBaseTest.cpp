@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingConfigureFrame.h"
+#include "ProcessStateGuard.h"
 #include "configure/ConfigureItemBaseView.h"
 #include "platform/ImageView.h"
 #include "platform/ManualScheduler.h"
@@ -14,9 +15,8 @@
 namespace {
 class PageBase : public ::testing::Test {
  protected:
-  void SetUp() override { platform::Scheduler::setCurrent(&clock); }
-  void TearDown() override { platform::Scheduler::setCurrent(nullptr); }
-  platform::ManualScheduler clock;
+  ProcessStateGuard state{{.recordAlerts = false}};
+  platform::ManualScheduler& clock = state.clock();
   RecordingConfigureFrame frame;
 };
 }  // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "../live/FakeMainView.h"
+#include "ProcessStateGuard.h"
 #include "configure/ConfigureView.h"
 #include "configure/DVRLocalItemView.h"
 #include "configure/ROV3ScheduleItemView.h"
@@ -58,10 +59,6 @@ QByteArray viewU32(uint32_t v) {
 class Frame : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Scheduler::setCurrent(&clock);
-    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
-    alerts = presenter.get();
-    platform::AlertService::setPresenter(std::move(presenter));
     item.setM_bConnected(true);
     main.devices = {&item, &other};
     other.setM_bConnected(true);
@@ -69,8 +66,6 @@ class Frame : public ::testing::Test {
   }
   void TearDown() override {
     frame.reset();
-    platform::AlertService::setPresenter(nullptr);
-    platform::Scheduler::setCurrent(nullptr);
   }
   void Setup(int serverType = 6, const QString& uuid = "dev-1") { frame->SetupDeviceUI(uuid, 0, serverType); }
   void Click(int tag) {
@@ -96,8 +91,9 @@ class Frame : public ::testing::Test {
     return texts;
   }
 
-  platform::ManualScheduler clock;
-  platform::RecordingAlertPresenter* alerts = nullptr;
+  ProcessStateGuard state;
+  platform::ManualScheduler& clock = state.clock();
+  platform::RecordingAlertPresenter* alerts = state.alerts();
   DeviceItem item{"dev-1"};
   DeviceItem other{"dev-2"};
   ConfigureMainView main;

@@ -10,6 +10,7 @@
 
 #include "../live/FakeMainView.h"
 #include "RecordingConfigureFrame.h"
+#include "ProcessStateGuard.h"
 #include "configure/CruiseDialogHost.h"
 #include "configure/CruiseDialogs.h"
 #include "configure/CruiseEditorDialog.h"
@@ -80,9 +81,6 @@ class FakeCruiseHost : public CruiseDialogHost {
 class CruiseDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
-    alerts = presenter.get();
-    platform::AlertService::setPresenter(std::move(presenter));
     frame.mainView = &main;
     host.frame = &frame;
     Caps(0xFC27, 8);
@@ -93,7 +91,6 @@ class CruiseDialogsTest : public ::testing::Test {
     // Closed dialogs wait for their deferred deletion; their tables read the
     // dialogs' rows, so they go while the dialogs are still there.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    platform::AlertService::setPresenter(nullptr);
   }
 
   void Caps(int id, uint32_t v) {
@@ -161,7 +158,8 @@ class CruiseDialogsTest : public ::testing::Test {
     Editor()->m_pCruisePresetSpeedCombo(row)->SetIntVale(speed);
   }
 
-  platform::RecordingAlertPresenter* alerts = nullptr;
+  ProcessStateGuard state{{.manualClock = false}};
+  platform::RecordingAlertPresenter* alerts = state.alerts();
   FakeMainView main;
   RecordingConfigureFrame frame;
   FakeCruiseHost host;

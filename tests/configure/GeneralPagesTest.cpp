@@ -5,6 +5,7 @@
 
 #include "../live/FakeMainView.h"
 #include "RecordingConfigureFrame.h"
+#include "ProcessStateGuard.h"
 #include "configure/ROV3BasicItemView.h"
 #include "configure/ROV3LiveItemView.h"
 #include "configure/ROV3UserItemView.h"
@@ -56,10 +57,6 @@ class UserMainView : public FakeMainView {
 class GeneralPages : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Scheduler::setCurrent(&clock);
-    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
-    alerts = presenter.get();
-    platform::AlertService::setPresenter(std::move(presenter));
     frame.mainView = &main;
     Caps(0xFC01, 16);
     Caps(0xFC04, 16);
@@ -68,10 +65,6 @@ class GeneralPages : public ::testing::Test {
     Caps(0xFC15, 8);
     Caps(0xFC16, 8);
     Caps(0xFC17, 0xFF);
-  }
-  void TearDown() override {
-    platform::AlertService::setPresenter(nullptr);
-    platform::Scheduler::setCurrent(nullptr);
   }
   void Caps(int id, uint32_t v) {
     const QByteArray b = generalU32(v);
@@ -84,8 +77,9 @@ class GeneralPages : public ::testing::Test {
   QString Tip(ConfigureItemBaseView& page) { return page.tipShowing() ? page.m_pTipInformation()->stringValue() : QString(); }
   QString L(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 
-  platform::ManualScheduler clock;
-  platform::RecordingAlertPresenter* alerts = nullptr;
+  ProcessStateGuard state;
+  platform::ManualScheduler& clock = state.clock();
+  platform::RecordingAlertPresenter* alerts = state.alerts();
   UserMainView main;
   RecordingConfigureFrame frame;
 };

@@ -11,6 +11,7 @@
 
 #include "RecordingConfigureFrame.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
 #include "configure/DVRLocalItemView.h"
 #include "configure/ROV3ScheduleItemView.h"
 #include "device/ConfigBlockReader.h"
@@ -54,7 +55,6 @@ class PaintCounter : public QObject {
 class SchedulePage : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Scheduler::setCurrent(&clock);
     page = std::make_unique<ROV3ScheduleItemView>(platform::Rect{0, 0, 900, 700});
     page->setM_Parent(&frame);
     page->setSelectedItem(5);
@@ -62,7 +62,6 @@ class SchedulePage : public ::testing::Test {
   }
   void TearDown() override {
     page.reset();
-    platform::Scheduler::setCurrent(nullptr);
   }
   void Reply(const QByteArray& payload, int item = 1281) {
     page->OnConfigureCommand(item, reinterpret_cast<const uint8_t*>(payload.constData()),
@@ -87,7 +86,8 @@ class SchedulePage : public ::testing::Test {
     return QByteArray(reinterpret_cast<const char*>(item.payload.data()), static_cast<qsizetype>(item.payload.size()));
   }
 
-  platform::ManualScheduler clock;
+  ProcessStateGuard state{{.recordAlerts = false}};
+  platform::ManualScheduler& clock = state.clock();
   RecordingConfigureFrame frame;
   std::unique_ptr<ROV3ScheduleItemView> page;
 };
@@ -225,24 +225,14 @@ TEST_F(SchedulePage, MoreThanFortyEightChannelsCannotBeSaved) {
 namespace {
 class LocalPage : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root = testenv::scratchDir("configure-local");
-    platform::Paths::setRoot(root);
-    platform::LocalSettings::ResetToStartingValues();
-    platform::Scheduler::setCurrent(&clock);
-  }
-  void TearDown() override {
-    platform::Scheduler::setCurrent(nullptr);
-    platform::LocalSettings::ResetToStartingValues();
-    platform::Paths::setRoot(QString());
-  }
   std::unique_ptr<DVRLocalItemView> Built() {
     auto page = std::make_unique<DVRLocalItemView>(platform::Rect{0, 0, 900, 700});
     page->SetupUI();
     return page;
   }
-  QString root;
-  platform::ManualScheduler clock;
+  ProcessStateGuard state{{.root = "configure-local", .recordAlerts = false}};
+  const QString root = state.root();
+  platform::ManualScheduler& clock = state.clock();
 };
 }  // namespace
 

@@ -242,7 +242,7 @@ TEST_F(Dvr2Link, StateMessagesRaiseAlarmsAndRecordStates) {
 }
 
 TEST(Dvr2TwoRecorders, G726StreamsDecodeIndependently) {
-  platform::LocalSettings::ResetToStartingValues();
+  ProcessStateGuard state{linktest::kLinkState};
   SimDvr2Recorder simA, simB;
   simB.config().toneHz = 1250;
   ASSERT_TRUE(simA.start() && simB.start());

@@ -53,11 +53,11 @@ void streamFrom(quint16 httpPort, familytest::Events& events, device::ConnectAto
 class FamilyStreams : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::LocalSettings::ResetToStartingValues();
     if (!clip().isEmpty()) return;
     if (testenv::servicesRequired()) FAIL() << "ffmpeg could not make the test clip";
     GTEST_SKIP() << "no ffmpeg";
   }
+  ProcessStateGuard state{linktest::kLinkState};
   familytest::Events events;
   device::ConnectAtom atom{"stream"};
 };

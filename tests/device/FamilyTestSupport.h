@@ -1,11 +1,10 @@
 #pragma once
 
 #include "LinkTestSupport.h"
-#include "SimBytes.h"
+#include "ProcessStateGuard.h"
 #include "SimPackets.h"
+#include "TestPackets.h"
 #include "device/ConnectAtom.h"
-#include "device/LinkTimings.h"
-#include "platform/LocalSettings.h"
 #include "platform/Localizable.h"
 #include "platform/TextFormat.h"
 
@@ -16,7 +15,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <initializer_list>
 
 namespace familytest {
 
@@ -45,14 +43,8 @@ class Events : public linktest::AtomRecorder {
   }
 };
 
-// Bytes written as hexadecimal text, spaces allowed.
-inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
-
-inline QByteArray words(std::initializer_list<uint32_t> values) {
-  QByteArray d;
-  for (uint32_t v : values) sim::SimBytes::u32(d, v);
-  return d;
-}
+using testpackets::hex;
+using testpackets::words;
 
 inline QString alarm(const char* key, int channel) {
   return platform::TextFormat::fill(platform::Localizable::text(QString::fromLatin1(key)), {channel});
@@ -73,15 +65,14 @@ inline QByteArray pcmBytes(const std::vector<int16_t>& pcm) {
 template <typename Sim, typename Session>
 class LinkFixture : public ::testing::Test {
  protected:
+  explicit LinkFixture(const QString& uuid = QStringLiteral("device-1")) : atom(uuid) {}
   void SetUp() override {
-    platform::LocalSettings::ResetToStartingValues();
     ASSERT_TRUE(sim.start());
     atom.setM_pDelegate(&events);
   }
   void TearDown() override {
     atom.DisConnectServer();
     linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
   }
   void connectAtom(const QString& user = "admin", const QString& password = "secret") {
     ASSERT_TRUE(atom.ConnectServer("127.0.0.1", sim.httpPort(), user, password));
@@ -104,9 +95,10 @@ class LinkFixture : public ::testing::Test {
     return linktest::spinUntil([&] { return requests().size() >= n; });
   }
 
+  ProcessStateGuard state{linktest::kLinkState};
   Sim sim;
   Events events;
-  device::ConnectAtom atom{"device-1"};
+  device::ConnectAtom atom;
 };
 
 }  // namespace familytest

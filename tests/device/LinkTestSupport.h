@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProcessStateGuard.h"
 #include "device/ConnectAtomProtocol.h"
 #include "device/ServerBaseProtocol.h"
 #include "device/tWAVEFORMATEX.h"
@@ -17,6 +18,10 @@
 #include <vector>
 
 namespace linktest {
+
+// The process-wide state of the link's tests: the real folders and the event
+// loop's timers; the settings and the link's periods as the process started.
+inline const ProcessStateGuard::Options kLinkState{.root = QString(), .manualClock = false, .recordAlerts = false};
 
 // Runs the event loop until the condition holds or the time is up.
 inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000) {

@@ -1,6 +1,7 @@
 // The ROV3 session end to end over loopback against the simulated recorder:
 // discovery, login, message codes, the exact request bytes, media and talk.
 #include "../platform/LogCapture.h"
+#include "FamilyTestSupport.h"
 #include "LinkTestSupport.h"
 #include "SimAudio.h"
 #include "SimBytes.h"
@@ -21,26 +22,15 @@ using linktest::spinFor;
 using linktest::spinUntil;
 using sim::SimBytes;
 using sim::SimPackets;
+using testpackets::colourData;
+using testpackets::expected;
+using testpackets::liveData;
+using testpackets::queryEntries;
+using testpackets::words;
 
 namespace {
 
 constexpr int32_t kTalkChannel = 1234567;
-
-QByteArray expected(uint32_t command, const QByteArray& data = {}) { return SimPackets::packet(command, data); }
-
-QByteArray liveData(uint64_t video, uint64_t audio) {
-  QByteArray d(12, '\0');
-  SimBytes::u64(d, video);
-  SimBytes::u64(d, 0);
-  SimBytes::u64(d, audio);
-  return d;
-}
-
-QByteArray words(std::initializer_list<uint32_t> values) {
-  QByteArray d;
-  for (uint32_t v : values) SimBytes::u32(d, v);
-  return d;
-}
 
 // A second recorder with its own connection, to show that the other links
 // go on when one fails.
@@ -60,39 +50,10 @@ struct OtherRecorder {
   ~OtherRecorder() { atom.DisConnectServer(); }
 };
 
-class Rov3Link : public ::testing::Test {
+// The ROV3 session's own uuid shows in its preview reply.
+class Rov3Link : public familytest::LinkFixture<sim::SimRov3Recorder, device::ServerBase> {
  protected:
-  void SetUp() override {
-    platform::LocalSettings::ResetToStartingValues();
-    ASSERT_TRUE(sim.start());
-    atom.setM_pDelegate(&events);
-  }
-  void TearDown() override {
-    atom.DisConnectServer();
-    linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
-  }
-
-  void connectAtom(const QString& password = "secret") {
-    ASSERT_TRUE(atom.ConnectServer("127.0.0.1", sim.httpPort(), "admin", password));
-  }
-  void login() {
-    connectAtom();
-    ASSERT_TRUE(spinUntil([&] { return events.codes.contains(2); })) << "codes " << events.codes.size();
-  }
-  device::ServerBase* session() { return atom.m_Camera(); }
-  // The packets the device received, without heartbeats and the login.
-  QList<QByteArray> requests() {
-    QList<QByteArray> found;
-    for (const QByteArray& p : sim.packets()) {
-      if (p.size() >= 24 && SimPackets::command(p) != 0x101) found << p;
-    }
-    return found;
-  }
-
-  sim::SimRov3Recorder sim;
-  linktest::AtomRecorder events;
-  device::ConnectAtom atom{"uuid-1"};
+  Rov3Link() : LinkFixture(QStringLiteral("uuid-1")) {}
 };
 
 }  // namespace
@@ -208,7 +169,7 @@ TEST_F(Rov3Link, RefusedLoginsGiveCodesThreeAndFourAndTheClientCloses) {
   for (auto [reason, code] : {std::pair{0u, 3}, std::pair{5u, 4}}) {
     events.codes.clear();
     sim.config().refuseReason = reason;
-    connectAtom(reason == 0 ? "wrong" : "secret");
+    connectAtom("admin", reason == 0 ? "wrong" : "secret");
     ASSERT_TRUE(spinUntil([&] { return !events.codes.isEmpty(); }));
     EXPECT_EQ(events.codes, QList<int>{code});
     ASSERT_TRUE(spinUntil([&] { return !sim.hasClient(); })) << "the client closes a refused link";
@@ -339,21 +300,7 @@ TEST_F(Rov3Link, RequestBytesAndTheirReplies) {
   s->RequestTalk(true, kTalkChannel);
   s->RequestTalk(false, kTalkChannel);
 
-  const auto colour = [](uint32_t c) {
-    QByteArray d;
-    SimBytes::u16(d, 4);
-    SimBytes::u16(d, 0);
-    SimBytes::u32(d, c);
-    return d;
-  };
-  const auto entries = [](std::initializer_list<uint32_t> ids) {
-    QByteArray d;
-    for (uint32_t id : ids) {
-      SimBytes::u16(d, id);
-      SimBytes::zeros(d, 6);
-    }
-    return d;
-  };
+  const auto colour = [](uint32_t c) { return colourData(4, c); };
   // Two event records, the second of a channel the search leaves out.
   sim.playback().config().records = {{2, 0, 1000, 1030, 1}, {2, 1, 1060, 1090, 2}};
   sim.playback().config().matchRequest = false;
@@ -373,9 +320,9 @@ TEST_F(Rov3Link, RequestBytesAndTheirReplies) {
       expected(0x304, colour(0x01020304)),
       expected(0x302, colour(0x80402010)),
       expected(0x702, words({1, static_cast<uint32_t>(platform::LocalSettings::GetPtzSpeed()), 15, 3})),
-      expected(0x403, entries({0x10, 0x20})),
-      expected(0x405, entries({0x10, 0x20})),
-      expected(0x403, entries({0xF842})),
+      expected(0x403, queryEntries({0x10, 0x20})),
+      expected(0x405, queryEntries({0x10, 0x20})),
+      expected(0x403, queryEntries({0xF842})),
       expected(0x401),
       expected(0x404, blob),
       expected(0x402),

@@ -1,5 +1,6 @@
 // The ROV3 receive path fed straight with byte streams built by the
 // simulator's own packet code.
+#include "FamilyTestSupport.h"
 #include "LinkTestSupport.h"
 #include "SimAudio.h"
 #include "SimBytes.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <random>
 
+using familytest::patterned;
 using linktest::SessionRecorder;
 using sim::SimBytes;
 using sim::SimPackets;
@@ -29,12 +31,6 @@ QByteArray greetingFor(uint32_t productType) {
 QByteArray framePacket(uint32_t type, const QByteArray& payload, uint32_t channel = 0, bool key = false,
                        uint32_t index = 0, uint64_t ts = 0) {
   return SimPackets::media(SimPackets::frame(type, payload, channel, key, index, ts));
-}
-
-QByteArray patterned(int n, int seed) {
-  QByteArray b(n, '\0');
-  for (int i = 0; i < n; ++i) b[i] = static_cast<char>((i * 31 + seed) & 0xFF);
-  return b;
 }
 
 QByteArray audioFormat(uint16_t tag, bool talk = false) {

@@ -34,13 +34,13 @@ class SocketEngineTest : public ::testing::Test {
   void TearDown() override {
     engine.DisConnectServer();
     linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
   }
   void connectEngine() {
     ASSERT_TRUE(engine.ConnectServer("127.0.0.1", peer.port()));
     ASSERT_TRUE(spinUntil([&] { return events.events.contains("connected") && peer.hasClient(); }));
   }
 
+  ProcessStateGuard state{linktest::kLinkState};
   sim::SimDeviceServer peer;
   EngineEvents events;
   device::SocketEngine engine;

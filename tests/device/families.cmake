@@ -8,4 +8,4 @@ cms_add_test(device_families_tests
     ${CMAKE_CURRENT_LIST_DIR}/FamilyStreamsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IpCameraLinkTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PcdvrLinkTest.cpp
-  LIBS device cms_sim)
+  LIBS device cms_sim cms_test_state)

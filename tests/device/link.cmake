@@ -8,4 +8,4 @@ cms_add_test(device_link_tests
     ${CMAKE_CURRENT_LIST_DIR}/Rov3ReceivePathTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SocketEngineTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/platform/LogCapture.cpp
-  LIBS device cms_sim)
+  LIBS device cms_sim cms_test_state)

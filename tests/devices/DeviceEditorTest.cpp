@@ -1,5 +1,6 @@
 // The device editor's checks, their alert keys and what a save changes.
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
 #include "devices/DeviceEditCheck.h"
 #include "devices/DeviceEditor.h"
 #include "devices/DeviceItem.h"
@@ -31,14 +32,11 @@ struct EditRecorder : ServerListView_Delegate {
 
 class DeviceEditorTest : public ::testing::Test {
  protected:
+  ProcessStateGuard state{{.root = "editor", .manualClock = false}};
   void SetUp() override {
-    platform::Paths::setRoot(testenv::scratchDir("editor"));
-    platform::CredentialStore::resetForTests();
-    platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
     QFile::remove(DeviceListFile::path());
     editor.setDelegate(&recorder);
   }
-  void TearDown() override { platform::Paths::setRoot(QString()); }
 
   DeviceEditor::SaveResult addDevice(const DeviceEditInput& in) {
     editor.OpenForAdd();

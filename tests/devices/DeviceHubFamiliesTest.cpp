@@ -12,6 +12,7 @@
 #include "SimPcDvrDataPort.h"
 #include "SimRov3Recorder.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
 #include "devices/DeviceEditor.h"
 #include "devices/DeviceHub.h"
 #include "devices/DeviceItem.h"
@@ -76,12 +77,7 @@ template <typename Family>
 class HubFamily : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Paths::setRoot(testenv::scratchDir("hubfamily"));
-    platform::LocalSettings::ResetToStartingValues();
-    platform::CredentialStore::resetForTests();
-    platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
     QFile::remove(DeviceListFile::path());
-    platform::Scheduler::setCurrent(&clock);
     ASSERT_TRUE(family.sim.start());
     editor.setDelegate(&hub);
     hub.setDevicePanel(&panel);
@@ -90,16 +86,14 @@ class HubFamily : public ::testing::Test {
   void TearDown() override {
     hub.DestroyAllConnect();
     linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
-    platform::Scheduler::setCurrent(nullptr);
-    platform::Paths::setRoot(QString());
   }
   DeviceItem* add(const QString& password) {
     editor.OpenForAdd();
     return editor.SaveEditResponse({"Dev", "127.0.0.1", QString::number(family.sim.httpPort()), "admin", password}).added;
   }
 
-  platform::ManualScheduler clock;
+  ProcessStateGuard state{{.root = "hubfamily"}};
+  platform::ManualScheduler& clock = state.clock();
   Family family;
   DeviceList list;
   DeviceListFile file;

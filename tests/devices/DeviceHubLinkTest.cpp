@@ -10,6 +10,7 @@
 #include "SimPackets.h"
 #include "SimRov3Recorder.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
 #include "devices/DeviceEditor.h"
 #include "devices/DeviceHub.h"
 #include "devices/DeviceItem.h"
@@ -36,6 +37,10 @@ using hubtest::FakePanel;
 using hubtest::FakePlaybackPage;
 using hubtest::FakeShell;
 using familytest::words;
+using testpackets::colourData;
+using testpackets::expected;
+using testpackets::liveData;
+using testpackets::queryEntries;
 using linktest::spinFor;
 using linktest::spinUntil;
 using sim::SimBytes;
@@ -45,25 +50,10 @@ namespace {
 
 constexpr int32_t kTalkChannel = 1234567;
 
-QByteArray expected(uint32_t command, const QByteArray& data = {}) { return SimPackets::packet(command, data); }
-
-QByteArray liveData(uint64_t video, uint64_t audio) {
-  QByteArray d(12, '\0');
-  SimBytes::u64(d, video);
-  SimBytes::u64(d, 0);
-  SimBytes::u64(d, audio);
-  return d;
-}
-
 class HubLink : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Paths::setRoot(testenv::scratchDir("hublink"));
-    platform::LocalSettings::ResetToStartingValues();
-    platform::CredentialStore::resetForTests();
-    platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
     QFile::remove(DeviceListFile::path());
-    platform::Scheduler::setCurrent(&clock);
     ASSERT_TRUE(sim.start());
     editor.setDelegate(&hub);
     hub.setDevicePanel(&panel);
@@ -73,9 +63,6 @@ class HubLink : public ::testing::Test {
   void TearDown() override {
     hub.DestroyAllConnect();
     linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
-    platform::Scheduler::setCurrent(nullptr);
-    platform::Paths::setRoot(QString());
   }
 
   DeviceItem* addInEditor(const QString& password = "secret") {
@@ -99,7 +86,8 @@ class HubLink : public ::testing::Test {
     return found;
   }
 
-  platform::ManualScheduler clock;
+  ProcessStateGuard state{{.root = "hublink"}};
+  platform::ManualScheduler& clock = state.clock();
   sim::SimRov3Recorder sim;
   DeviceList list;
   DeviceListFile file;
@@ -353,21 +341,7 @@ TEST_F(HubLink, EveryForwarderSendsItsExactPacketAndRepliesReachTheirPages) {
   hub.RequestTalk(uuid, true, kTalkChannel);
   hub.RequestTalk(uuid, false, kTalkChannel);
 
-  const auto colour = [](uint32_t c) {
-    QByteArray d;
-    SimBytes::u16(d, 4);
-    SimBytes::u16(d, 0);
-    SimBytes::u32(d, c);
-    return d;
-  };
-  const auto entries = [](std::initializer_list<uint32_t> ids) {
-    QByteArray d;
-    for (uint32_t id : ids) {
-      SimBytes::u16(d, id);
-      SimBytes::zeros(d, 6);
-    }
-    return d;
-  };
+  const auto colour = [](uint32_t c) { return colourData(4, c); };
   // Two event records, the second of a channel the search leaves out.
   sim.playback().config().records = {{2, 0, 1000, 1030, 1}, {2, 1, 1060, 1090, 2}};
   sim.playback().config().matchRequest = false;
@@ -385,8 +359,8 @@ TEST_F(HubLink, EveryForwarderSendsItsExactPacketAndRepliesReachTheirPages) {
       expected(0x304, colour(0x01020304)),
       expected(0x302, colour(0x80402010)),
       expected(0x702, words({1, static_cast<uint32_t>(platform::LocalSettings::GetPtzSpeed()), 15, 3})),
-      expected(0x403, entries({0x10, 0x20})),
-      expected(0x403, entries({0xF842})),
+      expected(0x403, queryEntries({0x10, 0x20})),
+      expected(0x403, queryEntries({0xF842})),
       expected(0x401),
       expected(0x404, blob),
       expected(0x402),

@@ -4,6 +4,7 @@
 #include "HubFakes.h"
 #include "LogCapture.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
 #include "devices/DeviceHub.h"
 #include "devices/DeviceItem.h"
 #include "devices/DeviceList.h"
@@ -26,13 +27,11 @@ namespace {
 class HubRouting : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Scheduler::setCurrent(&clock);
     hub.setDevicePanel(&panel);
     hub.setPageShell(&shell);
     a = add("Shop", "a-uuid");
     b = add("Yard", "b-uuid");
   }
-  void TearDown() override { platform::Scheduler::setCurrent(nullptr); }
 
   DeviceItem* add(const QString& name, const QString& uuid) {
     auto item = std::make_unique<DeviceItem>(uuid);
@@ -54,7 +53,8 @@ class HubRouting : public ::testing::Test {
   }
   bool retryPending(const DeviceItem* item) const { return item->retryCall() && item->retryCall()->isPending(); }
 
-  platform::ManualScheduler clock;
+  ProcessStateGuard state{{.root = "hubrouting"}};
+  platform::ManualScheduler& clock = state.clock();
   DeviceList list;
   DeviceHub hub{list};
   FakeLivePage live;

@@ -8,6 +8,7 @@
 #include "PrivateKeyring.h"
 #include "SimRov3Recorder.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
 #include "devices/DeviceHub.h"
 #include "devices/DeviceItem.h"
 #include "devices/DeviceList.h"
@@ -47,9 +48,8 @@ TEST(DeviceKeyringLocked, LockedKeyringHoldsTheLoginBackAndLeavesTheEntry) {
     if (testenv::servicesRequired()) FAIL() << why.toStdString();
     GTEST_SKIP() << why.toStdString();
   }
-  platform::Paths::setRoot(testenv::scratchDir("devices-keyring-locked"));
-  platform::ManualScheduler clock;
-  platform::Scheduler::setCurrent(&clock);
+  ProcessStateGuard state{{.root = "devices-keyring-locked", .keyring = CredentialStore::Backend::System}};
+  platform::ManualScheduler& clock = state.clock();
   sim::SimRov3Recorder sim;
   ASSERT_TRUE(sim.start());
   ASSERT_TRUE(CredentialStore::store("7001", "secret"));
@@ -98,9 +98,6 @@ TEST(DeviceKeyringLocked, LockedKeyringHoldsTheLoginBackAndLeavesTheEntry) {
 
   hub.DestroyAllConnect();
   linktest::flushDeferredDeletes();
-  device::LinkTimings::reset();
-  platform::Scheduler::setCurrent(nullptr);
-  platform::Paths::setRoot(QString());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // files with clear passwords, the store unavailable, and malformed files.
 #include "LogCapture.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
 #include "devices/DeviceItem.h"
 #include "devices/DeviceList.h"
 #include "devices/DeviceListFile.h"
@@ -34,15 +35,9 @@ PlistValue strings(std::initializer_list<QString> items) {
 
 class DeviceListFileTest : public ::testing::Test {
  protected:
+  ProcessStateGuard state{{.root = "devicelist", .manualClock = false}};
   void SetUp() override {
-    platform::Paths::setRoot(testenv::scratchDir("devicelist"));
-    CredentialStore::resetForTests();
-    CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
     QFile::remove(DeviceListFile::path());
-  }
-  void TearDown() override {
-    CredentialStore::resetForTests();
-    platform::Paths::setRoot(QString());
   }
   void writeFile(const PlistValue& root) { ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(), root)); }
   PlistValue readBack() { return platform::Plist::readFile(DeviceListFile::path()).value_or(PlistValue()); }

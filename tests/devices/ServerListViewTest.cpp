@@ -7,6 +7,7 @@
 #include "PixelProbe.h"
 #include "SimRov3Recorder.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
 #include "devices/DeviceHub.h"
 #include "devices/DeviceItem.h"
 #include "devices/DeviceListFile.h"
@@ -63,15 +64,7 @@ struct PanelEvents : ServerListView_Delegate {
 class PanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Paths::setRoot(testenv::scratchDir("panel"));
-    platform::LocalSettings::ResetToStartingValues();
-    platform::CredentialStore::resetForTests();
-    platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
     QFile::remove(DeviceListFile::path());
-  }
-  void TearDown() override {
-    device::LinkTimings::reset();
-    platform::Paths::setRoot(QString());
   }
   ServerListView* makePanel() {
     panel = env.add(new ServerListView({0, 0, 260, 600}));
@@ -126,7 +119,8 @@ class PanelTest : public ::testing::Test {
   QString alertText() const { return panel->isAlertWindowOpen() ? panel->alertLabel()->text() : QString(); }
   bool fileWritten() const { return QFile::exists(DeviceListFile::path()); }
 
-  ControlsWindow env{800, 700};
+  // Holds the state guard: the panel's folder, the keyring, the clock, the alerts.
+  ControlsWindow env{800, 700, {.root = "panel"}};
   PanelEvents events;
   ServerListView* panel = nullptr;
 };

@@ -1,5 +1,6 @@
 // The dwell tour on a clock driven by hand: the period from the local
 // setting (a setting under a second gives 5 s) and the icon's images.
+#include "ProcessStateGuard.h"
 #include "live/DwellTour.h"
 #include "platform/LocalSettings.h"
 #include "platform/ManualScheduler.h"
@@ -13,13 +14,9 @@ namespace {
 
 class DwellTourTest : public ::testing::Test {
  protected:
-  DwellTourTest() { platform::Scheduler::setCurrent(&clock); }
-  ~DwellTourTest() override {
-    platform::Scheduler::setCurrent(nullptr);
-    LocalSettings::ResetToStartingValues();
-    DwellTour::ResetAnimationCounter();
-  }
-  ManualScheduler clock;
+  ~DwellTourTest() override { DwellTour::ResetAnimationCounter(); }
+  ProcessStateGuard state{{.recordAlerts = false}};
+  ManualScheduler& clock = state.clock();
 };
 
 TEST_F(DwellTourTest, StepsEveryPeriodOfTheSetting) {

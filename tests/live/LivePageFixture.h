@@ -7,6 +7,7 @@
 #include "LinkTestSupport.h"
 #include "SimClip.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
 #include "devices/DeviceEditor.h"
 #include "devices/DeviceHub.h"
 #include "devices/DeviceItem.h"
@@ -35,15 +36,6 @@ template <typename Sim>
 class LivePageAgainst : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = testenv::scratchDir("live-e2e");
-    platform::Paths::setRoot(root);
-    platform::LocalSettings::ResetToStartingValues();
-    platform::CredentialStore::resetForTests();
-    platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
-    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
-    alerts = presenter.get();
-    platform::AlertService::setPresenter(std::move(presenter));
-    platform::Scheduler::setCurrent(&clock);
     const QString clipPath = sim::SimClip::generate(testenv::scratchDir("live-e2e-clip"), 50, 160, 96);
     ASSERT_FALSE(clipPath.isEmpty()) << "ffmpeg could not make the test clip";
     sim.setClip(sim::SimClip::load(clipPath));
@@ -64,11 +56,7 @@ class LivePageAgainst : public ::testing::Test {
     live.reset();
     hub.DestroyAllConnect();
     linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
-    platform::Scheduler::setCurrent(nullptr);
-    platform::AlertService::setPresenter(nullptr);
     GlobalFunctions::ClearAlarmInfo();
-    platform::Paths::setRoot(QString());
   }
   // The simulated device's settings before it starts.
   virtual void ConfigureDevice() {}
@@ -93,9 +81,10 @@ class LivePageAgainst : public ::testing::Test {
       if (GridTile* t = grid.tile(p)) t->SetSeleted(p == place);
   }
 
-  QString root;
-  platform::ManualScheduler clock;
-  platform::RecordingAlertPresenter* alerts = nullptr;
+  ProcessStateGuard state{{.root = "live-e2e"}};
+  const QString root = state.root();
+  platform::ManualScheduler& clock = state.clock();
+  platform::RecordingAlertPresenter* alerts = state.alerts();
   Sim sim;
   DeviceList list;
   DeviceListFile file;

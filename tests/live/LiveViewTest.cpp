@@ -6,6 +6,7 @@
 #include "FakeMainView.h"
 #include "PixelProbe.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
 #include "live/AlarmSound.h"
 #include "devices/DeviceItem.h"
 #include "live/LiveAlarmPanel.h"
@@ -43,12 +44,6 @@ QString Text(const char* key) { return GlobalFunctions::GetLocalString(key); }
 class LiveViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Paths::setRoot(testenv::scratchDir("liveview"));
-    platform::LocalSettings::ResetToStartingValues();
-    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
-    alerts = presenter.get();
-    platform::AlertService::setPresenter(std::move(presenter));
-    platform::Scheduler::setCurrent(&clock);
     live = std::make_unique<LiveView>(Rect{0, 0, 1200, 800});
     live->setM_pParent(&mainView);
     live->show();
@@ -56,10 +51,7 @@ class LiveViewTest : public ::testing::Test {
   void TearDown() override {
     live.reset();
     devices.clear();
-    platform::Scheduler::setCurrent(nullptr);
-    platform::AlertService::setPresenter(nullptr);
     GlobalFunctions::ClearAlarmInfo();
-    platform::Paths::setRoot({});
   }
 
   DeviceItem* AddDevice(const QString& uuid, const QString& name, bool connected = true) {
@@ -94,10 +86,11 @@ class LiveViewTest : public ::testing::Test {
     live->ptzPanel()->button_MouseUp(key);
   }
 
-  platform::ManualScheduler clock;
+  ProcessStateGuard state{{.root = "liveview"}};
+  platform::ManualScheduler& clock = state.clock();
   FakeMainView mainView;
   std::vector<std::unique_ptr<DeviceItem>> devices;
-  platform::RecordingAlertPresenter* alerts = nullptr;
+  platform::RecordingAlertPresenter* alerts = state.alerts();
   std::unique_ptr<LiveView> live;
 };
 
@@ -456,7 +449,6 @@ class Shell : public BaseView_UI {};
 class GridView : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Paths::setRoot(testenv::scratchDir("gridview"));
     GlobalFunctions::SetParentPoint(&shell);
     grid = std::make_unique<VideoViewManager>(Rect{0, 0, 800, 600}, 0);
     grid->setMainView(&mainView);
@@ -471,11 +463,11 @@ class GridView : public ::testing::Test {
   void TearDown() override {
     grid.reset();
     GlobalFunctions::SetParentPoint(nullptr);
-    platform::Paths::setRoot({});
   }
   // A point of the grid (unflipped) as a Qt position inside the grid.
   QPoint At(double x, double y) const { return platform::ViewPoint::toQt(grid.get(), {x, y}).toPoint(); }
 
+  ProcessStateGuard state{{.root = "gridview", .manualClock = false, .recordAlerts = false}};
   Shell shell;
   FakeMainView mainView;
   std::unique_ptr<VideoViewManager> grid;

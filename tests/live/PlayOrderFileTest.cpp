@@ -2,6 +2,7 @@
 // damaged and hostile inputs it must survive.
 #include "../platform/LogCapture.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
 #include "live/PlayOrderFile.h"
 #include "platform/Paths.h"
 #include "platform/Plist.h"
@@ -45,7 +46,7 @@ TEST(PlayOrderFileTest, LaysOutPagesModesAndEveryTileRecord) {
 }
 
 TEST(PlayOrderFileTest, WritesAtomicallyAndReadsBackWhatAGridCanTake) {
-  platform::Paths::setRoot(testenv::scratchDir("playorder"));
+  ProcessStateGuard state{{.root = "playorder", .manualClock = false, .recordAlerts = false}};
   Content content;
   content.visiblePage = 3;
   content.pages = {Page{4, {Tile("1", 0), TileRecord{}, Tile("2", 3)}}, Page{1, {}}, Page{6, {}}, Page{13, {}}};
@@ -57,7 +58,6 @@ TEST(PlayOrderFileTest, WritesAtomicallyAndReadsBackWhatAGridCanTake) {
   ASSERT_TRUE(back);
   content.pages[0]->records = {Tile("1", 0), Tile("2", 3)};
   EXPECT_EQ(*back, content);
-  platform::Paths::setRoot({});
 }
 
 TEST(PlayOrderFileTest, MissingDamagedOrUnwritableFilesChangeNothing) {

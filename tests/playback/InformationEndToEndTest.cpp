@@ -6,6 +6,7 @@
 #include "SimRov3Information.h"
 #include "SimRov3Recorder.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
 #include "devices/DeviceEditor.h"
 #include "devices/DeviceHub.h"
 #include "devices/DeviceItem.h"
@@ -36,13 +37,8 @@ namespace {
 class InformationLink : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Paths::setRoot(testenv::scratchDir("infolink"));
     platform::Localizable::setResourceDir(testenv::scratchDir("infolink-strings"));
-    platform::LocalSettings::ResetToStartingValues();
-    platform::CredentialStore::resetForTests();
-    platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
     QFile::remove(DeviceListFile::path());
-    platform::Scheduler::setCurrent(&clock);
     ASSERT_TRUE(sim.start());
     editor.setDelegate(&hub);
     hub.setDevicePanel(&panel);
@@ -53,10 +49,7 @@ class InformationLink : public ::testing::Test {
     delete page;
     hub.DestroyAllConnect();
     linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
-    platform::Scheduler::setCurrent(nullptr);
     platform::Localizable::setResourceDir(QString());
-    platform::Paths::setRoot(QString());
   }
 
   QString online() {
@@ -78,7 +71,8 @@ class InformationLink : public ::testing::Test {
   bool busy() const { return page->backgroundView()->IsProgressShowing(); }
   int queries(uint32_t command) const { return int(sim.packetsWith(command).size()); }
 
-  platform::ManualScheduler clock;
+  ProcessStateGuard state{{.root = "infolink", .recordAlerts = false}};
+  platform::ManualScheduler& clock = state.clock();
   sim::SimRov3Recorder sim;
   DeviceList list;
   DeviceListFile file;

@@ -3,6 +3,7 @@
 // replies as rows (and what bad replies leave), and an off-line device.
 #include "InformationMainView.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
 #include "devices/DeviceItem.h"
 #include "platform/AlertService.h"
 #include "platform/Localizable.h"
@@ -60,9 +61,6 @@ class InformationPage : public ::testing::Test {
   void SetUp() override {
     // An empty strings table: every text reads as its key.
     platform::Localizable::setResourceDir(testenv::scratchDir("info-strings"));
-    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
-    alerts = presenter.get();
-    platform::AlertService::setPresenter(std::move(presenter));
     main.texts = {{"name", "Hall"}, {"id", "ID-7"},      {"mac", "00-1a-2b-0a-ff-01"}, {"software", "F4"},
                   {"date", "2011-03-09"}, {"hardware", "H1"}, {"mcu", "M2"},          {"kernel", "K3"}};
     device.setM_bConnected(true);
@@ -73,7 +71,6 @@ class InformationPage : public ::testing::Test {
     window.show();
   }
   void TearDown() override {
-    platform::AlertService::setPresenter(nullptr);
     platform::Localizable::setResourceDir(QString());
   }
 
@@ -93,9 +90,10 @@ class InformationPage : public ::testing::Test {
     page->OnGetOnlineClientInformation(reply.data(), int(reply.size()));
   }
 
+  ProcessStateGuard state{{.manualClock = false}};
   InformationMainView main;
   DeviceItem device{kInformationUuid};
-  platform::RecordingAlertPresenter* alerts = nullptr;
+  platform::RecordingAlertPresenter* alerts = state.alerts();
   QWidget window;
   InformationView* page = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "SimRov3Recorder.h"
 #include "ScopedTimeZone.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
 #include "device/LinkTimings.h"
 #include "devices/DeviceEditor.h"
 #include "devices/DeviceHub.h"
@@ -58,15 +59,6 @@ constexpr int64_t kTen = kDay + 36000;
 class PlaybackEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = testenv::scratchDir("playback-e2e");
-    platform::Paths::setRoot(root);
-    platform::LocalSettings::ResetToStartingValues();
-    platform::CredentialStore::resetForTests();
-    platform::CredentialStore::setBackend(platform::CredentialStore::Backend::MemoryKeyring);
-    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
-    alerts = presenter.get();
-    platform::AlertService::setPresenter(std::move(presenter));
-    platform::Scheduler::setCurrent(&clock);
     const QString clipPath = sim::SimClip::generate(testenv::scratchDir("playback-e2e-clip"), 50, 160, 96);
     ASSERT_FALSE(clipPath.isEmpty()) << "ffmpeg could not make the test clip";
     for (sim::SimRov3Recorder* s : {&sim, &other}) {
@@ -87,10 +79,6 @@ class PlaybackEndToEnd : public ::testing::Test {
     page.reset();
     hub.DestroyAllConnect();
     linktest::flushDeferredDeletes();
-    device::LinkTimings::reset();
-    platform::Scheduler::setCurrent(nullptr);
-    platform::AlertService::setPresenter(nullptr);
-    platform::Paths::setRoot(QString());
   }
 
   DeviceItem* Online(sim::SimRov3Recorder& recorder, const QString& name) {
@@ -153,9 +141,10 @@ class PlaybackEndToEnd : public ::testing::Test {
     return indexes;
   }
 
-  QString root;
-  platform::ManualScheduler clock;
-  platform::RecordingAlertPresenter* alerts = nullptr;
+  ProcessStateGuard state{{.root = "playback-e2e"}};
+  const QString root = state.root();
+  platform::ManualScheduler& clock = state.clock();
+  platform::RecordingAlertPresenter* alerts = state.alerts();
   qsizetype seenAlerts = 0;
   sim::SimRov3Recorder sim;
   sim::SimRov3Recorder other;

@@ -12,6 +12,7 @@
 #include "MediaFixtures.h"
 #include "ScopedTimeZone.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
 #include "device/tagBITMAPINFOHEADER.h"
 #include "platform/ImageView.h"
 #include "platform/ManualScheduler.h"
@@ -109,9 +110,7 @@ class LocalPanel : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = QString::fromStdString(mediatest::ScratchDir("local-panel"));
-    platform::Scheduler::setCurrent(&clock);
   }
-  void TearDown() override { platform::Scheduler::setCurrent(nullptr); }
   // Runs the panel's read timer on the test clock, a millisecond a step,
   // letting the tile's pictures in, until the panel has played out; then
   // waits for the tile's decode thread to show what it was handed.
@@ -125,8 +124,9 @@ class LocalPanel : public ::testing::Test {
     }
     return panel.playedOut() && QTest::qWaitFor(shown, 30000);
   }
+  ProcessStateGuard state{{.recordAlerts = false}};
   QString dir;
-  platform::ManualScheduler clock;
+  platform::ManualScheduler& clock = state.clock();
   FakeHost host;
 };
 

@@ -8,6 +8,7 @@
 #include "PlaybackFakes.h"
 #include "ScopedTimeZone.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
 #include "devices/DeviceItem.h"
 #include "platform/AlertService.h"
 #include "platform/Localizable.h"
@@ -33,10 +34,6 @@ const QString kUuid = QStringLiteral("12345");
 class PlaybackPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::Paths::setRoot(testenv::scratchDir("playback-page"));
-    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
-    alerts = presenter.get();
-    platform::AlertService::setPresenter(std::move(presenter));
     device.setM_bConnected(true);
     main.devices = {&device};
     page = std::make_unique<PlaybackView>(platform::Rect{0, 0, 1200, 800}, main);
@@ -45,8 +42,6 @@ class PlaybackPage : public ::testing::Test {
   void TearDown() override {
     page->releaseAllResource();
     page.reset();
-    platform::AlertService::setPresenter(nullptr);
-    platform::Paths::setRoot(QString());
   }
 
   void Setup(int channels = 4, int serverType = 6) { page->SetupDeviceUI(kUuid, channels, serverType); }
@@ -68,10 +63,11 @@ class PlaybackPage : public ::testing::Test {
   static QString Text(const char* key) { return platform::Localizable::text(key); }
   QString LastCall() { return main.calls.isEmpty() ? QString() : main.calls.last(); }
 
+  ProcessStateGuard state{{.root = "playback-page", .manualClock = false}};
   PlaybackMainView main;
   DeviceItem device{kUuid};
   std::unique_ptr<PlaybackView> page;
-  platform::RecordingAlertPresenter* alerts = nullptr;
+  platform::RecordingAlertPresenter* alerts = state.alerts();
   qsizetype seenAlerts = 0;
 };
 

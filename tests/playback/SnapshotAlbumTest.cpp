@@ -3,6 +3,7 @@
 // its separators and document height, opening, deleting and copying.
 #include "LogCapture.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
 #include "media/BitmapHeader.h"
 #include "platform/Localizable.h"
 #include "platform/Paths.h"
@@ -66,8 +67,6 @@ QString snapshotName(int channel, int second) {
 class Album : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = testenv::scratchDir("album");
-    platform::Paths::setRoot(root);
     folder = platform::Paths::documentsDir() + "/CAPTURE/" + kAlbumUuid;
     ASSERT_TRUE(QDir().mkpath(folder));
     window.resize(1000, 700);
@@ -77,7 +76,6 @@ class Album : public ::testing::Test {
   }
   void TearDown() override {
     platform::SavePanel::setPresenter({});
-    platform::Paths::setRoot(QString());
   }
 
   void addSnapshots(int n) {
@@ -100,7 +98,8 @@ class Album : public ::testing::Test {
   }
   void clickButton(BaseNSButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); }
 
-  QString root;
+  ProcessStateGuard state{{.root = "album", .manualClock = false, .recordAlerts = false}};
+  const QString root = state.root();
   QString folder;
   QWidget window;
   SnapshotAlbumView* page = nullptr;

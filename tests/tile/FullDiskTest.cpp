@@ -4,12 +4,11 @@
 #include "EngineProbe.h"
 #include "H264Fixture.h"
 #include "MediaTools.h"
+#include "ProcessStateGuard.h"
 #include "SmallDisk.h"
 #include "TestEnvironment.h"
-#include "platform/AlertService.h"
 #include "platform/DiskSpace.h"
 #include "platform/LocalSettings.h"
-#include "platform/Paths.h"
 #include "platform/RecordingAlertPresenter.h"
 #include "tile/Player_UI.h"
 #include "ui/GlobalFunctions.h"
@@ -29,25 +28,16 @@ class FullDisk : public ::testing::Test {
   void SetUp() override {
     // The clips' folder is a small disk of its own, made before any thread
     // that writes on it; the home folder stays where the tests are.
-    root = testenv::scratchDir("fulldisk");
     disk = std::make_unique<testenv::SmallDisk>(2 * 1024 * 1024, root + "/Documents/RECORD");
     if (!disk->ok()) {
       if (testenv::servicesRequired()) FAIL() << "a small file system is needed: " << disk->error().toStdString();
       GTEST_SKIP() << disk->error().toStdString();
     }
-    platform::Paths::setRoot(root);
-    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
-    alerts = presenter.get();
-    platform::AlertService::setPresenter(std::move(presenter));
     Player_UI::SetTimerPeriods(20, 20);
     Player_UI::SetFreeSpaceSource(nullptr);  // the clip folder's volume
-    platform::LocalSettings::ResetToStartingValues();
   }
   void TearDown() override {
     tiles.clear();
-    platform::AlertService::setPresenter(nullptr);
-    platform::LocalSettings::ResetToStartingValues();
-    platform::Paths::setRoot({});
     disk.reset();
   }
   void AddTiles(int count) {
@@ -97,9 +87,10 @@ class FullDisk : public ::testing::Test {
     }
   }
 
-  QString root;
+  ProcessStateGuard state{{.root = "fulldisk", .manualClock = false}};
+  const QString root = state.root();
   std::unique_ptr<testenv::SmallDisk> disk;
-  platform::RecordingAlertPresenter* alerts = nullptr;
+  platform::RecordingAlertPresenter* alerts = state.alerts();
   std::vector<std::unique_ptr<Player_UI>> tiles;
   H264Fixture fixture = H264Fixture::Load("d1", 704, 576);
 };

@@ -7,13 +7,12 @@
 #include "GstreamerPictures.h"
 #include "H264Fixture.h"
 #include "MediaTools.h"
+#include "ProcessStateGuard.h"
 #include "TestEnvironment.h"
 #include "audio/TileAudio.h"
 #include "media/CVideoFormatConvert.h"
-#include "platform/AlertService.h"
 #include "platform/ImageView.h"
 #include "platform/LocalSettings.h"
-#include "platform/Paths.h"
 #include "platform/RecordingAlertPresenter.h"
 #include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
@@ -78,14 +77,8 @@ QImage SystemConversion(const H264Fixture& f, size_t index) {
 class PlayerView : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = testenv::scratchDir("player");
-    platform::Paths::setRoot(root);
-    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
-    alerts = presenter.get();
-    platform::AlertService::setPresenter(std::move(presenter));
     Player_UI::SetTimerPeriods(20, 20);
     Player_UI::SetFreeSpaceSource([](const QString&) { return int64_t(100000); });
-    platform::LocalSettings::ResetToStartingValues();
     clock = std::make_shared<TestClock>();
     tile = std::make_unique<Player_UI>(kFrame, 7, "00-11-22-33-44-55", clock);
     tile->setDelegate(&holder);
@@ -94,9 +87,7 @@ class PlayerView : public ::testing::Test {
   void TearDown() override {
     tile.reset();
     GlobalFunctions::SetParentPoint(nullptr);
-    platform::AlertService::setPresenter(nullptr);
     Player_UI::SetFreeSpaceSource(nullptr);
-    platform::Paths::setRoot({});
   }
   void Assign(const QString& uuid = "1234567") {
     tile->SetPlayerChannel(0, "Hall");
@@ -121,8 +112,9 @@ class PlayerView : public ::testing::Test {
   }
   QColor EdgeColour() { return tile->grab().toImage().pixelColor(0, 144); }
 
-  QString root;
-  platform::RecordingAlertPresenter* alerts = nullptr;
+  ProcessStateGuard state{{.root = "player", .manualClock = false}};
+  const QString root = state.root();
+  platform::RecordingAlertPresenter* alerts = state.alerts();
   std::shared_ptr<TestClock> clock;
   std::unique_ptr<Player_UI> tile;
   Holder holder;

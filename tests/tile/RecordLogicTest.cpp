@@ -1,6 +1,6 @@
 // Cutting frames into NAL units, clip and snapshot names, the 5-second check.
+#include "ProcessStateGuard.h"
 #include "TestEnvironment.h"
-#include "platform/Paths.h"
 #include "tile/NalCutter.h"
 #include "tile/TilePaths.h"
 #include "tile/TileRecorder.h"
@@ -73,8 +73,8 @@ TEST(TileRecorderCheck, RolloverAndDiskStop) {
 }
 
 TEST(TilePaths, FoldersOnlyForDecimalDeviceUuids) {
-  const QString root = testenv::scratchDir("tilepaths");
-  platform::Paths::setRoot(root);
+  ProcessStateGuard state{{.root = "tilepaths", .manualClock = false, .recordAlerts = false}};
+  const QString root = state.root();
   EXPECT_EQ(TilePaths::CreateCapturePath("1234567890"), root + "/Documents/CAPTURE/1234567890/");
   EXPECT_EQ(TilePaths::CreateRecordPath("1234567890", 3), root + "/Documents/RECORD/1234567890/3/");
   EXPECT_TRUE(QFileInfo(root + "/Documents/RECORD/1234567890/3").isDir());
@@ -84,7 +84,6 @@ TEST(TilePaths, FoldersOnlyForDecimalDeviceUuids) {
   }
   EXPECT_TRUE(TilePaths::CreateRecordPath("123", -1).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(root + "/Documents/CAPTURE/nil"));
-  platform::Paths::setRoot({});
 }
 
 TEST(TilePaths, NamesAndTheNextFreeSecond) {

@@ -4,6 +4,7 @@
 #include "../audio/AudioService.h"
 #include "SimClip.h"
 #include "SimIpCamera.h"
+#include "ProcessStateGuard.h"
 #include "SimPackets.h"
 #include "SoundProbe.h"
 #include "TestEnvironment.h"
@@ -13,7 +14,6 @@
 #include "device/ConnectAtom.h"
 #include "device/ServerBase.h"
 #include "device/TalkChannel.h"
-#include "platform/LocalSettings.h"
 #include "tile/PLAYERMESSAGE.h"
 
 #include <QTest>
@@ -40,7 +40,6 @@ class TalkSender : public PLAYERMESSAGE {
 class TalkTeardown : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::LocalSettings::ResetToStartingValues();
     if (talkClip().isEmpty()) {
       if (testenv::servicesRequired()) FAIL() << "ffmpeg could not make the test clip";
       GTEST_SKIP() << "no ffmpeg";
@@ -65,6 +64,7 @@ class TalkTeardown : public ::testing::Test {
   }
   int received(uint32_t command) const { return static_cast<int>(camera.packetsWith(command).size()); }
 
+  ProcessStateGuard state{{.manualClock = false, .recordAlerts = false}};
   sim::SimIpCamera camera;
   soundtest::TileAudioRouter router;
   device::ConnectAtom atom{"camera"};

@@ -2,6 +2,7 @@
 // opens on the null sink of the test services and carries the simulated
 // device's tone.
 #include "../audio/AudioService.h"
+#include "ProcessStateGuard.h"
 #include "SimClip.h"
 #include "SimDvr2Recorder.h"
 #include "SimIpCamera.h"
@@ -14,7 +15,6 @@
 #include "audio/TileAudio.h"
 #include "device/ConnectAtom.h"
 #include "device/ServerBase.h"
-#include "platform/LocalSettings.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -112,7 +112,6 @@ const Codec kCodecs[] = {
 class TileSound : public ::testing::TestWithParam<Codec> {
  protected:
   void SetUp() override {
-    platform::LocalSettings::ResetToStartingValues();
     if (soundClip().isEmpty()) {
       if (testenv::servicesRequired()) FAIL() << "ffmpeg could not make the test clip";
       GTEST_SKIP() << "no ffmpeg";
@@ -123,6 +122,7 @@ class TileSound : public ::testing::TestWithParam<Codec> {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
+  ProcessStateGuard state{{.manualClock = false, .recordAlerts = false}};
   std::unique_ptr<QObject> device;
   soundtest::TileAudioRouter router;
   device::ConnectAtom atom{"sound"};

@@ -4,31 +4,24 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/AlertService.h"
+#include "ProcessStateGuard.h"
 #include "platform/ManualScheduler.h"
 #include "platform/RecordingAlertPresenter.h"
-#include "platform/Scheduler.h"
 #include "platform/Screen.h"
 #include "platform/ViewFrame.h"
 #include "platform/ViewPoint.h"
 
 // A shown top-level window to build controls into, a hand-driven clock for
-// delayed calls, recorded alerts and a screen of a chosen width.
+// delayed calls, recorded alerts and a screen of a chosen width; the state
+// guard's options (a folder of the test's own, say) are the caller's.
 class ControlsWindow {
  public:
-  explicit ControlsWindow(int width = 800, int height = 600) {
-    platform::Scheduler::setCurrent(&clock);
-    auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
-    alerts = presenter.get();
-    platform::AlertService::setPresenter(std::move(presenter));
+  explicit ControlsWindow(int width = 800, int height = 600, const ProcessStateGuard::Options& options = {})
+      : state(options) {
     window.resize(width, height);
     window.show();
   }
-  ~ControlsWindow() {
-    platform::AlertService::setPresenter(nullptr);
-    platform::Screen::setSizeForTests(std::nullopt);
-    platform::Scheduler::setCurrent(nullptr);
-  }
+  ~ControlsWindow() { platform::Screen::setSizeForTests(std::nullopt); }
 
   template <typename T>
   T* add(T* control) {
@@ -36,8 +29,9 @@ class ControlsWindow {
     return control;
   }
 
-  platform::ManualScheduler clock;
-  platform::RecordingAlertPresenter* alerts = nullptr;
+  ProcessStateGuard state;
+  platform::ManualScheduler& clock = state.clock();
+  platform::RecordingAlertPresenter* alerts = state.alerts();
   QWidget window;
 };
 

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "platform/AlertService.h"
+#include "ProcessStateGuard.h"
 #include "platform/LocalSettings.h"
 #include "platform/Paths.h"
 #include "platform/RecordingAlertPresenter.h"
@@ -34,9 +34,8 @@ TEST(GlobalFunctions, MainViewReferenceFollowsTheView) {
 }
 
 TEST(GlobalFunctions, MessageAlertReturnsAtOnceWithOneOkButton) {
-  auto presenter = std::make_unique<platform::RecordingAlertPresenter>();
-  auto* shown = presenter.get();
-  platform::AlertService::setPresenter(std::move(presenter));
+  ProcessStateGuard state{{.manualClock = false}};
+  platform::RecordingAlertPresenter* shown = state.alerts();
   bool closed = false;
   QObject owner;
   GlobalFunctions::ShowMessageAlert("Disk full", platform::AlertReply(&owner, [&closed](int) { closed = true; }));
@@ -49,11 +48,10 @@ TEST(GlobalFunctions, MessageAlertReturnsAtOnceWithOneOkButton) {
   EXPECT_TRUE(shown->current().otherButton.isEmpty());
   shown->answer(1);
   EXPECT_TRUE(closed);
-  platform::AlertService::setPresenter(nullptr);
 }
 
 TEST(GlobalFunctions, SettingsAndTextsForwardToThePlatform) {
-  platform::LocalSettings::ResetToStartingValues();
+  ProcessStateGuard state{{.manualClock = false, .recordAlerts = false}};
   GlobalFunctions::SetRecordClipSize(7);
   GlobalFunctions::SetAudioAlarm(2);
   EXPECT_EQ(platform::LocalSettings::GetRecordClipSize(), 7);
@@ -62,7 +60,6 @@ TEST(GlobalFunctions, SettingsAndTextsForwardToThePlatform) {
   EXPECT_EQ(GlobalFunctions::GetPtzSpeed(), 4);
   EXPECT_TRUE(GlobalFunctions::GetCaptureAblumPath().isEmpty());
   EXPECT_FALSE(GlobalFunctions::GetDeviceToken());
-  platform::LocalSettings::ResetToStartingValues();
   EXPECT_EQ(GlobalFunctions::LongToIPString(0x0100A8C0u), "192.168.0.1");
   EXPECT_EQ(GlobalFunctions::GetLocalString("No_Such_Key_Here"), "No_Such_Key_Here");
   EXPECT_EQ(GlobalFunctions::GetResizeImage("line.png", {0, 0, 5, 5}), GlobalFunctions::GetImage("line.png"));

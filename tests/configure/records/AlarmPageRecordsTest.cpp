@@ -7,6 +7,7 @@
 #include "SimAlarmItems.h"
 #include "SimConfigStore.h"
 #include "SimPackets.h"
+#include "TestPackets.h"
 #include "TestBytes.h"
 #include "configure/records/AlarmPageBuffers.h"
 #include "configure/records/AlarmSaveBlocks.h"
@@ -422,12 +423,7 @@ TEST(SimAlarmItems, ReadByTheBuffersAndSavedBackUnchanged) {
   const auto k = countsOf(4, 3, 2);
   for (int sub = 16; sub <= 23; ++sub) {
     const QList<int> ids = b.queryList(sub, false);
-    QByteArray query;
-    for (int id : ids) {
-      query.append(static_cast<char>(id & 0xFF));
-      query.append(static_cast<char>(id >> 8));
-      query.append(6, '\0');
-    }
+    const QByteArray query = testpackets::queryEntries(ids);
     QList<QByteArray> answers;
     ASSERT_TRUE(store.handle(0x403, query, &answers));
     ASSERT_EQ(answers.size(), 1);

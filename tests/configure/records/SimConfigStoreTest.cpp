@@ -4,6 +4,7 @@
 
 #include "SimConfigStore.h"
 #include "SimPackets.h"
+#include "TestPackets.h"
 #include "device/ConfigBlockReader.h"
 #include "configure/records/ConfigBlockWriter.h"
 #include "configure/records/DeviceCapabilities.h"
@@ -14,21 +15,12 @@ using namespace configure;
 using device::ConfigBlockReader;
 
 namespace {
-QByteArray storeQuery(const QList<int>& ids) {
-  QByteArray out;
-  for (int id : ids) {
-    out.append(static_cast<char>(id & 0xFF));
-    out.append(static_cast<char>(id >> 8));
-    out.append(6, '\0');
-  }
-  return out;
-}
 std::span<const uint8_t> storeBytesOf(const QByteArray& a) {
   return {reinterpret_cast<const uint8_t*>(a.constData()), static_cast<size_t>(a.size())};
 }
 QList<QByteArray> ask(sim::SimConfigStore& store, uint32_t command, const QList<int>& ids) {
   QList<QByteArray> answers;
-  EXPECT_TRUE(store.handle(command, storeQuery(ids), &answers));
+  EXPECT_TRUE(store.handle(command, testpackets::queryEntries(ids), &answers));
   return answers;
 }
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "SimConfigStore.h"
 #include "SimPackets.h"
+#include "TestPackets.h"
 #include "device/ConfigBlockReader.h"
 #include "configure/records/DeviceCapabilities.h"
 #include "configure/records/EmailRecords.h"
@@ -16,15 +17,6 @@ using namespace configure;
 using device::ConfigBlockReader;
 
 namespace {
-QByteArray itemQuery(const QList<int>& ids) {
-  QByteArray out;
-  for (int id : ids) {
-    out.append(static_cast<char>(id & 0xFF));
-    out.append(static_cast<char>(id >> 8));
-    out.append(6, '\0');
-  }
-  return out;
-}
 std::span<const uint8_t> itemBytesOf(const QByteArray& a) {
   return {reinterpret_cast<const uint8_t*>(a.constData()), static_cast<size_t>(a.size())};
 }
@@ -32,7 +24,7 @@ std::span<const uint8_t> itemBytesOf(const QByteArray& a) {
 template <typename Take>
 void askAndTake(sim::SimConfigStore& store, const QList<int>& ids, Take take) {
   QList<QByteArray> answers;
-  ASSERT_TRUE(store.handle(0x403, itemQuery(ids), &answers));
+  ASSERT_TRUE(store.handle(0x403, testpackets::queryEntries(ids), &answers));
   ASSERT_EQ(answers.size(), 1);
   const QByteArray data = sim::SimPackets::data(answers[0]);
   const ConfigBlockReader reader(itemBytesOf(data));
