@@ -24,6 +24,7 @@
 #include "pages/HubConfigurePage.h"
 #include "pages/OfflineAlerts.h"
 #include "platform/AlertService.h"
+#include "platform/DelayedCall.h"
 #include "ui/TileState.h"
 #include "ui/ViewClickDelegate.h"
 
@@ -47,6 +48,13 @@ class ConfigureView : public DetailPage,
  public:
   static constexpr int kLinkLostState = TileState::kNetworkError;
   static constexpr int kLinkBackState = TileState::kAllowed;
+  // How long the frame waits for its latest query's answer while nothing of
+  // the recorder comes, before it counts the query as left out (its reply
+  // dropped if it still comes) and tells the operator. A slow recorder
+  // answers within a few seconds (3 s late is ordinary and still taken);
+  // 15 s of silence is far past that and still short for an operator who
+  // waits under the busy overlay.
+  static constexpr int64_t kReplyWaitMs = 15000;
 
   ConfigureView(const platform::Rect& frame, MainViewInterface& mainView);
   ~ConfigureView() override;
@@ -62,6 +70,7 @@ class ConfigureView : public DetailPage,
   void OnConfigureCommand(int item, const uint8_t* data, int length, int number, int elementLength,
                           bool end) override;
   void OnEnterConfigureResult(bool result) override;
+  void OnSaveConfigureResult(bool result) override;
   void OnCheckEmailResult(bool result) override;
   void OnRequesetPreviewResult(bool result) override;
   void UpdatePlayerChannel(const QString& uuid, int state) override;
@@ -124,6 +133,13 @@ class ConfigureView : public DetailPage,
   void pageRefill(configure::ConfigReplyRoute::FollowUp followUp,
                   const configure::ConfigQueryQueue::Attribution& query);
   void sendQuery(const QList<int>& items, bool defaults, configure::ConfigQueryQueue::Asker asker);
+  // The wait for the latest query's answer: goes on while the recorder
+  // sends, ends with a block of that query.
+  void noteReplyItem(const configure::ConfigQueryQueue::Attribution& query, bool end);
+  void endReplyWait();
+  // Entering: the capabilities' reply is there, the chosen page shows.
+  void showOnCapabilities(const configure::ConfigQueryQueue::Attribution& query);
+  void replyWaitEnded();
   // The judge, told the frame's state.
   const configure::SaveJudge& judgeNow();
   // The one place that tells the operator why a Save was held back.
@@ -172,6 +188,11 @@ class ConfigureView : public DetailPage,
   configure::PtzLists m_ptz;
   configure::SaveJudge m_judge{m_ptz};
   configure::ConfigTree m_tree;
+  // The query whose answer the frame waits for (0: none).
+  uint64_t m_waitedQuery = 0;
+  platform::DelayedCall m_replyWait{[this] { replyWaitEnded(); }};
+  // Entering: the capabilities' reply shows the chosen page.
+  bool m_showOnCapabilities = false;
 
   QPointer<BaseView_UI> m_bgView;
   QPointer<BaseView_UI> m_detailView;
