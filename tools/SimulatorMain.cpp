@@ -69,8 +69,12 @@ int main(int argc, char** argv) {
                                                      "separated) left out of every reply, as a recorder leaves "
                                                      "out the items it does not have."),
                                       QStringLiteral("ids"));
-  parser.addOptions(
-      {clipOption, userOption, passwordOption, pieceOption, adpcmOption, familyOption, lateOption, omitOption});
+  const QCommandLineOption portOption(QStringLiteral("port"),
+                                      QStringLiteral("ROV3: the web port, the data port the one after it (0: ports "
+                                                     "the system chooses)."),
+                                      QStringLiteral("port"), QStringLiteral("0"));
+  parser.addOptions({clipOption, userOption, passwordOption, pieceOption, adpcmOption, familyOption, lateOption,
+                     omitOption, portOption});
   parser.process(app);
 
   QTextStream out(stdout);
@@ -119,7 +123,8 @@ int main(int argc, char** argv) {
   recorder.setClip(clip);
   addDemoRecordings(recorder.playback().config());
   recorder.playback().config().lastStreamError = 0;  // it plays what it finds
-  if (!recorder.start()) {
+  const auto port = static_cast<quint16>(parser.value(portOption).toUInt());
+  if (!(port ? recorder.start(port, static_cast<quint16>(port + 1)) : recorder.start())) {
     err << "cannot listen on 127.0.0.1\n";
     return 1;
   }

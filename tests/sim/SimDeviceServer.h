@@ -22,6 +22,8 @@ class SimDeviceServer : public QObject {
   // Listens on 127.0.0.1: at a port the system chooses, and again at that
   // port after it stopped listening; 0 on failure.
   quint16 listen();
+  // The port to listen at first instead of one the system chooses.
+  void setFirstPort(quint16 port) { m_port = port; }
   // The device goes away as one switched off does: the link breaks without
   // a word and a connection to the port is refused until it listens again.
   void powerOff();

@@ -18,6 +18,8 @@ class SimHttpResponder : public QObject {
   // Listens on 127.0.0.1: at a port the system chooses, and again at that
   // port after it stopped listening; 0 on failure.
   quint16 listen();
+  // The port to listen at first instead of one the system chooses.
+  void setFirstPort(quint16 port) { m_port = port; }
   // Stops listening: a connection to the port is refused.
   void close() { m_server.close(); }
   quint16 port() const { return m_server.serverPort(); }

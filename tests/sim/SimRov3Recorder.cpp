@@ -35,6 +35,12 @@ bool SimRov3Recorder::start() {
   return true;
 }
 
+bool SimRov3Recorder::start(quint16 httpPort, quint16 dataPort) {
+  m_http.setFirstPort(httpPort);
+  setFirstPort(dataPort);
+  return start();
+}
+
 void SimRov3Recorder::stop() {
   m_streamTimer.stop();
   m_http.close();

@@ -85,6 +85,8 @@ class SimRov3Recorder : public SimDeviceServer {
 
   // Listens on both ports (after a stop, on the ports it had before); false on failure.
   bool start();
+  // At these ports (the web port, the data port).
+  bool start(quint16 httpPort, quint16 dataPort);
   // Switched off: the link breaks, the stream stops and both ports refuse
   // connections until start().
   void stop();
