@@ -331,7 +331,7 @@ void ConfigureView::LeaveConfigure() {
   m_enteredAt.reset();
   // Outside configure mode no reply is wanted; those still coming are dropped.
   m_queries.replaceAll();
-  endReplyWait();
+  m_replyWait.cancel();
   if (m_mode.leave()) m_mainView->LeaveConfigure(m_uuid);
 }
 
@@ -413,28 +413,16 @@ void ConfigureView::sendQuery(const QList<int>& items, bool defaults, Asker aske
   if (m_bgView) m_bgView->ShowProgressControl();
   if (!m_mainView) return;
   m_router.noteQuery(items, defaults);
-  m_waitedQuery = m_queries.sent(items, defaults, asker, m_page ? m_page->m_iSelectSubItem : 0);
-  m_replyWait.start(kReplyWaitMs);
+  m_replyWait.sent(m_queries.sent(items, defaults, asker, m_page ? m_page->m_iSelectSubItem : 0));
   m_mainView->QuertyConfigureItem(m_uuid, items, defaults);
-}
-
-void ConfigureView::noteReplyItem(const Attribution& query, bool end) {
-  if (!m_waitedQuery) return;
-  if (end && query.serial == m_waitedQuery) endReplyWait();
-  else m_replyWait.start(kReplyWaitMs);
-}
-
-void ConfigureView::endReplyWait() {
-  m_waitedQuery = 0;
-  m_replyWait.cancel();
 }
 
 // The recorder left the latest query out: the frame is usable again, the
 // page stays as it was (unbuilt, its Save refused), and what the recorder
 // still sends for it is a replaced query's.
 void ConfigureView::replyWaitEnded() {
-  qCInfo(lcConfigure) << "no answer to the latest query within" << kReplyWaitMs << "ms: counted as left out";
-  m_waitedQuery = 0;
+  qCInfo(lcConfigure) << "no answer to the latest query within" << configure::ConfigReplyWait::kMilliseconds
+                      << "ms: counted as left out";
   m_showOnCapabilities = false;
   m_queries.replaceAll();
   if (m_bgView) m_bgView->HideProgressControl();
@@ -505,7 +493,7 @@ void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length
   const auto payload = replyBytes(data, length);
   // Every block goes to the query it answers; only the latest query's are taken.
   const Attribution query = m_queries.arrived(item, end);
-  noteReplyItem(query, end);
+  m_replyWait.arrived(query.serial, end);
   if (!query.taken()) {
     if (query.blockStart) {
       qCInfo(lcConfigure) << "reply block dropped:" << (query.answersQuery() ? "its query was replaced" : "it answers no query")
@@ -565,7 +553,7 @@ void ConfigureView::linkLost() {
   m_reentering = false;
   // Nothing more comes of what the lost link was asked.
   m_queries.clear();
-  endReplyWait();
+  m_replyWait.cancel();
   // The device's configure mode ended with the link: there is nothing to leave.
   const bool wasInside = m_mode.leave();
   if (deviceChanged()) {

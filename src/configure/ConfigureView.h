@@ -14,6 +14,7 @@
 #include "configure/ConfigureFrameInterface.h"
 #include "configure/records/ConfigQueryQueue.h"
 #include "configure/records/ConfigReplyRouter.h"
+#include "configure/records/ConfigReplyWait.h"
 #include "configure/records/ConfigTree.h"
 #include "configure/records/ConfigureMode.h"
 #include "configure/records/DeviceCapabilities.h"
@@ -24,7 +25,6 @@
 #include "pages/HubConfigurePage.h"
 #include "pages/OfflineAlerts.h"
 #include "platform/AlertService.h"
-#include "platform/DelayedCall.h"
 #include "ui/TileState.h"
 #include "ui/ViewClickDelegate.h"
 
@@ -48,13 +48,6 @@ class ConfigureView : public DetailPage,
  public:
   static constexpr int kLinkLostState = TileState::kNetworkError;
   static constexpr int kLinkBackState = TileState::kAllowed;
-  // How long the frame waits for its latest query's answer while nothing of
-  // the recorder comes, before it counts the query as left out (its reply
-  // dropped if it still comes) and tells the operator. A slow recorder
-  // answers within a few seconds (3 s late is ordinary and still taken);
-  // 15 s of silence is far past that and still short for an operator who
-  // waits under the busy overlay.
-  static constexpr int64_t kReplyWaitMs = 15000;
 
   ConfigureView(const platform::Rect& frame, MainViewInterface& mainView);
   ~ConfigureView() override;
@@ -133,12 +126,9 @@ class ConfigureView : public DetailPage,
   void pageRefill(configure::ConfigReplyRoute::FollowUp followUp,
                   const configure::ConfigQueryQueue::Attribution& query);
   void sendQuery(const QList<int>& items, bool defaults, configure::ConfigQueryQueue::Asker asker);
-  // The wait for the latest query's answer: goes on while the recorder
-  // sends, ends with a block of that query.
-  void noteReplyItem(const configure::ConfigQueryQueue::Attribution& query, bool end);
-  void endReplyWait();
   // Entering: the capabilities' reply is there, the chosen page shows.
   void showOnCapabilities(const configure::ConfigQueryQueue::Attribution& query);
+  // The recorder left the latest query out.
   void replyWaitEnded();
   // The judge, told the frame's state.
   const configure::SaveJudge& judgeNow();
@@ -188,9 +178,7 @@ class ConfigureView : public DetailPage,
   configure::PtzLists m_ptz;
   configure::SaveJudge m_judge{m_ptz};
   configure::ConfigTree m_tree;
-  // The query whose answer the frame waits for (0: none).
-  uint64_t m_waitedQuery = 0;
-  platform::DelayedCall m_replyWait{[this] { replyWaitEnded(); }};
+  configure::ConfigReplyWait m_replyWait{[this] { replyWaitEnded(); }};
   // Entering: the capabilities' reply shows the chosen page.
   bool m_showOnCapabilities = false;
 

@@ -68,7 +68,7 @@ TEST_F(LeftOutRepliesEndToEnd, AQueryNeverAnsweredFreesTheFrameAndIsTold) {
   ConfigureItemBaseView* page = AskSensorsUnanswered();
   ASSERT_TRUE(page);
   EXPECT_TRUE(frame->overlayShowing());
-  clock.advance(ConfigureView::kReplyWaitMs - 1);
+  clock.advance(configure::ConfigReplyWait::kMilliseconds - 1);
   EXPECT_TRUE(frame->overlayShowing()) << "a slow recorder is still waited for";
   EXPECT_TRUE(alerts->shown().isEmpty());
   clock.advance(1);
@@ -101,7 +101,7 @@ TEST_F(LeftOutRepliesEndToEnd, AReplyThreeSecondsLateIsTaken) {
   clock.advance(3000);
   AnswerNow(kSensorItems);
   ASSERT_TRUE(spinUntil([&] { return page->builtFromReply() && !frame->overlayShowing(); }));
-  clock.advance(ConfigureView::kReplyWaitMs);
+  clock.advance(configure::ConfigReplyWait::kMilliseconds);
   EXPECT_TRUE(alerts->shown().isEmpty()) << "an answered query is not told as unanswered";
   const QByteArray block = Saved(page);
   EXPECT_EQ(savedItem(block, 2049).toHex(), recorder.configStore().current(2049).toHex());
