@@ -69,12 +69,17 @@ int main(int argc, char** argv) {
                                       QStringLiteral("ROV3: configuration replies in two blocks, the second this "
                                                      "many milliseconds later (0: one block)."),
                                       QStringLiteral("ms"), QStringLiteral("0"));
+  const QCommandLineOption omitOption(QStringLiteral("omit-items"),
+                                      QStringLiteral("ROV3: configuration item ids (decimal or 0x hex, comma "
+                                                     "separated) left out of every reply, as a recorder leaves "
+                                                     "out the items it does not have."),
+                                      QStringLiteral("ids"));
   const QCommandLineOption portOption(QStringLiteral("port"),
                                       QStringLiteral("Web port, the one a device entry names (0: one the system "
                                                      "chooses)."),
                                       QStringLiteral("port"), QStringLiteral("0"));
-  parser.addOptions(
-      {clipOption, userOption, passwordOption, pieceOption, adpcmOption, familyOption, lateOption, portOption});
+  parser.addOptions({clipOption, userOption, passwordOption, pieceOption, adpcmOption, familyOption, lateOption,
+                     omitOption, portOption});
   parser.process(app);
 
   QTextStream out(stdout);
@@ -120,6 +125,15 @@ int main(int argc, char** argv) {
   config.talkTag = config.audioTag;
   config.autoStream = true;
   config.lateSecondBlockMs = parser.value(lateOption).toInt();
+  for (const QString& id : parser.value(omitOption).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const uint value = id.trimmed().toUInt(&ok, 0);
+    if (!ok || value > 0xFFFF) {
+      err << "not an item id: " << id << "\n";
+      return 1;
+    }
+    recorder.configStore().omitted.insert(static_cast<uint16_t>(value));
+  }
   recorder.setClip(clip);
   addDemoRecordings(recorder.playback().config());
   recorder.playback().config().lastStreamError = 0;  // it plays what it finds

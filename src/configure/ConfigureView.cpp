@@ -331,6 +331,7 @@ void ConfigureView::LeaveConfigure() {
   m_enteredAt.reset();
   // Outside configure mode no reply is wanted; those still coming are dropped.
   m_queries.replaceAll();
+  m_replyWait.cancel();
   if (m_mode.leave()) m_mainView->LeaveConfigure(m_uuid);
 }
 
@@ -344,7 +345,7 @@ void ConfigureView::OnEnterConfigureResult(bool result) {
   if (m_bgView) m_bgView->HideProgressControl();
   using Answer = configure::ConfigureMode::Answer;
   const bool reentered = std::exchange(m_reentering, false);
-  switch (m_mode.onResult(result)) {
+  switch (m_mode.onEnterResult(result)) {
     case Answer::Entered:
       qCInfo(lcConfigure) << "Enter succeed";
       // Back after a lost link: the page on show goes on with what it holds.
@@ -357,19 +358,34 @@ void ConfigureView::OnEnterConfigureResult(bool result) {
       m_enteredAt.reset();
       alert("Configure_Enter_Failed");
       return;
+    default: qCInfo(lcConfigure) << "acknowledgement with nothing pending, ignored"; return;
+  }
+}
+
+void ConfigureView::OnSaveConfigureResult(bool result) {
+  using Answer = configure::ConfigureMode::Answer;
+  switch (m_mode.onSaveResult(result)) {
     case Answer::SaveSucceeded:
+      if (m_bgView) m_bgView->HideProgressControl();
       if (m_page) m_page->UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Succeed")));
       return;
     case Answer::SaveRefused:
+      if (m_bgView) m_bgView->HideProgressControl();
       // The page keeps the operator's values for another try.
       tell({configure::SaveJudge::Reason::RefusedByDevice});
       return;
-    case Answer::Unexpected: qCInfo(lcConfigure) << "acknowledgement with nothing pending, ignored"; return;
+    default:
+      // A save sent before the frame last left configure mode: its page is
+      // gone, the operator is told all the same.
+      qCInfo(lcConfigure) << "a save sent before configure mode was left answered" << result;
+      alert(result ? "Configure_Save_Succeed" : "Configure_Save_Failed");
+      return;
   }
 }
 
 void ConfigureView::QueryDefaultParams() {
   m_ptz.clear();
+  m_showOnCapabilities = true;
   sendQuery(configure::DeviceCapabilities::queryList(m_videoChannels, m_nvr), false, Asker::Frame);
   qCInfo(lcConfigure) << "querydefaultparams";
 }
@@ -397,8 +413,20 @@ void ConfigureView::sendQuery(const QList<int>& items, bool defaults, Asker aske
   if (m_bgView) m_bgView->ShowProgressControl();
   if (!m_mainView) return;
   m_router.noteQuery(items, defaults);
-  m_queries.sent(items, defaults, asker, m_page ? m_page->m_iSelectSubItem : 0);
+  m_replyWait.sent(m_queries.sent(items, defaults, asker, m_page ? m_page->m_iSelectSubItem : 0));
   m_mainView->QuertyConfigureItem(m_uuid, items, defaults);
+}
+
+// The recorder left the latest query out: the frame is usable again, the
+// page stays as it was (unbuilt, its Save refused), and what the recorder
+// still sends for it is a replaced query's.
+void ConfigureView::replyWaitEnded() {
+  qCInfo(lcConfigure) << "no answer to the latest query within" << configure::ConfigReplyWait::kMilliseconds
+                      << "ms: counted as left out";
+  m_showOnCapabilities = false;
+  m_queries.replaceAll();
+  if (m_bgView) m_bgView->HideProgressControl();
+  alert("Configure_Query_No_Answer");
 }
 
 const configure::SaveJudge& ConfigureView::judgeNow() {
@@ -465,6 +493,7 @@ void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length
   const auto payload = replyBytes(data, length);
   // Every block goes to the query it answers; only the latest query's are taken.
   const Attribution query = m_queries.arrived(item, end);
+  m_replyWait.arrived(query.serial, end);
   if (!query.taken()) {
     if (query.blockStart) {
       qCInfo(lcConfigure) << "reply block dropped:" << (query.answersQuery() ? "its query was replaced" : "it answers no query")
@@ -481,16 +510,19 @@ void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length
       } else if (effect.kind == configure::CapabilityEffect::Kind::NetEncodeAndMaxbit) {
         m_mainView->SetNetHaveEnvodeAndMaxbit(effect.value);
       }
-      // The capabilities read on entering show the chosen page, unless a
-      // page was asked for meanwhile.
-      const bool entering = query.asker == Asker::Frame && m_queries.latestPageQuery() == 0;
-      if (route.followUp == ConfigReplyRoute::FollowUp::ShowDetail && entering) ShowDetailView();
+      // The capabilities read on entering show the chosen page at their
+      // last item, or at the end of their reply when the recorder left it out.
+      if (route.followUp == ConfigReplyRoute::FollowUp::ShowDetail || end) showOnCapabilities(query);
       return;
     }
-    case ConfigReplyRoute::Kind::Preset: m_ptz.readPresets(route.channel, payload, number); return;
+    case ConfigReplyRoute::Kind::Preset:
+      m_ptz.readPresets(route.channel, payload, number);
+      if (end) showOnCapabilities(query);
+      return;
     case ConfigReplyRoute::Kind::Cruise:
       m_ptz.readCruises(route.channel, payload, number);
       pageRefill(route.followUp, query);
+      if (end) showOnCapabilities(query);
       return;
     case ConfigReplyRoute::Kind::Page:
       // Only the page that asked takes its items.
@@ -500,6 +532,13 @@ void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length
       pageRefill(route.followUp, query);
       return;
   }
+}
+
+void ConfigureView::showOnCapabilities(const Attribution& query) {
+  // Unless a page was asked for meanwhile.
+  if (query.asker != Asker::Frame || !m_showOnCapabilities || m_queries.latestPageQuery() != 0) return;
+  m_showOnCapabilities = false;
+  ShowDetailView();
 }
 
 void ConfigureView::UpdatePlayerChannel(const QString& uuid, int state) {
@@ -514,6 +553,7 @@ void ConfigureView::linkLost() {
   m_reentering = false;
   // Nothing more comes of what the lost link was asked.
   m_queries.clear();
+  m_replyWait.cancel();
   // The device's configure mode ended with the link: there is nothing to leave.
   const bool wasInside = m_mode.leave();
   if (deviceChanged()) {

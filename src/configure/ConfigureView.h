@@ -14,6 +14,7 @@
 #include "configure/ConfigureFrameInterface.h"
 #include "configure/records/ConfigQueryQueue.h"
 #include "configure/records/ConfigReplyRouter.h"
+#include "configure/records/ConfigReplyWait.h"
 #include "configure/records/ConfigTree.h"
 #include "configure/records/ConfigureMode.h"
 #include "configure/records/DeviceCapabilities.h"
@@ -62,6 +63,7 @@ class ConfigureView : public DetailPage,
   void OnConfigureCommand(int item, const uint8_t* data, int length, int number, int elementLength,
                           bool end) override;
   void OnEnterConfigureResult(bool result) override;
+  void OnSaveConfigureResult(bool result) override;
   void OnCheckEmailResult(bool result) override;
   void OnRequesetPreviewResult(bool result) override;
   void UpdatePlayerChannel(const QString& uuid, int state) override;
@@ -124,6 +126,10 @@ class ConfigureView : public DetailPage,
   void pageRefill(configure::ConfigReplyRoute::FollowUp followUp,
                   const configure::ConfigQueryQueue::Attribution& query);
   void sendQuery(const QList<int>& items, bool defaults, configure::ConfigQueryQueue::Asker asker);
+  // Entering: the capabilities' reply is there, the chosen page shows.
+  void showOnCapabilities(const configure::ConfigQueryQueue::Attribution& query);
+  // The recorder left the latest query out.
+  void replyWaitEnded();
   // The judge, told the frame's state.
   const configure::SaveJudge& judgeNow();
   // The one place that tells the operator why a Save was held back.
@@ -172,6 +178,9 @@ class ConfigureView : public DetailPage,
   configure::PtzLists m_ptz;
   configure::SaveJudge m_judge{m_ptz};
   configure::ConfigTree m_tree;
+  configure::ConfigReplyWait m_replyWait{[this] { replyWaitEnded(); }};
+  // Entering: the capabilities' reply shows the chosen page.
+  bool m_showOnCapabilities = false;
 
   QPointer<BaseView_UI> m_bgView;
   QPointer<BaseView_UI> m_detailView;

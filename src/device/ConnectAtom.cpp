@@ -171,6 +171,10 @@ void ConnectAtom::OnEnterConfigureResult(bool result) {
   if (m_delegate) m_delegate->ConnectAtom_EnterConfigureResult(m_strAtomGUID, result);
 }
 
+void ConnectAtom::OnSaveConfigureResult(bool result) {
+  if (m_delegate) m_delegate->ConnectAtom_SaveConfigureResult(m_strAtomGUID, result);
+}
+
 void ConnectAtom::OnCheckEmailResult(bool result) {
   if (m_delegate) m_delegate->ConnectAtom_CheckEmailResult(m_strAtomGUID, result);
 }

@@ -91,6 +91,7 @@ class ConnectAtom : public QObject, public HTTP_DOWNLOAD_PROTOCOL, public SERVER
   void OnConfigureCommand(int item, const uint8_t* data, int length, int number, int elementLength,
                           bool end) override;
   void OnEnterConfigureResult(bool result) override;
+  void OnSaveConfigureResult(bool result) override;
   void OnCheckEmailResult(bool result) override;
   void OnRequesetPreviewResult(bool result) override;
   void OnPtzResult(int channel, int count) override;

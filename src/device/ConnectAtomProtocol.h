@@ -28,6 +28,7 @@ class CONNECT_ATOM_PROTOCOL {
                                      int /*length*/, int64_t /*timeStamp*/) {}
   virtual void ConnectAtom_ChannelColor(const QString& /*uuid*/, int /*channel*/, uint32_t /*color*/) {}
   virtual void ConnectAtom_EnterConfigureResult(const QString& /*uuid*/, bool /*result*/) {}
+  virtual void ConnectAtom_SaveConfigureResult(const QString& /*uuid*/, bool /*result*/) {}
   virtual void ConnectAtom_ConfigureCommand(const QString& /*uuid*/, int /*item*/, const uint8_t* /*data*/,
                                             int /*length*/, int /*number*/, int /*elementLength*/,
                                             bool /*end*/) {}

@@ -33,7 +33,10 @@ class SERVER_BASE_PROTOCOL {
   // element length, and whether it is the block's last.
   virtual void OnConfigureCommand(int /*item*/, const uint8_t* /*data*/, int /*length*/, int /*number*/,
                                   int /*elementLength*/, bool /*end*/) {}
+  // The device's acknowledgement of the request to enter configure mode,
+  // and of a save: each answers the oldest of them still unanswered.
   virtual void OnEnterConfigureResult(bool /*result*/) {}
+  virtual void OnSaveConfigureResult(bool /*result*/) {}
   virtual void OnCheckEmailResult(bool /*result*/) {}
   virtual void OnRequesetPreviewResult(bool /*result*/) {}
   virtual void OnPtzResult(int /*channel*/, int /*count*/) {}

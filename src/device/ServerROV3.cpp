@@ -358,7 +358,10 @@ void ServerROV3::sendData(uint32_t command, const uint8_t* data, int length) {
   sendPacket(Rov3Packets::plain(command, bytesOf(data, length)));
 }
 
-void ServerROV3::SaveConfigureItem(const uint8_t* data, int length) { sendData(Rov3Packets::kSaveItems, data, length); }
+void ServerROV3::SaveConfigureItem(const uint8_t* data, int length) {
+  m_acknowledged.push_back(true);
+  sendData(Rov3Packets::kSaveItems, data, length);
+}
 
 void ServerROV3::CheckEmail(const uint8_t* data, int length) { sendData(Rov3Packets::kEmailTest, data, length); }
 
@@ -405,10 +408,21 @@ void ServerROV3::QueryOnlineUserInformation() { sendPacket(Rov3Packets::plain(Ro
 
 void ServerROV3::RequestEnterConfigure() {
   qCInfo(lcDeviceLink) << "entering configuration mode";
+  m_acknowledged.push_back(false);
   sendPacket(Rov3Packets::plain(Rov3Packets::kEnterConfigure));
 }
 
 void ServerROV3::LeaveConfigure() { sendPacket(Rov3Packets::plain(Rov3Packets::kLeaveConfigure)); }
+
+void ServerROV3::acknowledged(bool result) {
+  SERVER_BASE_PROTOCOL* d = delegate();
+  // One nothing asked for is the enter's, as the frame tells stray ones apart.
+  const bool save = !m_acknowledged.empty() && m_acknowledged.front();
+  if (!m_acknowledged.empty()) m_acknowledged.pop_front();
+  if (!d) return;
+  if (save) d->OnSaveConfigureResult(result);
+  else d->OnEnterConfigureResult(result);
+}
 
 void ServerROV3::SendGetLastStreamError() { sendPacket(Rov3Packets::plain(Rov3Packets::kLastStreamError)); }
 
@@ -424,8 +438,8 @@ void ServerROV3::OnCommand(uint32_t command, std::span<const uint8_t> data) {
       return;
     case kLoginRefused: ParseLoginRefusal(data); return;
     case kColorReply: ParseChannelColor(data); return;
-    case kConfigureOk: if (d) d->OnEnterConfigureResult(true); return;
-    case kConfigureRefused: if (d) d->OnEnterConfigureResult(false); return;
+    case kConfigureOk: acknowledged(true); return;
+    case kConfigureRefused: acknowledged(false); return;
     case kConfigureItems: ParseConfigureReply(data); return;
     case kSearchResult: ParsePlaybackSearchResult(data); return;
     case kSearchNoData: if (d) d->SearchNoDataResult(); return;

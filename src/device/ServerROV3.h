@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <span>
 
 namespace device {
@@ -63,7 +64,11 @@ class ServerROV3 : public ServerBase {
  protected:
   void Base_ConnectOK() override;
   bool Base_OnReceiveDataPackage() override;
-  void Base_ResetReceiveState() override { m_assembler.reset(); }
+  // A new link: nothing asked on the one before is answered.
+  void Base_ResetReceiveState() override {
+    m_assembler.reset();
+    m_acknowledged.clear();
+  }
   void Base_HeartTimerLoop() override;
 
  private:
@@ -85,6 +90,7 @@ class ServerROV3 : public ServerBase {
   uint32_t audioMask() const;
   void sendPlaybackIndexNow(int32_t frameIndex, uint32_t generation);
   void sendData(uint32_t command, const uint8_t* data, int length);
+  void acknowledged(bool result);
 
   PackAssembler m_assembler;
   Rov3Voice m_voice;
@@ -93,6 +99,9 @@ class ServerROV3 : public ServerBase {
   // playback are dropped.
   std::atomic<uint32_t> m_playbackGeneration{0};
   bool m_bPlaybackRunning = false;
+  // The requests the device acknowledges, oldest first: it answers them in
+  // the order sent, and each answer goes to its own (true: a save).
+  std::deque<bool> m_acknowledged;
 };
 
 }  // namespace device

@@ -292,6 +292,10 @@ void DeviceHub::ConnectAtom_EnterConfigureResult(const QString& uuid, bool resul
   if (HubConfigurePage* frame = configurePageOf(uuid)) frame->OnEnterConfigureResult(result);
 }
 
+void DeviceHub::ConnectAtom_SaveConfigureResult(const QString& uuid, bool result) {
+  if (HubConfigurePage* frame = configurePageOf(uuid)) frame->OnSaveConfigureResult(result);
+}
+
 void DeviceHub::ConnectAtom_ConfigureCommand(const QString& uuid, int item, const uint8_t* data, int length,
                                              int number, int elementLength, bool end) {
   if (HubConfigurePage* frame = configurePageOf(uuid)) {

@@ -21,7 +21,10 @@ class HubConfigurePage {
   // element length, and whether it is the block's last.
   virtual void OnConfigureCommand(int item, const uint8_t* data, int length, int number, int elementLength,
                                   bool end) = 0;
+  // The device's answer to the request to enter configure mode, and to a
+  // save (also one sent before the frame last left configure mode).
   virtual void OnEnterConfigureResult(bool result) = 0;
+  virtual void OnSaveConfigureResult(bool result) = 0;
   virtual void OnCheckEmailResult(bool result) = 0;
   virtual void OnRequesetPreviewResult(bool result) = 0;
   // A device's link: state 3 when it is lost (which resets a frame that

@@ -92,6 +92,7 @@ class RecordingConfigurePage : public DetailPage, public HubConfigurePage {
   void OnVideoData(int, const uint8_t*, int, int64_t, bool, int32_t) override {}
   void OnConfigureCommand(int, const uint8_t*, int, int, int, bool) override {}
   void OnEnterConfigureResult(bool) override {}
+  void OnSaveConfigureResult(bool) override {}
   void OnCheckEmailResult(bool) override {}
   void OnRequesetPreviewResult(bool) override {}
   void UpdatePlayerChannel(const QString&, int) override {}

@@ -197,15 +197,20 @@ TEST_F(ConfigureEndToEnd, AnNvrAsksTheCapabilitiesAlone) {
   EXPECT_EQ(frame->rowView(8), nullptr);
 }
 
-TEST_F(ConfigureEndToEnd, WithoutTheLastCapabilityNoPageOpensAndNoOverlayStays) {
+// A recorder that leaves out the last capability item: the click on the
+// entry opens its page, which asks its items and is built from their reply.
+TEST_F(ConfigureEndToEnd, WithoutTheLastCapabilityTheEntrysPageOpens) {
   sim.configStore().omitted = {0xFC32};
   DeviceItem* item = Online(sim, "Sim");
   Open(item);
   Click(2);
-  ASSERT_TRUE(spinUntil([&] { return !sim.packetsWith(0x403).isEmpty() && !frame->overlayShowing(); }));
-  linktest::spinFor(100);
-  EXPECT_TRUE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView()));
-  EXPECT_FALSE(frame->overlayShowing());
+  ConfigureItemBaseView* page = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    page = qobject_cast<ROV3BasicItemView*>(frame->m_pConfigureBaseView());
+    return page && page->builtFromReply() && !frame->overlayShowing();
+  }));
+  EXPECT_EQ(sim.packetsWith(0x403).size(), 2) << "the capabilities, then the page's items";
+  EXPECT_TRUE(alerts->shown().isEmpty());
 }
 
 TEST_F(ConfigureEndToEnd, ALinkClosedWhileWaitingRebuildsTheFrameOnTheLocalPage) {

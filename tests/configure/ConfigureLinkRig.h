@@ -65,11 +65,24 @@ class ConfigureLinkRig : public ::testing::Test {
     editor.OpenForAdd();
     const auto r = editor.SaveEditResponse({"Sim", "127.0.0.1", QString::number(recorder.httpPort()), "admin", "secret"});
     ASSERT_TRUE(r.added && spinUntil([&] { return r.added->m_bConnected(); }));
+    device = r.added;
+    OpenFrame();
+  }
+  // Opens the frame on the device, as the main view does when the
+  // operator chooses the settings.
+  void OpenFrame() {
     frame = std::make_unique<ConfigureView>(platform::Rect{0, 0, 1100, 760}, hub);
     hub.setConfigurePage(frame.get());
-    hub.setCurrentItem(r.added);
-    frame->SetupDeviceUI(r.added->m_strDeviceUUID(), recorder.config().videoInputs, 6);
+    hub.setCurrentItem(device);
+    frame->SetupDeviceUI(device->m_strDeviceUUID(), recorder.config().videoInputs, 6);
     frame->show();
+  }
+  // The operator leaves the settings for another page of the main view.
+  void LeaveSettings() {
+    hub.setConfigurePage(nullptr);
+    hub.setCurrentItem(nullptr);
+    frame->DoLeaveWork();
+    frame.reset();
   }
   void Click(int tag) {
     frame->ViewDelegate_Click(frame->rowView(tag), tag);
@@ -152,6 +165,7 @@ class ConfigureLinkRig : public ::testing::Test {
   hubtest::FakePanel panel;
   hubtest::FakeShell shell;
   std::unique_ptr<ConfigureView> frame;
+  DeviceItem* device = nullptr;
 };
 
 }  // namespace configuretest

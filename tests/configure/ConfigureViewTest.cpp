@@ -11,6 +11,8 @@
 #include "ProcessStateGuard.h"
 #include "configure/ConfigureView.h"
 #include "configure/DVRLocalItemView.h"
+#include "configure/ROV3BasicItemView.h"
+#include "configure/records/BasicSettings.h"
 #include "configure/ROV3ScheduleItemView.h"
 #include "configure/records/ConfigPageTag.h"
 #include "configure/records/DeviceCapabilities.h"
@@ -183,13 +185,23 @@ TEST_F(Frame, EnteringAsksTheCapabilitiesAndThePageFollowsTheLastOne) {
   EXPECT_EQ(frame->capabilities().m_lDeviceNameMaxLen(), 3u);
 }
 
-TEST_F(Frame, AReplyWithoutTheLastCapabilityOpensNoPage) {
+// A recorder that leaves out the last capability item: the end of the
+// capabilities' reply shows the chosen page, once.
+TEST_F(Frame, AReplyWithoutTheLastCapabilityOpensTheChosenPage) {
   Setup(6);
   Click(2);
   frame->OnEnterConfigureResult(true);
-  Item(0xFC01, viewU32(3), 1, true);
-  EXPECT_TRUE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView()));
-  EXPECT_FALSE(frame->overlayShowing());
+  Item(0xFC01, viewU32(3), 1, false);
+  EXPECT_TRUE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView())) << "more of the reply to come";
+  Item(0xFC31, viewU32(3), 1, true);
+  auto* basic = qobject_cast<ROV3BasicItemView*>(frame->m_pConfigureBaseView());
+  ASSERT_TRUE(basic);
+  EXPECT_EQ(main.queries.last(), configure::BasicSettings::queryList());
+  const auto asked = main.queries.size();
+  // The rest of a split reply, its last item too, opens nothing more.
+  Item(0xFC32, viewU32(1), 1, true);
+  EXPECT_EQ(frame->m_pConfigureBaseView(), basic);
+  EXPECT_EQ(main.queries.size(), asked);
 }
 
 TEST_F(Frame, RepliesRouteToThePageAndCapabilitiesStayWithTheFrame) {
@@ -229,12 +241,14 @@ TEST_F(Frame, SaveAcknowledgementsAndStrayOnes) {
   frame->SaveConfigureItem(block, 20);
   EXPECT_TRUE(frame->overlayShowing());
   frame->OnEnterConfigureResult(false);
+  EXPECT_TRUE(frame->m_bEnterConfigure()) << "an enter's answer never answers a save";
+  frame->OnSaveConfigureResult(false);
   EXPECT_FALSE(frame->overlayShowing());
   ASSERT_TRUE(page->tipShowing()) << "a refused save is told";
   EXPECT_EQ(page->m_pTipInformation()->stringValue(), GlobalFunctions::GetLocalString("Configure_Save_Failed"));
   clock.advance(1000);
   frame->SaveConfigureItem(block, 20);
-  frame->OnEnterConfigureResult(true);
+  frame->OnSaveConfigureResult(true);
   EXPECT_EQ(page->m_pTipInformation()->stringValue(), GlobalFunctions::GetLocalString("Configure_Save_Succeed"));
   clock.advance(1000);
   EXPECT_FALSE(page->tipShowing());

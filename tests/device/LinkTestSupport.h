@@ -111,6 +111,7 @@ class SessionRecorder : public device::SERVER_BASE_PROTOCOL {
     log(QString("item %1 len %2 n %3 end %4").arg(item, 0, 16).arg(length).arg(number).arg(yes(end)));
   }
   void OnEnterConfigureResult(bool r) override { log(QString("configure %1").arg(yes(r))); }
+  void OnSaveConfigureResult(bool r) override { log(QString("save %1").arg(yes(r))); }
   void OnCheckEmailResult(bool r) override { log(QString("email %1").arg(yes(r))); }
   void OnRequesetPreviewResult(bool r) override { log(QString("preview %1").arg(yes(r))); }
   void OnPtzResult(int channel, int count) override { log(QString("ptz %1 %2").arg(channel).arg(count)); }
@@ -161,6 +162,7 @@ class AtomRecorder : public device::CONNECT_ATOM_PROTOCOL {
     events << QString("item %1 n %2 end %3").arg(item, 0, 16).arg(number).arg(yes(end));
   }
   void ConnectAtom_EnterConfigureResult(const QString&, bool r) override { events << QString("configure %1").arg(yes(r)); }
+  void ConnectAtom_SaveConfigureResult(const QString&, bool r) override { events << QString("save %1").arg(yes(r)); }
   void ConnectAtom_SearchTimeResult(const QString&, int ch, int64_t s, int64_t e, bool last) override {
     events << QString("time %1 %2 %3 %4").arg(ch).arg(s).arg(e).arg(yes(last));
   }

@@ -346,7 +346,7 @@ TEST_F(Rov3Link, RequestBytesAndTheirReplies) {
   const QStringList replies{
       "colour 4 80402010", "colour 4 01020304", "item 10 n 1 end false", "item 20 n 1 end true",
       "item 10 n 1 end false", "item 20 n 1 end true", "ptz 2 3", "item f842 n 3 end true", "configure true",
-      "configure true", "email true", "preview uuid-1 true", "event 0 1000 1030 1 false", "event 1 1060 1090 2 true",
+      "save true", "email true", "preview uuid-1 true", "event 0 1000 1030 1 false", "event 1 1060 1090 2 true",
       "last error 1002", "users 100", "network 40"};
   EXPECT_EQ(events.events.mid(0, replies.size()), replies);
   EXPECT_EQ(events.videoFrames.size(), 0u);

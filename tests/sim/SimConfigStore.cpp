@@ -212,7 +212,7 @@ bool SimConfigStore::handle(uint32_t command, const QByteArray& data, QList<QByt
     }
     case kSave:
       takeSave(data);
-      deliver({SimPackets::packet(saveRefused ? kNo : kYes)}, 1, answers);
+      deliver({SimPackets::packet(saveRefused ? kNo : kYes)}, holdSaveAnswers ? 0 : 1, answers);
       return true;
     default: return false;
   }
@@ -229,6 +229,11 @@ QList<QByteArray> SimConfigStore::answerQuery(const QByteArray& data, bool facto
     if (repeated.contains(id)) ids.append(id);
   }
   if (ids.isEmpty()) return {};
+  for (qsizetype k = 0; k < ids.size(); ++k) {
+    if (!repeatedAtSplit.contains(ids[k])) continue;
+    return {SimPackets::packet(kReply, block(ids.mid(0, k + 1), m_items, factory)),
+            SimPackets::packet(kReply, block(ids.mid(k), m_items, factory))};
+  }
   if (!splitReplies || ids.size() < 2) return {SimPackets::packet(kReply, block(ids, m_items, factory))};
   const int half = static_cast<int>(ids.size()) / 2;
   const QByteArray first = SimPackets::packet(kReply, block(ids.mid(0, half), m_items, factory));

@@ -63,6 +63,13 @@ class SimConfigStore {
   // not have; a query of nothing but those is not answered.
   QSet<uint16_t> omitted;
   QSet<uint16_t> repeated;
+  // A reply that carries one of these ids comes as two blocks split after
+  // it, the second beginning with it again (a recorder that repeats the
+  // item at the split).
+  QSet<uint16_t> repeatedAtSplit;
+  // The acknowledgement of a save waits until the test takes it (a
+  // recorder slow to answer a save); every later answer waits behind it.
+  bool holdSaveAnswers = false;
 
   // The packets to send for a configuration command (empty for others and
   // for a leave); true when the command was one of the store's.

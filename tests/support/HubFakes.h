@@ -112,6 +112,7 @@ class FakeConfigurePage : public HubConfigurePage {
     calls << QString("item %1 %2 %3 %4").arg(item, 0, 16).arg(len).arg(n).arg(yes(end));
   }
   void OnEnterConfigureResult(bool r) override { calls << "enter " + yes(r); }
+  void OnSaveConfigureResult(bool r) override { calls << "save " + yes(r); }
   void OnCheckEmailResult(bool r) override { calls << "email " + yes(r); }
   void OnRequesetPreviewResult(bool r) override { calls << "preview " + yes(r); }
   void UpdatePlayerChannel(const QString& uuid, int state) override { calls << QString("state %1 %2").arg(uuid).arg(state); }

@@ -48,7 +48,19 @@ size_t ConfigQueryQueue::latestAlike(size_t k) const {
   return k;
 }
 
+bool ConfigQueryQueue::continues(const Query& query, int itemId) {
+  return query.first >= 0 && query.next < query.items.size() && query.items[query.first] != itemId &&
+         query.items.indexOf(itemId, query.first + 1) >= 0;
+}
+
 void ConfigQueryQueue::startBlock(int itemId) {
+  // The query the block before answered is still the oldest in the line
+  // while its answer is not whole.
+  if (m_block && !m_queries.empty() && m_queries.front().serial == m_block->serial &&
+      continues(m_queries.front(), itemId)) {
+    m_block = m_queries.front();
+    return;
+  }
   m_block.reset();
   for (size_t k = 0; k < m_queries.size(); ++k) {
     if (m_queries[k].items.indexOf(itemId, m_queries[k].next) < 0) continue;
@@ -73,9 +85,13 @@ ConfigQueryQueue::Attribution ConfigQueryQueue::arrived(int itemId, bool end) {
   }
   // The item answers the block's query from where its answer stands.
   const qsizetype at = m_block->items.indexOf(itemId, m_block->next);
-  if (at >= 0) m_block->next = at + 1;
+  if (at >= 0) {
+    if (m_block->first < 0) m_block->first = at;
+    m_block->next = at + 1;
+  }
   if (!m_queries.empty() && m_queries.front().serial == m_block->serial) {
     m_queries.front().next = m_block->next;
+    m_queries.front().first = m_block->first;
     if (m_block->next >= m_block->items.size()) m_queries.pop_front();
   }
   return attribution(*m_block, blockStart);

@@ -12,7 +12,9 @@ namespace configure {
 // which query each reply block answers. A recorder answers the queries of
 // a link in the order they were sent, each in one block or more, every
 // item in the order it was asked, and may leave items (or a whole query)
-// out. A block answers the oldest query that still waits for the block's
+// out. A block that goes on with, or repeats the items of, the query the
+// block before it answered (that answer not yet whole) is that query's; any
+// other block answers the oldest query that still waits for the block's
 // first item; the queries before that one wait for nothing more (their
 // recorder left the rest out). Each query is the frame's (the capabilities
 // and PTZ lists on entering configure mode) or the page's on show; a later
@@ -69,12 +71,21 @@ class ConfigQueryQueue {
     int subPage = 0;
     // The items before this position were answered or passed over.
     qsizetype next = 0;
+    // Where its answer began; -1 before any answer.
+    qsizetype first = -1;
   };
 
   bool isLatest(const Query& query) const;
   Attribution attribution(const Query& query, bool blockStart) const;
   // The oldest query that waits for the item: the ones before it are done.
+  // A block that goes on with the query the block before it answered, or
+  // repeats its items (a recorder repeats the item at the split), is that
+  // query's, replaced or not.
   void startBlock(int itemId);
+  // The item goes on with, or repeats, the answer of the query begun: one
+  // it asked after the item its answer began with (a fresh answer of a
+  // query asking the same begins with that item again).
+  static bool continues(const Query& query, int itemId);
   // Two queries that ask the same items alike cannot be told apart on the
   // wire. When the query found has had no answer yet and a later one like it
   // is the latest (with nothing but replaced queries between them), the

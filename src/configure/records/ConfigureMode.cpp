@@ -12,16 +12,18 @@ void ConfigureMode::noteSave() {
   if (m_state == State::Inside) ++m_pendingSaves;
 }
 
-ConfigureMode::Answer ConfigureMode::onResult(bool result) {
-  if (m_state == State::Entering) {
-    m_state = result ? State::Inside : State::Outside;
-    return result ? Answer::Entered : Answer::EnterRefused;
-  }
+ConfigureMode::Answer ConfigureMode::onEnterResult(bool result) {
+  if (m_state != State::Entering) return Answer::Unexpected;
+  m_state = result ? State::Inside : State::Outside;
+  return result ? Answer::Entered : Answer::EnterRefused;
+}
+
+ConfigureMode::Answer ConfigureMode::onSaveResult(bool result) {
   if (m_state == State::Inside && m_pendingSaves > 0) {
     --m_pendingSaves;
     return result ? Answer::SaveSucceeded : Answer::SaveRefused;
   }
-  return Answer::Unexpected;
+  return result ? Answer::EarlierSaveSucceeded : Answer::EarlierSaveRefused;
 }
 
 bool ConfigureMode::leave() {

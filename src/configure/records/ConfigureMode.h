@@ -4,12 +4,23 @@ namespace configure {
 
 // The device's configure mode as the frame keeps it: outside, entering (the
 // request sent, no answer yet) and inside. The device answers the request
-// and every save with the same acknowledgement; one that answers nothing the
-// frame asked is told apart, so it neither enters the mode nor reports a save.
+// and every save with the same acknowledgement, in the order asked; the
+// session hands each answer to the request it answers. An answer to the
+// request that answers nothing the frame asked neither enters the mode nor
+// reports a save; a save's answer is told whether the frame sent it since
+// it last entered configure mode or before (an earlier save).
 class ConfigureMode {
  public:
   enum class State { Outside, Entering, Inside };
-  enum class Answer { Entered, EnterRefused, SaveSucceeded, SaveRefused, Unexpected };
+  enum class Answer {
+    Entered,
+    EnterRefused,
+    SaveSucceeded,
+    SaveRefused,
+    EarlierSaveSucceeded,
+    EarlierSaveRefused,
+    Unexpected
+  };
 
   State state() const { return m_state; }
   bool inside() const { return m_state == State::Inside; }
@@ -18,7 +29,10 @@ class ConfigureMode {
   bool requestEnter();
   // A save sent while inside.
   void noteSave();
-  Answer onResult(bool result);
+  // The answer to the request to enter.
+  Answer onEnterResult(bool result);
+  // The answer to a save.
+  Answer onSaveResult(bool result);
   // True when the device was inside and the leave command is to be sent.
   bool leave();
   int pendingSaves() const { return m_pendingSaves; }

@@ -32,12 +32,15 @@ std::optional<int> ReplyItemLedger::firstBeyondReply(std::span<const uint8_t> bl
     }
     const Delivered& reply = *found->second;
     if (m_tables.contains(item.itemId)) {
-      // What the count claims, in the reply's own units (the save's when it
-      // gave none), lies in the whole slots delivered.
-      const uint64_t unit = reply.elementLength ? reply.elementLength : item.elementLength;
-      const uint64_t claimed = uint64_t{reply.elementCount} * unit;
+      // What the count claims lies in the whole slots delivered. It counts
+      // in the reply's element length where that is the slot's or agrees
+      // with the bytes; a loose one (neither) counts nothing, and the count
+      // is read in the save's slots, as the page reads the bytes.
       const uint64_t slot = item.elementLength;
       const uint64_t wholeSlots = slot ? reply.length / slot * slot : reply.length;
+      const uint64_t given = reply.elementLength;
+      const bool loose = given == 0 || (given != slot && uint64_t{reply.elementCount} * given != reply.length);
+      const uint64_t claimed = uint64_t{reply.elementCount} * (loose ? slot : given);
       if (claimed > wholeSlots) return item.itemId;
       continue;
     }

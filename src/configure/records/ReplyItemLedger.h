@@ -23,7 +23,10 @@ namespace configure {
 // carries none of its records (the device has none of them, by its own
 // counts). A table item is whole once what its reply's count claims lies in
 // the whole slots (of the save's slot length) its bytes hold: a save writes
-// every slot of it, the slots the device did not have empty.
+// every slot of it, the slots the device did not have empty. The count is
+// in the reply's element length where that is the slot's or agrees with
+// the bytes; a loose element length (neither, or none) counts nothing, and
+// the count is read in slots, as the page reads the bytes.
 // The latest reply of an item is the one that counts; an item asked and
 // not answered that a save does not carry holds nothing back.
 class ReplyItemLedger {

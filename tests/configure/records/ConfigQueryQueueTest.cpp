@@ -28,6 +28,7 @@ struct QueueCase {
 const QList<int> kPtz = {0xF800, 0xF801, 0xF840, 0xF841};
 const QList<int> kBasic = {258, 259, 271, 280};
 const QList<int> kLive = {513, 514};
+const QList<int> kMain = {260, 1025, 1033};
 
 std::vector<QueueCase> queueCases() {
   using S = QueueStep;
@@ -70,6 +71,23 @@ std::vector<QueueCase> queueCases() {
         {S::Block, kBasic, 'B'}}},
       {"a page query replaces nothing of the frame's",
        {{S::FrameQuery, {0xFC01, 0xFC32}}, {S::Query, kBasic}, {S::Block, {0xFC01, 0xFC32}, 'A'}, {S::Block, kBasic, 'B'}}},
+      {"a repeated item at the split goes on with its query",
+       {{S::Query, kBasic}, {S::Block, {258, 259}, 'A'}, {S::Block, {259, 271, 280}, 'A'}, {S::Query, kLive},
+        {S::Block, kLive, 'B'}}},
+      {"items repeated at the split go on with their query",
+       {{S::Query, kBasic}, {S::Block, {258, 259, 271}, 'A'}, {S::Block, {259, 271, 280}, 'A'}}},
+      {"a repeated item at the split of a replaced query's reply is never the later one's",
+       {{S::Query, kMain},
+        {S::Block, kMain, 'A'},
+        {S::Default, kMain},
+        {S::Block, {260, 1025}, 'B'},
+        {S::Query, kMain},
+        {S::Block, {1025, 1033}, '-'},
+        {S::Block, {260, 1025}, 'C'},
+        {S::Block, {1025, 1033}, 'C'}}},
+      {"the rest of a replaced query's reply after the entry asked again alike",
+       {{S::Query, kMain}, {S::Block, {260, 1025}, 'A'}, {S::Query, kMain}, {S::Block, {1025, 1033}, '-'},
+        {S::Block, {260, 1025}, 'B'}, {S::Block, {1025, 1033}, 'B'}}},
       {"an id asked twice is answered twice", {{S::Query, {258, 258}}, {S::Block, {258}, 'A'}, {S::Block, {258}, 'A'}}},
   };
 }

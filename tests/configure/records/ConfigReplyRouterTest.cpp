@@ -75,32 +75,38 @@ TEST(ConfigureMode, TransitionsAndAcknowledgements) {
   using A = ConfigureMode::Answer;
   ConfigureMode mode;
   EXPECT_EQ(mode.state(), S::Outside);
-  EXPECT_EQ(mode.onResult(true), A::Unexpected) << "nothing asked";
+  EXPECT_EQ(mode.onEnterResult(true), A::Unexpected) << "nothing asked";
   EXPECT_EQ(mode.state(), S::Outside);
   EXPECT_TRUE(mode.requestEnter());
   EXPECT_EQ(mode.state(), S::Entering);
-  EXPECT_EQ(mode.onResult(false), A::EnterRefused);
+  EXPECT_EQ(mode.onEnterResult(false), A::EnterRefused);
   EXPECT_EQ(mode.state(), S::Outside);
   EXPECT_TRUE(mode.requestEnter());
-  EXPECT_EQ(mode.onResult(true), A::Entered);
+  EXPECT_EQ(mode.onEnterResult(true), A::Entered);
   EXPECT_TRUE(mode.inside());
   EXPECT_FALSE(mode.requestEnter()) << "already inside";
-  EXPECT_EQ(mode.onResult(true), A::Unexpected) << "no save pending";
+  EXPECT_EQ(mode.onEnterResult(true), A::Unexpected) << "no entry pending";
   mode.noteSave();
   mode.noteSave();
-  EXPECT_EQ(mode.onResult(true), A::SaveSucceeded);
-  EXPECT_EQ(mode.onResult(false), A::SaveRefused);
-  EXPECT_EQ(mode.onResult(true), A::Unexpected);
+  EXPECT_EQ(mode.onEnterResult(true), A::Unexpected) << "a save's answer comes as a save's";
+  EXPECT_EQ(mode.onSaveResult(true), A::SaveSucceeded);
+  EXPECT_EQ(mode.onSaveResult(false), A::SaveRefused);
+  EXPECT_EQ(mode.onSaveResult(true), A::EarlierSaveSucceeded) << "not one of this entry's";
   mode.noteSave();
   EXPECT_TRUE(mode.leave());
   EXPECT_EQ(mode.pendingSaves(), 0);
   EXPECT_FALSE(mode.leave()) << "leaving twice sends once";
-  EXPECT_EQ(mode.onResult(true), A::Unexpected);
+  EXPECT_EQ(mode.onEnterResult(true), A::Unexpected);
   // A request whose answer comes after the frame left is not taken.
   EXPECT_TRUE(mode.requestEnter());
   EXPECT_FALSE(mode.leave());
-  EXPECT_EQ(mode.onResult(true), A::Unexpected);
+  EXPECT_EQ(mode.onEnterResult(true), A::Unexpected);
   EXPECT_FALSE(mode.inside());
+  // A save sent before the frame left is answered after it entered again.
+  EXPECT_TRUE(mode.requestEnter());
+  EXPECT_EQ(mode.onSaveResult(false), A::EarlierSaveRefused);
+  EXPECT_EQ(mode.state(), S::Entering) << "a save's answer never answers the entry";
+  EXPECT_EQ(mode.onEnterResult(true), A::Entered);
 }
 
 TEST(ConfigReplyRouter, OnlyPageItemsOfAQueryAreThePages) {

@@ -117,6 +117,26 @@ std::vector<JudgeCase> judgeCases() {
          j.itemDelivered(278, 1400, 64, 140);
          j.blockEnded(kSubPage);
        }, recordsBlock(278, 64, 140), {Reason::BeyondItsReply, 278}},
+      {"a users table of 64 slots in a loose element length, all its bytes there", [](SaveJudge& j, PtzLists&) {
+         j.noteTable(278);
+         j.itemDelivered(278, 8960, 64, 8960);
+         j.blockEnded(kSubPage);
+       }, recordsBlock(278, 64, 140), {}},
+      {"a users table of ten slots counted in a loose element length", [](SaveJudge& j, PtzLists&) {
+         j.noteTable(278);
+         j.itemDelivered(278, 1400, 10, 1400);
+         j.blockEnded(kSubPage);
+       }, recordsBlock(278, 64, 140), {}},
+      {"a users table of every slot, counted in smaller elements", [](SaveJudge& j, PtzLists&) {
+         j.noteTable(278);
+         j.itemDelivered(278, 8960, 128, 70);
+         j.blockEnded(kSubPage);
+       }, recordsBlock(278, 64, 140), {}},
+      {"a users table in a loose element length, counted beyond its bytes", [](SaveJudge& j, PtzLists&) {
+         j.noteTable(278);
+         j.itemDelivered(278, 1400, 64, 8960);
+         j.blockEnded(kSubPage);
+       }, recordsBlock(278, 64, 140), {Reason::BeyondItsReply, 278}},
       {"a users table of ten whole slots", [](SaveJudge& j, PtzLists&) {
          j.noteTable(278);
          j.itemDelivered(278, 1400, 10, 140);

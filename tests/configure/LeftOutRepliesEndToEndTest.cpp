@@ -1,0 +1,224 @@
+// Recorders that leave out, repeat or delay an answer, end to end against
+// the simulated recorder: the frame never stays busy, each block and each
+// acknowledgement goes to the request it answers, and every Save is pressed
+// on the page's key and compared with what the recorder held before.
+#include "ConfigureLinkRig.h"
+#include "configure/ROV3BasicItemView.h"
+#include "configure/ROV3LiveItemView.h"
+#include "configure/ROV3RecordItemView.h"
+#include "device/ConfigBlockReader.h"
+#include "ui/GlobalFunctions.h"
+
+using linktest::spinFor;
+using linktest::spinUntil;
+
+namespace {
+
+QString leftOutText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+
+QByteArray savedItem(const QByteArray& block, int id) {
+  const device::ConfigBlockReader reader(
+      {reinterpret_cast<const uint8_t*>(block.constData()), static_cast<size_t>(block.size())});
+  const device::ConfigBlockItem* item = reader.find(id);
+  return item ? QByteArray(reinterpret_cast<const char*>(item->payload.data()),
+                           static_cast<qsizetype>(item->payload.size()))
+              : QByteArray();
+}
+
+const QList<uint16_t> kSensorItems = {2049, 2050, 2051, 2052, 2053, 2054, 2055, 2056, 2057, 2061, 2062};
+
+class LeftOutRepliesEndToEnd : public configuretest::ConfigureLinkRig {
+ protected:
+  LeftOutRepliesEndToEnd() : ConfigureLinkRig("left-out-replies-e2e") {}
+
+  QStringList AlertTexts() const {
+    QStringList texts;
+    for (const auto& r : alerts->shown()) texts << r.message;
+    return texts;
+  }
+  // The recorder answers the items now, as one block.
+  void AnswerNow(const QList<uint16_t>& ids) {
+    QMap<uint16_t, sim::SimConfigStore::Item> items;
+    for (uint16_t id : ids) items[id] = recorder.configStore().item(id);
+    recorder.answer(SimPackets::packet(0x40002, sim::SimConfigStore::block(ids, items, false)));
+  }
+  // Clicks the sensor alarms, which this recorder leaves unanswered.
+  ConfigureItemBaseView* AskSensorsUnanswered() {
+    ConfigureItemBaseView* page = OpenBuilt(6, 16);
+    auto& store = recorder.configStore();
+    store.omitted = QSet<uint16_t>(kSensorItems.begin(), kSensorItems.end());
+    const auto asked = store.queries().size();
+    Click(18);
+    EXPECT_TRUE(spinUntil([&] { return store.queries().size() > asked; }));
+    spinFor(100);
+    store.omitted.clear();
+    return page;
+  }
+};
+
+// ---- a query never answered
+
+// The sensor alarms asked and never answered: after the wait the overlay
+// goes and the operator is told; the page stays unbuilt, its Save is
+// refused and told, the reply that comes later is dropped, and the tree
+// opens another entry.
+TEST_F(LeftOutRepliesEndToEnd, AQueryNeverAnsweredFreesTheFrameAndIsTold) {
+  recorder.configStore().fillPlausible(4, 4, 2);
+  Connect();
+  ConfigureItemBaseView* page = AskSensorsUnanswered();
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(frame->overlayShowing());
+  clock.advance(configure::ConfigReplyWait::kMilliseconds - 1);
+  EXPECT_TRUE(frame->overlayShowing()) << "a slow recorder is still waited for";
+  EXPECT_TRUE(alerts->shown().isEmpty());
+  clock.advance(1);
+  EXPECT_FALSE(frame->overlayShowing());
+  EXPECT_EQ(AlertTexts(), QStringList{leftOutText("Configure_Query_No_Answer")});
+  alerts->answer(1);
+  ASSERT_EQ(frame->m_pConfigureBaseView(), page);
+  EXPECT_FALSE(page->builtFromReply());
+  EXPECT_EQ(SavesSent(page), 0);
+  EXPECT_EQ(Tip(page), leftOutText("Configure_Save_Failed"));
+
+  // The reply comes after all: a replaced query's, it builds nothing.
+  AnswerNow(kSensorItems);
+  spinFor(200);
+  EXPECT_FALSE(page->builtFromReply());
+  EXPECT_EQ(SavesSent(page), 0);
+
+  // The tree works: another entry opens and is built from its reply.
+  ConfigureItemBaseView* live = OpenBuilt(3, 3);
+  ASSERT_TRUE(qobject_cast<ROV3LiveItemView*>(live));
+  EXPECT_FALSE(Saved(live).isEmpty());
+}
+
+// A reply 3 s late is ordinary: it is taken and the page is built.
+TEST_F(LeftOutRepliesEndToEnd, AReplyThreeSecondsLateIsTaken) {
+  recorder.configStore().fillPlausible(4, 4, 2);
+  Connect();
+  ConfigureItemBaseView* page = AskSensorsUnanswered();
+  ASSERT_TRUE(page);
+  clock.advance(3000);
+  AnswerNow(kSensorItems);
+  ASSERT_TRUE(spinUntil([&] { return page->builtFromReply() && !frame->overlayShowing(); }));
+  clock.advance(configure::ConfigReplyWait::kMilliseconds);
+  EXPECT_TRUE(alerts->shown().isEmpty()) << "an answered query is not told as unanswered";
+  const QByteArray block = Saved(page);
+  EXPECT_EQ(savedItem(block, 2049).toHex(), recorder.configStore().current(2049).toHex());
+}
+
+// ---- a repeated item at the split of a reply
+
+// Basic comes in two blocks, the second beginning with 269 again: the rest
+// is Basic's, and Save sends every item as the recorder held it.
+TEST_F(LeftOutRepliesEndToEnd, BasicWithAnItemRepeatedAtTheSplitSaves) {
+  auto& store = recorder.configStore();
+  store.fillPlausible(4, 4, 2);
+  store.repeatedAtSplit = {269};
+  Connect();
+  ConfigureItemBaseView* page = OpenBuilt(2, 2);
+  ASSERT_TRUE(qobject_cast<ROV3BasicItemView*>(page));
+  ASSERT_TRUE(spinUntil([&] { return store.queries().size() >= 2; }));
+  spinFor(150);
+  QMap<int, QByteArray> before;
+  for (int id : {270, 271, 272, 273, 274, 276, 280}) before[id] = store.current(static_cast<uint16_t>(id));
+  const QByteArray block = Saved(page);
+  ASSERT_FALSE(block.isEmpty());
+  for (auto it = before.cbegin(); it != before.cend(); ++it) {
+    if (savedItem(block, it.key()).isEmpty()) continue;
+    EXPECT_EQ(savedItem(block, it.key()).toHex(), it.value().toHex()) << it.key();
+  }
+  EXPECT_TRUE(spinUntil([&] { return Tip(page) == leftOutText("Configure_Save_Succeed"); }));
+}
+
+// Main stream: Default, then the entry clicked again before the rest of
+// the factory reply, which repeats 1025 at the split. That rest is the
+// replaced factory query's: the page is built from the current values and
+// Save sends the recorder's own 1025.
+TEST_F(LeftOutRepliesEndToEnd, AReplacedFactoryReplysRestIsNeverTheNewQuerys) {
+  auto& store = recorder.configStore();
+  store.fillPlausible(4, 4, 2);
+  QByteArray factory = store.current(1025);
+  ASSERT_EQ(factory.size(), 4 * 12);
+  for (int c = 0; c < 4; ++c) factory[12 * c] = 0x02;
+  ASSERT_NE(factory, store.current(1025));
+  store.setFactory(1025, factory);
+  Connect();
+  auto* page = qobject_cast<ROV3RecordItemView*>(OpenBuilt(4, 10));
+  ASSERT_TRUE(page);
+  const QByteArray current = store.current(1025);
+  store.repeatedAtSplit = {1025};
+  store.holdSecondBlocks = true;
+  const auto asked = store.queries().size();
+  ASSERT_TRUE(page->m_pBaseViewDefaultBtn());
+  page->m_pBaseViewDefaultBtn()->click();
+  ASSERT_TRUE(spinUntil([&] { return store.queries().size() > asked && !frame->overlayShowing(); }));
+  Click(10);
+  ASSERT_TRUE(spinUntil([&] { return store.queries().size() > asked + 1; }));
+  store.holdSecondBlocks = false;
+  ReleaseHeldBlocks();
+  ASSERT_TRUE(spinUntil([&] { return page->builtFromReply() && !frame->overlayShowing(); }));
+  spinFor(150);
+  ASSERT_EQ(frame->m_pConfigureBaseView(), page);
+  const QByteArray block = Saved(page);
+  EXPECT_EQ(savedItem(block, 1025).toHex(), current.toHex());
+}
+
+// ---- the users table with a loose element length
+
+// 64 slots counted in one element length of 8,960 bytes, all there: the
+// page reads them in 140-byte slots, and Save sends the table the recorder
+// holds (as it took it from the page's save before).
+TEST_F(LeftOutRepliesEndToEnd, TheUsersTableInALooseElementLengthSaves) {
+  auto& store = recorder.configStore();
+  store.fillPlausible(4, 4, 2);
+  Connect();
+  ASSERT_FALSE(Saved(OpenBuilt(9, 9)).isEmpty());
+  const QByteArray users = store.current(278);
+  ASSERT_EQ(users.size(), 8960);
+  store.setItem(278, users, 64, 8960);
+  ConfigureItemBaseView* page = OpenBuilt(9, 9);
+  ASSERT_TRUE(page);
+  clock.advance(ConfigureItemBaseView::kTipMilliseconds);
+  const QByteArray block = Saved(page);
+  EXPECT_EQ(savedItem(block, 278).toHex(), users.toHex());
+  EXPECT_TRUE(spinUntil([&] { return Tip(page) == leftOutText("Configure_Save_Succeed"); }));
+}
+
+// ---- acknowledgements in order, across a leave
+
+// Save on Live, the recorder slow to answer; the operator leaves the
+// settings, comes back and clicks an entry. The recorder refuses the save,
+// then accepts the entry: the refusal is told, and the entry's page opens.
+TEST_F(LeftOutRepliesEndToEnd, ALateSaveAnswerIsTheSavesNotTheEntrys) {
+  auto& store = recorder.configStore();
+  store.fillPlausible(4, 4, 2);
+  Connect();
+  ConfigureItemBaseView* page = OpenBuilt(3, 3);
+  ASSERT_TRUE(page);
+  store.saveRefused = true;
+  store.holdSaveAnswers = true;
+  const auto saves = recorder.packetsWith(0x404).size();
+  PressSaveKey(page);
+  ASSERT_TRUE(spinUntil([&] { return recorder.packetsWith(0x404).size() > saves; }));
+  LeaveSettings();
+  ASSERT_TRUE(spinUntil([&] { return !store.inConfigureMode(); }));
+  OpenFrame();
+  const int enters = store.enterCount();
+  Click(3);
+  ASSERT_TRUE(spinUntil([&] { return store.enterCount() > enters; }));
+  spinFor(100);
+  store.holdSaveAnswers = false;
+  store.saveRefused = false;
+  ReleaseHeldBlocks();
+  ConfigureItemBaseView* live = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    live = qobject_cast<ROV3LiveItemView*>(frame->m_pConfigureBaseView());
+    return live && live->builtFromReply() && !frame->overlayShowing();
+  }));
+  EXPECT_TRUE(frame->m_bEnterConfigure());
+  EXPECT_TRUE(AlertTexts().contains(leftOutText("Configure_Save_Failed"))) << AlertTexts().join("; ").toStdString();
+  EXPECT_FALSE(AlertTexts().contains(leftOutText("Configure_Enter_Failed")));
+}
+
+}  // namespace
