@@ -33,7 +33,8 @@ class Events : public linktest::AtomRecorder {
     AtomRecorder::ConnectAtom_VideoData(uuid, channel, data, length, ts, key, index);
     media << QString("video %1 len %2 ts %3 key %4 index %5").arg(channel).arg(length).arg(ts).arg(linktest::yes(key)).arg(index);
   }
-  void ConnectAtom_AudioFormatHead(const QString&, int channel, const device::tWAVEFORMATEX& f) override {
+  void ConnectAtom_AudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& f) override {
+    AtomRecorder::ConnectAtom_AudioFormatHead(uuid, channel, f);
     media << QString("audio format %1 tag %2 avg %3 bits %4").arg(channel).arg(f.wFormatTag).arg(f.nAvgBytesPerSec).arg(f.wBitsPerSample);
   }
   void ConnectAtom_AudioData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t ts) override {
