@@ -27,6 +27,7 @@ namespace tile {
 class DecodeEngine;
 class EngineClock;
 }
+class TileCaptionLabel;
 
 // The video tile: shows one channel of one device, plays its audio,
 // captures talk audio, takes snapshots and records clips. Decoding runs in
@@ -143,6 +144,7 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
   void BuildSubviews();
   // A label over the picture whose text is laid out once per change.
   BaseNSLable* AddCaption();
+  static TileCaptionLabel* Caption(BaseNSLable* label);
   void LayoutImageView();
   void LayoutLabels();
   void ShowStateMessage(const QString& key);
