@@ -100,7 +100,7 @@ void LivePtzPanel::ShowPTZUI(QWidget* anchor) {
   if (!tile || tile->GetPlayerChannel() == -1 || !mainView) return;
   const QString uuid = tile->GetPlayerUUID();
   const int32_t channel = tile->GetPlayerChannel();
-  switch (LivePanelRules::PtzOpen(mainView->GetPtzEnable(uuid), mainView->GetUserAuthority(uuid),
+  switch (LivePanelRules::PtzOpen(tile->GetServerType(), mainView->GetPtzEnable(uuid), mainView->GetUserAuthority(uuid),
                                   mainView->GetPtzAuthority(uuid), channel)) {
     case LivePanelRules::PtzVerdict::Unsupported: LiveAlerts::Show("Device_UnSupport_PTZ"); return;
     case LivePanelRules::PtzVerdict::NoAuthority: LiveAlerts::Show("Configure_No_Authority"); return;

@@ -282,6 +282,12 @@ void Player_UI::mouseMoveEvent(QMouseEvent* event) { event->ignore(); }
 
 void Player_UI::mouseReleaseEvent(QMouseEvent* event) { event->ignore(); }
 
+// The close key belongs to the tile under the pointer: it goes with the pointer.
+void Player_UI::leaveEvent(QEvent* event) {
+  BaseView_UI::leaveEvent(event);
+  if (m_pDeleteBtn) m_pDeleteBtn->hide();
+}
+
 void Player_UI::DeleteChannelResponse() {
   if (!supportMouse) return;
   if (m_pDelegate) m_pDelegate->DeleteChannel(tag());
