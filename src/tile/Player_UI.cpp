@@ -243,6 +243,10 @@ void Player_UI::UpdatePlayerState(int32_t state) {
       ShowStateMessage("MediaPlayer_OffLine");
       break;
     case 7: UpdateInforLable(); break;
+    case 8:
+      HoldRecording();
+      ShowStateMessage("MediaPlayer_Address_Not_Found");
+      break;
     default: break;  // 5 (requesting) and unknown states change nothing
   }
 }

@@ -67,7 +67,7 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
   QString GetPlayerMAC() const { return m_iPlayerMAC; }
   int32_t GetServerType() const { return m_iServerType; }
 
-  // States 0..7 of the holders; see the implementation for each.
+  // States 0..8 of the holders; see the implementation for each.
   void UpdatePlayerState(int32_t state);
   void SetSeleted(bool selected);
   bool GetSeleted() const { return m_bSelected; }

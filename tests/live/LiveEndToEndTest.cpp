@@ -16,6 +16,7 @@
 #include "tile/DecodeEngine.h"
 #include "tile/TileCaptionLabel.h"
 #include "ui/BaseNSSlider.h"
+#include "ui/TileState.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -144,6 +145,38 @@ TEST_F(LiveEndToEnd, TheTilesNameAndItsMarksNeverOverlapInAnyGrid) {
   }
   QTest::mouseClick(live->toolbarKey(101), Qt::LeftButton);
   QTest::mouseClick(live->toolbarKey(102), Qt::LeftButton);
+}
+
+// A device that cannot be reached tells why on its tiles, under their
+// title: an address that names no host is told apart from a refused
+// connection, at the first attempt and at each retry.
+TEST_F(LiveEndToEnd, ATileTellsThatItsDevicesAddressIsNotFound) {
+  struct Case {
+    const char* name;
+    const char* address;
+    const char* state;
+  };
+  int32_t place = 0;
+  live->BtnAction(4);
+  for (const Case& c : {Case{"Nowhere", "nosuchhost.invalid", "MediaPlayer_Address_Not_Found"},
+                        Case{"Refusing", "127.0.0.1", "MediaPlayer_OffLine"}}) {
+    editor.OpenForAdd();
+    // Nothing listens at this port of ours.
+    const auto r = editor.SaveEditResponse({c.name, c.address, "42401", "admin", "secret"});
+    ASSERT_EQ(r.outcome, DeviceEditor::Outcome::Saved) << c.name;
+    Player_UI* tile = Tile(0, place++);
+    live->RealPlay(r.added->m_strDeviceUUID(), 0, TileRecord::zeroMAC(), 6, tile, c.name);
+    const QString expected = GlobalFunctions::GetLocalString(c.state);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      EXPECT_TRUE(spinUntil([&] { return tile->centerInfoLabel()->isVisible() &&
+                                         tile->centerInfoLabel()->stringValue() == expected; }, 8000))
+          << c.name << " attempt " << attempt << ": " << tile->centerInfoLabel()->stringValue().toStdString();
+      EXPECT_TRUE(tile->channelLabel()->isVisible()) << c.name;
+      EXPECT_TRUE(tile->channelLabel()->stringValue().startsWith(c.name)) << c.name;
+      tile->UpdatePlayerState(TileState::kAllowed);  // as if shown again, to see the retry tell it anew
+      clock.advance(HubTimings::kDefaultRetryMs);
+    }
+  }
 }
 
 // A recorder switched off under a recording tile: the clip is finished at
