@@ -353,6 +353,13 @@ TEST_F(LiveViewTest, ThePtzKeyOnAFamilyWithoutTheAnswerTellsThatPtzIsNotSupporte
       while (alerts->isShowing()) alerts->answer(1);
     }
   }
+  // A tile kept with another family than the device's link found: the link's counts.
+  Show(0, 0, "11", 2, 6);
+  mainView.serverType = 5;
+  mainView.calls.clear();
+  QTest::mouseClick(live->toolbarKey(105), Qt::LeftButton);
+  EXPECT_TRUE(mainView.calls.isEmpty());
+  EXPECT_EQ(AlertTexts().last(), Text("Device_UnSupport_PTZ"));
 }
 
 TEST_F(LiveViewTest, PtzKeysSendTheirCommandsForTheSelectedTile) {
