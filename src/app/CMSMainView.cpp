@@ -102,7 +102,9 @@ void CMSMainView::SetupOperationView() {
     m_menuButtons[tag] = button;
   }
 
-  m_pOperationBtn = AddButtonToView({width - kMenuButtonWidth, 5, kMenuButtonWidth, kOperationHeight - 10},
+  // As far in from the bar's right end as from its top and bottom, so that
+  // the key's edge is not lost at the window's edge.
+  m_pOperationBtn = AddButtonToView({width - kMenuButtonWidth - 5, 5, kMenuButtonWidth, kOperationHeight - 10},
                                     GlobalFunctions::GetLocalString(QStringLiteral("Application_UI_Operation")),
                                     GlobalFunctions::GetImage(QStringLiteral("op_btn_bg")),
                                     GlobalFunctions::GetImage(QStringLiteral("op_btn_bg")), 0, m_pOperationView);

@@ -49,6 +49,10 @@ bool ConnectAtom::HttpDownload(const QString& address, int port) {
 
 void ConnectAtom::Download_Failed() { sendMessageCode(1); }
 
+// Told apart from other discovery failures, so that the operator learns
+// that the address itself is wrong.
+void ConnectAtom::Download_HostNotFound() { sendMessageCode(6); }
+
 void ConnectAtom::Download_Succeed(int dataPort, int cmdPort, int serverType) {
   const bool known = Family::known(serverType);
   const int port = serverType == Family::kPcDvr ? cmdPort : dataPort;

@@ -74,6 +74,7 @@ class ConnectAtom : public QObject, public HTTP_DOWNLOAD_PROTOCOL, public SERVER
 
   // HTTP_DOWNLOAD_PROTOCOL
   void Download_Failed() override;
+  void Download_HostNotFound() override;
   void Download_Succeed(int dataPort, int cmdPort, int serverType) override;
 
   // SERVER_BASE_PROTOCOL

@@ -44,7 +44,9 @@ void HttpDownload::onFinished(QNetworkReply* reply) {
   const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
   if (!answered) {
     qCInfo(lcDeviceLink) << "port discovery failed:" << reply->errorString();
-    if (m_pDelegate) m_pDelegate->Download_Failed();
+    if (!m_pDelegate) return;
+    if (reply->error() == QNetworkReply::HostNotFoundError) m_pDelegate->Download_HostNotFound();
+    else m_pDelegate->Download_Failed();
     return;
   }
   ParseReturnString(reply->read(kMaxReplyBytes));

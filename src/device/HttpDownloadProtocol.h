@@ -7,6 +7,8 @@ class HTTP_DOWNLOAD_PROTOCOL {
  public:
   virtual ~HTTP_DOWNLOAD_PROTOCOL() = default;
   virtual void Download_Failed() {}
+  // The device's address names no host; by default an ordinary failure.
+  virtual void Download_HostNotFound() { Download_Failed(); }
   virtual void Download_Succeed(int /*dataPort*/, int /*cmdPort*/, int /*serverType*/) {}
 };
 

@@ -20,7 +20,7 @@
 #include <QThread>
 
 namespace {
-enum MessageCode { kDiscoveryFailed = 1, kLoginSucceeded, kLoginFailed, kLoginNoRight, kNetworkError };
+enum MessageCode { kDiscoveryFailed = 1, kLoginSucceeded, kLoginFailed, kLoginNoRight, kNetworkError, kHostNotFound };
 constexpr int kDeletedOp = 2;
 constexpr uint32_t kUnknownRights = device::UserAuthority::kBeforeLogin;
 constexpr uint64_t kAllChannels = ~uint64_t{0};
@@ -86,6 +86,10 @@ void DeviceHub::HandleMessageCode(DeviceItem* item, int code) {
       failed(item, TileState::kOffline, "SERVER_CODE_HTTP_ERROR ip=%1 name=%2",
              "%1 (%2) could not be reached at its web port; trying again in %3 s");
       break;
+    case kHostNotFound:
+      failed(item, TileState::kAddressNotFound, "SERVER_CODE_HTTP_ERROR ip=%1 name=%2",
+             "%1: no host is found at the address %2; trying again in %3 s");
+      break;
     case kLoginSucceeded:
       cancelRetry(item);
       item->setM_bConnected(true);
@@ -119,7 +123,8 @@ void DeviceHub::failed(DeviceItem* item, int liveState, const char* logFormat, c
   if (wasConnected) RefreshServerListTable();
   startRetry(item);
   if (m_live) m_live->UpdatePlayerChannel(item->m_strDeviceUUID(), 0, liveState);
-  linkStateToPages(item->m_strDeviceUUID(), liveState);
+  // The other pages know a device that is away, whatever the reason.
+  linkStateToPages(item->m_strDeviceUUID(), liveState == TileState::kAddressNotFound ? TileState::kOffline : liveState);
   qCDebug(lcDevices).noquote() << QString::fromLatin1(logFormat).arg(item->m_strDeviceAddress(), item->m_strDeviceName());
   qCInfo(lcDevices).noquote() << QString::fromLatin1(sentence)
                                      .arg(item->m_strDeviceName(), item->m_strDeviceAddress())

@@ -115,7 +115,9 @@ void ServerListView::buildPanel() {
   m_tree = new NSMyOutLineView({0, 0, listFrame.width, listFrame.height});
   m_tree->setRowHeight(kRowHeight);
   m_tree->setDelegate(this);
-  m_treeScroll->setDocumentView(m_tree);
+  // The tree stacks its rows from the top: it opens at its first device,
+  // and rows coming or going keep the ones in sight where they are.
+  m_treeScroll->setDocumentView(m_tree, true);
   brownList(m_treeScroll);
 
   m_flatScroll = AddBaseScrollViewToView(listFrame, 0, m_inner);

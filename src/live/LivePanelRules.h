@@ -14,7 +14,10 @@ class LivePanelRules {
 
   enum class PtzVerdict { Unsupported, NoAuthority, Query };
   // PTZ support first, then the PTZ right and the channel's bit of the mask.
-  static PtzVerdict PtzOpen(bool ptzEnable, uint32_t authority, uint64_t ptzMask, int32_t channel);
+  // The pad opens on the answer to its PTZ query, which only ROV3 devices
+  // and IP cameras give: for the other families it is not supported.
+  static PtzVerdict PtzOpen(int32_t serverType, bool ptzEnable, uint32_t authority, uint64_t ptzMask,
+                            int32_t channel);
   static bool TalkAllowed(uint32_t authority) { return (authority & kTwoWayAudioRight) != 0; }
   // The talk type for a device family, or nothing when it cannot talk:
   // 7 for recorders that are NVRs or carry bare audio, else the family.

@@ -100,7 +100,11 @@ void LivePtzPanel::ShowPTZUI(QWidget* anchor) {
   if (!tile || tile->GetPlayerChannel() == -1 || !mainView) return;
   const QString uuid = tile->GetPlayerUUID();
   const int32_t channel = tile->GetPlayerChannel();
-  switch (LivePanelRules::PtzOpen(mainView->GetPtzEnable(uuid), mainView->GetUserAuthority(uuid),
+  // The device's family as its link found it; a tile kept from an earlier
+  // run may carry another.
+  const int32_t family = mainView->GetServerType(uuid);
+  switch (LivePanelRules::PtzOpen(family ? family : tile->GetServerType(), mainView->GetPtzEnable(uuid),
+                                  mainView->GetUserAuthority(uuid),
                                   mainView->GetPtzAuthority(uuid), channel)) {
     case LivePanelRules::PtzVerdict::Unsupported: LiveAlerts::Show("Device_UnSupport_PTZ"); return;
     case LivePanelRules::PtzVerdict::NoAuthority: LiveAlerts::Show("Configure_No_Authority"); return;

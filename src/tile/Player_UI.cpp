@@ -43,6 +43,8 @@ std::function<int64_t(const QString&)>& FreeSpaceSource() {
 }
 
 constexpr int32_t kControlTag = 1;
+// Between the end of the channel name and the state's first mark.
+constexpr double kCaptionGap = 6;
 
 }  // namespace
 
@@ -123,6 +125,8 @@ void Player_UI::BuildSubviews() {
   InitUI();
 }
 
+TileCaptionLabel* Player_UI::Caption(BaseNSLable* label) { return static_cast<TileCaptionLabel*>(label); }
+
 BaseNSLable* Player_UI::AddCaption() {
   auto* label = new TileCaptionLabel;
   label->setTag(kControlTag);
@@ -138,11 +142,17 @@ void Player_UI::LayoutImageView() {
   if (m_pPlayBtn) ViewFrame::setFrame(m_pPlayBtn, {image.width - 2 * kButtonSide, 0, kButtonSide, kButtonSide});
 }
 
+// The state keeps its whole text at the top right (its label widens past
+// 100 points for a longer one); the channel name takes the room left of it
+// and is shortened with an ellipsis where that is too narrow.
 void Player_UI::LayoutLabels() {
   const Rect b = ViewFrame::bounds(this);
   const double w = b.width, h = b.height;
-  ViewFrame::setFrame(m_pChannelLable, {2, h - 26, std::max(0.0, w - 4), 20});
-  ViewFrame::setFrame(m_pStateLable, {w - 100, h - 26, 100, 20});
+  const double stateText = m_pStateLable->stringValue().isEmpty() ? 0 : Caption(m_pStateLable)->fullTextWidth();
+  const double stateWidth = std::clamp(stateText, 100.0, std::max(100.0, w - 4));
+  ViewFrame::setFrame(m_pStateLable, {w - stateWidth, h - 26, stateWidth, 20});
+  const double titleRight = stateText > 0 ? w - stateText - kCaptionGap : w - 2;
+  ViewFrame::setFrame(m_pChannelLable, {2, h - 26, std::max(0.0, titleRight - 2), 20});
   const double centreHeight = std::max(0.0, std::min(30.0, h / 2 - 30));
   ViewFrame::setFrame(m_pCenterInfoLable, {1, h / 2 - centreHeight, std::max(0.0, w - 2), centreHeight});
 }
@@ -233,6 +243,10 @@ void Player_UI::UpdatePlayerState(int32_t state) {
       ShowStateMessage("MediaPlayer_OffLine");
       break;
     case 7: UpdateInforLable(); break;
+    case 8:
+      HoldRecording();
+      ShowStateMessage("MediaPlayer_Address_Not_Found");
+      break;
     default: break;  // 5 (requesting) and unknown states change nothing
   }
 }
@@ -271,6 +285,12 @@ void Player_UI::mouseDoubleClickEvent(QMouseEvent* event) {
 void Player_UI::mouseMoveEvent(QMouseEvent* event) { event->ignore(); }
 
 void Player_UI::mouseReleaseEvent(QMouseEvent* event) { event->ignore(); }
+
+// The close key belongs to the tile under the pointer: it goes with the pointer.
+void Player_UI::leaveEvent(QEvent* event) {
+  BaseView_UI::leaveEvent(event);
+  if (m_pDeleteBtn) m_pDeleteBtn->hide();
+}
 
 void Player_UI::DeleteChannelResponse() {
   if (!supportMouse) return;

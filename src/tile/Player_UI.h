@@ -27,6 +27,7 @@ namespace tile {
 class DecodeEngine;
 class EngineClock;
 }
+class TileCaptionLabel;
 
 // The video tile: shows one channel of one device, plays its audio,
 // captures talk audio, takes snapshots and records clips. Decoding runs in
@@ -66,7 +67,7 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
   QString GetPlayerMAC() const { return m_iPlayerMAC; }
   int32_t GetServerType() const { return m_iServerType; }
 
-  // States 0..7 of the holders; see the implementation for each.
+  // States 0..8 of the holders; see the implementation for each.
   void UpdatePlayerState(int32_t state);
   void SetSeleted(bool selected);
   bool GetSeleted() const { return m_bSelected; }
@@ -137,12 +138,14 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildSubviews();
   // A label over the picture whose text is laid out once per change.
   BaseNSLable* AddCaption();
+  static TileCaptionLabel* Caption(BaseNSLable* label);
   void LayoutImageView();
   void LayoutLabels();
   void ShowStateMessage(const QString& key);

@@ -245,5 +245,8 @@ void NSMyOutLineView::scrollAfterClick(double clickY) {
   auto* scroll = platform::ScrollView::enclosingScrollView(this);
   if (!scroll) return;
   const double t = std::max(0.0, clickY - m_rowHeight);
-  scroll->scrollPoint({0, t < height - m_InitHeight ? t : height});
+  const double bottom = t < height - m_InitHeight ? t : height;
+  // A scroll view that counts from the top is given the same rows in sight.
+  const double fromTop = height - bottom - scroll->documentVisibleRect().height;
+  scroll->scrollPoint({0, scroll->isDocumentFlipped() ? fromTop : bottom});
 }

@@ -14,5 +14,6 @@ enum : int {
   kRequesting = 5,    // the channel is asked; the tile does not change
   kClearAlso = 6,     // as kClear
   kNewName = 7,       // the device was renamed
+  kAddressNotFound = 8,  // the device's address names no host
 };
 }  // namespace TileState

@@ -193,6 +193,21 @@ TEST_F(MainViewTest, StartsWithTheLoginViewOverEverythingThePanelHiddenAndTheMen
   EXPECT_EQ(ViewFrame::frame(m.menuButton(1)).x - ViewFrame::frame(m.menuButton(0)).x, 70);
 }
 
+// The Menu key stands inside the bar, as far from the window's right edge
+// as from the bar's top: its rounded edge is drawn whole, not cut by the
+// window's edge, and the bar's own image shows beyond it.
+TEST_F(MainViewTest, TheMenuKeyIsDrawnWholeInsideTheWindowsRightEdge) {
+  CMSMainView& m = make();
+  const Rect key = ViewFrame::frame(m.operationButton());
+  const Rect bar = ViewFrame::bounds(m.operationView());
+  EXPECT_GE(bar.width - key.maxX(), key.y) << "no room between the key and the window's right edge";
+  const QImage shot = m.operationView()->grab().toImage();
+  const int row = shot.height() / 2;
+  const QColor beyond = shot.pixelColor(shot.width() - 1, row);
+  const QColor face = shot.pixelColor(int(key.x + key.width / 2), row);
+  EXPECT_NE(beyond, face) << "the key's face reaches the window's edge";
+}
+
 TEST_F(MainViewTest, LoginOpensTheLivePageConnectsEveryDeviceAndShowsThePanel) {
   CMSMainView& m = online();
   EXPECT_EQ(m.loginView(), nullptr);

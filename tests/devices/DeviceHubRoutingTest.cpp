@@ -226,8 +226,13 @@ TEST_F(HubRouting, MessageCodeReactions) {
        "Shop (shop.lan): the connection failed or was lost; trying again in 10 s"},
       {5, true, false, 1, true, {"tiles a-uuid 0 3"}, {"state a-uuid 3"}, "SERVER_CODE_NETWORK_ERROE ip=shop.lan name=Shop",
        "Shop (shop.lan): the connection failed or was lost; trying again in 10 s"},
+      // An address that names no host: retried as code 1, the tiles say why.
+      {6, false, false, 0, true, {"tiles a-uuid 0 8"}, {"state a-uuid 3"}, "SERVER_CODE_HTTP_ERROR ip=shop.lan name=Shop",
+       "Shop: no host is found at the address shop.lan; trying again in 10 s"},
+      {6, true, false, 1, true, {"tiles a-uuid 0 8"}, {"state a-uuid 3"}, "SERVER_CODE_HTTP_ERROR ip=shop.lan name=Shop",
+       "Shop: no host is found at the address shop.lan; trying again in 10 s"},
       {0, true, true, 0, false, {}, {}, "", ""},
-      {6, false, false, 0, false, {}, {}, "", ""},
+      {7, false, false, 0, false, {}, {}, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);

@@ -23,6 +23,7 @@
 #include "platform/TextFormat.h"
 #include "ui/BaseNSLable.h"
 #include "ui/GlobalFunctions.h"
+#include "ui/NSMyOutLineView.h"
 
 #include <QFile>
 #include <QTest>
@@ -253,6 +254,70 @@ TEST_F(PanelTest, ConnectedDeviceShowsItsChannelsAndAClickPlaysOne) {
   EXPECT_EQ(arrowOfRow(0), "serverlist_arrow_bottom");
   hub.DestroyAllConnect();
   linktest::flushDeferredDeletes();
+}
+
+// With more devices than the tree shows, the login pass leaves it at its
+// top, and connection changes later (a device that goes and comes back with
+// its channels open) keep the rows the operator sees where they are.
+TEST_F(PanelTest, AManyDeviceTreeStartsAtItsTopAndAConnectionChangeDoesNotMoveIt) {
+  for (const int devices : {32, 64}) {
+    SCOPED_TRACE(devices);
+    sim::SimRov3Recorder sim;
+    ASSERT_TRUE(sim.start());
+    const QString simUUID = "1001001001001001001001001001";
+    PlistValue list = PlistValue::array();
+    PlistValue first = PlistValue::array();
+    for (const QString& s : {QString("Sim"), QString("127.0.0.1"), QString::number(sim.httpPort()), QString("admin"),
+                             QString(""), simUUID})
+      first.append(PlistValue::string(s));
+    list.append(first);
+    for (int i = 1; i < devices; ++i)
+      list.append(entry(QString("Device %1").arg(i), "127.0.0.1", QString::number(2002002002000 + i)));
+    ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(), list));
+    platform::CredentialStore::store(simUUID, "secret");
+    // The panel as the main window holds it, hidden until the login.
+    panel = env.add(new ServerListView({0, 0, 274, 589}));
+    panel->hide();
+    auto owned = std::make_unique<DeviceHub>(panel->m_pServerListArray());
+    DeviceHub& hub = *owned;
+    hubtest::FakeLivePage live;
+    hub.setDevicePanel(panel);
+    panel->setDelegate(&hub);
+    hub.setLivePage(&live);
+    panel->ShowSerVerListTable(true);
+    panel->show();
+    hub.ConnectServerList();
+    DeviceItem* item = panel->m_pServerListArray().at(0);
+    ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
+    QWidget* viewport = panel->m_pscrollView()->viewport();
+    NSMyOutLineView* tree = panel->m_pServerListTable();
+    const auto topOfSight = [&] {
+      const QWidget* row = tree->rows()[0].m_pItem;
+      return QRect(row->mapTo(viewport, QPoint(0, 0)), row->size());
+    };
+    ASSERT_GT(tree->height(), viewport->height()) << "the tree does not scroll";
+    EXPECT_EQ(topOfSight().top(), 0) << "the tree does not start at its top";
+    clickRow(0);  // opens the device's channels
+    ASSERT_EQ(titles().mid(0, 2), (QStringList{"Sim", "Channel 1"}));
+    const QRect opened = topOfSight();
+    EXPECT_EQ(opened.top(), 0) << "opening the first device scrolled it out of sight";
+    // The device goes away and comes back: its channel rows go and come again.
+    sim.stop();
+    ASSERT_TRUE(spinUntil([&] { return !item->m_bConnected(); }));
+    EXPECT_EQ(titles().size(), devices);
+    EXPECT_EQ(topOfSight(), opened);
+    ASSERT_TRUE(sim.start());
+    hub.ReConnectServer(simUUID);
+    ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
+    EXPECT_EQ(titles().size(), devices + 4);
+    EXPECT_EQ(topOfSight(), opened) << "a connection change moved the tree";
+    hub.DestroyAllConnect();
+    panel->setDelegate(nullptr);
+    owned.reset();  // the hub walks the panel's list as it goes
+    delete panel;
+    panel = nullptr;
+    linktest::flushDeferredDeletes();
+  }
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "SimPackets.h"
 #include "audio/TileAudio.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,6 +87,18 @@ TEST_F(LiveDvr2, AKeyFrameRequestIsAnsweredWithAKeyFrame) {
   ASSERT_TRUE(spinUntil([&] { return answered() != sim.sentFrames().end(); }));
   EXPECT_TRUE(answered()->key) << "the first frame after the request is a key frame";
   EXPECT_TRUE(Shows(Tile(0, 1)));
+}
+
+// A DVR2 recorder never answers the PTZ query the pad opens on: the PTZ key
+// says so at once instead of waiting for ever.
+TEST_F(LiveDvr2, ThePtzKeyTellsThatTheRecorderHasNoPtz) {
+  DeviceItem* item = Online();
+  Play(item, 0);
+  ASSERT_TRUE(Shows(Tile(0, 0)));
+  QTest::mouseClick(live->toolbarKey(105), Qt::LeftButton);
+  ASSERT_EQ(alerts->shown().size(), 1) << "the PTZ key said nothing";
+  EXPECT_EQ(alerts->shown().first().message, QString("This device does not support PTZ."));
+  EXPECT_EQ(live->popover(), nullptr);
 }
 
 TEST_F(LiveDvr2, TheLastTileClosedStopsItsChannelOnTheRecorder) {

@@ -14,7 +14,9 @@
 #include "live/LivePtzPanel.h"
 #include "live/LiveTalkPanel.h"
 #include "tile/DecodeEngine.h"
+#include "tile/TileCaptionLabel.h"
 #include "ui/BaseNSSlider.h"
+#include "ui/TileState.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -108,6 +110,74 @@ TEST_F(LiveEndToEnd, ASnapshotAndAClipComeFromTheLiveStream) {
   ASSERT_EQ(clips.size(), 1);
   EXPECT_GT(mediatools::DecodedFrameCount(clips.first()), 5);
   EXPECT_TRUE(mediatools::FirstPacketIsKey(clips.first()));
+}
+
+// The channel name and the state marks of a listening, recording tile stay
+// apart and readable in every grid: the name is shortened with an ellipsis
+// where the tile is narrow, the marks are drawn whole.
+TEST_F(LiveEndToEnd, TheTilesNameAndItsMarksNeverOverlapInAnyGrid) {
+  REQUIRE_SOUND_SERVER();
+  DeviceItem* item = Online("Simulated recorder");
+  Play(item, 0);
+  Player_UI* tile = Tile(0, 0);
+  ASSERT_TRUE(Shows(tile));
+  QTest::mouseClick(live->toolbarKey(102), Qt::LeftButton);
+  QTest::mouseClick(live->toolbarKey(101), Qt::LeftButton);
+  ASSERT_TRUE(tile->GetAudioState());
+  ASSERT_TRUE(tile->m_bRecording());
+  const auto* title = qobject_cast<TileCaptionLabel*>(tile->channelLabel());
+  const auto* state = qobject_cast<TileCaptionLabel*>(tile->stateLabel());
+  ASSERT_TRUE(title && state);
+  const QString name = title->stringValue(), marks = state->stringValue();
+  ASSERT_TRUE(marks.contains(GlobalFunctions::GetLocalString("MediaPlayer_Audio")) && marks.contains("REC"));
+  for (const int32_t grid : {1, 4, 9, 16, 4}) {
+    QTest::mouseClick(live->toolbarKey(grid), Qt::LeftButton);
+    ASSERT_EQ(live->visibleGrid()->grid().GetDisplayMode(), grid);
+    ASSERT_EQ(Tile(0, 0), tile);
+    tile->grab();
+    const QRect titleRect = title->drawnTextRect().translated(title->pos());
+    const QRect stateRect = state->drawnTextRect().translated(state->pos());
+    EXPECT_FALSE(titleRect.intersects(stateRect)) << grid << " tiles: the name runs into the marks";
+    EXPECT_TRUE(QRect(QPoint(0, 0), tile->size()).contains(stateRect)) << grid << " tiles";
+    EXPECT_EQ(state->shownText(), marks) << grid << " tiles: the marks are cut";
+    const QString shown = title->shownText();
+    const bool shortened = shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)) && shown.size() > 4;
+    EXPECT_TRUE(shown == name || shortened) << grid << " tiles: " << shown.toStdString();
+  }
+  QTest::mouseClick(live->toolbarKey(101), Qt::LeftButton);
+  QTest::mouseClick(live->toolbarKey(102), Qt::LeftButton);
+}
+
+// A device that cannot be reached tells why on its tiles, under their
+// title: an address that names no host is told apart from a refused
+// connection, at the first attempt and at each retry.
+TEST_F(LiveEndToEnd, ATileTellsThatItsDevicesAddressIsNotFound) {
+  struct Case {
+    const char* name;
+    const char* address;
+    const char* state;
+  };
+  int32_t place = 0;
+  live->BtnAction(4);
+  for (const Case& c : {Case{"Nowhere", "nosuchhost.invalid", "MediaPlayer_Address_Not_Found"},
+                        Case{"Refusing", "127.0.0.1", "MediaPlayer_OffLine"}}) {
+    editor.OpenForAdd();
+    // Nothing listens at this port of ours.
+    const auto r = editor.SaveEditResponse({c.name, c.address, "42401", "admin", "secret"});
+    ASSERT_EQ(r.outcome, DeviceEditor::Outcome::Saved) << c.name;
+    Player_UI* tile = Tile(0, place++);
+    live->RealPlay(r.added->m_strDeviceUUID(), 0, TileRecord::zeroMAC(), 6, tile, c.name);
+    const QString expected = GlobalFunctions::GetLocalString(c.state);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      EXPECT_TRUE(spinUntil([&] { return tile->centerInfoLabel()->isVisible() &&
+                                         tile->centerInfoLabel()->stringValue() == expected; }, 8000))
+          << c.name << " attempt " << attempt << ": " << tile->centerInfoLabel()->stringValue().toStdString();
+      EXPECT_TRUE(tile->channelLabel()->isVisible()) << c.name;
+      EXPECT_TRUE(tile->channelLabel()->stringValue().startsWith(c.name)) << c.name;
+      tile->UpdatePlayerState(TileState::kAllowed);  // as if shown again, to see the retry tell it anew
+      clock.advance(HubTimings::kDefaultRetryMs);
+    }
+  }
 }
 
 // A recorder switched off under a recording tile: the clip is finished at

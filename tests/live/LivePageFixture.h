@@ -61,9 +61,9 @@ class LivePageAgainst : public ::testing::Test {
   // The simulated device's settings before it starts.
   virtual void ConfigureDevice() {}
 
-  DeviceItem* Online() {
+  DeviceItem* Online(const QString& name = "Sim") {
     editor.OpenForAdd();
-    const auto r = editor.SaveEditResponse({"Sim", "127.0.0.1", QString::number(sim.httpPort()), "admin", "secret"});
+    const auto r = editor.SaveEditResponse({name, "127.0.0.1", QString::number(sim.httpPort()), "admin", "secret"});
     EXPECT_EQ(r.outcome, DeviceEditor::Outcome::Saved);
     EXPECT_TRUE(r.added && linktest::spinUntil([&] { return r.added->m_bConnected(); }));
     return r.added;

@@ -274,6 +274,26 @@ TEST_F(LiveViewTest, PuttingAChannelIntoABusyTileCancelsTheOldOneAfterTheTileCha
   EXPECT_EQ(Tile(0, 0)->GetPlayerChannel(), 3);
 }
 
+// A tile's close key shows on the click that selects it and goes when the
+// pointer leaves the tile, over another tile or out of the grid.
+TEST_F(LiveViewTest, ATilesCloseKeyGoesWhenThePointerLeavesTheTile) {
+  AddDevice("11", "Hall");
+  live->BtnAction(4);
+  Show(0, 0, "11", 0);
+  Show(0, 1, "11", 1);
+  for (QWidget* away : {static_cast<QWidget*>(Tile(0, 1)), static_cast<QWidget*>(live->toolbarKey(1))}) {
+    Player_UI* tile = Tile(0, 0);
+    const QPoint inside = tile->rect().center();
+    QTest::mouseMove(tile, inside);
+    QTest::mouseClick(tile, Qt::LeftButton, {}, inside);
+    ASSERT_TRUE(tile->deleteButton()->isVisible());
+    QTest::mouseMove(tile->deleteButton(), tile->deleteButton()->rect().center());
+    EXPECT_TRUE(tile->deleteButton()->isVisible()) << "the pointer is still over the tile";
+    QTest::mouseMove(away, away->rect().center());
+    EXPECT_FALSE(tile->deleteButton()->isVisible()) << "the close key stays after the pointer left";
+  }
+}
+
 TEST_F(LiveViewTest, PtzOpensOnlyWithSupportAndRightsAndOnTheSelectedChannelsAnswer) {
   AddDevice("11", "Hall");
   live->ptzPanel()->ShowPTZUI(nullptr);
@@ -301,6 +321,38 @@ TEST_F(LiveViewTest, PtzOpensOnlyWithSupportAndRightsAndOnTheSelectedChannelsAns
   EXPECT_EQ(live->popover()->contentView(), live->ptzPanel());
   EXPECT_FALSE(live->ptzPanel()->key(1616)->isEnabled());
   EXPECT_FALSE(live->ptzPanel()->key(1617)->isEnabled());
+}
+
+// The pad opens on the device's answer to the PTZ query, which DVR2 and
+// PC-DVR devices never give: their tiles' PTZ key tells the operator so.
+TEST_F(LiveViewTest, ThePtzKeyOnAFamilyWithoutTheAnswerTellsThatPtzIsNotSupported) {
+  AddDevice("11", "Hall");
+  struct Case {
+    int32_t serverType;
+    bool asks;
+  };
+  for (const Case& c : {Case{4, false}, Case{5, false}, Case{6, true}, Case{7, true}}) {
+    Show(0, 0, "11", 2, c.serverType);
+    mainView.calls.clear();
+    const qsizetype before = alerts->shown().size();
+    QTest::mouseClick(live->toolbarKey(105), Qt::LeftButton);
+    if (c.asks) {
+      EXPECT_EQ(mainView.calls, QStringList{"ptzquery 11 2"}) << c.serverType;
+      EXPECT_EQ(alerts->shown().size(), before) << c.serverType;
+    } else {
+      EXPECT_TRUE(mainView.calls.isEmpty()) << c.serverType;
+      ASSERT_EQ(alerts->shown().size(), before + 1) << c.serverType << ": the key said nothing";
+      EXPECT_EQ(alerts->shown().last().message, Text("Device_UnSupport_PTZ")) << c.serverType;
+      while (alerts->isShowing()) alerts->answer(1);
+    }
+  }
+  // A tile kept with another family than the device's link found: the link's counts.
+  Show(0, 0, "11", 2, 6);
+  mainView.serverType = 5;
+  mainView.calls.clear();
+  QTest::mouseClick(live->toolbarKey(105), Qt::LeftButton);
+  EXPECT_TRUE(mainView.calls.isEmpty());
+  EXPECT_EQ(AlertTexts().last(), Text("Device_UnSupport_PTZ"));
 }
 
 TEST_F(LiveViewTest, PtzKeysSendTheirCommandsForTheSelectedTile) {

@@ -9,8 +9,9 @@ namespace {
 
 using Verdict = LivePanelRules::PtzVerdict;
 
-TEST(PanelRulesTest, PtzNeedsSupportTheRightAndTheChannelBit) {
+TEST(PanelRulesTest, PtzNeedsAFamilyThatAnswersSupportTheRightAndTheChannelBit) {
   struct Case {
+    int32_t serverType;
     bool enable;
     uint32_t authority;
     uint64_t mask;
@@ -19,19 +20,25 @@ TEST(PanelRulesTest, PtzNeedsSupportTheRightAndTheChannelBit) {
   };
   const uint64_t all = ~uint64_t{0};
   const std::vector<Case> cases = {
-      {false, 0xFFFF, all, 0, Verdict::Unsupported},
-      {true, 0xFFFF & ~0x20u, all, 0, Verdict::NoAuthority},
-      {true, 0x20, all, 0, Verdict::Query},
-      {true, 0x20, 0b10, 0, Verdict::NoAuthority},
-      {true, 0x20, 0b10, 1, Verdict::Query},
-      {true, 0x20, uint64_t{1} << 40, 40, Verdict::Query},
-      {true, 0x20, ~(uint64_t{1} << 40), 40, Verdict::NoAuthority},
-      {true, 0x20, all, -1, Verdict::NoAuthority},
-      {true, 0x20, all, 64, Verdict::NoAuthority},
+      {6, false, 0xFFFF, all, 0, Verdict::Unsupported},
+      {6, true, 0xFFFF & ~0x20u, all, 0, Verdict::NoAuthority},
+      {6, true, 0x20, all, 0, Verdict::Query},
+      {7, true, 0x20, all, 0, Verdict::Query},
+      // DVR2 and PC-DVR sessions never answer the PTZ query the pad opens on.
+      {5, true, 0xFFFF, all, 0, Verdict::Unsupported},
+      {4, true, 0xFFFF, all, 0, Verdict::Unsupported},
+      {5, true, 0xFFFF & ~0x20u, all, 0, Verdict::Unsupported},
+      {0, true, 0xFFFF, all, 0, Verdict::Unsupported},
+      {6, true, 0x20, 0b10, 0, Verdict::NoAuthority},
+      {6, true, 0x20, 0b10, 1, Verdict::Query},
+      {6, true, 0x20, uint64_t{1} << 40, 40, Verdict::Query},
+      {6, true, 0x20, ~(uint64_t{1} << 40), 40, Verdict::NoAuthority},
+      {6, true, 0x20, all, -1, Verdict::NoAuthority},
+      {6, true, 0x20, all, 64, Verdict::NoAuthority},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(LivePanelRules::PtzOpen(c.enable, c.authority, c.mask, c.channel), c.verdict)
-        << c.enable << " " << c.authority << " " << c.channel;
+    EXPECT_EQ(LivePanelRules::PtzOpen(c.serverType, c.enable, c.authority, c.mask, c.channel), c.verdict)
+        << c.serverType << " " << c.enable << " " << c.authority << " " << c.channel;
 }
 
 TEST(PanelRulesTest, OnlyRov3AndIpCamerasTalk) {
