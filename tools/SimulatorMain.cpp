@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -36,6 +37,19 @@ void addDemoRecordings(sim::SimRov3Playback::Config& config) {
       }
     }
   }
+}
+
+// "<seconds>:<delta ms>": the device clock is set while it streams, at that
+// second of its stream clock, by delta ms (negative: back).
+bool parseClockStep(const QString& text, sim::SimRov3Recorder::Config::ClockStep* step) {
+  const QStringList parts = text.split(':');
+  bool secondsOk = false, deltaOk = false;
+  const double seconds = parts.value(0).toDouble(&secondsOk);
+  const qint64 deltaMs = parts.value(1).toLongLong(&deltaOk);
+  if (parts.size() != 2 || !secondsOk || !deltaOk || seconds < 0 || seconds > 1e6) return false;
+  step->atFrame = static_cast<uint32_t>(std::llround(seconds * 1e6 / sim::SimRov3Recorder::kFrameMicros));
+  step->deltaMicros = deltaMs * 1000;
+  return true;
 }
 
 }  // namespace
@@ -64,7 +78,13 @@ int main(int argc, char** argv) {
                                       QStringLiteral("ROV3: configuration replies in two blocks, the second this "
                                                      "many milliseconds later (0: one block)."),
                                       QStringLiteral("ms"), QStringLiteral("0"));
-  parser.addOptions({clipOption, userOption, passwordOption, pieceOption, adpcmOption, familyOption, lateOption});
+  const QCommandLineOption clockStepOption(
+      QStringLiteral("clock-step-after"),
+      QStringLiteral("ROV3: the device clock is set while it streams, this many seconds into its stream, by delta "
+                     "ms (negative: back; -40 repeats a stamp); repeatable."),
+      QStringLiteral("s:delta ms"));
+  parser.addOptions(
+      {clipOption, userOption, passwordOption, pieceOption, adpcmOption, familyOption, lateOption, clockStepOption});
   parser.process(app);
 
   QTextStream out(stdout);
@@ -101,6 +121,14 @@ int main(int argc, char** argv) {
   config.talkTag = config.audioTag;
   config.autoStream = true;
   config.lateSecondBlockMs = parser.value(lateOption).toInt();
+  for (const QString& text : parser.values(clockStepOption)) {
+    sim::SimRov3Recorder::Config::ClockStep step;
+    if (!parseClockStep(text, &step)) {
+      err << "--clock-step-after takes <seconds>:<delta ms>, not " << text << "\n";
+      return 1;
+    }
+    config.clockSteps.append(step);
+  }
   recorder.setClip(clip);
   addDemoRecordings(recorder.playback().config());
   recorder.playback().config().lastStreamError = 0;  // it plays what it finds
