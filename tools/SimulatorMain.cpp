@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -43,6 +44,19 @@ QString cannotListen(quint16 port) {
   return QStringLiteral("cannot listen on 127.0.0.1 port %1 (is another simulator still running there?)\n").arg(port);
 }
 
+// "<seconds>:<delta ms>": the device clock is set while it streams, at that
+// second of its stream clock, by delta ms (negative: back).
+bool parseClockStep(const QString& text, sim::SimRov3Recorder::Config::ClockStep* step) {
+  const QStringList parts = text.split(':');
+  bool secondsOk = false, deltaOk = false;
+  const double seconds = parts.value(0).toDouble(&secondsOk);
+  const qint64 deltaMs = parts.value(1).toLongLong(&deltaOk);
+  if (parts.size() != 2 || !secondsOk || !deltaOk || seconds < 0 || seconds > 1e6) return false;
+  step->atFrame = static_cast<uint32_t>(std::llround(seconds * 1e6 / sim::SimRov3Recorder::kFrameMicros));
+  step->deltaMicros = deltaMs * 1000;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +83,11 @@ int main(int argc, char** argv) {
                                       QStringLiteral("ROV3: configuration replies in two blocks, the second this "
                                                      "many milliseconds later (0: one block)."),
                                       QStringLiteral("ms"), QStringLiteral("0"));
+  const QCommandLineOption clockStepOption(
+      QStringLiteral("clock-step-after"),
+      QStringLiteral("ROV3: the device clock is set while it streams, this many seconds into its stream, by delta "
+                     "ms (negative: back; -40 repeats a stamp); repeatable."),
+      QStringLiteral("s:delta ms"));
   const QCommandLineOption omitOption(QStringLiteral("omit-items"),
                                       QStringLiteral("ROV3: configuration item ids (decimal or 0x hex, comma "
                                                      "separated) left out of every reply, as a recorder leaves "
@@ -79,7 +98,7 @@ int main(int argc, char** argv) {
                                                      "chooses)."),
                                       QStringLiteral("port"), QStringLiteral("0"));
   parser.addOptions({clipOption, userOption, passwordOption, pieceOption, adpcmOption, familyOption, lateOption,
-                     omitOption, portOption});
+                     omitOption, portOption, clockStepOption});
   parser.process(app);
 
   QTextStream out(stdout);
@@ -133,6 +152,14 @@ int main(int argc, char** argv) {
       return 1;
     }
     recorder.configStore().omitted.insert(static_cast<uint16_t>(value));
+  }
+  for (const QString& text : parser.values(clockStepOption)) {
+    sim::SimRov3Recorder::Config::ClockStep step;
+    if (!parseClockStep(text, &step)) {
+      err << "--clock-step-after takes <seconds>:<delta ms>, not " << text << "\n";
+      return 1;
+    }
+    config.clockSteps.append(step);
   }
   recorder.setClip(clip);
   addDemoRecordings(recorder.playback().config());

@@ -545,3 +545,40 @@ TEST(Rov3ReceivePath, ResetForgetsUnparsedBytesAndHalfJoinedPieces) {
   EXPECT_EQ(fed.events.videoFrames[0], patterned(200, 4));
   EXPECT_FALSE(fed.session->linkClosed());
 }
+
+// A recorder whose clock is set while it streams: the frames from the step
+// on carry the stepped stamps, as the session reads them.
+TEST(Rov3ReceivePath, AClockSetWhileStreamingStepsTheFrameStamps) {
+  struct Case {
+    const char* name;
+    QList<sim::SimRov3Recorder::Config::ClockStep> steps;
+    QList<int64_t> stampsMs;  // of frames 0 to 5
+  };
+  const Case cases[] = {
+      {"a clock left alone starts at 0", {}, {0, 40, 80, 120, 160, 200}},
+      {"forward an hour", {{3, 3600000000}}, {0, 40, 80, 3600120, 3600160, 3600200}},
+      {"back 2 s", {{2, -2000000}}, {0, 40, -1920, -1880, -1840, -1800}},
+      {"a repeated stamp", {{4, -40000}}, {0, 40, 80, 120, 120, 160}},
+      {"one step on another", {{1, 1000000}, {3, -500000}}, {0, 1040, 1080, 620, 660, 700}},
+  };
+  QByteArray stream;
+  for (int i = 0; i < 6; ++i) stream += QByteArray::fromHex(i == 0 ? "0000000165888000" : "00000001419a0000");
+  for (const Case& c : cases) {
+    sim::SimRov3Recorder recorder;
+    recorder.setClip(sim::SimClip::fromAnnexB(stream));
+    ASSERT_EQ(recorder.clip().frames().size(), 6);
+    recorder.config().clockSteps = c.steps;
+    Fed fed;
+    fed.feed(greetingFor(0));
+    for (uint32_t i = 0; i < 6; ++i) fed.feed(recorder.videoPacket(0, static_cast<int>(i), i));
+    QStringList expected;
+    for (int i = 0; i < 6; ++i) {
+      expected << QString("video 0 len 8 ts %1 key %2 index %3 sum %4")
+                      .arg(c.stampsMs[i] * 1000)
+                      .arg(i == 0 ? "true" : "false")
+                      .arg(i)
+                      .arg(qChecksum(recorder.clip().frames()[i].bytes));
+    }
+    EXPECT_EQ(fed.events.events, expected) << c.name;
+  }
+}

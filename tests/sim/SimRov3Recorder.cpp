@@ -10,7 +10,6 @@ namespace sim {
 namespace {
 constexpr uint32_t kHeartbeat = 0;  // no command: an 8-byte packet
 constexpr int kRov3TickMs = 40;
-constexpr uint64_t kRov3FrameMicros = 40000;
 
 bool isBareAudio(uint32_t productType) {
   for (uint32_t t : {165u, 166u, 350u, 351u, 352u, 726u}) {
@@ -101,7 +100,7 @@ QByteArray SimRov3Recorder::videoFormatPacket(uint32_t channel) const {
 
 QByteArray SimRov3Recorder::videoPacket(uint32_t channel, int frame, uint32_t index) const {
   const SimClip::Frame& f = m_clip.frames().at(frame);
-  const QByteArray packet = SimPackets::media(SimPackets::frame(1, f.bytes, channel, f.key, index, index * kRov3FrameMicros));
+  const QByteArray packet = SimPackets::media(SimPackets::frame(1, f.bytes, channel, f.key, index, clockMicros(index)));
   if (m_config.pieceSize > 0 && packet.size() > m_config.pieceSize) return SimPackets::pieces(packet, m_config.pieceSize);
   return packet;
 }
@@ -128,6 +127,14 @@ QByteArray SimRov3Recorder::audioPayload(int startSample) const {
   if (m_config.audioTag == 0x11) return SimAudio::adpcmFrames(SimAudio::tone(1600, 440, 8000, startSample));
   const auto pcm = SimAudio::tone(640, 440, 8000, startSample);
   return isBareAudio(m_config.productType) ? SimAudio::bareALaw(pcm) : SimAudio::aLawFrames(pcm);
+}
+
+uint64_t SimRov3Recorder::clockMicros(uint32_t index) const {
+  uint64_t micros = index * kFrameMicros;
+  for (const Config::ClockStep& step : m_config.clockSteps) {
+    if (index >= step.atFrame) micros += static_cast<uint64_t>(step.deltaMicros);  // wraps as the device's does
+  }
+  return micros;
 }
 
 QByteArray SimRov3Recorder::statePacket(uint32_t command, uint64_t mask) const {
@@ -267,7 +274,7 @@ void SimRov3Recorder::streamTick() {
   const int ticksPerPacket = samplesPerPacket / (8 * kRov3TickMs);
   if (m_audioMask && m_streamFrame % ticksPerPacket == 0) {
     const uint32_t channel = static_cast<uint32_t>(__builtin_ctz(m_audioMask));
-    send(audioPacket(channel, audioPayload(m_audioSample), false, m_streamFrame * kRov3FrameMicros));
+    send(audioPacket(channel, audioPayload(m_audioSample), false, clockMicros(static_cast<uint32_t>(m_streamFrame))));
     m_audioSample += samplesPerPacket;
   }
   ++m_streamFrame;

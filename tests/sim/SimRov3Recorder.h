@@ -83,7 +83,19 @@ class SimRov3Recorder : public SimDeviceServer {
     // second this many milliseconds after the first (0: one block, at once),
     // as a recorder slow with the rest of a reply; later answers wait behind.
     int lateSecondBlockMs = 0;
+    // The device clock set while it streams (by hand or by time sync): from
+    // stream frame atFrame on, every timestamp is moved by deltaMicros
+    // (negative: back), on top of the steps before. A step back by one
+    // frame interval repeats a stamp.
+    struct ClockStep {
+      uint32_t atFrame = 0;
+      int64_t deltaMicros = 0;
+    };
+    QList<ClockStep> clockSteps;
   };
+
+  // The time between two stream frames, 25 a second.
+  static constexpr uint64_t kFrameMicros = 40000;
 
   explicit SimRov3Recorder(QObject* parent = nullptr);
 
@@ -119,6 +131,9 @@ class SimRov3Recorder : public SimDeviceServer {
   // tone block starting at startSample).
   QByteArray audioPayload(int startSample) const;
   QByteArray statePacket(uint32_t command, uint64_t mask) const;
+  // The device clock's timestamp of stream frame index (us): 40 ms a frame
+  // from 0, moved by the clock steps up to it.
+  uint64_t clockMicros(uint32_t index) const;
   void sendClip(uint32_t channel);
   // Sends the answers held back so far and stops holding them.
   void releaseAnswers();
