@@ -142,6 +142,8 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   // The stream cannot be parsed any further: log once, close the link and
   // report a network error, so that the owner's retry starts afresh.
   void Base_FramingLost(const char* reason);
+  // Tells the delegate that a state message changed the masks.
+  void ReportChannelLights();
   void sendPacket(const std::vector<uint8_t>& packet);
   void sendHeartPacket(const std::vector<uint8_t>& packet);
   ReceiveBuffer& receiveBuffer() { return m_receive; }

@@ -1,5 +1,6 @@
 #include "device/ServerROV3.h"
 
+#include "device/ChannelColor.h"
 #include "device/ConfigBlockReader.h"
 #include "device/DeviceLog.h"
 #include "device/Rov3Packets.h"
@@ -320,13 +321,13 @@ void ServerROV3::RequestTalk(bool on, int32_t channel) {
 
 void ServerROV3::RequestColor(int channel, uint32_t color, int operation) {
   switch (operation) {
-    case 0: sendPacket(Rov3Packets::color(Rov3Packets::kColorQuery, channel, color)); break;
-    case 1: sendPacket(Rov3Packets::color(Rov3Packets::kColorSet, channel, color)); break;
-    case 2:
+    case ChannelColor::Query: sendPacket(Rov3Packets::color(Rov3Packets::kColorQuery, channel, color)); break;
+    case ChannelColor::Set: sendPacket(Rov3Packets::color(Rov3Packets::kColorSet, channel, color)); break;
+    case ChannelColor::Default:
       if (delegate()) delegate()->OnChannelColor(channel, m_lDefaultColor);
       sendPacket(Rov3Packets::color(Rov3Packets::kColorSet, channel, m_lDefaultColor));
       break;
-    case 3: sendPacket(Rov3Packets::color(Rov3Packets::kColorSave, channel, color)); break;
+    case ChannelColor::Save: sendPacket(Rov3Packets::color(Rov3Packets::kColorSave, channel, color)); break;
     default: break;
   }
 }
@@ -458,7 +459,7 @@ bool ServerROV3::onStateCommand(uint32_t command, std::span<const uint8_t> data)
       m_lSensorRecState = in.u64();
       break;
   }
-  if (delegate()) delegate()->OnUpdateChannelLight();
+  ReportChannelLights();
   return true;
 }
 
