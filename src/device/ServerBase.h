@@ -93,7 +93,7 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   virtual void SearchPlaybackData(uint64_t /*channelMask*/, int64_t /*begin*/, int64_t /*end*/, int /*searchType*/,
                                   int64_t /*eventMask*/) {}
   virtual void RequestPlaybackData(uint64_t /*channelMask*/, int64_t /*begin*/, int64_t /*end*/) {}
-  // May be called from any thread (a tile's decode thread).
+  // Called on the main thread; a family may defer the send (ROV3 does).
   virtual void SendPlayBackIndex(int32_t /*frameIndex*/) {}
   virtual void RequestStopRemotePlayback() {}
   virtual void QueryNetWorkInformation() {}

@@ -378,8 +378,9 @@ void ServerROV3::RequestStopRemotePlayback() {
 }
 
 void ServerROV3::SendPlayBackIndex(int32_t frameIndex) {
-  // Called on a decode thread: the packet is built and sent on the main
-  // thread, and dropped there if its playback has ended meanwhile.
+  // Called on the main thread (the hub's PlayBackIndexFeedback), but not
+  // sent at once: the packet is built and sent from the event loop, and
+  // dropped there if its playback has ended meanwhile.
   const uint32_t generation = m_playbackGeneration.load();
   QMetaObject::invokeMethod(
       this, [this, frameIndex, generation] { sendPlaybackIndexNow(frameIndex, generation); }, Qt::QueuedConnection);
