@@ -613,3 +613,11 @@ bool DeviceHub::GetDwellState() { return m_live && m_live->GetDwellState(); }
 void DeviceHub::SaveModeAndChannelToFile() {
   if (m_live) m_live->SaveModeAndChannelToFile();
 }
+
+void DeviceHub::ShowProgressControl() {
+  if (m_shell) m_shell->ShowPageProgress();
+}
+
+void DeviceHub::HideProgressControl() {
+  if (m_shell) m_shell->HidePageProgress();
+}

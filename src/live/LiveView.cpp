@@ -10,7 +10,6 @@
 #include "pages/MainViewInterface.h"
 #include "live/PlayOrderFile.h"
 #include "live/VideoViewManager.h"
-#include "device/ConnectAtom.h"
 #include "device/TalkChannel.h"
 #include "platform/Fonts.h"
 #include "platform/ImageView.h"
@@ -100,9 +99,9 @@ void LiveView::SetupUI() {
   m_pAlarmView = std::make_unique<LiveAlarmPanel>();
   m_pServerListTable = std::make_unique<LiveChannelChooser>(*this, [this](DeviceItem* device, int32_t channel,
                                                                           Player_UI* tile) {
-    device::ConnectAtom* atom = device->m_pDeviceAtom();
-    RealPlay(device->m_strDeviceUUID(), channel, atom ? atom->GetDeviceMAC() : TileRecord::zeroMAC(),
-             atom ? atom->GetServerType() : 0, tile, device->m_strDeviceName());
+    const QString uuid = device->m_strDeviceUUID();
+    RealPlay(uuid, channel, m_parent ? m_parent->GetDeviceMAC(uuid) : TileRecord::zeroMAC(),
+             m_parent ? m_parent->GetServerType(uuid) : 0, tile, device->m_strDeviceName());
   });
   InitVideoArea();
   m_pTalkPlayer = std::make_unique<Player_UI>(Rect{}, 0, QString());
@@ -274,15 +273,14 @@ void LiveView::CloseAllChannel() {
 }
 
 void LiveView::PageChangeResponse() {
-  auto* shell = GlobalFunctions::GetParentPoint();
-  if (shell) shell->ShowProgressControl();
+  if (m_parent) m_parent->ShowProgressControl();
   if (m_parent) {
     CloseAllChannel();
     if (VideoViewManager* left = GridOf(m_iLastPageIndex)) left->grid().PageChangeResponse();
   }
   m_iLastPageIndex = currentPage();
   if (m_parent) m_parent->PlayPageChannelArray(visibleGrid()->grid().GetPlayerChannelArray());
-  if (shell) shell->HideProgressControl();
+  if (m_parent) m_parent->HideProgressControl();
 }
 
 // ---- toolbar
