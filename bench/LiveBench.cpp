@@ -107,6 +107,8 @@ class NoShell : public HubPageShell {
   void SetupOpenPage(DeviceItem*, int) override {}
   void ShowDeviceOnPage(DeviceItem*) override {}
   platform::Point LivePagePoint(const platform::Point& p) override { return p; }
+  void ShowPageProgress() override {}
+  void HidePageProgress() override {}
 };
 
 // Everything the live measurements share: two simulator processes, the

@@ -76,6 +76,8 @@ class CMSMainView : public BaseView_UI, public HubPageShell {
   void SetupOpenPage(DeviceItem* item, int opType) override;
   void ShowDeviceOnPage(DeviceItem* item) override;
   platform::Point LivePagePoint(const platform::Point& mainViewPoint) override;
+  void ShowPageProgress() override { ShowProgressControl(); }
+  void HidePageProgress() override { HideProgressControl(); }
 
   // The parts, for the application and tests.
   DeviceHub& hub() { return *m_hub; }

@@ -47,18 +47,18 @@ bool ConnectAtom::HttpDownload(const QString& address, int port) {
   return m_pDownload->Download(address, port);
 }
 
-void ConnectAtom::Download_Failed() { sendMessageCode(1); }
+void ConnectAtom::Download_Failed() { sendMessageCode(MessageCode::kDiscoveryFailed); }
 
 // Told apart from other discovery failures, so that the operator learns
 // that the address itself is wrong.
-void ConnectAtom::Download_HostNotFound() { sendMessageCode(6); }
+void ConnectAtom::Download_HostNotFound() { sendMessageCode(MessageCode::kHostNotFound); }
 
 void ConnectAtom::Download_Succeed(int dataPort, int cmdPort, int serverType) {
   const bool known = Family::known(serverType);
   const int port = serverType == Family::kPcDvr ? cmdPort : dataPort;
   if (known && !validPort(port)) {
     qCWarning(lcDeviceLink) << "port discovery gave an unusable port" << port;
-    sendMessageCode(1);
+    sendMessageCode(MessageCode::kDiscoveryFailed);
     return;
   }
   ConnectServer(m_strAddress, dataPort, cmdPort, serverType);
@@ -94,15 +94,15 @@ void ConnectAtom::sendMessageCode(int code) {
   if (m_delegate) m_delegate->ConnectAtom_MessageCode(m_strAtomGUID, code);
 }
 
-void ConnectAtom::ServerBase_LoginSucceed() { sendMessageCode(2); }
+void ConnectAtom::ServerBase_LoginSucceed() { sendMessageCode(MessageCode::kLoginSucceeded); }
 
 void ConnectAtom::ServerBase_LoginFailed() {
-  sendMessageCode(3);
+  sendMessageCode(MessageCode::kLoginFailed);
   closeRefusedSession();
 }
 
 void ConnectAtom::ServerBase_LoginFailedNoAuthority() {
-  sendMessageCode(4);
+  sendMessageCode(MessageCode::kLoginNoRight);
   closeRefusedSession();
 }
 
@@ -118,7 +118,7 @@ void ConnectAtom::closeRefusedSession() {
 
 void ConnectAtom::OnNetworkError() {
   if (m_bLoginRefused) return;
-  sendMessageCode(5);
+  sendMessageCode(MessageCode::kNetworkError);
 }
 
 void ConnectAtom::announceRisingBits(uint64_t now, uint64_t& known, int channel, const char* formatKey) {
@@ -130,17 +130,15 @@ void ConnectAtom::announceRisingBits(uint64_t now, uint64_t& known, int channel,
   m_delegate->ConnectAtom_AlarmInfo(m_strAtomGUID, platform::TextFormat::fill(format, {channel + 1}));
 }
 
-void ConnectAtom::OnUpdateChannelLight() {
-  ServerBase* session = m_camera.get();
-  if (!session) return;
-  for (int i = 0; i < kMaxAlarmChannels && i < session->GetVideoChannelCount(); ++i) {
-    announceRisingBits(session->GetChannelState(0), m_lVideoLossState, i, "Application_Alarm_VideoLoss_Format");
-    announceRisingBits(session->GetChannelState(2), m_lSensorState, i, "Application_Alarm_Sensor_Format");
-    announceRisingBits(session->GetChannelState(1), m_lMotionState, i, "Application_Alarm_Motion_Format");
+void ConnectAtom::OnUpdateChannelLight(const ChannelLights& lights) {
+  for (int i = 0; i < kMaxAlarmChannels && i < lights.videoChannelCount; ++i) {
+    announceRisingBits(lights.videoLoss, m_lVideoLossState, i, "Application_Alarm_VideoLoss_Format");
+    announceRisingBits(lights.sensor, m_lSensorState, i, "Application_Alarm_Sensor_Format");
+    announceRisingBits(lights.motion, m_lMotionState, i, "Application_Alarm_Motion_Format");
   }
-  m_lVideoLossState = session->GetChannelState(0);
-  m_lSensorState = session->GetChannelState(2);
-  m_lMotionState = session->GetChannelState(1);
+  m_lVideoLossState = lights.videoLoss;
+  m_lSensorState = lights.sensor;
+  m_lMotionState = lights.motion;
 }
 
 void ConnectAtom::OnVideoDateFormatHead(int channel, const tagBITMAPINFOHEADER& format) {

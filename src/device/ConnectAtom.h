@@ -24,7 +24,7 @@ struct ServerBaseCloser {
 // One device's connection as the rest of the client sees it: port discovery,
 // then the session of the device's family, whose events it forwards to the
 // main view with the device UUID, turning login and link results into the
-// message codes 1 to 5 and alarm-mask changes into alarm texts.
+// message codes (MessageCode) and alarm-mask changes into alarm texts.
 class ConnectAtom : public QObject, public HTTP_DOWNLOAD_PROTOCOL, public SERVER_BASE_PROTOCOL {
   Q_OBJECT
 
@@ -82,7 +82,7 @@ class ConnectAtom : public QObject, public HTTP_DOWNLOAD_PROTOCOL, public SERVER
   void ServerBase_LoginFailed() override;
   void ServerBase_LoginFailedNoAuthority() override;
   void OnNetworkError() override;
-  void OnUpdateChannelLight() override;
+  void OnUpdateChannelLight(const ChannelLights& lights) override;
   void OnVideoDateFormatHead(int channel, const tagBITMAPINFOHEADER& format) override;
   void OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
                    int32_t frameIndex) override;

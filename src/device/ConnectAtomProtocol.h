@@ -9,6 +9,19 @@ namespace device {
 struct tagBITMAPINFOHEADER;
 struct tWAVEFORMATEX;
 
+// What ConnectAtom_MessageCode reports of a device's login and link; after
+// kDiscoveryFailed, kNetworkError and kHostNotFound the main view tries again.
+namespace MessageCode {
+enum : int {
+  kDiscoveryFailed = 1,  // the web port gave no usable ports
+  kLoginSucceeded = 2,
+  kLoginFailed = 3,   // user name or password wrong
+  kLoginNoRight = 4,  // the user lacks the right
+  kNetworkError = 5,  // the link failed, ended or went silent
+  kHostNotFound = 6,  // the device's address names no host
+};
+}  // namespace MessageCode
+
 // What a device's connection object reports to the main view, most events
 // with the device UUID first. Byte pointers are valid during the call only;
 // events from parsing arrive with the session's receive lock held.

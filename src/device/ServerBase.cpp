@@ -71,16 +71,21 @@ void ServerBase::closeLink() {
 
 uint64_t ServerBase::GetChannelState(int selector) const {
   switch (selector) {
-    case 0: return m_lVideoLossState;
-    case 1: return m_lMotionState;
-    case 2: return m_lSensorState;
-    case 3: return m_lSwitchState;
-    case 5: return m_lSheduleRecState;
-    case 6: return m_lManualRecState;
-    case 7: return m_lSensorRecState;
-    case 8: return m_lMotionRecState;
+    case ChannelState::kVideoLoss: return m_lVideoLossState;
+    case ChannelState::kMotion: return m_lMotionState;
+    case ChannelState::kSensor: return m_lSensorState;
+    case ChannelState::kAlarmOut: return m_lSwitchState;
+    case ChannelState::kScheduleRecord: return m_lSheduleRecState;
+    case ChannelState::kManualRecord: return m_lManualRecState;
+    case ChannelState::kSensorRecord: return m_lSensorRecState;
+    case ChannelState::kMotionRecord: return m_lMotionRecState;
     default: return 0;
   }
+}
+
+void ServerBase::ReportChannelLights() {
+  if (!m_pDelegate) return;
+  m_pDelegate->OnUpdateChannelLight({m_lVideoLossState, m_lMotionState, m_lSensorState, m_iVideoChannelCount});
 }
 
 void ServerBase::StartHeartTimer() {

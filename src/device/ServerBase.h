@@ -93,7 +93,7 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   virtual void SearchPlaybackData(uint64_t /*channelMask*/, int64_t /*begin*/, int64_t /*end*/, int /*searchType*/,
                                   int64_t /*eventMask*/) {}
   virtual void RequestPlaybackData(uint64_t /*channelMask*/, int64_t /*begin*/, int64_t /*end*/) {}
-  // May be called from any thread (a tile's decode thread).
+  // Called on the main thread; a family may defer the send (ROV3 does).
   virtual void SendPlayBackIndex(int32_t /*frameIndex*/) {}
   virtual void RequestStopRemotePlayback() {}
   virtual void QueryNetWorkInformation() {}
@@ -142,6 +142,8 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   // The stream cannot be parsed any further: log once, close the link and
   // report a network error, so that the owner's retry starts afresh.
   void Base_FramingLost(const char* reason);
+  // Tells the delegate that a state message changed the masks.
+  void ReportChannelLights();
   void sendPacket(const std::vector<uint8_t>& packet);
   void sendHeartPacket(const std::vector<uint8_t>& packet);
   ReceiveBuffer& receiveBuffer() { return m_receive; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/ChannelLights.h"
+
 #include <cstdint>
 
 namespace device {
@@ -20,7 +22,8 @@ class SERVER_BASE_PROTOCOL {
   virtual void ServerBase_LoginFailed() {}
   virtual void ServerBase_LoginFailedNoAuthority() {}
   virtual void OnNetworkError() {}
-  virtual void OnUpdateChannelLight() {}
+  // A state message changed the alarm or record masks.
+  virtual void OnUpdateChannelLight(const ChannelLights& /*lights*/) {}
 
   virtual void OnVideoDateFormatHead(int /*channel*/, const tagBITMAPINFOHEADER& /*format*/) {}
   virtual void OnVideoDate(int /*channel*/, const uint8_t* /*data*/, int /*length*/, int64_t /*timeStamp*/,

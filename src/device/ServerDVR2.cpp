@@ -191,7 +191,7 @@ void ServerDVR2::onStateCommand(uint32_t command, std::span<const uint8_t> data)
       m_lSheduleRecState = m_lMotionRecState = m_lSensorRecState = m_lManualRecState;
       break;
   }
-  if (delegate()) delegate()->OnUpdateChannelLight();
+  ReportChannelLights();
 }
 
 // ---- requests ----

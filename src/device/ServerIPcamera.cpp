@@ -184,7 +184,7 @@ void ServerIPcamera::onStateCommand(uint32_t command, std::span<const uint8_t> d
   const uint64_t bit = uint64_t{1} << (data[0] % 32);
   uint64_t& mask = command == kMotionState ? m_lMotionState : m_lSensorState;
   mask = state == 1 ? (mask | bit) : (mask & ~bit);
-  if (delegate()) delegate()->OnUpdateChannelLight();
+  ReportChannelLights();
 }
 
 void ServerIPcamera::ParseConfigureReply(std::span<const uint8_t> data) {

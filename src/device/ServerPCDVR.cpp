@@ -119,7 +119,7 @@ bool ServerPCDVR::onMaskReply(uint32_t command, std::span<const uint8_t> data) {
   }
   *mask = ChangeCharArrayToLonglong(data.first(kMaskSize));
   if (command == kMotionState) qCDebug(lcDeviceLink) << "motion mask" << *mask;
-  if (delegate()) delegate()->OnUpdateChannelLight();
+  ReportChannelLights();
   return true;
 }
 

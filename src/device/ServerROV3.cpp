@@ -1,5 +1,6 @@
 #include "device/ServerROV3.h"
 
+#include "device/ChannelColor.h"
 #include "device/ConfigBlockReader.h"
 #include "device/DeviceLog.h"
 #include "device/Rov3Packets.h"
@@ -327,13 +328,13 @@ void ServerROV3::RequestTalk(bool on, int32_t channel) {
 
 void ServerROV3::RequestColor(int channel, uint32_t color, int operation) {
   switch (operation) {
-    case 0: sendPacket(Rov3Packets::color(Rov3Packets::kColorQuery, channel, color)); break;
-    case 1: sendPacket(Rov3Packets::color(Rov3Packets::kColorSet, channel, color)); break;
-    case 2:
+    case ChannelColor::Query: sendPacket(Rov3Packets::color(Rov3Packets::kColorQuery, channel, color)); break;
+    case ChannelColor::Set: sendPacket(Rov3Packets::color(Rov3Packets::kColorSet, channel, color)); break;
+    case ChannelColor::Default:
       if (delegate()) delegate()->OnChannelColor(channel, m_lDefaultColor);
       sendPacket(Rov3Packets::color(Rov3Packets::kColorSet, channel, m_lDefaultColor));
       break;
-    case 3: sendPacket(Rov3Packets::color(Rov3Packets::kColorSave, channel, color)); break;
+    case ChannelColor::Save: sendPacket(Rov3Packets::color(Rov3Packets::kColorSave, channel, color)); break;
     default: break;
   }
 }
@@ -387,8 +388,9 @@ void ServerROV3::RequestStopRemotePlayback() {
 }
 
 void ServerROV3::SendPlayBackIndex(int32_t frameIndex) {
-  // Called on a decode thread: the packet is built and sent on the main
-  // thread, and dropped there if its playback has ended meanwhile.
+  // Called on the main thread (the hub's PlayBackIndexFeedback), but not
+  // sent at once: the packet is built and sent from the event loop, and
+  // dropped there if its playback has ended meanwhile.
   const uint32_t generation = m_playbackGeneration.load();
   QMetaObject::invokeMethod(
       this, [this, frameIndex, generation] { sendPlaybackIndexNow(frameIndex, generation); }, Qt::QueuedConnection);
@@ -479,7 +481,7 @@ bool ServerROV3::onStateCommand(uint32_t command, std::span<const uint8_t> data)
       m_lSensorRecState = in.u64();
       break;
   }
-  if (delegate()) delegate()->OnUpdateChannelLight();
+  ReportChannelLights();
   return true;
 }
 

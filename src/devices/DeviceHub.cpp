@@ -12,6 +12,7 @@
 #include "pages/HubPlaybackPage.h"
 #include "devices/HubTimings.h"
 #include "device/ConnectAtom.h"
+#include "device/ConnectAtomProtocol.h"
 #include "device/ServerBase.h"
 #include "platform/DelayedCall.h"
 #include "platform/TimeFormat.h"
@@ -20,7 +21,6 @@
 #include <QThread>
 
 namespace {
-enum MessageCode { kDiscoveryFailed = 1, kLoginSucceeded, kLoginFailed, kLoginNoRight, kNetworkError, kHostNotFound };
 constexpr int kDeletedOp = 2;
 constexpr uint32_t kUnknownRights = device::UserAuthority::kBeforeLogin;
 constexpr uint64_t kAllChannels = ~uint64_t{0};
@@ -51,7 +51,7 @@ void DeviceHub::ConnectServerList() {
 void DeviceHub::ConnectDevice(DeviceItem* item) {
   if (!item) return;
   if (item->m_bConnected()) {
-    HandleMessageCode(item, kLoginSucceeded);
+    HandleMessageCode(item, device::MessageCode::kLoginSucceeded);
     return;
   }
   // A new attempt replaces a pending retry; a failure arms the next one.
@@ -82,33 +82,33 @@ void DeviceHub::ConnectAtom_MessageCode(const QString& uuid, int code) {
 
 void DeviceHub::HandleMessageCode(DeviceItem* item, int code) {
   switch (code) {
-    case kDiscoveryFailed:
+    case device::MessageCode::kDiscoveryFailed:
       failed(item, TileState::kOffline, "SERVER_CODE_HTTP_ERROR ip=%1 name=%2",
              "%1 (%2) could not be reached at its web port; trying again in %3 s");
       break;
-    case kHostNotFound:
+    case device::MessageCode::kHostNotFound:
       failed(item, TileState::kAddressNotFound, "SERVER_CODE_HTTP_ERROR ip=%1 name=%2",
              "%1: no host is found at the address %2; trying again in %3 s");
       break;
-    case kLoginSucceeded:
+    case device::MessageCode::kLoginSucceeded:
       cancelRetry(item);
       item->setM_bConnected(true);
       RefreshServerListTable();
       if (m_live) m_live->PlayPageChannel(item->m_strDeviceUUID());
       linkStateToPages(item->m_strDeviceUUID(), TileState::kAllowed);
       break;
-    case kLoginFailed:
+    case device::MessageCode::kLoginFailed:
       item->setM_bConnected(false);
       qCDebug(lcDevices).noquote() << QStringLiteral("Connect failed Address:%1").arg(item->m_strDeviceAddress());
       qCInfo(lcDevices).noquote() << QStringLiteral("%1 (%2) did not accept the user name or password")
                                          .arg(item->m_strDeviceName(), item->m_strDeviceAddress());
       RefreshServerListTable();
       break;
-    case kLoginNoRight:
+    case device::MessageCode::kLoginNoRight:
       item->setM_bConnected(false);
       RefreshServerListTable();
       break;
-    case kNetworkError:
+    case device::MessageCode::kNetworkError:
       failed(item, TileState::kNetworkError, "SERVER_CODE_NETWORK_ERROE ip=%1 name=%2",
              "%1 (%2): the connection failed or was lost; trying again in %3 s");
       break;
@@ -621,4 +621,12 @@ bool DeviceHub::GetDwellState() { return m_live && m_live->GetDwellState(); }
 
 void DeviceHub::SaveModeAndChannelToFile() {
   if (m_live) m_live->SaveModeAndChannelToFile();
+}
+
+void DeviceHub::ShowProgressControl() {
+  if (m_shell) m_shell->ShowPageProgress();
+}
+
+void DeviceHub::HideProgressControl() {
+  if (m_shell) m_shell->HidePageProgress();
 }

@@ -172,6 +172,8 @@ class DeviceHub : public QObject,
   bool IsDevicePlaying(const QString& uuid, int channel) override;
   bool GetDwellState() override;
   void SaveModeAndChannelToFile() override;
+  void ShowProgressControl() override;
+  void HideProgressControl() override;
 
  private:
   // The session of a known device, or null (unknown device or no session).

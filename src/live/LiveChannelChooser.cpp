@@ -4,7 +4,6 @@
 #include "live/LiveAlerts.h"
 #include "live/LivePanelHost.h"
 #include "pages/MainViewInterface.h"
-#include "device/ConnectAtom.h"
 #include "platform/ScrollView.h"
 #include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
@@ -47,7 +46,7 @@ int32_t LiveChannelChooser::myOutlineView(NSMyOutLineView*, const QString& item)
   if (!mainView) return 0;
   if (item.isNull()) return int32_t(mainView->GetServerArray().size());
   DeviceItem* device = DeviceNamed(item);
-  return device && device->m_pDeviceAtom() ? device->m_pDeviceAtom()->GetVideoChannelCount() : 0;
+  return device ? mainView->GetVideoChannelCount(device->m_strDeviceUUID()) : 0;
 }
 
 QString LiveChannelChooser::myOutlineView(NSMyOutLineView*, int32_t child, const QString& ofItem) {

@@ -6,7 +6,6 @@
 #include "live/LivePanelLook.h"
 #include "live/LivePanelRules.h"
 #include "pages/MainViewInterface.h"
-#include "device/ConnectAtom.h"
 #include "device/TalkChannel.h"
 #include "tile/Player_UI.h"
 #include "ui/GlobalFunctions.h"
@@ -93,8 +92,7 @@ void LiveTalkPanel::RowClicked(int row) {
   } else {
     m_host.closeListening();
     ReleaseTalk();
-    const int32_t serverType = item->m_pDeviceAtom() ? item->m_pDeviceAtom()->GetServerType() : 0;
-    if (StartTalk(uuid, serverType)) item->setM_bTalkStart(true);
+    if (StartTalk(uuid, m_host.mainView()->GetServerType(uuid))) item->setM_bTalkStart(true);
   }
   reload();
 }

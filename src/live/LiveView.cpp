@@ -10,7 +10,6 @@
 #include "pages/MainViewInterface.h"
 #include "live/PlayOrderFile.h"
 #include "live/VideoViewManager.h"
-#include "device/ConnectAtom.h"
 #include "device/TalkChannel.h"
 #include "platform/Fonts.h"
 #include "platform/ImageView.h"
@@ -49,12 +48,12 @@ constexpr ToolbarKey kToolbarKeys[] = {
     {9, "dis_nine.png", "LiveView_Tip_Mode9"},
     {13, "dis_thirdteen.png", "LiveView_Tip_Mode13"},
     {16, "dis_sixteen.png", "LiveView_Tip_Mode16"},
-    {102, "audio.png", "LiveView_Tip_Audio"},
-    {103, "talk.png", "LiveView_Tip_Talk"},
-    {105, "ptz.png", "LiveView_Tip_PTZ"},
-    {104, "color.png", "LiveView_Tip_Color"},
-    {101, "record.png", "LiveView_Tip_Record"},
-    {100, "capture.png", "LiveView_Tip_Capture"},
+    {LiveView::kAudioKey, "audio.png", "LiveView_Tip_Audio"},
+    {LiveView::kTalkKey, "talk.png", "LiveView_Tip_Talk"},
+    {LiveView::kPtzKey, "ptz.png", "LiveView_Tip_PTZ"},
+    {LiveView::kColorKey, "color.png", "LiveView_Tip_Color"},
+    {LiveView::kRecordKey, "record.png", "LiveView_Tip_Record"},
+    {LiveView::kCaptureKey, "capture.png", "LiveView_Tip_Capture"},
 };
 constexpr const char* kDwellTip = "LiveView_Tip_Dwell";
 constexpr double kKeyGap = 4;
@@ -100,9 +99,9 @@ void LiveView::SetupUI() {
   m_pAlarmView = std::make_unique<LiveAlarmPanel>();
   m_pServerListTable = std::make_unique<LiveChannelChooser>(*this, [this](DeviceItem* device, int32_t channel,
                                                                           Player_UI* tile) {
-    device::ConnectAtom* atom = device->m_pDeviceAtom();
-    RealPlay(device->m_strDeviceUUID(), channel, atom ? atom->GetDeviceMAC() : TileRecord::zeroMAC(),
-             atom ? atom->GetServerType() : 0, tile, device->m_strDeviceName());
+    const QString uuid = device->m_strDeviceUUID();
+    RealPlay(uuid, channel, m_parent ? m_parent->GetDeviceMAC(uuid) : TileRecord::zeroMAC(),
+             m_parent ? m_parent->GetServerType(uuid) : 0, tile, device->m_strDeviceName());
   });
   InitVideoArea();
   m_pTalkPlayer = std::make_unique<Player_UI>(Rect{}, 0, QString());
@@ -136,10 +135,10 @@ void LiveView::AddToolbarKeys() {
   m_pDwellImageView = AddImageViewToView({x, (kToolbarHeight - dwellSize.height) / 2 - 5, dwellSize.width,
                                           dwellSize.height},
                                          dwellImage, 0, m_pOperationView);
-  m_pDwellBtn = addKey(109, nullptr, dwellSize);
+  m_pDwellBtn = addKey(kDwellKey, nullptr, dwellSize);
   m_pDwellBtn->setToolTip(GlobalFunctions::GetLocalString(kDwellTip));
   auto hideImage = GlobalFunctions::GetImage("hide.png");
-  m_pHideBtn = addKey(108, hideImage, ImageSize(hideImage));
+  m_pHideBtn = addKey(kDevicePanelKey, hideImage, ImageSize(hideImage));
   m_pHideBtn->hide();
   const double lineX = x;
   const double width = std::max(0.0, ViewFrame::bounds(this).width - lineX);
@@ -151,10 +150,10 @@ void LiveView::AddToolbarKeys() {
   const QStringList* alarms = GlobalFunctions::GetAlarmInfoArray();
   const bool anyAlarm = alarms && !alarms->isEmpty();
   m_pAlarmInfoLable->setStringValue(anyAlarm ? alarms->last() : GlobalFunctions::GetLocalString("LiveView_Alarm_Info"));
-  BaseNSButton* alarmKey = AddButtonToView({lineX, 0, width, kToolbarHeight}, {}, nullptr, nullptr, 107,
+  BaseNSButton* alarmKey = AddButtonToView({lineX, 0, width, kToolbarHeight}, {}, nullptr, nullptr, kAlarmListKey,
                                            m_pOperationView);
-  connect(alarmKey, &BaseNSButton::clicked, this, [this] { BtnAction(107); });
-  m_keys[107] = alarmKey;
+  connect(alarmKey, &BaseNSButton::clicked, this, [this] { BtnAction(kAlarmListKey); });
+  m_keys[kAlarmListKey] = alarmKey;
 }
 
 void LiveView::InitVideoArea() {
@@ -274,15 +273,14 @@ void LiveView::CloseAllChannel() {
 }
 
 void LiveView::PageChangeResponse() {
-  auto* shell = GlobalFunctions::GetParentPoint();
-  if (shell) shell->ShowProgressControl();
+  if (m_parent) m_parent->ShowProgressControl();
   if (m_parent) {
     CloseAllChannel();
     if (VideoViewManager* left = GridOf(m_iLastPageIndex)) left->grid().PageChangeResponse();
   }
   m_iLastPageIndex = currentPage();
   if (m_parent) m_parent->PlayPageChannelArray(visibleGrid()->grid().GetPlayerChannelArray());
-  if (shell) shell->HideProgressControl();
+  if (m_parent) m_parent->HideProgressControl();
 }
 
 // ---- toolbar
@@ -293,21 +291,21 @@ void LiveView::BtnAction(int32_t tag) {
     case 1: case 4: case 6: case 8: case 9: case 13: case 16:
       if (grid) grid->DisModeChange_Extend(tag);
       break;
-    case 100: if (grid) grid->grid().CaptureResponse(); break;
-    case 101: if (grid) grid->grid().RecordResponse(); break;
-    case 102:
+    case kCaptureKey: if (grid) grid->grid().CaptureResponse(); break;
+    case kRecordKey: if (grid) grid->grid().RecordResponse(); break;
+    case kAudioKey:
       m_pTalkView->ReleaseTalk();
       if (grid) grid->grid().AudioResponse();
       break;
-    case 103: m_pTalkView->ShowTalkUI(toolbarKey(103)); break;
-    case 104: m_pColorView->ShowColorUI(toolbarKey(104)); break;
-    case 105: m_pPtzView->ShowPTZUI(toolbarKey(105)); break;
-    case 107: ShowAlarmInfoUI(toolbarKey(107)); break;
-    case 108:
+    case kTalkKey: m_pTalkView->ShowTalkUI(toolbarKey(kTalkKey)); break;
+    case kColorKey: m_pColorView->ShowColorUI(toolbarKey(kColorKey)); break;
+    case kPtzKey: m_pPtzView->ShowPTZUI(toolbarKey(kPtzKey)); break;
+    case kAlarmListKey: ShowAlarmInfoUI(toolbarKey(kAlarmListKey)); break;
+    case kDevicePanelKey:
       if (m_devicePanelToggle) m_devicePanelToggle();
       break;
-    case 109: DWell(); break;
-    default: break;  // 106 (full screen) and unknown keys do nothing
+    case kDwellKey: DWell(); break;
+    default: break;  // kFullScreenKey and unknown keys do nothing
   }
 }
 

@@ -48,12 +48,26 @@ class LiveView : public LiveViewPage,
   static constexpr double kToolbarHeight = 51;
   static constexpr double kDevicePanelRoom = 294;
   static constexpr double kMargin = 20;
+  // The toolbar keys' tags beside the grid modes (1, 4, 6, 8, 9, 13, 16),
+  // which BtnAction takes.
+  enum ToolbarTag : int32_t {
+    kCaptureKey = 100,
+    kRecordKey = 101,
+    kAudioKey = 102,
+    kTalkKey = 103,
+    kColorKey = 104,
+    kPtzKey = 105,
+    kFullScreenKey = 106,  // has no key; does nothing
+    kAlarmListKey = 107,
+    kDevicePanelKey = 108,
+    kDwellKey = 109,
+  };
 
   explicit LiveView(const platform::Rect& frame);
   ~LiveView() override;
 
   void setM_pParent(MainViewInterface* parent);
-  // What the device panel key (108) does: the shell shows or hides its panel.
+  // What the device panel key (kDevicePanelKey) does: the shell shows or hides its panel.
   void setDevicePanelToggle(std::function<void()> toggle) { m_devicePanelToggle = std::move(toggle); }
   MainViewInterface* m_pParent() const { return m_parent; }
 

@@ -4,6 +4,7 @@
 #include "pages/MainViewInterface.h"
 #include "live/TileGridLayout.h"
 #include "live/VideoViewManagerDelegate.h"
+#include "ui/TileState.h"
 
 #include <QLoggingCategory>
 
@@ -338,7 +339,7 @@ void TileGrid::DeleteChannel(int32_t place) {
   const TileRecord record = closing->Record();
   // The tile clears itself after this call; clearing it first lets the
   // main view see that no tile shows the channel any more.
-  closing->UpdatePlayerState(0);
+  closing->UpdatePlayerState(TileState::kClear);
   for (int32_t other = 0; other < kPlaces; ++other) {
     GridTile* t = tile(other);
     if (t && other != place && SameChannel(t->Record(), record)) return;

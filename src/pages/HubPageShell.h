@@ -17,4 +17,7 @@ class HubPageShell {
   virtual void ShowDeviceOnPage(DeviceItem* item) = 0;
   // A point of the main view in the live page's points.
   virtual platform::Point LivePagePoint(const platform::Point& mainViewPoint) = 0;
+  // The busy overlay over the main view.
+  virtual void ShowPageProgress() = 0;
+  virtual void HidePageProgress() = 0;
 };

@@ -103,4 +103,8 @@ class MainViewInterface {
   virtual bool IsDevicePlaying(const QString& uuid, int channel) = 0;
   virtual bool GetDwellState() = 0;
   virtual void SaveModeAndChannelToFile() = 0;
+
+  // The busy overlay over the main view; nothing without one.
+  virtual void ShowProgressControl() = 0;
+  virtual void HideProgressControl() = 0;
 };

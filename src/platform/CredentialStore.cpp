@@ -3,6 +3,7 @@
 #include <libsecret/secret.h>
 
 #include "platform/CredentialStore.h"
+#include "platform/ThreadName.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -77,6 +78,7 @@ class CallDeadline {
 
  private:
   void watch() {
+    nameThisThread(QStringLiteral("keyring watch"));
     std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_wake.wait_for(lock, kCallLimit, [this] { return m_done; })) g_cancellable_cancel(m_cancellable);
   }

@@ -10,8 +10,9 @@ namespace platform {
 // The process-wide local settings and the few values kept in memory only,
 // with their file Configure.plist (an array of seven decimal strings).
 // Every layer reads them from here; GlobalFunctions forwards to it.
-// Values change on the main thread only, except NeedCaptureAblum, which the
-// decode threads read and clear (it is atomic).
+// Values change on the main thread only. NeedCaptureAblum is atomic, but
+// nothing reads it except GlobalFunctions' forwarders: a tile arms its own
+// snapshot in its decode engine.
 class LocalSettings {
  public:
   static int32_t GetRecordClipSize();

@@ -18,6 +18,7 @@ add_library(platform_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/StringsTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextInteger.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ThreadName.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeFormat.cpp
 )
 target_include_directories(platform_core PUBLIC ${CMAKE_SOURCE_DIR}/src)

@@ -1,5 +1,6 @@
 #include "tile/ClipWriterThread.h"
 
+#include "platform/ThreadName.h"
 #include "tile/TilePaths.h"
 #include "tile/TileLog.h"
 
@@ -82,6 +83,7 @@ size_t ClipWriterThread::QueuedBytes() const {
 }
 
 void ClipWriterThread::Run() {
+  platform::nameThisThread(QStringLiteral("clip writer"));
   std::unique_lock<std::mutex> guard(m_lock);
   for (;;) {
     m_wake.wait(guard, [this] { return m_stop || !m_jobs.empty(); });

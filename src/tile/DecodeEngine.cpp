@@ -1,5 +1,6 @@
 #include "tile/DecodeEngine.h"
 
+#include "platform/ThreadName.h"
 #include "tile/EngineClock.h"
 #include "tile/TileLog.h"
 #include "tile/TilePaths.h"
@@ -64,6 +65,12 @@ bool DecodeEngine::CreateThread() {
   m_FrameList.Clear();
   m_stop.Reset();
   ++m_generation;
+  m_poolSkips = 0;
+  m_writerDropsAtStart = m_recorder.DiskDroppedFrames();
+  {
+    std::lock_guard<std::mutex> guard(m_handOffLock);
+    m_untakenPictures = 0;
+  }
   m_bDecodeing = true;
   try {
     m_DecodeThread = std::thread([this] { DecodeThread(); });
@@ -79,7 +86,9 @@ void DecodeEngine::ReleaseThread() {
   m_bDecodeing = false;
   m_stop.Stop();
   m_FrameList.Wake();
-  if (m_DecodeThread.joinable()) m_DecodeThread.join();
+  const bool streamed = m_DecodeThread.joinable();
+  if (streamed) m_DecodeThread.join();
+  if (streamed) LogDrops();
   ++m_generation;  // pictures still on their way belong to the old stream
   {
     std::lock_guard<std::mutex> guard(m_handOffLock);
@@ -95,6 +104,7 @@ void DecodeEngine::ReleaseThread() {
 void DecodeEngine::OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool keyFrame,
                                int32_t frameIndex) {
   if (!data || length <= 0) return;
+  m_channel = channel;
   if (m_bWaitIFrame.load()) {
     if (!keyFrame) return;
     if (!m_bDecodeing.load()) CodecInit(kDefaultSide, kDefaultSide);  // the real size follows from the picture
@@ -106,6 +116,8 @@ void DecodeEngine::OnVideoDate(int channel, const uint8_t* data, int length, int
 }
 
 void DecodeEngine::DecodeThread() {
+  m_namedChannel = -2;
+  NameThread(m_channel.load());
   while (m_bDecodeing.load()) DoDecodeTask();
   qCDebug(lcTile) << "DecodeThread exit";
 }
@@ -113,6 +125,7 @@ void DecodeEngine::DecodeThread() {
 void DecodeEngine::DoDecodeTask() {
   std::unique_ptr<device::CFrame> frame = m_FrameList.Pop(kIdleWaitMicros);
   if (!frame) return;
+  NameThread(frame->m_iFrameChannel());
   if (m_FrameList.TakeOverflow()) m_pacer.Reset();
   const int64_t wait = m_pacer.Schedule(frame->m_lFrameTimeStamp(), m_clock->NowMicros());
   if (wait > 0 && !m_clock->WaitUntil(m_clock->NowMicros() + wait, m_stop)) return;  // stopped
@@ -147,7 +160,10 @@ void DecodeEngine::DecodeVideoFrame(std::unique_ptr<device::CFrame> owned) {
       picture.planar = m_converter.CopyPlanes(yuv);
     else
       picture.image = m_converter.ConvertShown(yuv, view);
-    if (picture.image.isNull() && picture.planar.IsNull()) return;  // no buffer free: the screen is behind, skip this one
+    if (picture.image.isNull() && picture.planar.IsNull()) {  // no buffer free: the screen is behind, skip this one
+      ++m_poolSkips;
+      return;
+    }
     picture.width = yuv.width;
     picture.height = yuv.height;
     picture.timeStamp = frame.m_lFrameTimeStamp();
@@ -166,11 +182,39 @@ void DecodeEngine::Publish(const TileReport* report, TilePicture* picture) {
   {
     std::lock_guard<std::mutex> guard(m_handOffLock);
     if (report) m_handOff.reports.push_back(*report);
-    if (picture) m_handOff.picture = std::move(*picture);  // an older one not yet taken goes back to the pool
+    if (picture) {
+      if (m_handOff.picture.IsValid()) ++m_untakenPictures;
+      m_handOff.picture = std::move(*picture);  // an older one not yet taken goes back to the pool
+    }
     signal = !m_handOffDue;
     m_handOffDue = true;
   }
   if (signal && m_sinks.handOff) m_sinks.handOff();
+}
+
+void DecodeEngine::NameThread(int channel) {
+  if (channel == m_namedChannel) return;
+  m_namedChannel = channel;
+  platform::nameThisThread(channel >= 0 ? QStringLiteral("decode CH%1").arg(channel + 1) : QStringLiteral("decode"));
+}
+
+DecodeEngine::Drops DecodeEngine::StreamDrops() const {
+  Drops drops;
+  drops.queue = m_FrameList.Dropped();
+  drops.writer = m_recorder.DiskDroppedFrames() - m_writerDropsAtStart;
+  drops.pool = m_poolSkips.load();
+  std::lock_guard<std::mutex> guard(m_handOffLock);
+  drops.handOff = m_untakenPictures;
+  return drops;
+}
+
+void DecodeEngine::LogDrops() const {
+  const Drops drops = StreamDrops();
+  if (!drops.Any()) return;
+  qCInfo(lcTile).nospace() << "the stream of channel " << m_channel.load() + 1 << " stopped having lost "
+                           << drops.queue << " frames in the decode queue, " << drops.writer
+                           << " frames for a disk behind, " << drops.pool << " pictures for want of a buffer and "
+                           << drops.handOff << " pictures the screen did not take";
 }
 
 void DecodeEngine::TakeHandOff(HandOff& into) {

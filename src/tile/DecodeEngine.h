@@ -43,6 +43,15 @@ class DecodeEngine {
     std::vector<TileReport> reports;  // in the order they were made
     TilePicture picture;              // the latest picture; not valid when none came
   };
+  // What the stream lost on its way, counted from the start of its decode
+  // thread and logged once when it stops (when anything was lost).
+  struct Drops {
+    uint64_t queue = 0;    // frames the decode queue dropped up to a key frame
+    uint64_t writer = 0;   // frames the recorder dropped for a disk behind
+    uint64_t pool = 0;     // pictures skipped: no picture buffer was free
+    uint64_t handOff = 0;  // pictures replaced in the hand-off before the screen took them
+    bool Any() const { return queue || writer || pool || handOff; }
+  };
   static constexpr int kDefaultSide = 400;
   static constexpr int kMinSide = 16;
   static constexpr int kMaxSide = 8192;
@@ -91,6 +100,8 @@ class DecodeEngine {
   size_t QueuedFrames() const { return m_FrameList.Count(); }
   size_t QueuedBytes() const { return m_FrameList.Bytes(); }
   TileRecorder& Recorder() { return m_recorder; }
+  // Any thread.
+  Drops StreamDrops() const;
 
  private:
   bool CreateThread();
@@ -102,6 +113,9 @@ class DecodeEngine {
   // Adds to the hand-off and signals it when none is outstanding.
   void Publish(const TileReport* report, TilePicture* picture);
   void SetBitmapHeader(int width, int height);
+  // Decode thread: the thread's name follows the channel of its frames.
+  void NameThread(int channel);
+  void LogDrops() const;
 
   std::shared_ptr<EngineClock> m_clock;
   Sinks m_sinks;
@@ -119,10 +133,15 @@ class DecodeEngine {
   std::atomic<int> m_iVideoHeight{0};
   std::atomic<int64_t> m_lastTimeStamp{0};
   std::atomic<uint64_t> m_viewSize{0};  // width << 32 | height
+  std::atomic<int> m_channel{-1};        // of the last frame taken
+  int m_namedChannel = -1;               // decode thread only
+  std::atomic<uint64_t> m_poolSkips{0};
+  std::atomic<uint64_t> m_writerDropsAtStart{0};
 
-  std::mutex m_handOffLock;
+  mutable std::mutex m_handOffLock;
   HandOff m_handOff;
   bool m_handOffDue = false;
+  uint64_t m_untakenPictures = 0;
 
   mutable std::mutex m_CaptureCondition;
   bool m_bCapture = false;

@@ -25,11 +25,15 @@ bool FrameQueue::Push(std::unique_ptr<device::CFrame> frame) {
     const size_t length = static_cast<size_t>(frame->m_iFrameLength());
     if (m_bytes + length > kMaxBytes || m_queuedMicros + step > kMaxQueuedMicros) {
       qCInfo(lcTile) << "decoding falls behind: dropping" << m_FrameList.size() << "frames up to the next key frame";
+      m_dropped += m_FrameList.size();
       ClearLocked();
       m_waitKey = true;
       m_overflow = true;
     }
-    if (m_waitKey && !frame->m_bIFrame()) return false;
+    if (m_waitKey && !frame->m_bIFrame()) {
+      ++m_dropped;
+      return false;
+    }
     m_waitKey = false;
     if (m_FrameList.empty()) step = 0;  // the decode thread waits for the first one itself
     m_bytes += length;
@@ -72,6 +76,7 @@ void FrameQueue::Clear() {
   m_waitKey = false;
   m_overflow = false;
   m_wake = false;
+  m_dropped = 0;
 }
 
 size_t FrameQueue::Count() const {
@@ -87,6 +92,11 @@ size_t FrameQueue::Bytes() const {
 int64_t FrameQueue::QueuedMicros() const {
   std::lock_guard<std::mutex> guard(m_FrameListLock);
   return m_queuedMicros;
+}
+
+uint64_t FrameQueue::Dropped() const {
+  std::lock_guard<std::mutex> guard(m_FrameListLock);
+  return m_dropped;
 }
 
 bool FrameQueue::TakeOverflow() {

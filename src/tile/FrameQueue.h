@@ -30,12 +30,16 @@ class FrameQueue {
   std::unique_ptr<device::CFrame> Pop(int64_t timeoutMicros);
   // Wakes a Pop in progress.
   void Wake();
+  // Empties the queue and forgets its drops.
   void Clear();
   size_t Count() const;
   size_t Bytes() const;
   int64_t QueuedMicros() const;
   // True once after the queue overflowed (the pacing should restart).
   bool TakeOverflow();
+  // Frames dropped since the last Clear: those emptied out and those refused
+  // up to the next key frame.
+  uint64_t Dropped() const;
 
  private:
   struct Entry {
@@ -50,6 +54,7 @@ class FrameQueue {
   size_t m_bytes = 0;
   int64_t m_queuedMicros = 0;
   int64_t m_lastTimeStamp = 0;
+  uint64_t m_dropped = 0;
   bool m_haveLast = false;
   bool m_waitKey = false;
   bool m_overflow = false;

@@ -20,6 +20,7 @@
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSLable.h"
 #include "ui/GlobalFunctions.h"
+#include "ui/TileState.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -217,8 +218,8 @@ void Player_UI::ShowStateMessage(const QString& key) {
 
 void Player_UI::UpdatePlayerState(int32_t state) {
   switch (state) {
-    case 0:
-    case 6:
+    case TileState::kClear:
+    case TileState::kClearAlso:
       ReleaseAllResouse();
       m_pChannelLable->hide();
       m_pCenterInfoLable->hide();
@@ -229,25 +230,25 @@ void Player_UI::UpdatePlayerState(int32_t state) {
       m_iPlayerDeviceName.clear();
       UpdateInforLable();
       break;
-    case 1: ShowStateMessage("MediaPlayer_No_Authority"); break;
-    case 2:
+    case TileState::kNoRight: ShowStateMessage("MediaPlayer_No_Authority"); break;
+    case TileState::kAllowed:
       m_pImageView->show();
       m_pCenterInfoLable->hide();
       break;
-    case 3:
+    case TileState::kNetworkError:
       HoldRecording();
       ShowStateMessage("MediaPlayer_NetWork_Error");
       break;
-    case 4:
+    case TileState::kOffline:
       HoldRecording();
       ShowStateMessage("MediaPlayer_OffLine");
       break;
-    case 7: UpdateInforLable(); break;
-    case 8:
+    case TileState::kNewName: UpdateInforLable(); break;
+    case TileState::kAddressNotFound:
       HoldRecording();
       ShowStateMessage("MediaPlayer_Address_Not_Found");
       break;
-    default: break;  // 5 (requesting) and unknown states change nothing
+    default: break;  // kRequesting and unknown states change nothing
   }
 }
 
@@ -295,7 +296,7 @@ void Player_UI::leaveEvent(QEvent* event) {
 void Player_UI::DeleteChannelResponse() {
   if (!supportMouse) return;
   if (m_pDelegate) m_pDelegate->DeleteChannel(tag());
-  UpdatePlayerState(0);
+  UpdatePlayerState(TileState::kClear);
   m_pDeleteBtn->hide();
 }
 

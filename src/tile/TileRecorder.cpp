@@ -28,6 +28,7 @@ bool TileRecorder::CreateMP4File(const QString& path, int width, int height, boo
   // A failure of the clip before stays pending: it is the same disk.
   m_clipHasKey = false;
   m_dropNoted = false;
+  m_diskBehind = false;
   m_rollAtKey = false;
   m_clipSets = ClipParameterSets();
   m_iRecordFileSize = 0;
@@ -93,14 +94,20 @@ void TileRecorder::WriteFrameToRecordList(const FramePtr& frame) {
 
 void TileRecorder::HandOver(const FramePtr& frame, const ClipParameterSets* sets) {
   if (!frame->m_bVideoFrame() || frame->m_iFrameLength() <= 0) return;
-  if (!m_clipHasKey && !frame->m_bIFrame()) return;  // a clip starts at a key frame
+  if (!m_clipHasKey && !frame->m_bIFrame()) {  // a clip starts at a key frame
+    if (m_diskBehind) ++m_diskDropped;
+    return;
+  }
   if (m_writer.QueuedBytes() > kMaxQueuedBytes) {
     // The disk does not keep up: the clip goes on from the next key frame.
     if (!m_dropNoted) qCWarning(lcTile) << "the disk does not keep up with clip" << m_writer.OpenPath() << "- frames dropped";
     m_dropNoted = true;
+    m_diskBehind = true;
+    ++m_diskDropped;
     m_clipHasKey = false;
     return;
   }
+  m_diskBehind = false;
   if (frame->m_bIFrame()) AtKeyFrame(sets ? *sets : ClipParameterSets::Of(*frame));
   m_clipHasKey = true;
   m_iRecordFileSize += frame->m_iFrameLength();

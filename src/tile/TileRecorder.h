@@ -64,6 +64,10 @@ class TileRecorder {
   int64_t RecordFileSize() const { return m_iRecordFileSize.load(); }
   // True once after a write of a clip failed.
   bool TakeWriteFailure() { return m_writeFailed.exchange(false); }
+  // Frames not handed to the writer because more than kMaxQueuedBytes
+  // waited for the disk, up to the key frame the clip went on with; over
+  // the recorder's life.
+  uint64_t DiskDroppedFrames() const { return m_diskDropped.load(); }
 
   // Decode thread: one frame of the stream, decoded or not, copied or
   // taken over as it is.
@@ -94,6 +98,7 @@ class TileRecorder {
   size_t m_preRecordBytes = 0;
   bool m_clipHasKey = false;
   bool m_dropNoted = false;
+  bool m_diskBehind = false;     // frames are dropped for the disk up to the next key frame
   bool m_rollAtKey = false;      // the clip passed the clip size
   ClipParameterSets m_clipSets;  // of the clip being written; empty before its first key frame
   QString m_goneClip;            // the last clip whose file was found gone
@@ -101,6 +106,7 @@ class TileRecorder {
   std::atomic<bool> m_bRecording{false};
   std::atomic<int64_t> m_iRecordFileSize{0};
   std::atomic<bool> m_writeFailed{false};
+  std::atomic<uint64_t> m_diskDropped{0};
   ClipWriterThread m_writer;  // last: joined first
 };
 

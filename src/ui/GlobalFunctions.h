@@ -19,7 +19,8 @@ class BaseView_UI;
 // The process-wide helpers: the main view reference, the alarm list, the
 // local settings (kept by the platform layer), texts, images, the message
 // alert, time and address texts and the free disk space. Main thread only,
-// except the capture flag, its path and GetTimeString.
+// except GetTimeString. The capture flag (atomic) and its path are kept but
+// read by nothing else.
 class GlobalFunctions {
  public:
   GlobalFunctions() = delete;

@@ -80,6 +80,7 @@ class SessionRecorder : public device::SERVER_BASE_PROTOCOL {
   QByteArray pcm;
   std::vector<device::tWAVEFORMATEX> audioFormats;
   int networkErrors = 0;
+  device::ChannelLights lights;  // the last state report's
 
   void log(const QString& line) { events << line; }
   void ServerBase_LoginSucceed() override { log("login ok"); }
@@ -89,7 +90,10 @@ class SessionRecorder : public device::SERVER_BASE_PROTOCOL {
     ++networkErrors;
     log("network error");
   }
-  void OnUpdateChannelLight() override { log("states"); }
+  void OnUpdateChannelLight(const device::ChannelLights& l) override {
+    lights = l;
+    log("states");
+  }
   void OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& f) override {
     log(QString("video format %1 %2x%3").arg(channel).arg(f.biWidth).arg(f.biHeight));
   }

@@ -509,6 +509,35 @@ TEST(ConnectAtomWithoutSession, NeutralAnswers) {
   EXPECT_EQ(atom.GetChannelState(0), 0u);
 }
 
+// The connection object announces from the masks the report carries; it
+// does not ask the session back (here it has none).
+TEST(ConnectAtomWithoutSession, AnnouncesTheRisingBitsOfTheReport) {
+  const auto text = [](const char* key, int channel) {
+    return platform::TextFormat::fill(platform::Localizable::text(key), {channel});
+  };
+  struct Report {
+    device::ChannelLights lights;
+    QStringList alarms;
+  };
+  const Report reports[] = {
+      {{0x1, 0, 0, 4}, {text("Application_Alarm_VideoLoss_Format", 1)}},
+      {{0x1, 0x2, 0x4, 4},
+       {text("Application_Alarm_Motion_Format", 2), text("Application_Alarm_Sensor_Format", 3)}},
+      {{0x1, 0x2, 0x4, 4}, {}},
+      {{0, 0x2, 0, 4}, {}},
+      {{0x1, 0x2, 0x10, 4}, {text("Application_Alarm_VideoLoss_Format", 1)}},  // channel 5 is not the device's
+      {{0, 0, 0x30, 8}, {text("Application_Alarm_Sensor_Format", 6)}},  // channel 5 was seen and kept
+  };
+  device::ConnectAtom atom("uuid");
+  linktest::AtomRecorder events;
+  atom.setM_pDelegate(&events);
+  for (size_t i = 0; i < std::size(reports); ++i) {
+    events.alarms.clear();
+    atom.OnUpdateChannelLight(reports[i].lights);
+    EXPECT_EQ(events.alarms, reports[i].alarms) << "report " << i;
+  }
+}
+
 TEST_F(Rov3Link, LiveRequestsStartTheRecordersLoopingStream) {
   const QString path = clipPath();
   if (path.isEmpty()) {

@@ -346,8 +346,18 @@ TEST(Rov3ReceivePath, StateMessagesSetTheMasks) {
   QByteArray loss;
   SimBytes::u32(loss, 0);
   SimBytes::u64(loss, 0x8000000000000001ull);
-  fed.feed(greetingFor(0) + SimPackets::packet(0x9000001, loss) + SimPackets::packet(0x9000004, record));
-  EXPECT_EQ(fed.events.events, (QStringList{"states", "states"}));
+  QByteArray motion;
+  SimBytes::u32(motion, 0);
+  SimBytes::u64(motion, 0x30);
+  fed.feed(greetingFor(0) + loginReply([](sim::SimRov3Recorder::Config& c) { c.videoInputs = 6; }) +
+           SimPackets::packet(0x9000001, loss) + SimPackets::packet(0x9000002, motion) +
+           SimPackets::packet(0x9000004, record));
+  EXPECT_EQ(fed.events.events, (QStringList{"login ok", "states", "states", "states"}));
+  // The report carries the alarm masks and the channel count.
+  EXPECT_EQ(fed.events.lights.videoLoss, 0x8000000000000001ull);
+  EXPECT_EQ(fed.events.lights.motion, 0x30u);
+  EXPECT_EQ(fed.events.lights.sensor, 0u);
+  EXPECT_EQ(fed.events.lights.videoChannelCount, 6);
   EXPECT_EQ(fed.session->GetChannelState(0), 0x8000000000000001ull);
   EXPECT_EQ(fed.session->GetChannelState(6), 1u);
   EXPECT_EQ(fed.session->GetChannelState(5), 2u);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/ChannelInfo.h"
+#include "device/ConnectAtom.h"
 #include "devices/DeviceItem.h"
 #include "pages/MainViewInterface.h"
 
@@ -97,7 +98,13 @@ class FakeMainView : public MainViewInterface {
   int GetPresetNumber(const QString&) override { return 0; }
   int GetCruiseNumber(const QString&) override { return 0; }
   uint32_t GetProductType(const QString&) override { return 0; }
-  int32_t GetServerType(const QString&) override { return serverType; }
+  // As the hub: the family the listed device's connection found, when it
+  // found one; else what the test put in.
+  int32_t GetServerType(const QString& uuid) override {
+    DeviceItem* item = FindDeviceItem(uuid);
+    const int32_t found = item ? item->m_pDeviceAtom()->GetServerType() : 0;
+    return found ? found : serverType;
+  }
   DeviceItem* FindDeviceItem(const QString& uuid) override {
     for (DeviceItem* item : devices)
       if (item->m_strDeviceUUID() == uuid) return item;
@@ -112,6 +119,8 @@ class FakeMainView : public MainViewInterface {
   bool IsDevicePlaying(const QString&, int) override { return false; }
   bool GetDwellState() override { return dwell; }
   void SaveModeAndChannelToFile() override {}
+  void ShowProgressControl() override {}
+  void HideProgressControl() override {}
 
  private:
   void Log(const char* what, const QString& uuid, int value) {

@@ -11,6 +11,7 @@ cms_add_test(platform_core_tests
     ${CMAKE_CURRENT_LIST_DIR}/PythonPlist.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SchedulerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextFormatTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThreadNameTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TimeFormatTest.cpp
   LIBS platform_core)
 

@@ -143,6 +143,8 @@ class FakeShell : public HubPageShell {
   }
   void ShowDeviceOnPage(DeviceItem* item) override { calls << "show " + item->m_strDeviceName(); }
   platform::Point LivePagePoint(const platform::Point& p) override { return {p.x - 100, p.y - 10}; }
+  void ShowPageProgress() override { calls << "progress on"; }
+  void HidePageProgress() override { calls << "progress off"; }
 };
 
 }  // namespace hubtest

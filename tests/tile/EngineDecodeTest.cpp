@@ -4,6 +4,7 @@
 #include "FlatYuv.h"
 #include "H264Fixture.h"
 #include "TestEnvironment.h"
+#include "ThreadNames.h"
 #include "media/BitmapHeader.h"
 #include "media/CVideoFormatConvert.h"
 
@@ -222,8 +223,31 @@ TEST(EngineDecode, AStalledScreenHoldsAtMostThePoolOfPictures) {
   };
   for (int i = 0; i < 5000 && reported() < 4; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(reported(), 4u) << "indexes 0, 6, 12, 18";
+  const DecodeEngine::Drops drops = engine.StreamDrops();
   engine.ReleaseThread();  // before the pictures it fills go away
   EXPECT_EQ(held.size(), size_t(PictureConverter::kPoolSize));
+  EXPECT_GT(drops.pool, 0u) << "the pictures without a buffer are counted";
+  EXPECT_EQ(drops.handOff, 0u) << "every hand-off was taken";
+}
+
+// A screen that never takes its hand-off: each newer picture replaces the
+// one waiting, and each replaced one is counted.
+TEST(EngineDecode, PicturesTheScreenDidNotTakeAreCounted) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  EngineRig rig;
+  auto& engine = rig.engine;
+  DecodeEngine::Sinks sinks = rig.probe.Sinks(&engine);
+  sinks.handOff = [] {};
+  engine.SetSinks(sinks);
+  const int64_t last = kDecodeBase + 9 * kDecodeStep;
+  Feed(engine, f, 0, 9);
+  for (int i = 0; i < 5000 && engine.LastFrameTimeStamp() != last; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(engine.LastFrameTimeStamp(), last);
+  const DecodeEngine::Drops drops = engine.StreamDrops();
+  EXPECT_EQ(drops.handOff, 9u) << "ten pictures, the last one still waits";
+  EXPECT_EQ(drops.pool, 0u) << "replaced pictures go back to the pool";
+  engine.ReleaseThread();
 }
 
 // For a view showing about as many pixels as the picture has or more, the
@@ -342,4 +366,25 @@ TEST(H264DecoderAlone, APictureLimitRefusesLargerStreamsAndAFlushStartsAgain) {
   decoder.Flush();
   EXPECT_TRUE(decoder.IsOpen());
   EXPECT_EQ(decodeAll(decoder), int(f.units.size()));
+}
+
+// The decode thread is named for its channel, the recorder's writer thread
+// for what it does.
+TEST(EngineDecode, TheEngineThreadsCarryTheirNames) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  const QString dir = testenv::scratchDir("threadnames");
+  EngineRig rig;
+  auto& engine = rig.engine;
+  for (size_t i = 0; i < 3; ++i) {
+    const AccessUnit& u = f.units[i];
+    engine.OnVideoDate(2, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
+                       kDecodeBase + int64_t(i) * kDecodeStep, u.key, static_cast<int32_t>(i));
+  }
+  ASSERT_TRUE(rig.probe.WaitFor([&] { return rig.probe.pictures.size() == 3; }));
+  EXPECT_TRUE(threadNames().contains("decode CH3")) << threadNames().join(", ").toStdString();
+  ASSERT_TRUE(engine.Recorder().CreateMP4File(dir + "/clip.mp4", 352, 288));
+  engine.Recorder().WaitUntilWritten();
+  EXPECT_TRUE(threadNames().contains("clip writer")) << threadNames().join(", ").toStdString();
+  engine.Recorder().CloseMP4File();
+  engine.ReleaseThread();
 }

@@ -108,5 +108,38 @@ TEST(EnginePacing, QueueFloodIsBoundedAndWaitsForAKeyFrame) {
     engine.OnVideoDate(0, big.data(), static_cast<int>(big.size()), kPacingBase + (80 + 40 * i) * kMs, i % 25 == 0, 1);
   EXPECT_LE(engine.QueuedFrames() * big.size(), FrameQueue::kMaxBytes);
   EXPECT_LE(engine.QueuedFrames(), 60u) << "about two seconds of frames at most";
+  const DecodeEngine::Drops drops = engine.StreamDrops();
+  EXPECT_GT(drops.queue, 0u);
+  EXPECT_LE(drops.queue, 501u);
   engine.ReleaseThread();
+  EXPECT_EQ(engine.StreamDrops().queue, 0u) << "a stream's drops end with it";
+}
+
+// The queue counts every frame it empties out and every one it refuses up to
+// the next key frame.
+TEST(FrameQueueDrops, EmptiedAndRefusedFramesAreCounted) {
+  struct Case {
+    const char* name;
+    int frames;         // pushed 40 ms apart, the first a key frame
+    int keyEvery;       // a key frame every so many
+    size_t bytes;       // each
+    uint64_t dropped;
+  };
+  const Case cases[] = {
+      {"within the bounds", 40, 25, 100, 0},
+      // The 52nd frame passes two seconds: 51 emptied, it and the next 23 refused up to frame 75.
+      {"past two seconds", 80, 25, 100, 51 + 24},
+      // The 9th 1 MB frame passes 8 MB: 8 emptied, it refused, frame 10 is a key frame.
+      {"past 8 MB", 10, 9, 1024 * 1024, 8 + 1},
+  };
+  for (const Case& c : cases) {
+    FrameQueue queue;
+    std::vector<uint8_t> data(c.bytes, 0);
+    for (int i = 0; i < c.frames; ++i)
+      queue.Push(device::CFrame::init(data.data(), static_cast<int>(data.size()), 0, i % c.keyEvery == 0,
+                                      kPacingBase + i * 40 * kMs, 1, i));
+    EXPECT_EQ(queue.Dropped(), c.dropped) << c.name;
+    queue.Clear();
+    EXPECT_EQ(queue.Dropped(), 0u) << c.name;
+  }
 }
