@@ -441,7 +441,7 @@ void ServerListView::closeEditor() {
   if (m_popover) m_popover->closePopover();
 }
 
-QWidget* ServerListView::editField(DeviceEditField field) const {
+LimitedLineEdit* ServerListView::editField(DeviceEditField field) const {
   switch (field) {
     case DeviceEditField::Name: return m_editTitle;
     case DeviceEditField::Address: return m_editAddress;
@@ -460,8 +460,11 @@ void ServerListView::SaveEditResponse() {
   const DeviceEditor::SaveResult result = m_editor.SaveEditResponse(typedInput());
   if (result.outcome == DeviceEditor::Outcome::Refused) {
     // The editor stays with what was typed; once the alert is answered the
-    // keyboard comes back to it, in the field at fault.
-    if (QWidget* field = editField(result.field)) field->setFocus(Qt::OtherFocusReason);
+    // keyboard comes back to it, in the field at fault, its text selected.
+    if (LimitedLineEdit* field = editField(result.field)) {
+      field->setFocus(Qt::OtherFocusReason);
+      field->selectAll();
+    }
     alert(result.alertKey);
     return;
   }
