@@ -491,6 +491,8 @@ QList<LimitedLineEdit*> editFields(ServerListView* panel) {
 // Opens the editor with a press on its key; the editor's window takes the
 // keyboard, as a window manager gives it to the panel the operator clicks in.
 bool openWithKey(ServerListView* panel, BaseNSButton* key) {
+  // What an earlier case let go of goes first, not while this one types.
+  linktest::flushDeferredDeletes();
   QTest::mouseClick(key, Qt::LeftButton);
   platform::Popover* editor = panel->myPopover();
   if (!editor || !editor->isShown()) return false;
@@ -503,7 +505,7 @@ void typeWithKeys(ServerListView* panel, const QStringList& texts) {
   const QList<LimitedLineEdit*> fields = editFields(panel);
   for (int i = 0; i < texts.size(); ++i) {
     QTest::mouseClick(fields[i], Qt::LeftButton);
-    QTest::keyClicks(QApplication::focusWidget(), texts[i]);
+    QTest::keyClicks(fields[i], texts[i]);
   }
 }
 
@@ -583,7 +585,10 @@ TEST_F(PanelTest, ARefusedSaveKeepsTheInputAndFocusesTheFieldAtFault) {
     ASSERT_TRUE(panel->myPopover() && panel->myPopover()->isShown()) << "the editor stays";
     for (int i = 0; i < c.typed.size(); ++i) EXPECT_EQ(editFields(panel)[i]->text(), c.typed[i]);
     LimitedLineEdit* atFault = editFields(panel)[c.field];
-    EXPECT_TRUE(spinUntil([&] { return QApplication::focusWidget() == atFault; })) << "the field at fault has the keyboard";
+    EXPECT_TRUE(spinUntil([&] { return QApplication::focusWidget() == atFault; }))
+        << "the field at fault has the keyboard; it is with "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << " in "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
     QTest::keyClicks(QApplication::focusWidget(), c.mended);
     EXPECT_EQ(atFault->text(), c.mended) << "typing replaces the refused text";
     QTest::mouseClick(saveKey(panel), Qt::LeftButton);
