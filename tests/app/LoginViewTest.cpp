@@ -311,6 +311,14 @@ struct KeyboardWindow {
   static QWidget* focus() { return QApplication::focusWidget(); }
   static void typeText(const QString& text) { QTest::keyClicks(focus(), text); }
   static void press(Qt::Key key) { QTest::keyClick(focus(), key); }
+  // With the keyboard in the window, the user name and then, after Tab, the password.
+  bool typeLogin(const QString& user, const QString& password) {
+    if (!QTest::qWaitForWindowActive(&window)) return false;
+    typeText(user);
+    press(Qt::Key_Tab);
+    typeText(password);
+    return true;
+  }
 };
 
 }  // namespace
@@ -361,10 +369,7 @@ TEST_F(LoginViewTest, ReturnInTheLoginFormPressesItsKey) {
   account(false, false);
   KeyboardWindow w;
   LoginView& v = *w.view;
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
-  w.typeText("admin");
-  w.press(Qt::Key_Tab);
-  w.typeText("pw");
+  ASSERT_TRUE(w.typeLogin("admin", "pw"));
   w.press(Qt::Key_Return);
   EXPECT_EQ(posted, QStringList{kShowLive}) << "Return presses the login key";
   EXPECT_TRUE(v.loginPanel());
@@ -377,10 +382,7 @@ TEST_F(LoginViewTest, OnlyItsOwnPressTakesTheResetOffer) {
   account(false, false);
   KeyboardWindow w;
   LoginView& v = *w.view;
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
-  w.typeText("admin");
-  w.press(Qt::Key_Tab);
-  w.typeText("wrong");
+  ASSERT_TRUE(w.typeLogin("admin", "wrong"));
   auto answer = [&](std::initializer_list<Qt::Key> keys) {
     ASSERT_TRUE(linktest::spinUntil([] { return QApplication::activeModalWidget() != nullptr; }));
     ASSERT_TRUE(QTest::qWaitForWindowActive(QApplication::activeModalWidget()));
