@@ -21,14 +21,16 @@ QString DeviceEditCheck::hostOf(const QString& typed) {
 }
 
 DeviceEditCheck::Result DeviceEditCheck::check(const DeviceEditInput& input) {
-  if (input.name.isEmpty() || input.name.size() > kMaxNameLength) return refusedCheck("ServerList_Invalid_Device_Title", DeviceEditField::Name);
+  if (input.name.isEmpty() || input.name.size() > kMaxNameLength)
+    return refusedCheck("ServerList_Invalid_Device_Title", DeviceEditField::Name);
   const QString address = input.address.toLower();
   if (address.isEmpty()) return refusedCheck("ServerList_Invalid_Device_Address", DeviceEditField::Address);
   const QString host = hostOf(address);
   if (host.isEmpty()) return refusedCheck("ServerList_Invalid_Device_Address", DeviceEditField::Address);
   const int32_t port = platform::TextInteger::value(input.port);
   if (port < 1 || port > 65535) return refusedCheck("ServerList_Invalid_Device_Port", DeviceEditField::Port);
-  if (input.userName.size() >= kUserNameLimit) return refusedCheck("ServerList_Invalid_Device_UserName", DeviceEditField::UserName);
+  if (input.userName.size() >= kUserNameLimit)
+    return refusedCheck("ServerList_Invalid_Device_UserName", DeviceEditField::UserName);
   return {QString(), DeviceEditField::None, host, port};
 }
 

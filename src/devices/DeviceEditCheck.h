@@ -39,8 +39,8 @@ class DeviceEditCheck {
   // A device other than except with the same name, or the same address and
   // port, gives "Server_Name_Exist": the field it is the same in (the name
   // first), None when there is none.
-  static DeviceEditField duplicate(const DeviceList& list, const DeviceItem* except, const QString& name, const QString& host,
-                        int32_t port);
+  static DeviceEditField duplicate(const DeviceList& list, const DeviceItem* except, const QString& name,
+                                   const QString& host, int32_t port);
   // The host of a typed address, empty when it has none.
   static QString hostOf(const QString& typed);
 };
