@@ -100,6 +100,7 @@ void LoginView::SetupUI() {
     if (!box) continue;
     box->setDelegate(this);
     box->SetTextColor(kTextColor);
+    box->setFocusPolicy(Qt::TabFocus);
   }
   m_pLoginButton = addButton(m_pLoginBGView, QStringLiteral("Login_Button_Login"));
   if (m_pLoginButton) connect(m_pLoginButton, &BaseNSButton::clicked, this, [this] { LoginAction(); });
@@ -164,14 +165,25 @@ void LoginView::keyPressEvent(QKeyEvent* event) {
   key->click();
 }
 
-// Tab and Backtab go round the form's fields, never to what lies under the view.
+QList<QWidget*> LoginView::tabOrder() const {
+  QList<QWidget*> order;
+  for (BaseNSText* field : formFields()) order.append(field);
+  const auto rest = m_pLoginBGView ? QList<QPointer<QWidget>>{m_pRememberCheck.data(), m_pAutoLoginCheck.data(),
+                                                              m_pLoginButton.data()}
+                                   : QList<QPointer<QWidget>>{m_pCreateButton.data()};
+  for (const QPointer<QWidget>& control : rest)
+    if (control) order.append(control);
+  return order;
+}
+
+// Tab and Backtab go round the form's controls, never to what lies under the view.
 bool LoginView::focusNextPrevChild(bool next) {
-  const QList<BaseNSText*> fields = formFields();
-  if (fields.isEmpty()) return BaseView_UI::focusNextPrevChild(next);
-  const qsizetype at = fields.indexOf(qobject_cast<BaseNSText*>(QApplication::focusWidget()));
-  const qsizetype count = fields.size();
+  const QList<QWidget*> order = tabOrder();
+  if (order.isEmpty()) return BaseView_UI::focusNextPrevChild(next);
+  const qsizetype at = order.indexOf(QApplication::focusWidget());
+  const qsizetype count = order.size();
   const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
-  fields[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  order[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
   return true;
 }
 
@@ -238,6 +250,9 @@ void LoginView::offerReset() {
   request.message = GlobalFunctions::GetLocalString("Login_Forget_Message");
   request.defaultButton = GlobalFunctions::GetLocalString("Login_Forget_Reset");
   request.alternateButton = GlobalFunctions::GetLocalString("Login_Forget_Cancel");
+  // A reset deletes the account, the device list and the layout: Return,
+  // which answered each "Login failed", must not do it.
+  request.destructive = true;
   platform::AlertService::show(request, platform::AlertReply(this, [this](int result) { handleResult(result); }));
 }
 

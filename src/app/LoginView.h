@@ -14,8 +14,10 @@
 // account exists, else the login screen with remember and automatic login.
 // A correct login posts the show-live notification; from the third wrong
 // attempt on, a reset of the account is offered. The shown form answers the
-// keyboard: its first empty field has the focus, Tab goes round its fields in
-// their order and Return presses its key (log in, create). Main thread only.
+// keyboard: its first empty field has the focus, Tab goes round its fields,
+// the login form's check boxes and the form's key in that order, each marked
+// while it has the focus, Space ticks a box or presses the key, and Return
+// presses the key (log in, create). Main thread only.
 class LoginView : public BaseView_UI, public CHECKBOXNOTIFY {
   Q_OBJECT
  public:
@@ -50,6 +52,8 @@ class LoginView : public BaseView_UI, public CHECKBOXNOTIFY {
   BaseNSButton* createButton() const { return m_pCreateButton; }
   // The text fields of the shown form, top to bottom.
   QList<BaseNSText*> formFields() const;
+  // What Tab goes round: the fields, then the check boxes, then the key.
+  QList<QWidget*> tabOrder() const;
 
  protected:
   void showEvent(QShowEvent* event) override;

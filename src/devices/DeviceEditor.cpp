@@ -6,7 +6,9 @@
 #include "devices/ServerListView_Delegate.h"
 
 namespace {
-DeviceEditor::SaveResult refusedSave(const QString& key) { return {DeviceEditor::Outcome::Refused, key, nullptr, false}; }
+DeviceEditor::SaveResult refusedSave(const QString& key, DeviceEditField field) {
+  return {DeviceEditor::Outcome::Refused, key, field, nullptr, false};
+}
 const QString kNameExists = QStringLiteral("Server_Name_Exist");
 }  // namespace
 
@@ -28,14 +30,15 @@ std::optional<DeviceEditInput> DeviceEditor::OpenForModify(bool rowSelected, Dev
 
 DeviceEditor::SaveResult DeviceEditor::SaveEditResponse(const DeviceEditInput& input) {
   const DeviceEditCheck::Result checked = DeviceEditCheck::check(input);
-  if (!checked.ok()) return refusedSave(checked.alertKey);
+  if (!checked.ok()) return refusedSave(checked.alertKey, checked.field);
   SaveResult result = m_addOrModify ? add(input, checked) : modify(input, checked);
   if (result.outcome == Outcome::Saved) m_file.SaveDeviceListToFile(m_list);
   return result;
 }
 
 DeviceEditor::SaveResult DeviceEditor::add(const DeviceEditInput& input, const DeviceEditCheck::Result& checked) {
-  if (DeviceEditCheck::duplicate(m_list, nullptr, input.name, checked.host, checked.port)) return refusedSave(kNameExists);
+  const DeviceEditField same = DeviceEditCheck::duplicate(m_list, nullptr, input.name, checked.host, checked.port);
+  if (same != DeviceEditField::None) return refusedSave(kNameExists, same);
   auto made = std::make_unique<DeviceItem>();
   made->setM_strDeviceName(input.name);
   made->setM_strDeviceAddress(checked.host);
@@ -44,13 +47,14 @@ DeviceEditor::SaveResult DeviceEditor::add(const DeviceEditInput& input, const D
   made->setM_strDeviceUserPassword(input.password);
   DeviceItem* item = m_list.append(std::move(made));
   if (m_delegate) m_delegate->ServerListView_Delegate_Device_Add(item);
-  return {Outcome::Saved, QString(), item, true};
+  return {Outcome::Saved, QString(), DeviceEditField::None, item, true};
 }
 
 DeviceEditor::SaveResult DeviceEditor::modify(const DeviceEditInput& input, const DeviceEditCheck::Result& checked) {
   DeviceItem* item = m_list.at(m_selectedRow_);
   if (!item) return {};
-  if (DeviceEditCheck::duplicate(m_list, item, input.name, checked.host, checked.port)) return refusedSave(kNameExists);
+  const DeviceEditField same = DeviceEditCheck::duplicate(m_list, item, input.name, checked.host, checked.port);
+  if (same != DeviceEditField::None) return refusedSave(kNameExists, same);
   const bool reConnect = item->m_strDeviceAddress() != checked.host || item->m_iDevicePort() != checked.port ||
                          item->m_strDeviceUserName() != input.userName ||
                          item->m_strDeviceUserPassword() != input.password;
@@ -61,5 +65,5 @@ DeviceEditor::SaveResult DeviceEditor::modify(const DeviceEditInput& input, cons
   const bool renamed = item->m_strDeviceName() != input.name;
   if (renamed) item->setM_strDeviceName(input.name);
   if (m_delegate) m_delegate->ServerListView_Delegate_Device_Modify(item, reConnect);
-  return {Outcome::Saved, QString(), nullptr, renamed};
+  return {Outcome::Saved, QString(), DeviceEditField::None, nullptr, renamed};
 }

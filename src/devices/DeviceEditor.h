@@ -19,6 +19,7 @@ class DeviceEditor {
   struct SaveResult {
     Outcome outcome = Outcome::Ignored;
     QString alertKey;                 // with Refused
+    DeviceEditField field = DeviceEditField::None;  // with Refused: the one at fault
     DeviceItem* added = nullptr;      // a device appended by this save
     bool treeChanged = false;         // the tree is to be rebuilt
   };

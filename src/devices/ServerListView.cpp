@@ -185,11 +185,16 @@ void ServerListView::SetupEditUI() {
                          GlobalFunctions::GetLocalString("ServerList_Edit_Edit_Title"), 0, m_editView.get())) {
     title->setFont(platform::Fonts::boldSystemFont(1.4));
     title->QLabel::setAlignment(Qt::AlignCenter);
+    // Black, as the field labels: brown does not read on the editor's brown.
+    title->setTextColor(Qt::black);
   }
   const auto back = GlobalFunctions::GetImage("serverlist_edit_btn_back");
   BaseNSButton* save =
       AddButtonToView({kEditWidth - 100, 421, 90, 31}, GlobalFunctions::GetLocalString("ServerList_Edit_Save"), back,
                       back, 0, m_editView.get());
+  // Light bold text, as on the other keys of this dark face.
+  save->setTextColor(paleColor());
+  save->setFont(platform::Fonts::boldSystemFont());
   connect(save, &BaseNSButton::clicked, this, [this] { SaveEditResponse(); });
   QWidget* view = m_editView.get();
   m_editTitle = AddSpecialEditToView({150, 338, 400, 31}, QString(), QString(), 0, view);
@@ -411,11 +416,17 @@ void ServerListView::DeleteResponse() {
 }
 
 void ServerListView::openEditor(BaseNSButton* anchor, const DeviceEditInput& fields) {
-  m_editTitle->setText(fields.name);
-  m_editAddress->setText(fields.address);
-  m_editPort->setText(fields.port);
-  m_editAccount->setText(fields.userName);
-  m_editPass->setText(fields.password);
+  // Each field shows what this opening gives it and nothing of an earlier
+  // one (a field keeps its text when given a null one).
+  const std::pair<LimitedLineEdit*, QString> shown[] = {{m_editTitle, fields.name},
+                                                        {m_editAddress, fields.address},
+                                                        {m_editPort, fields.port},
+                                                        {m_editAccount, fields.userName},
+                                                        {m_editPass, fields.password}};
+  for (const auto& [field, text] : shown) {
+    field->clear();
+    field->setText(text);
+  }
   if (!m_popover) {
     m_popover = new platform::Popover();
     m_popover->setContentView(m_editView.get());
@@ -432,6 +443,17 @@ void ServerListView::closeEditor() {
   if (m_popover) m_popover->closePopover();
 }
 
+LimitedLineEdit* ServerListView::editField(DeviceEditField field) const {
+  switch (field) {
+    case DeviceEditField::Name: return m_editTitle;
+    case DeviceEditField::Address: return m_editAddress;
+    case DeviceEditField::Port: return m_editPort;
+    case DeviceEditField::UserName: return m_editAccount;
+    case DeviceEditField::None: break;
+  }
+  return nullptr;
+}
+
 DeviceEditInput ServerListView::typedInput() const {
   return {m_editTitle->text(), m_editAddress->text(), m_editPort->text(), m_editAccount->text(), m_editPass->text()};
 }
@@ -439,6 +461,12 @@ DeviceEditInput ServerListView::typedInput() const {
 void ServerListView::SaveEditResponse() {
   const DeviceEditor::SaveResult result = m_editor.SaveEditResponse(typedInput());
   if (result.outcome == DeviceEditor::Outcome::Refused) {
+    // The editor stays with what was typed; once the alert is answered the
+    // keyboard comes back to it, in the field at fault, its text selected.
+    if (LimitedLineEdit* field = editField(result.field)) {
+      field->setFocus(Qt::OtherFocusReason);
+      field->selectAll();
+    }
     alert(result.alertKey);
     return;
   }

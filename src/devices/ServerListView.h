@@ -110,6 +110,7 @@ class ServerListView : public BaseView_UI,
   void openEditor(BaseNSButton* anchor, const DeviceEditInput& fields);
   void closeEditor();
   DeviceEditInput typedInput() const;
+  LimitedLineEdit* editField(DeviceEditField field) const;
   void alert(const QString& key);
   QWidget* deviceRowView(const QString& name);
   QWidget* channelRowView(const QString& title);

@@ -13,6 +13,11 @@ struct AlertRequest {
   QString defaultButton = QStringLiteral("OK");
   QString alternateButton;
   QString otherButton;
+  // The default button does what cannot be undone (a reset): Return and
+  // Escape answer the alternate button, which has the focus, and the default
+  // button answers only its own press (a click, or Space once Tab has taken
+  // the focus to it). Without an alternate button it changes nothing.
+  bool destructive = false;
 };
 
 // The answers of the three buttons.

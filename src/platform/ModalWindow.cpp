@@ -52,6 +52,8 @@ void ModalWindow::centreOnMainWindow(const QWidget* fallback) {
 }
 
 void ModalWindow::open() {
+  QWidget* active = QApplication::activeWindow();
+  if (active != this) m_returnTo = active;
   show();
   raise();
   activateWindow();
@@ -82,11 +84,20 @@ void ModalWindow::keyPressEvent(QKeyEvent* event) {
 void ModalWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   const QPointer<ModalWindow> gone(this);
-  QTimer::singleShot(0, QApplication::instance(), [gone] {
+  const QPointer<QWidget> back = m_returnTo;
+  m_returnTo = nullptr;
+  QTimer::singleShot(0, QApplication::instance(), [gone, back] {
+    if (QApplication::activeModalWidget()) return;
+    // A window manager gives the keyboard to a window of its choice, which
+    // need not be the one the operator was working in.
+    if (back && back != gone && back->isVisible()) {
+      if (QApplication::activeWindow() != back) back->activateWindow();
+      return;
+    }
     QWidget* main = mainWindow();
     QWidget* active = QApplication::activeWindow();
     const bool noneActive = !active || active == gone || !active->isVisible();
-    if (main && main->isVisible() && noneActive && !QApplication::activeModalWidget()) main->activateWindow();
+    if (main && main->isVisible() && noneActive) main->activateWindow();
   });
 }
 

@@ -37,12 +37,14 @@ class ModalWindow : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  // Gives the keyboard back to the main window, as a window manager does
-  // when the active window goes (without one nothing would have it), unless
-  // another modal window has opened meanwhile.
+  // Gives the keyboard back to the window that had it when this one opened
+  // (a panel over the main window), or else to the main window when nothing
+  // has it (there may be no window manager to do so), unless another modal
+  // window has opened meanwhile.
   void hideEvent(QHideEvent* event) override;
 
  private:
+  QPointer<QWidget> m_returnTo;
   std::function<void()> m_onReturn;
   std::function<void()> m_onEscape;
 };

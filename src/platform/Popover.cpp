@@ -62,8 +62,13 @@ void Popover::showRelativeTo(QWidget* anchor, const QRect& anchorRect) {
   if (m_content) resize(m_content->size());
   QRect global(anchorRect);
   if (anchor) global.moveTopLeft(anchor->mapToGlobal(anchorRect.topLeft()));
-  move(placement(global, size(), areaFor(anchor)));
   m_anchorWindow = anchor ? anchor->window() : nullptr;
+  // The panel belongs to the window it is opened from, so a window manager
+  // keeps it above that window; else the window, given the keyboard again
+  // after an alert, would be raised over the panel and hide it.
+  if (m_anchorWindow && m_anchorWindow != this && parentWidget() != m_anchorWindow)
+    setParent(m_anchorWindow, windowFlags());
+  move(placement(global, size(), areaFor(anchor)));
   if (!m_filtering) {
     qApp->installEventFilter(this);
     m_filtering = true;

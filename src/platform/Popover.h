@@ -11,8 +11,9 @@ namespace platform {
 // closes when the operator presses anywhere outside it or presses Escape.
 // Presses on an application-modal window (an alert) and on a panel opened
 // from this one do not count as outside; Escape closes the panel opened
-// last first. On closing, the window it was opened from gets the keyboard
-// back. It does not own its content: on close the content is
+// last first. It stays above the window it was opened from (that window
+// holds it while it is shown). On closing, the window it was opened from
+// gets the keyboard back. It does not own its content: on close the content is
 // taken out again, so its owner can show it once more later.
 class Popover : public QWidget {
   Q_OBJECT

@@ -24,27 +24,33 @@ AlertWindow::AlertWindow(const AlertRequest& request, std::function<void(int)> a
     detail->setWordWrap(true);
     column->addWidget(detail);
   }
+  const bool cancelOnReturn = request.destructive && !request.alternateButton.isEmpty();
   auto* row = new QHBoxLayout;
   addButton(row, request.otherButton, kAlertOther, false);
   row->addStretch(1);
-  addButton(row, request.alternateButton, kAlertAlternate, false);
-  addButton(row, request.defaultButton.isEmpty() ? QStringLiteral("OK") : request.defaultButton, kAlertDefault, true);
+  addButton(row, request.alternateButton, kAlertAlternate, cancelOnReturn);
+  addButton(row, request.defaultButton.isEmpty() ? QStringLiteral("OK") : request.defaultButton, kAlertDefault,
+            !cancelOnReturn);
   column->addLayout(row);
   setMinimumWidth(360);
-  // Return answers as the default button; Escape as the cancel (alternate)
-  // button, or as the only button when there is no other.
+  // Return answers as the default button (as the cancel button when the
+  // default is destructive); Escape as the cancel (alternate) button, or as
+  // the only button when there is no other.
   std::function<void()> onEscape;
   if (!request.alternateButton.isEmpty()) onEscape = [this] { finish(kAlertAlternate); };
   else if (request.otherButton.isEmpty()) onEscape = [this] { finish(kAlertDefault); };
-  setKeyAnswers([this] { finish(kAlertDefault); }, std::move(onEscape));
+  const int onReturn = cancelOnReturn ? kAlertAlternate : kAlertDefault;
+  setKeyAnswers([this, onReturn] { finish(onReturn); }, std::move(onEscape));
 }
 
-void AlertWindow::addButton(QHBoxLayout* row, const QString& title, int answer, bool isDefault) {
+void AlertWindow::addButton(QHBoxLayout* row, const QString& title, int answer, bool returnPresses) {
   if (title.isEmpty()) return;
   auto* button = new QPushButton(title, this);
-  button->setDefault(isDefault);
-  button->setAutoDefault(isDefault);
-  if (isDefault) button->setFocus();
+  // A button Return does not press ignores Return with the focus on it too;
+  // Space presses it.
+  button->setDefault(returnPresses);
+  button->setAutoDefault(returnPresses);
+  if (returnPresses) button->setFocus();
   connect(button, &QPushButton::clicked, this, [this, answer] { finish(answer); });
   row->addWidget(button);
 }

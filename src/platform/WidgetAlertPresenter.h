@@ -19,7 +19,8 @@ class AlertWindow : public ModalWindow {
   void withdraw();
 
  private:
-  void addButton(QHBoxLayout* row, const QString& title, int answer, bool isDefault);
+  // The button Return presses takes the focus (and the look of the default).
+  void addButton(QHBoxLayout* row, const QString& title, int answer, bool returnPresses);
   void finish(int answer);
 
   std::function<void(int)> m_answer;

@@ -256,7 +256,11 @@ void PlaybackView::InitConditionView(const Rect& frame) {
   top -= 46;
   m_searchButton = AddButtonToView({kGap, top, width, 36}, GlobalFunctions::GetLocalString("Playback_Btn_Search"),
                                    GlobalFunctions::GetImage("login_btn_bg"), nullptr, 1, pane);
-  if (m_searchButton) connect(m_searchButton, &BaseNSButton::clicked, this, [this] { SearchResponse(); });
+  if (m_searchButton) {
+    // Light on the dark key, as the login keys on the same image.
+    m_searchButton->setTextColor(paleColor());
+    connect(m_searchButton, &BaseNSButton::clicked, this, [this] { SearchResponse(); });
+  }
 }
 
 void PlaybackView::setPickedDate(int year, int month, int day) {

@@ -44,4 +44,11 @@ void BaseNSButton::paintEvent(QPaintEvent*) {
   painter.setPen(m_textColor);
   painter.setFont(font());
   painter.drawText(rect(), Qt::AlignCenter, text());
+  // Reached with Tab, the key is framed in its text's colour inside its face.
+  if (hasFocus()) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(m_textColor, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 4, 4);
+  }
 }

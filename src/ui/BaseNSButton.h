@@ -10,8 +10,9 @@
 // The skinned push button: without a title its image is drawn at the
 // image's size, centred; with one the image covers the whole button and the
 // title is centred over it in its own colour and font. A click (press
-// and release inside) emits clicked(). The image dims while it is held down
-// and while the button is disabled.
+// and release inside) emits clicked(), as does Space while it has the focus,
+// which a frame in the title's colour marks. The image dims while it is held
+// down and while the button is disabled.
 class BaseNSButton : public QAbstractButton {
   Q_OBJECT
  public:

@@ -1,6 +1,8 @@
 #include "ui/BaseNSCheckBox.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <cmath>
 
 #include "platform/Fonts.h"
@@ -94,8 +96,29 @@ void BaseNSCheckBox::setTag(int32_t tag) { platform::ViewTag::setTag(this, tag);
 
 void BaseNSCheckBox::mousePressEvent(QMouseEvent* event) {
   event->accept();
-  if (event->button() != Qt::LeftButton || !m_bEnabled) return;
+  if (event->button() == Qt::LeftButton) toggleByOperator();
+}
+
+void BaseNSCheckBox::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  toggleByOperator();
+}
+
+void BaseNSCheckBox::toggleByOperator() {
+  if (!m_bEnabled) return;
   m_bCheckState = !m_bCheckState;
   showImage(stateImageName(m_bCheckState));
   if (m_delegate) m_delegate->CheckBoxNotify(tag());
+}
+
+void BaseNSCheckBox::paintEvent(QPaintEvent*) {
+  if (!hasFocus()) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(m_pTextLable ? m_pTextLable->textColor() : BaseView_UI::brownColor(), 2));
+  painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
 }

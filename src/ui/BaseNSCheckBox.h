@@ -9,8 +9,9 @@
 #include "ui/BaseNSLable.h"
 #include "ui/CHECKBOXNOTIFY.h"
 
-// An image check box with its label. A press toggles it and tells the
-// delegate; SetCheckState from code is silent. Switched off, it shows
+// An image check box with its label. A press (or Space while it has the
+// focus) toggles it and tells the delegate; while it has the focus a frame
+// in its text's colour marks it. SetCheckState from code is silent. Switched off, it shows
 // "checkunable" and ignores presses but keeps its state.
 class BaseNSCheckBox : public QWidget {
   Q_OBJECT
@@ -35,12 +36,15 @@ class BaseNSCheckBox : public QWidget {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void InitCheckBoxUI(const QString& title, bool state, int32_t tag);
   void showImage(const QString& name);
   void centreTextOnBox(double boxMiddle, const platform::Rect& labelFrame);
   QString stateImageName(bool state) const;
+  void toggleByOperator();
 
   QPointer<platform::ImageView> m_pCheckImage;
   bool m_bCheckState = false;

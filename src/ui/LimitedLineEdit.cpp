@@ -1,5 +1,7 @@
 #include "ui/LimitedLineEdit.h"
 
+#include <QFocusEvent>
+
 #include "platform/ViewFrame.h"
 #include "platform/ViewTag.h"
 
@@ -23,7 +25,9 @@ void LimitedLineEdit::setText(const QString& text) {
 
 void LimitedLineEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  setCursorPosition(0);
+  // The window losing the keyboard (to an alert) is no leaving: the field
+  // keeps its place and selection for when the keyboard comes back.
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) setCursorPosition(0);
 }
 
 int32_t LimitedLineEdit::tag() const { return platform::ViewTag::tag(this); }

@@ -27,7 +27,8 @@ class LimitedLineEdit : public QLineEdit {
   void setRoundedBezel();
 
  protected:
-  // Left by the operator, the field shows its text from the start again.
+  // Left by the operator, the field shows its text from the start again; when
+  // its window loses the keyboard (to an alert) it keeps its place.
   void focusOutEvent(QFocusEvent* event) override;
   // The check of the text now being typed.
   void textDidChange(const QString& typed);

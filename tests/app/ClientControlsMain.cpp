@@ -15,8 +15,10 @@
 //   channel rows, and the preset list's lines span their rows before and
 //   after the preset dialog;
 // - the login and create-account forms answer the keyboard (the focus in
-//   the first empty field, Tab to the next field, Return for the form's key,
-//   the password masked), alerts answer Return and Escape, and a double
+//   the first empty field, Tab to the next field and to the Create key,
+//   Return for the form's key, the password masked, the Create key's title
+//   readable), alerts answer Return and Escape, the reset offer declines on
+//   Return and Escape and resets on Tab and Space, and a double
 //   click on a channel row of the device tree opens the channel without
 //   telling that it is open.
 // Every failure is printed; the program fails when any check does. A check
@@ -25,6 +27,7 @@
 // controls-*.png into the working folder for a person to look at. Run under
 // Xvfb by the test of the same name.
 #include "LinkTestSupport.h"
+#include "ScreenChecks.h"
 #include "ScreenRig.h"
 #include "SimRov3Recorder.h"
 #include "app/AppDelegate.h"
@@ -66,6 +69,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QProcess>
 #include <QPushButton>
@@ -733,7 +737,9 @@ void answerAlertWithKey(Client& c, const char* key, const QString& what) {
   }
   spinFor(300);
   const WId id = alert->winId();
-  xdo({"key", key});
+  QStringList press{"key"};
+  press << QString::fromLatin1(key).split(' ');
+  xdo(press);
   spinFor(300);
   check(!mappedOnServer(id), QString("%1: %2 closed the alert").arg(what, key));
   check(!platform::AlertService::isOpen() || openAlert() != alert, what + ": the alert service knows it is answered");
@@ -817,9 +823,10 @@ void checkTreeDoubleClick(Client& c) {
 }
 
 // After a log-off, with the keys only: two wrong passwords, each alert
-// closed with Return; the reset offer declined with Escape, then taken with
-// Return; the create form filled in with Tab and sent with Return; the login
-// with Return.
+// closed with Return; the reset offer declined with Escape, then with Return,
+// then taken with Tab to Reset and Space; the create form filled in with Tab
+// (on to its Create key, whose title reads on it) and sent with Return; the
+// login with Return.
 void checkFormsWithKeys(Client& c) {
   clickOn(c.main->operationButton());
   clickOn(c.main->menuButton(CMSMainView::kLogoff));
@@ -828,14 +835,18 @@ void checkFormsWithKeys(Client& c) {
     return;
   }
   spinFor(500);
-  for (int attempt = 1; attempt <= LoginView::kResetOfferAttempts + 1; ++attempt) {
+  const char* answers[] = {"Return", "Return", "Escape", "Return", "Tab space"};
+  for (int attempt = 1; attempt <= int(std::size(answers)); ++attempt) {
     const QString what = QString("wrong login %1").arg(attempt);
     if (logInWithKeys(c, "operator", "wrong", what, attempt > 1)) {
       fail(what + ": a wrong password logged in");
       return;
     }
-    const bool offer = attempt >= LoginView::kResetOfferAttempts;
-    answerAlertWithKey(c, offer && attempt == LoginView::kResetOfferAttempts ? "Escape" : "Return", what);
+    if (attempt == LoginView::kResetOfferAttempts) shoot("controls-reset-offer.png");
+    answerAlertWithKey(c, answers[attempt - 1], what);
+    if (attempt > LoginView::kResetOfferAttempts && attempt < int(std::size(answers)))
+      check(c.main->loginView() && c.main->loginView()->loginPanel() && QFile::exists(AccountRecord::path()),
+            QString("%1: %2 at the reset offer kept the account").arg(what, answers[attempt - 1]));
   }
   LoginView* login = c.main->loginView();
   if (!login || !spinUntil([&] { return login->createPanel() != nullptr; })) {
@@ -851,7 +862,10 @@ void checkFormsWithKeys(Client& c) {
     check(field->text() == "typed" && field->displayText() != "typed", "create form: the password is masked");
   }
   check(login->registerUserNameField()->text() == "keys", "create form: the user name holds what was typed");
+  xdo({"key", "Tab"});
+  check(focused() == login->createButton(), "create form: Tab went on to the Create key");
   shoot("controls-create-form.png");
+  for (const QString& low : screencheck::lowContrastKeys(c.window)) fail("create form: " + low);
   xdo({"key", "Return"});
   check(spinUntil([&] { return login->loginPanel() != nullptr; }), "create form: Return created the account");
   check(spinUntil([&] { return focused() == login->userNameField(); }), "login form after creation: the focus is in it");

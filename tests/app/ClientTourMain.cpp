@@ -4,7 +4,9 @@
 // and the live page's panels, with clicks delivered to the window as the
 // window system delivers them. On every screen it looks for what an operator
 // would see wrong (a control cut by an edge, a text wider than its room or
-// under a key, a scroll view that hides that it scrolls) and, on the date
+// under a key, a text below 4.5:1 on what lies under it, a scroll view that
+// hides that it scrolls; on the login form, the device editor and the
+// playback page also a key's title below 4.5:1 on its key) and, on the date
 // picker, clicks every weekday and reads the headers' contrast. Alerts (a
 // wrong login, each refusal of the device editor) must show their whole
 // message inside their window. Each screen
@@ -111,6 +113,10 @@ void wheel(QWidget* widget, int delta) {
 // client asks for, the snapshot's flash, the search lists' headers
 
 void checkContrast(const QString& screen, QWidget* window) { note(screen, screencheck::lowContrastTexts(window)); }
+
+// The titles of the keys of a screen on their key images: the login form's,
+// the device editor's, the playback page's.
+void checkKeys(const QString& screen, QWidget* window) { note(screen, screencheck::lowContrastKeys(window)); }
 
 // The tree's rows with Record, Schedule and Alarm open at once: each title
 // on one line, each row brought into sight with the wheel.
@@ -412,6 +418,7 @@ class Tour {
     if (!page || !spinUntil([&] { return page->m_pBottomTabBar() && page->m_pBottomTabBar()->getItem(1001); }))
       return fail("the playback page has no device tabs");
     checkScreen("playback", m_window);
+    checkKeys("playback", m_window);
     if (!shoot("tour-playback.png") || !datePicker(page)) return false;
     click(page->m_pBottomTabBar()->getItem(1001));
     if (page->m_pBottomTabBar()->selectedItem() != page->m_pBottomTabBar()->getItem(1001)) return fail("no time tab");
@@ -494,6 +501,8 @@ bool editorAlerts(ServerListView* panel) {
                {"Simulated recorder", "10.0.0.9", "80", "admin", "Server_Name_Exist"}};
   click(panel->m_pAddBtn());
   if (!spinUntil([&] { return panel->myPopover() && panel->myPopover()->isVisible(); })) return fail("no device editor");
+  checkScreen("device editor", panel->myPopover());
+  checkKeys("device editor", panel->myPopover());
   BaseNSButton* save = nullptr;
   for (BaseNSButton* b : panel->m_pEditView()->findChildren<BaseNSButton*>())
     if (b->text() == GlobalFunctions::GetLocalString("ServerList_Edit_Save")) save = b;
@@ -523,6 +532,8 @@ bool run() {
   QWidget* window = delegate.window();
   if (!main || !window || !spinUntil([&] { return window->isVisible() && main->loginView(); }))
     return fail("the window did not come up");
+  checkScreen("login form", window);
+  checkKeys("login form", window);
   if (!loginAfterAWrongPassword(main->loginView())) return false;
   linktest::flushDeferredDeletes();
   auto* live = qobject_cast<LiveView*>(main->liveView());

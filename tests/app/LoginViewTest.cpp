@@ -311,6 +311,14 @@ struct KeyboardWindow {
   static QWidget* focus() { return QApplication::focusWidget(); }
   static void typeText(const QString& text) { QTest::keyClicks(focus(), text); }
   static void press(Qt::Key key) { QTest::keyClick(focus(), key); }
+  // With the keyboard in the window, the user name and then, after Tab, the password.
+  bool typeLogin(const QString& user, const QString& password) {
+    if (!QTest::qWaitForWindowActive(&window)) return false;
+    typeText(user);
+    press(Qt::Key_Tab);
+    typeText(password);
+    return true;
+  }
 };
 
 }  // namespace
@@ -329,15 +337,76 @@ TEST_F(LoginViewTest, TheLoginFormAnswersTheKeyboard) {
   EXPECT_EQ(v.passwordField()->text(), "pw");
   EXPECT_EQ(v.passwordField()->echoMode(), QLineEdit::Password);
   EXPECT_NE(v.passwordField()->displayText(), "pw");
-  w.press(Qt::Key_Tab);
-  EXPECT_EQ(w.focus(), v.userNameField()) << "Tab goes round the form's fields";
+  // Tab goes on to the check boxes and the key, each marked while it has
+  // the focus, and round to the first field.
+  for (QWidget* next : std::initializer_list<QWidget*>{v.rememberCheck(), v.autoLoginCheck(), v.loginButton()}) {
+    const QImage unmarked = next->grab().toImage();
+    w.press(Qt::Key_Tab);
+    ASSERT_EQ(w.focus(), next) << next->metaObject()->className();
+    EXPECT_NE(next->grab().toImage(), unmarked) << next->metaObject()->className() << ": no focus mark";
+  }
   w.press(Qt::Key_Backtab);
-  EXPECT_EQ(w.focus(), v.passwordField());
+  ASSERT_EQ(w.focus(), v.autoLoginCheck());
+  w.press(Qt::Key_Space);
+  EXPECT_TRUE(v.autoLoginCheck()->GetCheckState()) << "Space ticks the box";
+  EXPECT_TRUE(v.rememberCheck()->GetCheckState()) << "and tells the view, which ticks remember";
+  w.press(Qt::Key_Space);
+  EXPECT_FALSE(v.autoLoginCheck()->GetCheckState());
+  w.press(Qt::Key_Tab);
+  w.press(Qt::Key_Tab);
+  EXPECT_EQ(w.focus(), v.userNameField()) << "Tab goes round the form";
+  w.press(Qt::Key_Backtab);
+  EXPECT_EQ(w.focus(), v.loginButton());
   EXPECT_TRUE(w.beneath->text().isEmpty());
   EXPECT_TRUE(posted.isEmpty());
+  w.press(Qt::Key_Space);
+  EXPECT_EQ(posted, QStringList{kShowLive}) << "Space presses the login key";
+  EXPECT_TRUE(alerts->shown().isEmpty());
+  EXPECT_EQ(accountEntries()[5], "1") << "remember, ticked with Space, was kept";
+}
+
+TEST_F(LoginViewTest, ReturnInTheLoginFormPressesItsKey) {
+  account(false, false);
+  KeyboardWindow w;
+  LoginView& v = *w.view;
+  ASSERT_TRUE(w.typeLogin("admin", "pw"));
   w.press(Qt::Key_Return);
   EXPECT_EQ(posted, QStringList{kShowLive}) << "Return presses the login key";
-  EXPECT_TRUE(alerts->shown().isEmpty());
+  EXPECT_TRUE(v.loginPanel());
+}
+
+// From the third failure on, the reset offer: Return and Escape, which
+// answered each "Login failed", keep the account; Reset takes its own press.
+TEST_F(LoginViewTest, OnlyItsOwnPressTakesTheResetOffer) {
+  platform::AlertService::setPresenter(nullptr);
+  account(false, false);
+  KeyboardWindow w;
+  LoginView& v = *w.view;
+  ASSERT_TRUE(w.typeLogin("admin", "wrong"));
+  auto answer = [&](std::initializer_list<Qt::Key> keys) {
+    ASSERT_TRUE(linktest::spinUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(QApplication::activeModalWidget()));
+    for (Qt::Key key : keys) QTest::keyClick(QApplication::focusWidget(), key);
+    ASSERT_TRUE(linktest::spinUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(linktest::spinUntil([&] { return QApplication::activeWindow() == &w.window; }));
+  };
+  for (int attempt = 1; attempt < LoginView::kResetOfferAttempts; ++attempt) {
+    w.press(Qt::Key_Return);
+    answer({Qt::Key_Return});
+  }
+  for (const auto keys : {std::initializer_list<Qt::Key>{Qt::Key_Return}, {Qt::Key_Escape}, {Qt::Key_Tab, Qt::Key_Return}}) {
+    w.press(Qt::Key_Return);
+    answer(keys);
+    EXPECT_TRUE(QFile::exists(AccountRecord::path()));
+    EXPECT_TRUE(v.loginPanel());
+    EXPECT_TRUE(posted.isEmpty());
+  }
+  w.press(Qt::Key_Return);
+  answer({Qt::Key_Tab, Qt::Key_Space});
+  EXPECT_EQ(posted, QStringList{kReset});
+  EXPECT_FALSE(QFile::exists(AccountRecord::path()));
+  linktest::flushDeferredDeletes();
+  EXPECT_TRUE(v.createPanel());
 }
 
 TEST_F(LoginViewTest, TheFirstEmptyFieldHasTheFocus) {
@@ -375,7 +444,9 @@ TEST_F(LoginViewTest, TheCreateFormAnswersTheKeyboardAndThenTheLoginForm) {
   }
   EXPECT_EQ(v.registerUserNameField()->text(), "Admin");
   w.press(Qt::Key_Tab);
-  EXPECT_EQ(w.focus(), v.registerUserNameField()) << "Tab goes round the form's fields";
+  EXPECT_EQ(w.focus(), v.createButton()) << "Tab goes on to the form's key";
+  w.press(Qt::Key_Tab);
+  EXPECT_EQ(w.focus(), v.registerUserNameField()) << "and round to the first field";
   w.press(Qt::Key_Return);
   ASSERT_TRUE(v.loginPanel()) << "Return presses the create key";
   EXPECT_TRUE(alerts->shown().isEmpty());

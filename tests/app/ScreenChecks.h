@@ -3,7 +3,8 @@
 // What an operator sees wrong on a screen, read off the real widgets: a
 // control cut off by an edge of what holds it, a text wider than the room it
 // is drawn in or running under a key, a scroll view that hides that it
-// scrolls, and the contrast of a text against what lies behind it.
+// scrolls, and the contrast of a text (a label's, a key's title) against
+// what lies behind it.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -260,6 +261,41 @@ inline QStringList lowContrastTexts(QWidget* window) {
     std::nth_element(ratios.begin(), low, ratios.end());
     const double least = *low;
     if (least < 4.5) out << QStringLiteral("text at %1:1 on what lies under it: ").arg(least, 0, 'f', 2) + describe(label);
+  }
+  return out;
+}
+
+// Keys with a title on a key image (the skinned keys) whose title colour
+// stands below 4.5:1 against some pixel under its text, the window drawn with
+// the title left out, read as the labels are. A key that is switched off is
+// meant to look so and is left out.
+inline QStringList lowContrastKeys(QWidget* window) {
+  QStringList out;
+  QList<BaseNSButton*> keys;
+  forVisible(window, [&](QWidget* w) {
+    auto* key = qobject_cast<BaseNSButton*>(w);
+    if (key && !key->text().isEmpty() && key->image() && key->isEnabled()) keys << key;
+  });
+  for (BaseNSButton* key : keys) {
+    QRect text = key->fontMetrics().boundingRect(key->rect(), Qt::AlignCenter, key->text()) & key->rect();
+    text = shownPart(key, text);
+    if (text.isEmpty()) continue;
+    const QRect inWindow(key->mapTo(window, text.topLeft()), text.size());
+    if (QWidget* top = window->childAt(inWindow.center()); top && top != key && !key->isAncestorOf(top)) continue;
+    const QColor ink = key->textColor();
+    key->setTextColor(Qt::transparent);
+    const QImage under = window->grab(inWindow).toImage();
+    key->setTextColor(ink);
+    const double inkLight = luminance(ink);
+    std::vector<double> ratios;
+    for (int y = 0; y < under.height(); ++y)
+      for (int x = 0; x < under.width(); ++x) {
+        const double l = luminance(QColor(under.pixel(x, y)));
+        ratios.push_back((std::max(inkLight, l) + 0.05) / (std::min(inkLight, l) + 0.05));
+      }
+    const auto low = ratios.begin() + qsizetype(ratios.size() / 10);
+    std::nth_element(ratios.begin(), low, ratios.end());
+    if (*low < 4.5) out << QStringLiteral("key title at %1:1 on its key: ").arg(*low, 0, 'f', 2) + describe(key);
   }
   return out;
 }

@@ -21,10 +21,14 @@
 #include "platform/Plist.h"
 #include "platform/PlistValue.h"
 #include "platform/TextFormat.h"
+#include "platform/Popover.h"
+#include "ui/BaseNSButton.h"
 #include "ui/BaseNSLable.h"
 #include "ui/GlobalFunctions.h"
+#include "ui/LimitedLineEdit.h"
 #include "ui/NSMyOutLineView.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTest>
 #include <QWindow>
@@ -526,4 +530,130 @@ TEST_F(PanelTest, TheEditorOpensInsideTheWindowBesideARightHandPanel) {
   EXPECT_TRUE(window.contains(editor)) << "the editor at " << editor.x() << "," << editor.y() << " " << editor.width()
                                        << "x" << editor.height() << " in a window at " << window.x() << ","
                                        << window.y() << " " << window.width() << "x" << window.height();
+}
+
+namespace {
+
+// The editor's Save key.
+BaseNSButton* saveKey(ServerListView* panel) {
+  for (BaseNSButton* b : panel->m_pEditView()->findChildren<BaseNSButton*>())
+    if (b->text() == GlobalFunctions::GetLocalString("ServerList_Edit_Save")) return b;
+  return nullptr;
+}
+
+// The editor's fields, top to bottom.
+QList<LimitedLineEdit*> editFields(ServerListView* panel) {
+  return {panel->m_pEditTitle(), panel->m_pEditAddress(), panel->m_pEditPort(), panel->m_pEditAccount(),
+          panel->m_pEditPass()};
+}
+
+// Opens the editor with a press on its key; the editor's window takes the
+// keyboard, as a window manager gives it to the panel the operator clicks in.
+bool openWithKey(ServerListView* panel, BaseNSButton* key) {
+  // What an earlier case let go of goes first, not while this one types.
+  linktest::flushDeferredDeletes();
+  QTest::mouseClick(key, Qt::LeftButton);
+  platform::Popover* editor = panel->myPopover();
+  if (!editor || !editor->isShown()) return false;
+  editor->activateWindow();
+  return QTest::qWaitForWindowActive(editor);
+}
+
+// Types each text into its field, the field pressed first.
+void typeWithKeys(ServerListView* panel, const QStringList& texts) {
+  const QList<LimitedLineEdit*> fields = editFields(panel);
+  for (int i = 0; i < texts.size(); ++i) {
+    QTest::mouseClick(fields[i], Qt::LeftButton);
+    QTest::keyClicks(fields[i], texts[i]);
+  }
+}
+
+}  // namespace
+
+// Add empties all five fields, whatever the editor showed before: a device
+// opened with Modify, or an add that was refused.
+TEST_F(PanelTest, AddOpensTheEditorEmptyAfterAModifyOrARefusedAdd) {
+  for (const bool afterModify : {true, false}) {
+    SCOPED_TRACE(afterModify ? "after Modify" : "after a refused add");
+    QFile::remove(DeviceListFile::path());
+    platform::CredentialStore::store("22", "yard-pw");
+    ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(), PlistValue::array({entry("Shop", "10.0.0.1", "11"),
+                                                                                     entry("Yard", "10.0.0.2", "22")})));
+    makePanel();
+    if (afterModify) {
+      clickRow(1);
+      ASSERT_TRUE(openWithKey(panel, panel->m_pModifyBtn()));
+      ASSERT_EQ(panel->m_pEditTitle()->text(), "Yard");
+      ASSERT_EQ(panel->m_pEditPass()->text(), "yard-pw");
+    } else {
+      ASSERT_TRUE(openWithKey(panel, panel->m_pAddBtn()));
+      typeWithKeys(panel, {"Gate", "10.0.0.3", "0", "gateuser", "gate-pw"});
+      QTest::mouseClick(saveKey(panel), Qt::LeftButton);
+      ASSERT_TRUE(panel->isAlertWindowOpen());
+      QTest::keyClick(panel->alertWindow(), Qt::Key_Return);
+    }
+    ASSERT_TRUE(spinUntil([] { return QApplication::focusWidget() != nullptr; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return panel->myPopover() == nullptr; })) << "Escape closes the editor";
+
+    ASSERT_TRUE(openWithKey(panel, panel->m_pAddBtn()));
+    for (LimitedLineEdit* field : editFields(panel)) EXPECT_EQ(field->text(), "") << field->y();
+    typeWithKeys(panel, {"Gate", "10.0.0.3", "8000"});
+    EXPECT_EQ(panel->m_pEditTitle()->text(), "Gate");
+    EXPECT_EQ(panel->m_pEditAddress()->text(), "10.0.0.3");
+    EXPECT_EQ(panel->m_pEditPort()->text(), "8000");
+    QTest::mouseClick(saveKey(panel), Qt::LeftButton);
+    ASSERT_EQ(panel->m_pServerListArray().count(), 3) << panel->alertLabel()->text().toStdString();
+    const DeviceItem* added = panel->m_pServerListArray().at(2);
+    EXPECT_EQ(added->m_strDeviceUserName(), "");
+    EXPECT_EQ(added->m_strDeviceUserPassword(), "") << "no other device's password";
+    delete panel;
+    panel = nullptr;
+  }
+}
+
+// A refused save leaves the editor open with what was typed; once the alert
+// is answered with Return the keyboard is back in the editor, in the field at
+// fault with its text selected, so that typing replaces it.
+TEST_F(PanelTest, ARefusedSaveKeepsTheInputAndFocusesTheFieldAtFault) {
+  const struct {
+    QStringList typed;
+    const char* key;
+    int field;  // 0 name ... 3 user name
+    QString mended;
+  } cases[] = {{{"A name of nineteen.", "10.0.0.9", "80"}, "ServerList_Invalid_Device_Title", 0, "Gate"},
+               {{"Gate", "http://", "80"}, "ServerList_Invalid_Device_Address", 1, "10.0.0.9"},
+               {{"Gate", "10.0.0.9", "99999"}, "ServerList_Invalid_Device_Port", 2, "8000"},
+               {{"Gate", "10.0.0.9", "80", QString(32, 'u')}, "ServerList_Invalid_Device_UserName", 3, "admin"},
+               {{"Shop", "10.0.0.9", "80"}, "Server_Name_Exist", 0, "Gate"},
+               {{"Gate", "10.0.0.1", "80"}, "Server_Name_Exist", 1, "10.0.0.9"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.join('/').toStdString());
+    QFile::remove(DeviceListFile::path());
+    ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(), PlistValue::array({entry("Shop", "10.0.0.1", "11")})));
+    makePanel();
+    ASSERT_TRUE(openWithKey(panel, panel->m_pAddBtn()));
+    EXPECT_EQ(panel->myPopover()->windowHandle()->transientParent(), env.window.windowHandle())
+        << "the editor belongs to the main window, so a window manager keeps it above";
+    typeWithKeys(panel, c.typed);
+    QTest::mouseClick(saveKey(panel), Qt::LeftButton);
+    ASSERT_EQ(alertText(), GlobalFunctions::GetLocalString(c.key));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel->alertWindow()));
+    QTest::keyClick(panel->alertWindow(), Qt::Key_Return);
+    EXPECT_FALSE(panel->isAlertWindowOpen());
+    ASSERT_TRUE(panel->myPopover() && panel->myPopover()->isShown()) << "the editor stays";
+    for (int i = 0; i < c.typed.size(); ++i) EXPECT_EQ(editFields(panel)[i]->text(), c.typed[i]);
+    LimitedLineEdit* atFault = editFields(panel)[c.field];
+    EXPECT_TRUE(spinUntil([&] { return QApplication::focusWidget() == atFault; }))
+        << "the field at fault has the keyboard; it is with "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << " in "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+    QTest::keyClicks(QApplication::focusWidget(), c.mended);
+    EXPECT_EQ(atFault->text(), c.mended) << "typing replaces the refused text";
+    QTest::mouseClick(saveKey(panel), Qt::LeftButton);
+    EXPECT_FALSE(panel->isAlertWindowOpen()) << alertText().toStdString();
+    EXPECT_EQ(panel->m_pServerListArray().count(), 2);
+    delete panel;
+    panel = nullptr;
+  }
 }

@@ -327,3 +327,36 @@ TEST(AlertWindow, AnsweredTheKeyboardGoesBackToTheMainWindow) {
   }
   platform::ModalWindow::setMainWindow(nullptr);
 }
+
+// A question whose default button cannot be undone (a reset): Return and
+// Escape answer Cancel wherever the focus is, and the default button takes
+// only its own press.
+TEST(AlertWindow, ADestructiveDefaultAnswersOnlyItsOwnPress) {
+  AlertService::setPresenter(nullptr);
+  const struct {
+    std::vector<Qt::Key> keys;  // none: a click on the default button
+    int answer;
+  } cases[] = {{{Qt::Key_Return}, 0},           {{Qt::Key_Enter}, 0},        {{Qt::Key_Escape}, 0},
+               {{Qt::Key_Space}, 0},            {{Qt::Key_Tab, Qt::Key_Return}, 0},
+               {{Qt::Key_Tab, Qt::Key_Escape}, 0}, {{Qt::Key_Tab, Qt::Key_Space}, 1}, {{}, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::vector<int>(c.keys.begin(), c.keys.end())));
+    AlertRequest r = request("Reset the client?");
+    r.defaultButton = "Reset";
+    r.alternateButton = "Cancel";
+    r.destructive = true;
+    int answer = 99;
+    AlertService::show(r, AlertReply::unguarded([&answer](int a) { answer = a; }));
+    const auto windows = openAlertWindows();
+    ASSERT_EQ(windows.size(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(windows.front()));
+    if (c.keys.empty()) {
+      for (QPushButton* button : windows.front()->findChildren<QPushButton*>())
+        if (button->text() == "Reset") QTest::mouseClick(button, Qt::LeftButton);
+    }
+    for (const Qt::Key key : c.keys) QTest::keyClick(keyTarget(), key);
+    EXPECT_EQ(answer, c.answer);
+    if (AlertService::isOpen()) ASSERT_TRUE(pressButton(windows.front(), "Cancel"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
