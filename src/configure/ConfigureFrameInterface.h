@@ -20,7 +20,7 @@ class ConfigureItemBaseView;
 class MainViewInterface;
 
 // The configuration frame as its pages see it: the only road from a page to
-// the device (queries and saves as configuration blocks), the device's
+// the device (queries, and the Save of a page as a configuration block), the device's
 // counts and flags, the capabilities and the PTZ lists read on entering
 // configure mode. Page tests put a recording stand-in in its place.
 class ConfigureFrameInterface {
@@ -30,16 +30,10 @@ class ConfigureFrameInterface {
   // Asks the items (current values, or factory values with defaults); an
   // empty list sends nothing.
   virtual void QuertyConfigureItem(const QList<int>& items, bool defaults) = 0;
-  // Sends a configuration block to be saved; the bytes are copied before the
-  // call returns. False when nothing was sent: a block holding more of an
-  // item than the recorder's reply delivered is refused, and told.
-  virtual bool SaveConfigureItem(const uint8_t* data, int length) = 0;
-  // The page's Save key: true when the page may build its block and save;
-  // otherwise the operator is told why not, and nothing is sent.
-  virtual bool SaveKeyPressed(ConfigureItemBaseView& page) = 0;
-  // A page's save could not be made (a block the writer refused, a table
-  // not read whole): the page's tip says the save failed, nothing is sent.
-  virtual void SaveConfigureFailed() = 0;
+  // The page's Save key, in one pass: the frame judges whether the page may
+  // save, takes the page's block (SaveBlock), judges the block, sends it and
+  // tells the operator; a Save held back or refused is told, never silent.
+  virtual void SavePage(ConfigureItemBaseView& page) = 0;
 
   virtual QString m_strDeviceUUID() const = 0;
   // The main view, or nullptr.

@@ -43,7 +43,7 @@ void ConfigureItemBaseView::buildHeader() {
     return b;
   };
   m_defaultButton = button(w - 235, "Configure_Base_Default", &ConfigureItemBaseView::DefaultResponse);
-  m_saveButton = button(w - 135, "Configure_Base_Save", &ConfigureItemBaseView::PressSave);
+  m_saveButton = button(w - 135, "Configure_Base_Save", &ConfigureItemBaseView::SaveResponse);
   m_fTopPosition = kHeaderHeight;
 }
 
@@ -84,8 +84,6 @@ void ConfigureItemBaseView::setSelectedItem(int tag) {
   m_iSelectSubItem = configure::ConfigPageTag::firstSubPage(tag, nvr);
 }
 
-void ConfigureItemBaseView::ConfigureQuerySent() { m_replyAwaited = true; }
-
 void ConfigureItemBaseView::TakeReplyItem(int item, const uint8_t* data, int length, int number) {
   OnConfigureCommand(item, data, length, number);
 }
@@ -97,13 +95,8 @@ void ConfigureItemBaseView::TakeReplyEnd(bool defaults) {
     SetupUI();
     m_builtSubPage = m_iSelectSubItem;
   }
-  m_replyAwaited = false;
 }
 
-bool ConfigureItemBaseView::builtFromReply() const {
-  return m_bSavesLocally || (!m_replyAwaited && m_builtSubPage == m_iSelectSubItem);
-}
-
-void ConfigureItemBaseView::PressSave() {
-  if (m_bSavesLocally || (m_parent && m_parent->SaveKeyPressed(*this))) SaveResponse();
+void ConfigureItemBaseView::SaveResponse() {
+  if (m_parent) m_parent->SavePage(*this);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "configure/PageSaveBlock.h"
 #include "ui/BaseView_UI.h"
 #include "platform/ImageView.h"
 #include "ui/BaseNSButton.h"
@@ -52,7 +53,12 @@ class ConfigureItemBaseView : public BaseView_UI {
   virtual void OnConfigureCommand(int /*item*/, const uint8_t* /*data*/, int /*length*/, int /*number*/) {}
   virtual void DefaultResponse() {}
   virtual void InitUI() {}
-  virtual void SaveResponse() {}
+  // The Save key: the frame takes the page's Save (a page that writes only
+  // the client's own settings saves them itself).
+  virtual void SaveResponse();
+  // The block the page's controls make for its Save, or the page's refusal;
+  // the frame asks for it once it judged that the page may save.
+  virtual PageSaveBlock SaveBlock() { return PageSaveBlock::unwritable(); }
   virtual void OnVideoDateFormatHead(int /*channel*/, const device::tagBITMAPINFOHEADER& /*format*/) {}
   virtual void OnVideoDate(int /*channel*/, const uint8_t* /*data*/, int /*length*/, int64_t /*timeStamp*/,
                            bool /*iFrame*/, int32_t /*frameIndex*/) {}
@@ -64,27 +70,18 @@ class ConfigureItemBaseView : public BaseView_UI {
   // and asks for its channel again.
   virtual void UpdatePlayerChannel(int /*state*/) {}
 
-  // The frame's side of a reply. A query of the page makes it wait for its
-  // reply again; the frame hands the page only the blocks of the page's
-  // latest query: each item goes to the hook, and the end of a block
-  // refills the shown sub-page, or builds it when it was not built from a
-  // reply of its own (also from a defaults reply).
-  void ConfigureQuerySent();
+  // The frame's side of a reply: the frame hands the page only the blocks
+  // of the page's latest query: each item goes to the hook, and the end of
+  // a block refills the shown sub-page, or builds it when it was not built
+  // from a reply of its own (also from a defaults reply). Whether a Save may
+  // go is the frame's judge's alone.
   void TakeReplyItem(int item, const uint8_t* data, int length, int number);
   void TakeReplyEnd(bool defaults);
-  // The shown sub-page (the page itself on a page without sub-pages) was
-  // built from its latest query's reply. Whether a Save may go is the
-  // frame's to judge.
-  bool builtFromReply() const;
   // The sub-page whose controls a reply built last; kNoSubPage before.
   int builtSubPage() const { return m_builtSubPage; }
   static constexpr int kNoSubPage = -1;
   // The items that are tables of slots (see replyItemIsTable).
   const std::vector<int>& replyTables() const { return m_replyTables; }
-  // The Save button: the page's save when it writes only the client's own
-  // settings or when the frame judges that it may build its block; the
-  // frame tells the operator why not.
-  void PressSave();
 
   float m_fTopPosition = kHeaderHeight;
   int m_iLastTableIndex = 0;
@@ -97,9 +94,6 @@ class ConfigureItemBaseView : public BaseView_UI {
   bool tipShowing() const;
 
  protected:
-  // The page writes the client's own settings, never a device item: Save
-  // needs no reply.
-  bool m_bSavesLocally = false;
   // The item is a table of slots: its reply lists the slots the device has,
   // the page's save writes every slot.
   void replyItemIsTable(int itemId) { m_replyTables.push_back(itemId); }
@@ -111,7 +105,6 @@ class ConfigureItemBaseView : public BaseView_UI {
 
   ConfigureFrameInterface* m_parent = nullptr;
   int m_builtSubPage = kNoSubPage;
-  bool m_replyAwaited = false;
   std::vector<int> m_replyTables;
   QPointer<BaseNSButton> m_defaultButton;
   QPointer<BaseNSButton> m_saveButton;

@@ -8,7 +8,6 @@
 #include "device/Family.h"
 #include "devices/DeviceItem.h"
 #include "pages/MainViewInterface.h"
-#include "pages/ReplyBytes.h"
 #include "platform/AlertService.h"
 #include "platform/Screen.h"
 #include "platform/ViewFrame.h"
@@ -23,9 +22,7 @@
 
 using configure::ConfigDetailChoice;
 using configure::ConfigPageTag;
-using configure::ConfigReplyRoute;
 using Asker = configure::ConfigQueryQueue::Asker;
-using Attribution = configure::ConfigQueryQueue::Attribution;
 
 ConfigureView::ConfigureView(const platform::Rect& frame, MainViewInterface& mainView)
     : DetailPage(frame), m_mainView(&mainView) {}
@@ -362,183 +359,11 @@ void ConfigureView::OnEnterConfigureResult(bool result) {
   }
 }
 
-void ConfigureView::OnSaveConfigureResult(bool result) {
-  using Answer = configure::ConfigureMode::Answer;
-  switch (m_mode.onSaveResult(result)) {
-    case Answer::SaveSucceeded:
-      if (m_bgView) m_bgView->HideProgressControl();
-      if (m_page) m_page->UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Succeed")));
-      return;
-    case Answer::SaveRefused:
-      if (m_bgView) m_bgView->HideProgressControl();
-      // The page keeps the operator's values for another try.
-      tell({configure::SaveJudge::Reason::RefusedByDevice});
-      return;
-    default:
-      // A save sent before the frame last left configure mode: its page is
-      // gone, the operator is told all the same.
-      qCInfo(lcConfigure) << "a save sent before configure mode was left answered" << result;
-      alert(result ? "Configure_Save_Succeed" : "Configure_Save_Failed");
-      return;
-  }
-}
-
 void ConfigureView::QueryDefaultParams() {
   m_ptz.clear();
   m_showOnCapabilities = true;
   sendQuery(configure::DeviceCapabilities::queryList(m_videoChannels, m_nvr), false, Asker::Frame);
   qCInfo(lcConfigure) << "querydefaultparams";
-}
-
-// ---- queries, saves and replies
-
-void ConfigureView::QuertyConfigureItem(const QList<int>& items, bool defaults) {
-  if (items.isEmpty()) return;
-  if (!m_mode.inside()) {
-    qCInfo(lcConfigure) << "query outside configure mode, not sent";
-    if (m_linkLost) alert("Device_State_Offline");
-    return;
-  }
-  // The page's save waits for the reply of this query.
-  if (m_page) {
-    const QList<int> pageItems = m_router.pageItems(items);
-    m_page->ConfigureQuerySent();
-    m_judge.pageQuerySent(std::span<const int>(pageItems.constData(), pageItems.size()));
-  }
-  sendQuery(items, defaults, Asker::Page);
-}
-
-void ConfigureView::sendQuery(const QList<int>& items, bool defaults, Asker asker) {
-  if (items.isEmpty()) return;
-  if (m_bgView) m_bgView->ShowProgressControl();
-  if (!m_mainView) return;
-  m_router.noteQuery(items, defaults);
-  m_replyWait.sent(m_queries.sent(items, defaults, asker, m_page ? m_page->m_iSelectSubItem : 0));
-  m_mainView->QuertyConfigureItem(m_uuid, items, defaults);
-}
-
-// The recorder left the latest query out: the frame is usable again, the
-// page stays as it was (unbuilt, its Save refused), and what the recorder
-// still sends for it is a replaced query's.
-void ConfigureView::replyWaitEnded() {
-  qCInfo(lcConfigure) << "no answer to the latest query within" << configure::ConfigReplyWait::kMilliseconds
-                      << "ms: counted as left out";
-  m_showOnCapabilities = false;
-  m_queries.replaceAll();
-  if (m_bgView) m_bgView->HideProgressControl();
-  alert("Configure_Query_No_Answer");
-}
-
-const configure::SaveJudge& ConfigureView::judgeNow() {
-  m_judge.setMode(m_mode.inside(), m_linkLost);
-  m_judge.setPtzChannels(m_router.ptzChannels());
-  return m_judge;
-}
-
-void ConfigureView::tell(const configure::SaveJudge::Verdict& verdict) {
-  using Reason = configure::SaveJudge::Reason;
-  qCInfo(lcConfigure) << "save not sent:" << verdict.why() << (verdict.item ? "item" : "") << verdict.item;
-  // A key of a page no longer on show has no page to tell.
-  if (verdict.reason == Reason::NoPage) return;
-  if (verdict.reason == Reason::LinkLost) {
-    alert("Device_State_Offline");
-    return;
-  }
-  if (m_page) m_page->UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Failed")));
-}
-
-bool ConfigureView::SaveKeyPressed(ConfigureItemBaseView& page) {
-  using Verdict = configure::SaveJudge::Verdict;
-  const Verdict verdict =
-      &page == m_page ? judgeNow().judgeKey(page.m_iSelectSubItem) : Verdict{configure::SaveJudge::Reason::NoPage};
-  if (!verdict.send()) tell(verdict);
-  return verdict.send();
-}
-
-bool ConfigureView::SaveConfigureItem(const uint8_t* data, int length) {
-  using Verdict = configure::SaveJudge::Verdict;
-  using Reason = configure::SaveJudge::Reason;
-  // Never a save the device has not agreed to take, nor anything the
-  // recorder did not deliver whole to the page's latest query: neither a
-  // page's item nor the presets and cruises the frame read itself. The
-  // page keeps its values.
-  Verdict verdict{Reason::Unwritable};
-  if (data && length > 0 && m_page) {
-    verdict = judgeNow().judge({data, static_cast<size_t>(length)}, m_page->m_iSelectSubItem);
-  }
-  if (!verdict.send()) {
-    tell(verdict);
-    return false;
-  }
-  if (m_bgView) m_bgView->ShowProgressControl();
-  if (!m_mainView) return false;
-  m_mode.noteSave();
-  m_mainView->SaveConfigureItem(m_uuid, data, length);
-  return true;
-}
-
-void ConfigureView::SaveConfigureFailed() { tell({configure::SaveJudge::Reason::Unwritable}); }
-
-void ConfigureView::pageRefill(ConfigReplyRoute::FollowUp followUp, const Attribution& query) {
-  using FollowUp = ConfigReplyRoute::FollowUp;
-  if (!m_page || query.asker != Asker::Page) return;
-  if (followUp != FollowUp::SetupUI && followUp != FollowUp::UpdateUI) return;
-  m_page->TakeReplyEnd(followUp == FollowUp::UpdateUI);
-  m_judge.blockEnded(query.subPage);
-}
-
-void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length, int number, int elementLength,
-                                       bool end) {
-  if (m_bgView) m_bgView->HideProgressControl();
-  const auto payload = replyBytes(data, length);
-  // Every block goes to the query it answers; only the latest query's are taken.
-  const Attribution query = m_queries.arrived(item, end);
-  m_replyWait.arrived(query.serial, end);
-  if (!query.taken()) {
-    if (query.blockStart) {
-      qCInfo(lcConfigure) << "reply block dropped:" << (query.answersQuery() ? "its query was replaced" : "it answers no query")
-                          << "(first item" << item << ")";
-    }
-    return;
-  }
-  const ConfigReplyRoute route = m_router.route(item, end, query.lastItem, query.defaults);
-  switch (route.kind) {
-    case ConfigReplyRoute::Kind::Capability: {
-      const auto effect = m_caps.parse(item, payload);
-      if (effect.kind == configure::CapabilityEffect::Kind::RecordEncodeAndMaxbit) {
-        m_mainView->SetRecordHaveEncodeAndMaxbit(effect.value);
-      } else if (effect.kind == configure::CapabilityEffect::Kind::NetEncodeAndMaxbit) {
-        m_mainView->SetNetHaveEnvodeAndMaxbit(effect.value);
-      }
-      // The capabilities read on entering show the chosen page at their
-      // last item, or at the end of their reply when the recorder left it out.
-      if (route.followUp == ConfigReplyRoute::FollowUp::ShowDetail || end) showOnCapabilities(query);
-      return;
-    }
-    case ConfigReplyRoute::Kind::Preset:
-      m_ptz.readPresets(route.channel, payload, number);
-      if (end) showOnCapabilities(query);
-      return;
-    case ConfigReplyRoute::Kind::Cruise:
-      m_ptz.readCruises(route.channel, payload, number);
-      pageRefill(route.followUp, query);
-      if (end) showOnCapabilities(query);
-      return;
-    case ConfigReplyRoute::Kind::Page:
-      // Only the page that asked takes its items.
-      if (!m_page || query.asker != Asker::Page) return;
-      m_judge.itemDelivered(item, payload.size(), number, elementLength);
-      m_page->TakeReplyItem(item, payload.data(), static_cast<int>(payload.size()), number);
-      pageRefill(route.followUp, query);
-      return;
-  }
-}
-
-void ConfigureView::showOnCapabilities(const Attribution& query) {
-  // Unless a page was asked for meanwhile.
-  if (query.asker != Asker::Frame || !m_showOnCapabilities || m_queries.latestPageQuery() != 0) return;
-  m_showOnCapabilities = false;
-  ShowDetailView();
 }
 
 void ConfigureView::UpdatePlayerChannel(const QString& uuid, int state) {

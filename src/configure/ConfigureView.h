@@ -9,6 +9,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "configure/ConfigureFrameInterface.h"
@@ -37,9 +38,13 @@ class MainViewInterface;
 // creates and removes the pages, carries their queries and saves, and routes
 // the replies: each block to the query it answers (ConfigQueryQueue), only
 // the blocks of the latest queries taken; capability, preset and cruise
-// items to itself, every other item to the page that asked it. Its judge
-// (SaveJudge) decides every Save, and the frame tells the operator why one
-// was held back.
+// items to itself, every other item to the page that asked it. It owns the
+// Save of every device page, in one pass: its judge (SaveJudge) decides
+// whether the page may save, the page gives its block, the judge decides the
+// block, the frame sends it and tells the operator what came of it.
+// ConfigureView.cpp holds the tree, the pages, configure mode and the link;
+// ConfigureViewReplies.cpp the queries and the reply routing;
+// ConfigureViewSave.cpp the Save and its answer.
 class ConfigureView : public DetailPage,
                       public HubConfigurePage,
                       public ConfigureFrameInterface,
@@ -70,9 +75,7 @@ class ConfigureView : public DetailPage,
 
   // ConfigureFrameInterface.
   void QuertyConfigureItem(const QList<int>& items, bool defaults) override;
-  bool SaveConfigureItem(const uint8_t* data, int length) override;
-  bool SaveKeyPressed(ConfigureItemBaseView& page) override;
-  void SaveConfigureFailed() override;
+  void SavePage(ConfigureItemBaseView& page) override;
   QString m_strDeviceUUID() const override { return m_uuid; }
   MainViewInterface* m_Parent() const override { return m_mainView; }
   long m_lVideoChannelCount() const override { return m_videoChannels; }
@@ -108,6 +111,10 @@ class ConfigureView : public DetailPage,
   bool overlayShowing() const;
   // What decides every Save.
   const configure::SaveJudge& saveJudge() const { return m_judge; }
+  // The block judged as the page on show's Save block would be, and sent
+  // when the judge lets it go (the second half of SavePage); false when it
+  // was held back, and told.
+  bool SaveConfigureItem(const uint8_t* data, int length);
 
  private:
   void buildLayout();
@@ -130,10 +137,13 @@ class ConfigureView : public DetailPage,
   void showOnCapabilities(const configure::ConfigQueryQueue::Attribution& query);
   // The recorder left the latest query out.
   void replyWaitEnded();
-  // The judge, told the frame's state.
-  const configure::SaveJudge& judgeNow();
-  // The one place that tells the operator why a Save was held back.
-  void tell(const configure::SaveJudge::Verdict& verdict);
+  // The frame's state as the judge weighs it.
+  configure::SaveJudge::Now saveNow() const;
+  // Sends a block the judge let go.
+  void sendSave(std::span<const uint8_t> block);
+  // The one place that tells the operator why a Save was held back (with
+  // the page's own text when the page refused its values).
+  void tell(const configure::SaveJudge::Verdict& verdict, const QString& pageText = {});
   void alert(const char* key);
   bool deviceKnown() const;
   void linkLost();

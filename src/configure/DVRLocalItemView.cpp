@@ -17,9 +17,7 @@ const char* const kDisplayTitleKey = "Configure_Local_Dis\xE2\x80\x8B\xE2\x80\x8
 
 }  // namespace
 
-DVRLocalItemView::DVRLocalItemView(const platform::Rect& frame) : ConfigureItemBaseView(frame) {
-  m_bSavesLocally = true;
-}
+DVRLocalItemView::DVRLocalItemView(const platform::Rect& frame) : ConfigureItemBaseView(frame) {}
 
 DVRLocalItemView::~DVRLocalItemView() { qCInfo(lcConfigure) << "Local dealloc"; }
 

@@ -23,6 +23,7 @@ class DVRLocalItemView : public ConfigureItemBaseView {
 
   void SetupUI() override;
   void DefaultResponse() override;
+  // The Save key writes the local settings itself; nothing goes to a device.
   void SaveResponse() override;
 
   BaseNSComboBox* m_pRecordClipSize() const { return m_clipSize; }

@@ -98,20 +98,19 @@ void ROV3AlarmItemView::UpdateUI() {
 
 void ROV3AlarmItemView::DefaultResponse() { QueryConfigureItem(true); }
 
-void ROV3AlarmItemView::SaveResponse() {
+PageSaveBlock ROV3AlarmItemView::SaveBlock() {
   switch (m_iSelectSubItem) {
-    case ConfigPageTag::AlarmMotion: send(m_motion.Save()); break;
-    case ConfigPageTag::AlarmSensor: send(m_sensor.Save()); break;
-    case ConfigPageTag::AlarmVideoLoss: send(m_videoLoss.Save()); break;
-    case ConfigPageTag::AlarmOther: send(m_other.Save()); break;
-    case ConfigPageTag::AlarmOut: send(m_out.Save()); break;
+    case ConfigPageTag::AlarmMotion: return saveBlockOf(m_motion.Save());
+    case ConfigPageTag::AlarmSensor: return saveBlockOf(m_sensor.Save());
+    case ConfigPageTag::AlarmVideoLoss: return saveBlockOf(m_videoLoss.Save());
+    case ConfigPageTag::AlarmOther: return saveBlockOf(m_other.Save());
+    case ConfigPageTag::AlarmOut: return saveBlockOf(m_out.Save());
     case ConfigPageTag::AlarmMotionSchedule:
     case ConfigPageTag::AlarmSensorSchedule:
     case ConfigPageTag::AlarmOutSchedule:
-      if (const auto result = m_schedule.Save(m_iSelectSubItem)) send(*result);
-      else if (m_Parent()) m_Parent()->SaveConfigureFailed();
-      break;
-    default: break;
+      if (const auto result = m_schedule.Save(m_iSelectSubItem)) return saveBlockOf(*result);
+      return PageSaveBlock::unwritable();
+    default: return PageSaveBlock::unwritable();
   }
 }
 
@@ -129,27 +128,17 @@ void ROV3AlarmItemView::CloseDelegate(int tag) {
   DetachDialogs();
 }
 
-void ROV3AlarmItemView::send(const AlarmSaveBlocks::Result& result) {
-  if (!m_Parent()) return;
+PageSaveBlock ROV3AlarmItemView::saveBlockOf(const AlarmSaveBlocks::Result& result) {
   switch (result.fault) {
     case AlarmSaveBlocks::Fault::None: break;
-    case AlarmSaveBlocks::Fault::SensorNameNil:
-      UpdateInformation(GlobalFunctions::GetLocalString("Configure_Alarm_Sensor_NameNil"));
-      return;
-    case AlarmSaveBlocks::Fault::OutNameNil:
-      UpdateInformation(GlobalFunctions::GetLocalString("Configure_Alarm_Out_NameNil"));
-      return;
+    case AlarmSaveBlocks::Fault::SensorNameNil: return PageSaveBlock::refused("Configure_Alarm_Sensor_NameNil");
+    case AlarmSaveBlocks::Fault::OutNameNil: return PageSaveBlock::refused("Configure_Alarm_Out_NameNil");
     case AlarmSaveBlocks::Fault::NoSchedule:
       qCInfo(lcConfigure) << "no schedule reply held, nothing saved";
-      m_Parent()->SaveConfigureFailed();
-      return;
-    case AlarmSaveBlocks::Fault::NotBuilt: m_Parent()->SaveConfigureFailed(); return;
+      return PageSaveBlock::unwritable();
+    case AlarmSaveBlocks::Fault::NotBuilt: return PageSaveBlock::unwritable();
   }
-  if (!result.block) {
-    m_Parent()->SaveConfigureFailed();
-    return;
-  }
-  m_Parent()->SaveConfigureItem(result.block->data(), static_cast<int>(result.block->size()));
+  return PageSaveBlock::of(result.block);
 }
 
 void ROV3AlarmItemView::removeTriggerView() {

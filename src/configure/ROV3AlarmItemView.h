@@ -55,7 +55,7 @@ class ROV3AlarmItemView : public ConfigureItemBaseView,
   void SetupUI() override;
   void UpdateUI() override;
   void DefaultResponse() override;
-  void SaveResponse() override;
+  PageSaveBlock SaveBlock() override;
   void DoCloseWork() override;
   void OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) override;
   void OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
@@ -147,7 +147,7 @@ class ROV3AlarmItemView : public ConfigureItemBaseView,
 
  private:
   void clearControls();
-  void send(const configure::AlarmSaveBlocks::Result& result);
+  PageSaveBlock saveBlockOf(const configure::AlarmSaveBlocks::Result& result);
   void removeTriggerView();
   void DialogComboNotify(int32_t tag);
   void DetachDialogs();

@@ -173,12 +173,9 @@ void ROV3BasicItemView::ComboBoxNotify(int32_t tag) {
 
 void ROV3BasicItemView::DefaultResponse() { QueryConfigureItem(true); }
 
-void ROV3BasicItemView::SaveResponse() {
-  if (!m_content) return;
-  if (choiceValue(VideoFormat) == m_oldVideoFormat) {
-    Save();
-    return;
-  }
+PageSaveBlock ROV3BasicItemView::SaveBlock() {
+  if (!m_content) return PageSaveBlock::unwritable();
+  if (choiceValue(VideoFormat) == m_oldVideoFormat || m_standardAgreed) return block();
   platform::AlertRequest request;
   request.message = GlobalFunctions::GetLocalString("Configure_Basic_Alert");
   request.defaultButton = GlobalFunctions::GetLocalString("Configure_Basic_Alert_OK");
@@ -187,8 +184,13 @@ void ROV3BasicItemView::SaveResponse() {
       request, platform::AlertReply(this, [this](int answer) {
         m_confirmation = 0;
         qCInfo(lcConfigure) << "video standard change answered" << answer;
-        if (answer == platform::kAlertDefault) Save();
+        if (answer != platform::kAlertDefault || !m_Parent()) return;
+        // The frame takes the Save again, this time with the change agreed.
+        m_standardAgreed = true;
+        m_Parent()->SavePage(*this);
+        m_standardAgreed = false;
       }));
+  return PageSaveBlock::askingFirst();
 }
 
 void ROV3BasicItemView::DoCloseWork() { withdrawConfirmation(); }
@@ -209,15 +211,11 @@ void ROV3BasicItemView::refilled() {
   UpdateInformation(GlobalFunctions::GetLocalString("Configure_Save_Failed"));
 }
 
-void ROV3BasicItemView::Save() {
-  if (!m_content || !m_Parent()) return;
+PageSaveBlock ROV3BasicItemView::block() {
   BasicSettings values = m_settings;
   values.m_lDeviceID = m_id ? m_id->getText().toUInt() : 0;
   values.m_strDeviceName = m_name ? m_name->getText() : QString();
-  if (values.m_strDeviceName.isEmpty()) {
-    UpdateInformation(GlobalFunctions::GetLocalString("Configure_Basic_Alert_DeviceNameNil"));
-    return;
-  }
+  if (values.m_strDeviceName.isEmpty()) return PageSaveBlock::refused("Configure_Basic_Alert_DeviceNameNil");
   values.m_lVideoFormat = choiceValue(VideoFormat);
   values.m_lPasswordCheck = m_passwordCheck && m_passwordCheck->isOn() ? 1 : 0;
   values.m_lDateFormat = choiceValue(DateFormat);
@@ -229,11 +227,9 @@ void ROV3BasicItemView::Save() {
   values.m_lMaxClientNum = choiceValue(MaxClients);
   const bool withFormat = values.m_lVideoFormat != m_oldVideoFormat;
   const bool withOutput = values.m_lVGAResolution != m_oldResolution;
-  const auto block = values.saveBlock(withFormat, withOutput);
-  if (!block) {
-    m_Parent()->SaveConfigureFailed();
-    return;
-  }
-  if (m_Parent()->SaveConfigureItem(block->data(), static_cast<int>(block->size())) && withOutput)
-    m_oldResolution = values.m_lVGAResolution;
+  const uint32_t resolution = values.m_lVGAResolution;
+  // The output goes once after it changed: the device holds it once sent.
+  return PageSaveBlock::of(values.saveBlock(withFormat, withOutput), [this, withOutput, resolution] {
+    if (withOutput) m_oldResolution = resolution;
+  });
 }

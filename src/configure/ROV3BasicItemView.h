@@ -36,9 +36,9 @@ class ROV3BasicItemView : public ConfigureItemBaseView, public COMBOBOXNOTIFY {
   void SetupUI() override;
   void UpdateUI() override;
   void DefaultResponse() override;
-  void SaveResponse() override;
+  // A changed video standard is asked first; the block follows once agreed.
+  PageSaveBlock SaveBlock() override;
   void DoCloseWork() override;
-  void Save();
   void ComboBoxNotify(int32_t tag) override;
 
   BaseNSLimitText* m_pDeviceName() const { return m_name; }
@@ -67,6 +67,8 @@ class ROV3BasicItemView : public ConfigureItemBaseView, public COMBOBOXNOTIFY {
   void showValues();
   void setChoice(Combo which, uint32_t value);
   uint32_t choiceValue(Combo which) const;
+  // The block of the controls' values, or the page's refusal.
+  PageSaveBlock block();
   bool withdrawConfirmation();
   void refilled();
   Choice& choice(Combo which) { return m_choices[static_cast<size_t>(which)]; }
@@ -77,6 +79,8 @@ class ROV3BasicItemView : public ConfigureItemBaseView, public COMBOBOXNOTIFY {
   uint32_t m_oldResolution = 0;
   // The open question whether the video standard may change; 0 when none is open.
   platform::AlertService::Ticket m_confirmation = 0;
+  // The operator agreed to the change of the video standard just now.
+  bool m_standardAgreed = false;
   QPointer<BaseView_UI> m_content;
   QPointer<BaseNSLimitText> m_name;
   QPointer<BaseNSLimitText> m_id;

@@ -131,8 +131,8 @@ void ROV3LiveItemView::CheckBoxNotify(int32_t tag) {
 
 void ROV3LiveItemView::DefaultResponse() { QueryConfigureItem(true); }
 
-void ROV3LiveItemView::SaveResponse() {
-  if (!m_content || !m_Parent()) return;
+PageSaveBlock ROV3LiveItemView::SaveBlock() {
+  if (!m_content) return PageSaveBlock::unwritable();
   const int n = channelCount();
   const bool all = m_chooseAll && m_chooseAll->GetCheckState();
   std::vector<QString> names;
@@ -142,19 +142,11 @@ void ROV3LiveItemView::SaveResponse() {
     const auto* box = all ? m_showNameAll.data() : m_pShowNameCheck(c);
     m_settings.m_CameraName[c] = edit ? edit->getText() : QString();
     m_settings.m_bShowCameraName[c] = box && box->GetCheckState() ? 1 : 0;
-    if (m_settings.m_CameraName[c].isEmpty()) {
-      UpdateInformation(GlobalFunctions::GetLocalString("Configure_Live_ChannelNameBlank"));
-      return;
-    }
+    if (m_settings.m_CameraName[c].isEmpty()) return PageSaveBlock::refused("Configure_Live_ChannelNameBlank");
     names.push_back(m_settings.m_CameraName[c]);
     shown.push_back(m_settings.m_bShowCameraName[c] != 0);
   }
-  const auto block = LiveSettings::saveBlock(names, shown);
-  if (!block) {
-    m_Parent()->SaveConfigureFailed();
-    return;
-  }
-  m_Parent()->SaveConfigureItem(block->data(), static_cast<int>(block->size()));
+  return PageSaveBlock::of(LiveSettings::saveBlock(names, shown));
 }
 
 void ROV3LiveItemView::DoCloseWork() {

@@ -32,7 +32,7 @@ class ROV3LiveItemView : public ConfigureItemBaseView, public CHECKBOXNOTIFY {
   void SetupUI() override;
   void UpdateUI() override;
   void DefaultResponse() override;
-  void SaveResponse() override;
+  PageSaveBlock SaveBlock() override;
   void DoCloseWork() override;
   void CheckBoxNotify(int32_t tag) override;
   void CreateUI();

@@ -119,9 +119,10 @@ void ROV3NetworkItemView::UpdateUI() {
   if (m_iSelectSubItem == ConfigPageTag::NetworkEmail) UpdateEmail();
 }
 
-void ROV3NetworkItemView::SaveResponse() {
-  if (m_iSelectSubItem == ConfigPageTag::NetworkSubStream) SaveSubStream();
-  if (m_iSelectSubItem == ConfigPageTag::NetworkEmail) SaveEmail();
+PageSaveBlock ROV3NetworkItemView::SaveBlock() {
+  if (m_iSelectSubItem == ConfigPageTag::NetworkSubStream) return SaveSubStream();
+  if (m_iSelectSubItem == ConfigPageTag::NetworkEmail) return SaveEmail();
+  return PageSaveBlock::unwritable();
 }
 
 void ROV3NetworkItemView::DefaultResponse() { QueryConfigureItem(true); }
@@ -158,15 +159,9 @@ void ROV3NetworkItemView::UpdateSubstream() {
   showResource();
 }
 
-void ROV3NetworkItemView::SaveSubStream() {
-  if (!m_Parent()) return;
+PageSaveBlock ROV3NetworkItemView::SaveSubStream() {
   m_view.takeUnreported();
-  const auto block = m_table.saveBlock();
-  if (!block) {
-    m_Parent()->SaveConfigureFailed();
-    return;
-  }
-  m_Parent()->SaveConfigureItem(block->data(), static_cast<int>(block->size()));
+  return PageSaveBlock::of(m_table.saveBlock());
 }
 
 void ROV3NetworkItemView::SetupEmailUI() {
@@ -248,19 +243,10 @@ EmailRecords::Values ROV3NetworkItemView::emailValues() const {
   return v;
 }
 
-void ROV3NetworkItemView::SaveEmail() {
-  if (!m_Parent()) return;
+PageSaveBlock ROV3NetworkItemView::SaveEmail() {
   const EmailRecords::Values values = emailValues();
-  if (!EmailRecords::savedPort(values.port)) {
-    UpdateInformation(GlobalFunctions::GetLocalString("Configure_Network_Email_Port_Invalid"));
-    return;
-  }
-  const auto block = m_mail.saveBlock(values);
-  if (!block) {
-    m_Parent()->SaveConfigureFailed();
-    return;
-  }
-  m_Parent()->SaveConfigureItem(block->data(), static_cast<int>(block->size()));
+  if (!EmailRecords::savedPort(values.port)) return PageSaveBlock::refused("Configure_Network_Email_Port_Invalid");
+  return PageSaveBlock::of(m_mail.saveBlock(values));
 }
 
 void ROV3NetworkItemView::EmailTestResponse() {

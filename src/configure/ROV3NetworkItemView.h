@@ -35,17 +35,17 @@ class ROV3NetworkItemView : public ConfigureItemBaseView {
   void OnConfigureCommand(int item, const uint8_t* data, int length, int number) override;
   void SetupUI() override;
   void UpdateUI() override;
-  void SaveResponse() override;
+  PageSaveBlock SaveBlock() override;
   void DefaultResponse() override;
   void DoCloseWork() override;
   void OnCheckEmailResult(bool result) override;
 
   void SetupSubstreamUI();
   void UpdateSubstream();
-  void SaveSubStream();
+  PageSaveBlock SaveSubStream();
   void SetupEmailUI();
   void UpdateEmail();
-  void SaveEmail();
+  PageSaveBlock SaveEmail();
   void EmailTestResponse();
   void CloseDelegate(int tag);
 

@@ -152,9 +152,10 @@ void ROV3PTZItemView::UpdateUI() {
   if (m_iSelectSubItem == ConfigPageTag::PtzSerialPort) UpdateSerialPortUI();
 }
 
-void ROV3PTZItemView::SaveResponse() {
-  if (m_iSelectSubItem == ConfigPageTag::PtzSerialPort) SaveSerialPort();
-  else if (m_iSelectSubItem == ConfigPageTag::PtzAdvanced) SaveAdvance();
+PageSaveBlock ROV3PTZItemView::SaveBlock() {
+  if (m_iSelectSubItem == ConfigPageTag::PtzSerialPort) return SaveSerialPort();
+  if (m_iSelectSubItem == ConfigPageTag::PtzAdvanced) return SaveAdvance();
+  return PageSaveBlock::unwritable();
 }
 
 void ROV3PTZItemView::DefaultResponse() { QueryConfigureItem(true); }
@@ -194,36 +195,23 @@ void ROV3PTZItemView::CheckBoxNotify(int32_t tag) {
   if (tag == kChooseAllTag) m_serialPorts.chooseAllChanged();
 }
 
-void ROV3PTZItemView::SaveSerialPort() {
-  if (!m_Parent() || !m_content) return;
+PageSaveBlock ROV3PTZItemView::SaveSerialPort() {
+  if (!m_content) return PageSaveBlock::unwritable();
   const int n = static_cast<int>(std::min<long>(channelCount(), PtzSerialTable::kMaxChannels));
   const auto save = PtzSerialTable::saveBlock(m_serialPorts.rows(n), m_serialPorts.allRow());
-  if (save.addressNil) {
-    UpdateInformation(GlobalFunctions::GetLocalString("Configure_PTZ_SerialPort_Address_Nil"));
-    return;
-  }
-  if (!save.block) {
-    m_Parent()->SaveConfigureFailed();
-    return;
-  }
-  m_Parent()->SaveConfigureItem(save.block->data(), static_cast<int>(save.block->size()));
+  if (save.addressNil) return PageSaveBlock::refused("Configure_PTZ_SerialPort_Address_Nil");
+  return PageSaveBlock::of(save.block);
 }
 
 // ---- the advanced sub-page
 
 void ROV3PTZItemView::SetupAdvancedUI() { m_advanced.build(m_content, advancedChannelCount(), *this); }
 
-void ROV3PTZItemView::SaveAdvance() {
-  if (!m_Parent()) return;
-  const auto block = configure::PtzAdvancedSave::block(m_Parent()->ptzLists(), channelCount());
-  if (!block) {
-    m_Parent()->SaveConfigureFailed();
-    return;
-  }
+PageSaveBlock ROV3PTZItemView::SaveAdvance() {
+  if (!m_Parent()) return PageSaveBlock::unwritable();
   // Nothing changed on the device when the frame refused the block.
-  if (m_Parent()->SaveConfigureItem(block->data(), static_cast<int>(block->size()))) {
-    GlobalFunctions::SetNeedRequestPtz(1);
-  }
+  return PageSaveBlock::of(configure::PtzAdvancedSave::block(m_Parent()->ptzLists(), channelCount()),
+                           [] { GlobalFunctions::SetNeedRequestPtz(1); });
 }
 
 void ROV3PTZItemView::PresetResponse(int tag) { InitPresetUI(tag - kSetButtonBase); }

@@ -75,7 +75,7 @@ class ROV3PTZItemView : public ConfigureItemBaseView,
   void OnConfigureCommand(int item, const uint8_t* data, int length, int number) override;
   void SetupUI() override;
   void UpdateUI() override;
-  void SaveResponse() override;
+  PageSaveBlock SaveBlock() override;
   void DefaultResponse() override;
   void DoCloseWork() override;
   void OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) override;
@@ -94,11 +94,11 @@ class ROV3PTZItemView : public ConfigureItemBaseView,
   // The serial-port sub-page.
   void SetupSerialPortUI();
   void UpdateSerialPortUI();
-  void SaveSerialPort();
+  PageSaveBlock SaveSerialPort();
 
   // The advanced sub-page and its dialogs; the set buttons carry 1100 + channel.
   void SetupAdvancedUI();
-  void SaveAdvance();
+  PageSaveBlock SaveAdvance();
   void PresetResponse(int tag) override;
   void CruiseResponse(int tag) override;
   void TrackResponse(int tag) override;

@@ -109,12 +109,12 @@ void ROV3RecordItemView::UpdateUI() {
   }
 }
 
-void ROV3RecordItemView::SaveResponse() {
+PageSaveBlock ROV3RecordItemView::SaveBlock() {
   switch (m_iSelectSubItem) {
-    case ConfigPageTag::RecordMasterStream: m_master.SaveMasterStream(); break;
-    case ConfigPageTag::RecordBasic: m_basicView.SaveRecordBasic(); break;
-    case ConfigPageTag::RecordOSD: m_osdView.SaveOSD(); break;
-    default: break;
+    case ConfigPageTag::RecordMasterStream: return PageSaveBlock::of(m_master.SaveMasterStream());
+    case ConfigPageTag::RecordBasic: return PageSaveBlock::of(m_basicView.SaveRecordBasic());
+    case ConfigPageTag::RecordOSD: return PageSaveBlock::of(m_osdView.SaveOSD());
+    default: return PageSaveBlock::unwritable();
   }
 }
 
@@ -127,15 +127,6 @@ void ROV3RecordItemView::CloseDelegate(int tag) {
   if (tag == ConfigPageTag::RecordBasic) m_basicView.detach();
   if (tag == ConfigPageTag::RecordOSD) m_osdView.detach();
   m_osdView.positionDialog().detach();
-}
-
-void ROV3RecordItemView::SendRecordBlock(const std::optional<std::vector<uint8_t>>& block) {
-  if (!m_Parent()) return;
-  if (!block) {
-    m_Parent()->SaveConfigureFailed();
-    return;
-  }
-  m_Parent()->SaveConfigureItem(block->data(), static_cast<int>(block->size()));
 }
 
 void ROV3RecordItemView::ShowRecordResource(const QString& text) {

@@ -39,7 +39,7 @@ class ROV3RecordItemView : public ConfigureItemBaseView, public RecordPageHost {
   void OnConfigureCommand(int item, const uint8_t* data, int length, int number) override;
   void SetupUI() override;
   void UpdateUI() override;
-  void SaveResponse() override;
+  PageSaveBlock SaveBlock() override;
   void DefaultResponse() override;
   void DoCloseWork() override;
   void CloseDelegate(int tag);
@@ -52,7 +52,6 @@ class ROV3RecordItemView : public ConfigureItemBaseView, public RecordPageHost {
   ConfigureFrameInterface* RecordFrame() const override { return m_Parent(); }
   int RecordChannels() const override;
   int RecordAudioChannels() const override;
-  void SendRecordBlock(const std::optional<std::vector<uint8_t>>& block) override;
   void ShowRecordTip(const QString& text) override { UpdateInformation(text); }
   void ShowRecordResource(const QString& text) override;
 

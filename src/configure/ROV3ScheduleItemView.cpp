@@ -176,19 +176,10 @@ void ROV3ScheduleItemView::CopyResponse() {
   else SaveCurrentScheduleToChannel(target - 1);
 }
 
-void ROV3ScheduleItemView::SaveResponse() {
-  if (!m_Parent()) return;
-  if (!m_held.hasReply()) {
-    m_Parent()->SaveConfigureFailed();
-    return;
-  }
+PageSaveBlock ROV3ScheduleItemView::SaveBlock() {
+  if (!m_held.hasReply()) return PageSaveBlock::unwritable();
   SaveCurrentScheduleToChannel(configure::comboIntValue(m_channelCombo));
-  const auto block = m_held.saveBlock(itemOf(m_iSelectSubItem));
-  if (!block) {
-    m_Parent()->SaveConfigureFailed();
-    return;
-  }
-  m_Parent()->SaveConfigureItem(block->data(), static_cast<int>(block->size()));
+  return PageSaveBlock::of(m_held.saveBlock(itemOf(m_iSelectSubItem)));
 }
 
 void ROV3ScheduleItemView::DefaultResponse() { QueryConfigureItem(true); }

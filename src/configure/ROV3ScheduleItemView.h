@@ -38,7 +38,7 @@ class ROV3ScheduleItemView : public ConfigureItemBaseView, public COMBOBOXNOTIFY
   void OnConfigureCommand(int item, const uint8_t* data, int length, int number) override;
   void SetupUI() override;
   void UpdateUI() override;
-  void SaveResponse() override;
+  PageSaveBlock SaveBlock() override;
   void DefaultResponse() override;
   void DoCloseWork() override;
   void ComboBoxNotify(int32_t tag) override;

@@ -98,15 +98,12 @@ BaseNSButton* ROV3UserItemView::pageButton(int index) const {
 
 void ROV3UserItemView::DefaultResponse() { QueryConfigureItem(true); }
 
-void ROV3UserItemView::SaveResponse() {
-  if (!m_Parent()) return;
+PageSaveBlock ROV3UserItemView::SaveBlock() {
   if (!m_list.tableRead()) {
     qCInfo(lcConfigure) << "user table save without a read table listing an account, refused";
-    m_Parent()->SaveConfigureFailed();
-    return;
+    return PageSaveBlock::unwritable();
   }
-  const std::vector<uint8_t> block = UserTable::saveBlock(m_list.accounts());
-  m_Parent()->SaveConfigureItem(block.data(), static_cast<int>(block.size()));
+  return PageSaveBlock::of(UserTable::saveBlock(m_list.accounts()));
 }
 
 void ROV3UserItemView::DoCloseWork() {

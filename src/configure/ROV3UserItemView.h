@@ -48,7 +48,7 @@ class ROV3UserItemView : public ConfigureItemBaseView,
   void OnConfigureCommand(int item, const uint8_t* data, int length, int number) override;
   void SetupUI() override;
   void DefaultResponse() override;
-  void SaveResponse() override;
+  PageSaveBlock SaveBlock() override;
   void DoCloseWork() override;
 
   void AddUserResponse();

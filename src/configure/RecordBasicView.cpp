@@ -127,8 +127,8 @@ void RecordBasicView::UpdateRecordBasicUI() {
   if (m_recycle) m_recycle->setOn((m_basics.m_lRecyleRecord & 0xFF) != 0);
 }
 
-void RecordBasicView::SaveRecordBasic() {
-  if (!m_host.RecordFrame()) return;
+std::optional<std::vector<uint8_t>> RecordBasicView::SaveRecordBasic() {
+  if (!m_host.RecordFrame()) return std::nullopt;
   using configure::comboLongValue;
   auto checked = [](BaseNSCheckBox* box) { return box && box->GetCheckState(); };
   const int n = m_host.RecordChannels();
@@ -140,8 +140,8 @@ void RecordBasicView::SaveRecordBasic() {
   }
   const RecordBasicRecords::Row all{checked(m_recordAll), checked(m_audioAll), comboLongValue(m_preAll),
                                     comboLongValue(m_postAll), comboLongValue(m_expiryAll)};
-  m_host.SendRecordBlock(m_basics.saveBlock(n, m_host.RecordAudioChannels(), rows, all, checked(m_recordChooseAll),
-                                            m_recycle && m_recycle->isOn()));
+  return m_basics.saveBlock(n, m_host.RecordAudioChannels(), rows, all, checked(m_recordChooseAll),
+                           m_recycle && m_recycle->isOn());
 }
 
 void RecordBasicView::detach() {

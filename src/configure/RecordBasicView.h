@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "configure/records/RecordBasicRecords.h"
 #include "configure/records/StreamEncodeTable.h"
@@ -32,7 +34,8 @@ class RecordBasicView : public CHECKBOXNOTIFY {
 
   void SetupRecordBasicUI(QWidget* content);
   void UpdateRecordBasicUI();
-  void SaveRecordBasic();
+  // The sub-page's save block; none when it cannot be written.
+  std::optional<std::vector<uint8_t>> SaveRecordBasic();
   // The choose-all box reports no more.
   void detach();
   void CheckBoxNotify(int32_t tag) override;

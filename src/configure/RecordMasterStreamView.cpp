@@ -65,7 +65,7 @@ void RecordMasterStreamView::UpdateMasterStreamUI() {
   showResource();
 }
 
-void RecordMasterStreamView::SaveMasterStream() {
+std::optional<std::vector<uint8_t>> RecordMasterStreamView::SaveMasterStream() {
   m_view.takeUnreported();
-  m_host.SendRecordBlock(m_table.saveBlock());
+  return m_table.saveBlock();
 }

@@ -3,7 +3,9 @@
 #include <QList>
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "configure/StreamTableView.h"
 #include "configure/records/StreamEncodeBuffers.h"
@@ -27,7 +29,8 @@ class RecordMasterStreamView {
 
   void SetupMasterStreamUI(QWidget* content);
   void UpdateMasterStreamUI();
-  void SaveMasterStream();
+  // The sub-page's save block; none when it cannot be written.
+  std::optional<std::vector<uint8_t>> SaveMasterStream();
   // Drops the widgets' delegates and forgets them.
   void detach() { m_view.detach(); }
 

@@ -88,7 +88,7 @@ void RecordOsdView::UpdateOSDUI() {
   }
 }
 
-void RecordOsdView::SaveOSD() {
+std::optional<std::vector<uint8_t>> RecordOsdView::SaveOSD() {
   m_dialog.SavePosition();
   const int n = m_host.RecordChannels();
   const bool all = m_osdChooseAll && m_osdChooseAll->GetCheckState();
@@ -100,7 +100,7 @@ void RecordOsdView::SaveOSD() {
     stamps.push_back(stamp && stamp->GetCheckState());
     cameras.push_back(camera && camera->GetCheckState());
   }
-  m_host.SendRecordBlock(m_osd.saveBlock(n, stamps, cameras));
+  return m_osd.saveBlock(n, stamps, cameras);
 }
 
 void RecordOsdView::PositonSetResponse(BaseNSButton* button) {

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "configure/OsdPositionDialog.h"
 #include "configure/records/OsdRecords.h"
@@ -34,7 +36,8 @@ class RecordOsdView : public CHECKBOXNOTIFY {
 
   void SetupOSDUI(QWidget* content);
   void UpdateOSDUI();
-  void SaveOSD();
+  // The sub-page's save block; none when it cannot be written.
+  std::optional<std::vector<uint8_t>> SaveOSD();
   void PositonSetResponse(BaseNSButton* button);
   // The choose-all box and the position pad report no more.
   void detach();

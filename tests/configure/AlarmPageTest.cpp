@@ -56,7 +56,7 @@ class AlarmPage : public ::testing::Test {
   void Make() {
     store.fillPlausible(static_cast<int>(frame.videoChannels), main.sensors, static_cast<int>(frame.alarmCount));
     page = std::make_unique<ROV3AlarmItemView>(platform::Rect{0, 0, 800, 700});
-    page->setM_Parent(&frame);
+    frame.open(*page);
     page->setSelectedItem(6);
     page->InitUI();
     page->show();
@@ -67,19 +67,19 @@ class AlarmPage : public ::testing::Test {
     if (defaults) page->DefaultResponse();
     else page->ShowSubItem(tag);
     ASSERT_FALSE(frame.queries.isEmpty());
-    page->ConfigureQuerySent();
     for (int id : frame.queries.last().items) {
       const auto item = store.item(static_cast<uint16_t>(id));
       const QByteArray& bytes = defaults ? item.factory : item.current;
       const int size = static_cast<int>(bytes.size());
-      page->TakeReplyItem(id, reinterpret_cast<const uint8_t*>(bytes.constData()), size, item.elementCount);
+      frame.deliver(*page, id, reinterpret_cast<const uint8_t*>(bytes.constData()), size, item.elementCount,
+                    item.elementLength);
     }
-    page->TakeReplyEnd(defaults);
+    frame.endBlock(*page, defaults);
   }
   // The Save button.
   QByteArray Save() {
     const auto before = frame.saves.size();
-    page->PressSave();
+    page->SaveResponse();
     return frame.saves.size() > before ? frame.saves.last() : QByteArray();
   }
 
@@ -99,7 +99,7 @@ TEST_F(AlarmPage, SubPagesAreBuiltFromTheirRepliesAndRebuiltWhenShownAgain) {
   EXPECT_EQ(page->m_iLastTableIndex, 16);
   EXPECT_FALSE(page->m_pBaseView());
   // Nothing to save before the reply built the table.
-  page->PressSave();
+  page->SaveResponse();
   EXPECT_TRUE(frame.saves.isEmpty());
   Show(16);
   EXPECT_EQ(frame.queries.last().items.size(), 10);
@@ -112,7 +112,7 @@ TEST_F(AlarmPage, SubPagesAreBuiltFromTheirRepliesAndRebuiltWhenShownAgain) {
   page->ShowSubItem(18);
   EXPECT_EQ(page->m_iSelectSubItem, 18);
   EXPECT_TRUE(page->m_pMotionEnableCheck(1));
-  page->PressSave();
+  page->SaveResponse();
   EXPECT_TRUE(frame.saves.isEmpty());
   Show(18);
   EXPECT_FALSE(page->m_pMotionEnableCheck(1));
@@ -285,11 +285,10 @@ TEST_F(AlarmPage, CountsAbove32AreTakenAs32) {
 TEST_F(AlarmPage, ASaveWithoutItsScheduleIsTold) {
   Make();
   page->ShowSubItem(17);
-  page->ConfigureQuerySent();
   const QByteArray sensors = store.item(1284).current;
-  page->TakeReplyItem(1284, reinterpret_cast<const uint8_t*>(sensors.constData()), static_cast<int>(sensors.size()),
-                      store.item(1284).elementCount);
-  page->TakeReplyEnd(false);
+  frame.deliver(*page, 1284, reinterpret_cast<const uint8_t*>(sensors.constData()), static_cast<int>(sensors.size()),
+                store.item(1284).elementCount);
+  frame.endBlock(*page);
   frame.saveFailures = 0;
   EXPECT_TRUE(Save().isEmpty());
   EXPECT_EQ(frame.saveFailures, 1);

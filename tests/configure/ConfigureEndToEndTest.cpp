@@ -207,7 +207,7 @@ TEST_F(ConfigureEndToEnd, WithoutTheLastCapabilityTheEntrysPageOpens) {
   ConfigureItemBaseView* page = nullptr;
   ASSERT_TRUE(spinUntil([&] {
     page = qobject_cast<ROV3BasicItemView*>(frame->m_pConfigureBaseView());
-    return page && page->builtFromReply() && !frame->overlayShowing();
+    return page && frame->saveJudge().builtFromReply(page->m_iSelectSubItem) && !frame->overlayShowing();
   }));
   EXPECT_EQ(sim.packetsWith(0x403).size(), 2) << "the capabilities, then the page's items";
   EXPECT_TRUE(alerts->shown().isEmpty());

@@ -107,7 +107,7 @@ class ConfigureLinkRig : public ::testing::Test {
     ConfigureItemBaseView* page = nullptr;
     EXPECT_TRUE(spinUntil([&] {
       page = frame->m_pConfigureBaseView();
-      return page && page->m_iSelectSubItem == (group == tag ? 0 : tag) && page->builtFromReply() &&
+      return page && page->m_iSelectSubItem == (group == tag ? 0 : tag) && frame->saveJudge().builtFromReply(page->m_iSelectSubItem) &&
              !frame->overlayShowing();
     })) << tag;
     return page;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingConfigureFrame.h"
+#include "configure/records/ConfigBlockWriter.h"
 #include "ProcessStateGuard.h"
 #include "configure/ConfigureItemBaseView.h"
 #include "platform/ImageView.h"
@@ -111,7 +112,12 @@ class CountingPage : public ConfigureItemBaseView {
   using ConfigureItemBaseView::ConfigureItemBaseView;
   void SetupUI() override { calls << "setup"; }
   void UpdateUI() override { calls << "update"; }
-  void SaveResponse() override { calls << "save"; }
+  PageSaveBlock SaveBlock() override {
+    calls << "save";
+    configure::ConfigBlockWriter writer;
+    writer.addRecords(515, 1, 4, std::vector<uint8_t>(4));
+    return PageSaveBlock::of(writer.build());
+  }
   void OnConfigureCommand(int item, const uint8_t*, int length, int) override {
     calls << QString("item %1 %2").arg(item).arg(length);
   }
@@ -121,7 +127,7 @@ class CountingPage : public ConfigureItemBaseView {
 
 TEST_F(PageBase, SaveWaitsForTheShownSubPagesOwnReply) {
   CountingPage page({0, 0, 400, 300});
-  page.setM_Parent(&frame);
+  frame.open(page);
   page.m_iSelectSubItem = 26;
   const QString failed = GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Failed"));
   page.m_pBaseViewSaveBtn()->click();
@@ -131,31 +137,32 @@ TEST_F(PageBase, SaveWaitsForTheShownSubPagesOwnReply) {
   EXPECT_EQ(page.m_pTipInformation()->stringValue(), failed);
   page.HideMessageTip();
 
-  page.ConfigureQuerySent();
-  EXPECT_FALSE(page.builtFromReply());
+  frame.QuertyConfigureItem({515}, false);
+  EXPECT_FALSE(frame.judge.builtFromReply(26));
   const uint8_t bytes[4] = {};
-  page.TakeReplyItem(515, bytes, 4, 1);
-  page.TakeReplyEnd(false);
+  frame.deliver(page, 515, bytes, 4, 1);
+  frame.endBlock(page);
   EXPECT_EQ(page.calls, (QStringList{"item 515 4", "setup"}));
   EXPECT_EQ(page.builtSubPage(), 26);
-  EXPECT_TRUE(page.builtFromReply());
+  EXPECT_TRUE(frame.judge.builtFromReply(26));
   page.m_pBaseViewSaveBtn()->click();
   EXPECT_EQ(page.calls.last(), "save");
+  EXPECT_EQ(frame.saves.size(), 1) << "the judge let the page's block go";
 
   // Another sub-page chosen: its query is out, the old controls stay.
   page.calls.clear();
   page.m_iSelectSubItem = 27;
   page.HideMessageTip();
-  page.ConfigureQuerySent();
+  frame.QuertyConfigureItem({515}, false);
   page.m_pBaseViewSaveBtn()->click();
   EXPECT_TRUE(page.calls.isEmpty());
   EXPECT_TRUE(page.tipShowing()) << "held back, and told";
   // Its defaults reply builds it, for it was never built.
-  page.TakeReplyEnd(true);
+  frame.endBlock(page, true);
   EXPECT_EQ(page.calls, (QStringList{"setup"}));
   // Once built, a defaults reply refills it.
-  page.ConfigureQuerySent();
-  page.TakeReplyEnd(true);
+  frame.QuertyConfigureItem({515}, true);
+  frame.endBlock(page, true);
   EXPECT_EQ(page.calls.last(), "update");
   page.m_pBaseViewSaveBtn()->click();
   EXPECT_EQ(page.calls.last(), "save");

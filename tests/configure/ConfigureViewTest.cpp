@@ -236,7 +236,7 @@ TEST_F(Frame, SaveAcknowledgementsAndStrayOnes) {
   ASSERT_TRUE(page);
   // The page is built from its own reply.
   Item(main.queries.last().last(), QByteArray(1344, '\0'), 1, true);
-  ASSERT_TRUE(page->builtFromReply());
+  ASSERT_TRUE(frame->saveJudge().builtFromReply(page->m_iSelectSubItem));
   const uint8_t block[20] = {12};
   frame->SaveConfigureItem(block, 20);
   EXPECT_TRUE(frame->overlayShowing());

@@ -72,7 +72,7 @@ class GeneralPages : public ::testing::Test {
   }
   template <typename Page>
   void Item(Page& page, int id, const QByteArray& payload, int count = 1) {
-    page.OnConfigureCommand(id, reinterpret_cast<const uint8_t*>(payload.constData()), int(payload.size()), count);
+    frame.deliver(page, id, reinterpret_cast<const uint8_t*>(payload.constData()), int(payload.size()), count);
   }
   QString Tip(ConfigureItemBaseView& page) { return page.tipShowing() ? page.m_pTipInformation()->stringValue() : QString(); }
   QString L(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
@@ -91,7 +91,7 @@ class BasicPage : public GeneralPages {
   void SetUp() override {
     GeneralPages::SetUp();
     page = std::make_unique<ROV3BasicItemView>(platform::Rect{0, 0, 900, 700});
-    page->setM_Parent(&frame);
+    frame.open(*page);
     page->QueryConfigureItem(false);
     Item(*page, 258, generalU32(3));
     Item(*page, 259, generalText("Front door", 36));
@@ -105,7 +105,7 @@ class BasicPage : public GeneralPages {
     Item(*page, 274, generalU32(120));
     Item(*page, 276, generalU32(16));
     Item(*page, 280, generalU32(4));
-    page->SetupUI();
+    frame.endBlock(*page);
   }
   std::unique_ptr<ROV3BasicItemView> page;
 };
@@ -212,10 +212,10 @@ TEST_F(BasicPage, TheStandardQuestionGoesWithThePage) {
 TEST_F(BasicPage, AStandardTheDeviceDoesNotOfferCountsAsUnchanged) {
   Caps(0xFC0F, 0x2);
   ROV3BasicItemView palOnly({0, 0, 900, 700});
-  palOnly.setM_Parent(&frame);
+  frame.open(palOnly);
   Item(palOnly, 259, generalText("X", 36));
   Item(palOnly, 260, generalU32(0));
-  palOnly.SetupUI();
+  frame.endBlock(palOnly);
   EXPECT_EQ(palOnly.combo(ROV3BasicItemView::VideoFormat)->items().size(), 1);
   palOnly.SaveResponse();
   EXPECT_FALSE(alerts->isShowing());
@@ -226,10 +226,10 @@ TEST_F(BasicPage, AStandardTheDeviceDoesNotOfferCountsAsUnchanged) {
 TEST_F(BasicPage, NoClientLimitGivesNoEntriesAndTheDeviceValueGoesBack) {
   Caps(0xFC13, 0);
   ROV3BasicItemView page2({0, 0, 900, 700});
-  page2.setM_Parent(&frame);
+  frame.open(page2);
   Item(page2, 259, generalText("X", 36));
   Item(page2, 280, generalU32(6));
-  page2.SetupUI();
+  frame.endBlock(page2);
   EXPECT_TRUE(page2.combo(ROV3BasicItemView::MaxClients)->items().isEmpty());
   page2.SaveResponse();
   ASSERT_EQ(frame.saves.size(), 1);
@@ -243,7 +243,7 @@ class LivePage : public GeneralPages {
   std::unique_ptr<ROV3LiveItemView> Built(int channels) {
     frame.videoChannels = channels;
     auto page = std::make_unique<ROV3LiveItemView>(platform::Rect{0, 0, 900, 700});
-    page->setM_Parent(&frame);
+    frame.open(*page);
     page->QueryConfigureItem(false);
     QByteArray names;
     QByteArray flags;
@@ -253,7 +253,7 @@ class LivePage : public GeneralPages {
     }
     Item(*page, 513, names, channels);
     Item(*page, 514, flags, channels);
-    page->SetupUI();
+    frame.endBlock(*page);
     return page;
   }
 };
@@ -323,10 +323,10 @@ class UsersPage : public GeneralPages {
  protected:
   std::unique_ptr<ROV3UserItemView> Built(const QByteArray& reply) {
     auto page = std::make_unique<ROV3UserItemView>(platform::Rect{0, 0, 900, 700});
-    page->setM_Parent(&frame);
+    frame.open(*page);
     page->QueryConfigureItem(false);
     Item(*page, 278, reply, int(reply.size() / 140));
-    page->SetupUI();
+    frame.endBlock(*page);
     return page;
   }
   QByteArray Table() {

@@ -76,14 +76,14 @@ TEST_F(LeftOutRepliesEndToEnd, AQueryNeverAnsweredFreesTheFrameAndIsTold) {
   EXPECT_EQ(AlertTexts(), QStringList{leftOutText("Configure_Query_No_Answer")});
   alerts->answer(1);
   ASSERT_EQ(frame->m_pConfigureBaseView(), page);
-  EXPECT_FALSE(page->builtFromReply());
+  EXPECT_FALSE(frame->saveJudge().builtFromReply(page->m_iSelectSubItem));
   EXPECT_EQ(SavesSent(page), 0);
   EXPECT_EQ(Tip(page), leftOutText("Configure_Save_Failed"));
 
   // The reply comes after all: a replaced query's, it builds nothing.
   AnswerNow(kSensorItems);
   spinFor(200);
-  EXPECT_FALSE(page->builtFromReply());
+  EXPECT_FALSE(frame->saveJudge().builtFromReply(page->m_iSelectSubItem));
   EXPECT_EQ(SavesSent(page), 0);
 
   // The tree works: another entry opens and is built from its reply.
@@ -100,7 +100,7 @@ TEST_F(LeftOutRepliesEndToEnd, AReplyThreeSecondsLateIsTaken) {
   ASSERT_TRUE(page);
   clock.advance(3000);
   AnswerNow(kSensorItems);
-  ASSERT_TRUE(spinUntil([&] { return page->builtFromReply() && !frame->overlayShowing(); }));
+  ASSERT_TRUE(spinUntil([&] { return frame->saveJudge().builtFromReply(page->m_iSelectSubItem) && !frame->overlayShowing(); }));
   clock.advance(configure::ConfigReplyWait::kMilliseconds);
   EXPECT_TRUE(alerts->shown().isEmpty()) << "an answered query is not told as unanswered";
   const QByteArray block = Saved(page);
@@ -157,7 +157,7 @@ TEST_F(LeftOutRepliesEndToEnd, AReplacedFactoryReplysRestIsNeverTheNewQuerys) {
   ASSERT_TRUE(spinUntil([&] { return store.queries().size() > asked + 1; }));
   store.holdSecondBlocks = false;
   ReleaseHeldBlocks();
-  ASSERT_TRUE(spinUntil([&] { return page->builtFromReply() && !frame->overlayShowing(); }));
+  ASSERT_TRUE(spinUntil([&] { return frame->saveJudge().builtFromReply(page->m_iSelectSubItem) && !frame->overlayShowing(); }));
   spinFor(150);
   ASSERT_EQ(frame->m_pConfigureBaseView(), page);
   const QByteArray block = Saved(page);
@@ -214,7 +214,7 @@ TEST_F(LeftOutRepliesEndToEnd, ALateSaveAnswerIsTheSavesNotTheEntrys) {
   ConfigureItemBaseView* live = nullptr;
   ASSERT_TRUE(spinUntil([&] {
     live = qobject_cast<ROV3LiveItemView*>(frame->m_pConfigureBaseView());
-    return live && live->builtFromReply() && !frame->overlayShowing();
+    return live && frame->saveJudge().builtFromReply(live->m_iSelectSubItem) && !frame->overlayShowing();
   }));
   EXPECT_TRUE(frame->m_bEnterConfigure());
   EXPECT_TRUE(AlertTexts().contains(leftOutText("Configure_Save_Failed"))) << AlertTexts().join("; ").toStdString();

@@ -209,7 +209,7 @@ TEST_F(PtzPagesEndToEnd, SerialReplyOfThreeBytes) {
   EXPECT_EQ(page->m_pSerialAddress(3)->text(), "0");
   // Four lines of zeros would go back for the three bytes: nothing is sent.
   const auto saves = recorder.packetsWith(0x404).size();
-  page->PressSave();
+  page->SaveResponse();
   EXPECT_EQ(page->m_pTipInformation()->stringValue(), ptzText("Configure_Save_Failed"));
   QTest::qWait(100);
   EXPECT_EQ(recorder.packetsWith(0x404).size(), saves);

@@ -6,14 +6,18 @@
 
 #include "configure/ConfigureFrameInterface.h"
 #include "configure/ConfigureItemBaseView.h"
+#include "configure/SavePass.h"
+#include "configure/records/ConfigReplyRouter.h"
 #include "configure/records/DeviceCapabilities.h"
 #include "configure/records/PtzLists.h"
+#include "configure/records/SaveJudge.h"
 #include "ui/GlobalFunctions.h"
 
 // A stand-in for the configuration frame in page tests: it records every
 // query and save a page makes and answers the questions with what the test
-// put in. Feed replies straight into the page's hooks (or through
-// TakeReplyItem and TakeReplyEnd, as the frame does).
+// put in. Its Save is the frame's, judged by a real SaveJudge: open the page
+// through it and hand the page its replies through it (deliver, endBlock),
+// as the frame does, or the judge holds every Save back.
 class RecordingConfigureFrame : public ConfigureFrameInterface {
  public:
   struct Query {
@@ -37,25 +41,55 @@ class RecordingConfigureFrame : public ConfigureFrameInterface {
   uint32_t productType = 0;
   configure::DeviceCapabilities caps;
   configure::PtzLists ptz;
+  configure::SaveJudge judge{ptz};
+  // The frame's state as the judge weighs it: inside configure mode, unless
+  // the test says otherwise.
+  bool inside = true;
+  bool linkLost = false;
+
+  // The page made and shown, as the frame opens it.
+  void open(ConfigureItemBaseView& page) {
+    judge.pageOpened();
+    for (int table : page.replyTables()) judge.noteTable(table);
+    page.setM_Parent(this);
+  }
+  // One item of a reply to the page's latest query, and the end of its block.
+  void deliver(ConfigureItemBaseView& page, int item, const uint8_t* data, int length, int number, int elementLength = 0) {
+    judge.itemDelivered(item, static_cast<size_t>(length), number, elementLength ? elementLength : (number > 0 ? length / number : 0));
+    page.TakeReplyItem(item, data, length, number);
+  }
+  void endBlock(ConfigureItemBaseView& page, bool defaults = false) {
+    page.TakeReplyEnd(defaults);
+    judge.blockEnded(page.m_iSelectSubItem);
+  }
 
   void QuertyConfigureItem(const QList<int>& items, bool defaults) override {
-    if (!items.isEmpty()) queries.append({items, defaults});
+    if (items.isEmpty()) return;
+    queries.append({items, defaults});
+    const QList<int> pageItems = router().pageItems(items);
+    judge.pageQuerySent(std::span<const int>(pageItems.constData(), pageItems.size()));
   }
-  bool SaveConfigureItem(const uint8_t* data, int length) override {
-    saves.append(QByteArray(reinterpret_cast<const char*>(data), length));
-    return true;
-  }
-  // As the frame's judge does before a page builds its block: the shown
-  // sub-page must be built from its latest query's reply; a refusal is
-  // told on the page.
-  bool SaveKeyPressed(ConfigureItemBaseView& page) override {
+  // The frame's Save: what the judge lets go is recorded; a refusal is
+  // told on the page, in the page's own text where it refused its values.
+  void SavePage(ConfigureItemBaseView& page) override {
+    using Reason = configure::SaveJudge::Reason;
     ++saveKeys;
-    if (page.builtFromReply()) return true;
+    const SavePass pass = SavePass::run(judge, {inside, linkLost, page.m_iSelectSubItem, router().ptzChannels()}, page);
+    if (pass.verdict.send()) {
+      const auto& block = *pass.page.block;
+      saves.append(QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
+      if (pass.page.sent) pass.page.sent();
+      return;
+    }
+    // As the frame: a question on screen, or a key of a page not on show, tells nothing.
+    if (pass.verdict.reason == Reason::AskedFirst || pass.verdict.reason == Reason::NoPage) return;
+    if (pass.verdict.reason == Reason::RefusedByPage) {
+      page.UpdateInformation(pass.page.refusal);
+      return;
+    }
     ++saveFailures;
     page.UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Failed")));
-    return false;
   }
-  void SaveConfigureFailed() override { ++saveFailures; }
   QString m_strDeviceUUID() const override { return uuid; }
   MainViewInterface* m_Parent() const override { return mainView; }
   long m_lVideoChannelCount() const override { return videoChannels; }
@@ -67,4 +101,12 @@ class RecordingConfigureFrame : public ConfigureFrameInterface {
   uint32_t GetProductType() const override { return productType; }
   const configure::DeviceCapabilities& capabilities() const override { return caps; }
   configure::PtzLists& ptzLists() override { return ptz; }
+
+ private:
+  // What the frame counts as the page's items and the PTZ channels.
+  configure::ConfigReplyRouter router() const {
+    configure::ConfigReplyRouter r;
+    r.setChannelCount(videoChannels);
+    return r;
+  }
 };

@@ -202,7 +202,8 @@ TEST_F(SaveSafetyEndToEnd, AUserPageWhoseOwnReplyNeverCameSavesNothing) {
   EXPECT_TRUE(page->accounts().empty());
   EXPECT_EQ(SavesSent(page), 0);
   EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Failed"));
-  // Even past the guard the empty list is never written.
+  // Even past the guard the empty list is never written: the page gives no block.
+  EXPECT_FALSE(page->SaveBlock().block);
   page->SaveResponse();
   spinFor(150);
   EXPECT_TRUE(recorder.packetsWith(0x404).isEmpty());
@@ -463,7 +464,7 @@ TEST_P(SaveBeforeTheReply, SendsNothingUntilTheItemsItSavesCame) {
 
   ReleaseHeldBlocks();
   spinFor(150);
-  ASSERT_TRUE(page->builtFromReply());
+  ASSERT_TRUE(frame->saveJudge().builtFromReply(page->m_iSelectSubItem));
   ASSERT_EQ(SavesSent(page), 1);
   const QList<uint16_t> saved = savedIds(SimPackets::data(recorder.packetsWith(0x404).last()));
   ASSERT_FALSE(saved.isEmpty());
@@ -491,7 +492,7 @@ TEST_F(SaveSafetyEndToEnd, AScheduleEntrySavesNothingBeforeItsOwnReply) {
   EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Failed"));
   recorder.config().holdAnswers = false;
   recorder.releaseAnswers();
-  ASSERT_TRUE(spinUntil([&] { return page->builtFromReply(); }));
+  ASSERT_TRUE(spinUntil([&] { return frame->saveJudge().builtFromReply(page->m_iSelectSubItem); }));
   ASSERT_EQ(SavesSent(page), 1);
   EXPECT_EQ(savedIds(SimPackets::data(recorder.packetsWith(0x404).last())), (QList<uint16_t>{1282}));
 }
@@ -546,7 +547,13 @@ TEST_F(SaveSafetyEndToEnd, AnotherEntrysSchedulesNeverShowOrGoBackUnderThisEntry
   EXPECT_EQ(page->m_iSelectSubItem, 14);
   EXPECT_EQ(page->m_pTitleLable()->stringValue(), saveSafetyText("Configure_Schedule_UI_Motion"));
   for (int day = 0; day < 7; ++day) EXPECT_FALSE(page->m_pScheduleView(day)->GetSchedule(9 * 3600)) << day;
-  // Not even past the guard does the record schedule go back as 1282.
+  // Not even past the guard does the record schedule go back as 1282: the
+  // page gives no block of it.
+  const PageSaveBlock pageBlock = page->SaveBlock();
+  EXPECT_TRUE(!pageBlock.block ||
+              !savedIds(QByteArray(reinterpret_cast<const char*>(pageBlock.block->data()),
+                                   static_cast<qsizetype>(pageBlock.block->size())))
+                   .contains(1282));
   page->SaveResponse();
   EXPECT_EQ(SavesSent(page), 0);
   EXPECT_TRUE(recorder.packetsWith(0x404).isEmpty());

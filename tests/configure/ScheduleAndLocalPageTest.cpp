@@ -56,7 +56,7 @@ class SchedulePage : public ::testing::Test {
  protected:
   void SetUp() override {
     page = std::make_unique<ROV3ScheduleItemView>(platform::Rect{0, 0, 900, 700});
-    page->setM_Parent(&frame);
+    frame.open(*page);
     page->setSelectedItem(5);
     page->InitUI();
   }
@@ -64,9 +64,9 @@ class SchedulePage : public ::testing::Test {
     page.reset();
   }
   void Reply(const QByteArray& payload, int item = 1281) {
-    page->OnConfigureCommand(item, reinterpret_cast<const uint8_t*>(payload.constData()),
-                             static_cast<int>(payload.size()), static_cast<int>(payload.size() / 1344));
-    page->SetupUI();
+    frame.deliver(*page, item, reinterpret_cast<const uint8_t*>(payload.constData()), static_cast<int>(payload.size()),
+                  static_cast<int>(payload.size() / 1344));
+    frame.endBlock(*page);
   }
   void PickChannel(int channel) {
     page->m_pChannelCombo()->SetIntVale(channel);
@@ -139,10 +139,16 @@ TEST_F(SchedulePage, AnotherEntrysCopyIsDroppedWhenTheEntryChanges) {
   Reply(weeks(4, 0x01), 1282);
   page->ShowSubItem(14);
   EXPECT_TRUE(page->heldCopy().hasReply());
-  page->SaveResponse();
-  ASSERT_EQ(frame.saves.size(), 1);
-  const QByteArray& block = frame.saves.last();
+  // The page's block still carries its copy; the judge holds the Save back
+  // until the reply of the query just sent has come.
+  const PageSaveBlock kept = page->SaveBlock();
+  ASSERT_TRUE(kept.block);
+  const QByteArray block(reinterpret_cast<const char*>(kept.block->data()), static_cast<qsizetype>(kept.block->size()));
   EXPECT_EQ(static_cast<uint8_t>(block[12]) | (static_cast<uint8_t>(block[13]) << 8), 1282);
+  page->SaveResponse();
+  EXPECT_TRUE(frame.saves.isEmpty());
+  EXPECT_EQ(page->m_pTipInformation()->stringValue(), GlobalFunctions::GetLocalString("Configure_Save_Failed"));
+  EXPECT_TRUE(page->tipShowing());
 }
 
 TEST_F(SchedulePage, SwitchKeepsEditsAndCopiesReachOneOrAllChannels) {
@@ -199,7 +205,7 @@ TEST_F(SchedulePage, ShortAndEmptyRepliesSendNothing) {
     }
   }
   ROV3ScheduleItemView fresh({0, 0, 900, 700});
-  fresh.setM_Parent(&frame);
+  frame.open(fresh);
   fresh.InitUI();
   frame.saves.clear();
   frame.saveFailures = 0;
@@ -212,11 +218,11 @@ TEST_F(SchedulePage, ShortAndEmptyRepliesSendNothing) {
 TEST_F(SchedulePage, MoreThanFortyEightChannelsCannotBeSaved) {
   frame.videoChannels = 49;
   ROV3ScheduleItemView big({0, 0, 900, 700});
-  big.setM_Parent(&frame);
+  frame.open(big);
   big.InitUI();
   const QByteArray reply = weeks(49, 0);
-  big.OnConfigureCommand(1281, reinterpret_cast<const uint8_t*>(reply.constData()), static_cast<int>(reply.size()), 49);
-  big.SetupUI();
+  frame.deliver(big, 1281, reinterpret_cast<const uint8_t*>(reply.constData()), static_cast<int>(reply.size()), 49);
+  frame.endBlock(big);
   big.SaveResponse();
   EXPECT_TRUE(frame.saves.isEmpty());
   EXPECT_EQ(frame.saveFailures, 1);

@@ -84,7 +84,7 @@ class StreamPages : public ::testing::Test {
   template <typename Page>
   std::unique_ptr<Page> Make(int tag) {
     auto page = std::make_unique<Page>(platform::Rect{0, 0, 1000, 700});
-    page->setM_Parent(&frame);
+    frame.open(*page);
     page->setSelectedItem(tag);
     // The network page lays out its fixed parts when it is made.
     if constexpr (!std::is_same_v<Page, ROV3NetworkItemView>) page->InitUI();
@@ -94,10 +94,10 @@ class StreamPages : public ::testing::Test {
   template <typename Page>
   void Reply(Page& page, const QList<std::pair<int, QByteArray>>& items, bool defaults = false) {
     for (const auto& [id, payload] : items) {
-      page.OnConfigureCommand(id, reinterpret_cast<const uint8_t*>(payload.constData()),
-                              static_cast<int>(payload.size()), 1);
+      frame.deliver(page, id, reinterpret_cast<const uint8_t*>(payload.constData()), static_cast<int>(payload.size()),
+                    1);
     }
-    defaults ? page.UpdateUI() : page.SetupUI();
+    frame.endBlock(page, defaults);
   }
   // The operator picks a value in a combo box.
   static void Choose(StreamTableView& view, BaseNSComboBox* box, int64_t value) {

@@ -15,6 +15,8 @@ const char* SaveJudge::Verdict::why() const {
     case Reason::BeyondItsReply: return "an item it carries goes beyond what its reply delivered whole";
     case Reason::PtzListNotWhole: return "a channel's presets or cruises were not read whole";
     case Reason::Unwritable: return "the page could not write its block";
+    case Reason::RefusedByPage: return "the page refused its controls' values";
+    case Reason::AskedFirst: return "the page asks the operator first";
     case Reason::RefusedByDevice: return "the device refused it";
   }
   return "";
@@ -41,21 +43,21 @@ void SaveJudge::blockEnded(int subPage) {
   m_built = subPage;
 }
 
-SaveJudge::Verdict SaveJudge::judgeKey(int shownSubPage) const {
+SaveJudge::Verdict SaveJudge::judgeKey(const Now& now) const {
   if (!m_page) return {Reason::NoPage};
-  if (m_linkLost) return {Reason::LinkLost};
-  if (!m_inside) return {Reason::OutsideConfigureMode};
-  if (!builtFromReply(shownSubPage)) return {Reason::NotBuiltFromItsReply};
+  if (now.linkLost) return {Reason::LinkLost};
+  if (!now.inside) return {Reason::OutsideConfigureMode};
+  if (!builtFromReply(now.shownSubPage)) return {Reason::NotBuiltFromItsReply};
   return {};
 }
 
-SaveJudge::Verdict SaveJudge::judge(std::span<const uint8_t> block, int shownSubPage) const {
-  const Verdict key = judgeKey(shownSubPage);
+SaveJudge::Verdict SaveJudge::judge(std::span<const uint8_t> block, const Now& now) const {
+  const Verdict key = judgeKey(now);
   if (!key.send()) return key;
   if (const auto item = m_ledger.firstBeyondReply(block)) {
     return {m_ledger.delivered(*item) ? Reason::BeyondItsReply : Reason::NotDelivered, *item};
   }
-  if (const auto item = m_ptz.firstNotReadWhole(block, m_ptzChannels)) return {Reason::PtzListNotWhole, *item};
+  if (const auto item = m_ptz.firstNotReadWhole(block, now.ptzChannels)) return {Reason::PtzListNotWhole, *item};
   return {};
 }
 

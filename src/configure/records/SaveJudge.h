@@ -10,11 +10,11 @@ namespace configure {
 class PtzLists;
 
 // Whether a Save may go to the device, and why not. The frame's query and
-// reply routing feeds it (only blocks of the page's latest query reach it),
-// the frame tells it the configure mode and link; it reads the PTZ lists.
-// The page's Save key asks judgeKey() before the page builds its block, the
-// frame's save path asks judge(block) before it sends; the frame alone
-// tells the operator what a refusal means.
+// reply routing feeds it (only blocks of the page's latest query reach it);
+// it reads the PTZ lists. Each question carries the frame's state at that
+// moment (Now). A Save asks judgeKey() before the page builds its block and
+// judge(block) before the block is sent; the frame alone tells the operator
+// what a refusal means.
 class SaveJudge {
  public:
   enum class Reason {
@@ -38,6 +38,10 @@ class SaveJudge {
     PtzListNotWhole,
     // The page could not write its block.
     Unwritable,
+    // The page refused its own controls' values (with its own text).
+    RefusedByPage,
+    // The page asks the operator first; it saves again once answered.
+    AskedFirst,
     // The device refused the save.
     RefusedByDevice,
   };
@@ -52,14 +56,19 @@ class SaveJudge {
     bool operator==(const Verdict&) const = default;
   };
 
-  explicit SaveJudge(const PtzLists& ptz) : m_ptz(ptz) {}
+  // The frame's state when a Save is judged.
+  struct Now {
+    // Inside configure mode.
+    bool inside = false;
+    // The link was lost while a page showed.
+    bool linkLost = false;
+    // The sub-page the page shows (the page's own tag on a page without).
+    int shownSubPage = 0;
+    // The channels whose presets and cruises the frame reads.
+    int ptzChannels = 0;
+  };
 
-  // The frame's state.
-  void setMode(bool inside, bool linkLost) {
-    m_inside = inside;
-    m_linkLost = linkLost;
-  }
-  void setPtzChannels(int channels) { m_ptzChannels = channels; }
+  explicit SaveJudge(const PtzLists& ptz) : m_ptz(ptz) {}
 
   // A page was opened (its table items given after) or closed.
   void pageOpened();
@@ -73,8 +82,8 @@ class SaveJudge {
   // A block of the page's latest query ended: the sub-page is built from it.
   void blockEnded(int subPage);
 
-  Verdict judgeKey(int shownSubPage) const;
-  Verdict judge(std::span<const uint8_t> block, int shownSubPage) const;
+  Verdict judgeKey(const Now& now) const;
+  Verdict judge(std::span<const uint8_t> block, const Now& now) const;
 
   const ReplyItemLedger& ledger() const { return m_ledger; }
   bool builtFromReply(int shownSubPage) const { return m_page && !m_awaiting && m_built == shownSubPage; }
@@ -83,9 +92,6 @@ class SaveJudge {
   static constexpr int kNone = -1;
 
   const PtzLists& m_ptz;
-  int m_ptzChannels = 0;
-  bool m_inside = false;
-  bool m_linkLost = false;
   bool m_page = false;
   bool m_awaiting = false;
   int m_built = kNone;

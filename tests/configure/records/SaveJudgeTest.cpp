@@ -18,6 +18,7 @@ namespace {
 constexpr int kSubPage = 11;
 constexpr int kAudio = 773;
 constexpr int kRecord = 769;
+constexpr SaveJudge::Now kInside{.inside = true, .linkLost = false, .shownSubPage = kSubPage, .ptzChannels = 4};
 
 std::vector<uint8_t> recordsBlock(int item, size_t count, size_t size) {
   ConfigBlockWriter writer;
@@ -50,6 +51,8 @@ struct JudgeCase {
   std::function<void(SaveJudge&, PtzLists&)> fed;
   std::vector<uint8_t> block;
   SaveJudge::Verdict verdict;
+  // The frame's state when the Save is judged.
+  SaveJudge::Now now = kInside;
 };
 
 void asked(SaveJudge& judge, std::vector<int> items) { judge.pageQuerySent(items); }
@@ -102,12 +105,10 @@ std::vector<JudgeCase> judgeCases() {
          j.itemDelivered(kRecord, 16, 4, 4);
          j.itemDelivered(kAudio, 16, 4, 4);
          j.blockEnded(kSubPage);
-         j.setMode(false, true);
-       }, recordBasics(4), {Reason::LinkLost}},
+       }, recordBasics(4), {Reason::LinkLost}, {.inside = false, .linkLost = true, .shownSubPage = kSubPage, .ptzChannels = 4}},
       {"outside configure mode", [](SaveJudge& j, PtzLists&) {
          j.blockEnded(kSubPage);
-         j.setMode(false, false);
-       }, recordBasics(0), {Reason::OutsideConfigureMode}},
+       }, recordBasics(0), {Reason::OutsideConfigureMode}, {.inside = false, .linkLost = false, .shownSubPage = kSubPage, .ptzChannels = 4}},
       {"no page", [](SaveJudge& j, PtzLists&) {
          j.blockEnded(kSubPage);
          j.pageClosed();
@@ -180,14 +181,12 @@ TEST(SaveJudge, DecidesEverySaveAndSaysWhy) {
   for (const JudgeCase& c : judgeCases()) {
     PtzLists ptz;
     SaveJudge judge(ptz);
-    judge.setMode(true, false);
-    judge.setPtzChannels(4);
     judge.pageOpened();
     asked(judge, {kRecord, kAudio});
     c.fed(judge, ptz);
-    EXPECT_EQ(judge.judge(c.block, kSubPage), c.verdict) << c.name << ": " << judge.judge(c.block, kSubPage).why();
+    EXPECT_EQ(judge.judge(c.block, c.now), c.verdict) << c.name << ": " << judge.judge(c.block, c.now).why();
     // The Save key is asked the same before the block exists.
-    const SaveJudge::Verdict key = judge.judgeKey(kSubPage);
+    const SaveJudge::Verdict key = judge.judgeKey(c.now);
     const bool keyReason = c.verdict.reason == Reason::NoPage || c.verdict.reason == Reason::LinkLost ||
                            c.verdict.reason == Reason::OutsideConfigureMode ||
                            c.verdict.reason == Reason::NotBuiltFromItsReply;

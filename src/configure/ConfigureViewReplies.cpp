@@ -1,0 +1,111 @@
+// The configuration frame's queries and its routing of their replies: every
+// block goes to the query it answers, only the latest queries' are taken,
+// capability, preset and cruise items are the frame's, every other item goes
+// to the page that asked it and feeds the judge of its Save.
+#include "configure/ConfigureView.h"
+#include "configure/records/ConfigureLog.h"
+#include "pages/MainViewInterface.h"
+#include "pages/ReplyBytes.h"
+#include "ui/BaseView_UI.h"
+
+using configure::ConfigReplyRoute;
+using Asker = configure::ConfigQueryQueue::Asker;
+using Attribution = configure::ConfigQueryQueue::Attribution;
+
+void ConfigureView::QuertyConfigureItem(const QList<int>& items, bool defaults) {
+  if (items.isEmpty()) return;
+  if (!m_mode.inside()) {
+    qCInfo(lcConfigure) << "query outside configure mode, not sent";
+    if (m_linkLost) alert("Device_State_Offline");
+    return;
+  }
+  // The page's save waits for the reply of this query.
+  if (m_page) {
+    const QList<int> pageItems = m_router.pageItems(items);
+    m_judge.pageQuerySent(std::span<const int>(pageItems.constData(), pageItems.size()));
+  }
+  sendQuery(items, defaults, Asker::Page);
+}
+
+void ConfigureView::sendQuery(const QList<int>& items, bool defaults, Asker asker) {
+  if (items.isEmpty()) return;
+  if (m_bgView) m_bgView->ShowProgressControl();
+  if (!m_mainView) return;
+  m_router.noteQuery(items, defaults);
+  m_replyWait.sent(m_queries.sent(items, defaults, asker, m_page ? m_page->m_iSelectSubItem : 0));
+  m_mainView->QuertyConfigureItem(m_uuid, items, defaults);
+}
+
+// The recorder left the latest query out: the frame is usable again, the
+// page stays as it was (unbuilt, its Save refused), and what the recorder
+// still sends for it is a replaced query's.
+void ConfigureView::replyWaitEnded() {
+  qCInfo(lcConfigure) << "no answer to the latest query within" << configure::ConfigReplyWait::kMilliseconds
+                      << "ms: counted as left out";
+  m_showOnCapabilities = false;
+  m_queries.replaceAll();
+  if (m_bgView) m_bgView->HideProgressControl();
+  alert("Configure_Query_No_Answer");
+}
+
+void ConfigureView::pageRefill(ConfigReplyRoute::FollowUp followUp, const Attribution& query) {
+  using FollowUp = ConfigReplyRoute::FollowUp;
+  if (!m_page || query.asker != Asker::Page) return;
+  if (followUp != FollowUp::SetupUI && followUp != FollowUp::UpdateUI) return;
+  m_page->TakeReplyEnd(followUp == FollowUp::UpdateUI);
+  m_judge.blockEnded(query.subPage);
+}
+
+void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length, int number, int elementLength,
+                                       bool end) {
+  if (m_bgView) m_bgView->HideProgressControl();
+  const auto payload = replyBytes(data, length);
+  // Every block goes to the query it answers; only the latest query's are taken.
+  const Attribution query = m_queries.arrived(item, end);
+  m_replyWait.arrived(query.serial, end);
+  if (!query.taken()) {
+    if (query.blockStart) {
+      qCInfo(lcConfigure) << "reply block dropped:" << (query.answersQuery() ? "its query was replaced" : "it answers no query")
+                          << "(first item" << item << ")";
+    }
+    return;
+  }
+  const ConfigReplyRoute route = m_router.route(item, end, query.lastItem, query.defaults);
+  switch (route.kind) {
+    case ConfigReplyRoute::Kind::Capability: {
+      const auto effect = m_caps.parse(item, payload);
+      if (effect.kind == configure::CapabilityEffect::Kind::RecordEncodeAndMaxbit) {
+        m_mainView->SetRecordHaveEncodeAndMaxbit(effect.value);
+      } else if (effect.kind == configure::CapabilityEffect::Kind::NetEncodeAndMaxbit) {
+        m_mainView->SetNetHaveEnvodeAndMaxbit(effect.value);
+      }
+      // The capabilities read on entering show the chosen page at their
+      // last item, or at the end of their reply when the recorder left it out.
+      if (route.followUp == ConfigReplyRoute::FollowUp::ShowDetail || end) showOnCapabilities(query);
+      return;
+    }
+    case ConfigReplyRoute::Kind::Preset:
+      m_ptz.readPresets(route.channel, payload, number);
+      if (end) showOnCapabilities(query);
+      return;
+    case ConfigReplyRoute::Kind::Cruise:
+      m_ptz.readCruises(route.channel, payload, number);
+      pageRefill(route.followUp, query);
+      if (end) showOnCapabilities(query);
+      return;
+    case ConfigReplyRoute::Kind::Page:
+      // Only the page that asked takes its items.
+      if (!m_page || query.asker != Asker::Page) return;
+      m_judge.itemDelivered(item, payload.size(), number, elementLength);
+      m_page->TakeReplyItem(item, payload.data(), static_cast<int>(payload.size()), number);
+      pageRefill(route.followUp, query);
+      return;
+  }
+}
+
+void ConfigureView::showOnCapabilities(const Attribution& query) {
+  // Unless a page was asked for meanwhile.
+  if (query.asker != Asker::Frame || !m_showOnCapabilities || m_queries.latestPageQuery() != 0) return;
+  m_showOnCapabilities = false;
+  ShowDetailView();
+}
