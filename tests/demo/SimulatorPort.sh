@@ -9,7 +9,8 @@ dir=$(mktemp -d "${TMPDIR:-/tmp}/cms-simport.XXXXXX")
 pid=
 trap '[[ -z $pid ]] || kill "$pid" 2>/dev/null || true; rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*" >&2; cat "$dir"/*.out >&2 2>/dev/null || true; exit 1; }
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+port=$(free_port)
 
 discovery() {
   python3 - "$1" <<'PY'
@@ -26,19 +27,29 @@ print(reply.decode("latin-1"))
 PY
 }
 
+# Starts the simulator on $port; with "retry", on another free port while
+# the chosen one was taken by another program before the simulator bound it
+# (other tests listen and connect meanwhile).
 start() {
-  "$simulator" --port "$port" > "$dir/$1.out" 2>&1 &
-  pid=$!
-  for _ in $(seq 1 600); do
+  for _ in 1 2 3 4 5; do
+    "$simulator" --port "$port" > "$dir/$1.out" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 600); do
+      grep -q '^http-port=' "$dir/$1.out" && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
     grep -q '^http-port=' "$dir/$1.out" && break
-    kill -0 "$pid" 2>/dev/null || fail "the simulator ended ($1)"
-    sleep 0.1
+    wait "$pid" 2>/dev/null || true
+    pid=
+    [[ ${2:-} == retry ]] && grep -q "port $port" "$dir/$1.out" || fail "the simulator ended ($1)"
+    port=$(free_port)
   done
   grep -q "^http-port=$port " "$dir/$1.out" || fail "not on port $port ($1)"
   discovery "$port" | grep -q 'ServerType=6' || fail "no discovery answer on port $port ($1)"
 }
 
-start first
+start first retry
 # While a link to it is open, as the client keeps one.
 exec 3<>"/dev/tcp/127.0.0.1/$port"
 kill "$pid"
