@@ -29,8 +29,8 @@ HttpDownload::HttpDownload(QObject* parent) : QObject(parent) {}
 
 HttpDownload::~HttpDownload() {
   m_pDelegate = nullptr;
-  // Aborting ends the request at once and would report: nothing is connected
-  // to it any more then.
+  // Each request under way ends here; it is disconnected first, as aborting
+  // reports at once.
   for (const QPointer<QNetworkReply>& reply : std::as_const(m_replies)) {
     if (!reply) continue;
     reply->disconnect(this);
