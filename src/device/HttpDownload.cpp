@@ -5,6 +5,7 @@
 #include "device/HttpDownloadProtocol.h"
 #include "device/LinkTimings.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -12,11 +13,30 @@
 
 namespace device {
 
-HttpDownload::HttpDownload(QObject* parent) : QObject(parent), m_manager(std::make_unique<QNetworkAccessManager>()) {}
+namespace {
+
+// The one manager of every discovery, made at the first and deleted with the
+// application. Main thread only.
+QNetworkAccessManager& sharedManager() {
+  static QPointer<QNetworkAccessManager> manager;
+  if (!manager) manager = new QNetworkAccessManager(QCoreApplication::instance());
+  return *manager;
+}
+
+}  // namespace
+
+HttpDownload::HttpDownload(QObject* parent) : QObject(parent) {}
 
 HttpDownload::~HttpDownload() {
   m_pDelegate = nullptr;
-  m_manager.reset();
+  // Each request under way ends here; it is disconnected first, as aborting
+  // reports at once.
+  for (const QPointer<QNetworkReply>& reply : std::as_const(m_replies)) {
+    if (!reply) continue;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+  }
 }
 
 bool HttpDownload::Download(const QString& address, int port) {
@@ -30,14 +50,19 @@ bool HttpDownload::Download(const QString& address, int port) {
   QNetworkRequest request(url);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   request.setTransferTimeout(LinkTimings::discoveryTimeoutMs());
-  QNetworkReply* reply = m_manager->get(request);
+  // The manager is every device's: no cookie of one device goes to another.
+  request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+  request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+  QNetworkReply* reply = sharedManager().get(request);
   if (!reply) return false;
   reply->setReadBufferSize(kMaxReplyBytes);
+  m_replies.append(reply);
   connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
   return true;
 }
 
 void HttpDownload::onFinished(QNetworkReply* reply) {
+  m_replies.removeAll(reply);
   reply->deleteLater();
   // Any HTTP answer is parsed whatever its status; only a request that got no
   // answer at all (refused, timed out, cut) fails.

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
-#include <memory>
-
-class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace device {
@@ -14,7 +13,10 @@ class HTTP_DOWNLOAD_PROTOCOL;
 
 // Port discovery: GET http://<address>:<port>/server.js, the reply parsed for
 // the data port, the command port and the server type. Every request that
-// ends reports to the delegate, on the main thread.
+// ends reports to the delegate, on the main thread. All discoveries share
+// one network manager, as Qt runs each manager's HTTP in a thread of its
+// own; a discovery deleted with its request under way aborts that request,
+// which reports nothing.
 class HttpDownload : public QObject {
   Q_OBJECT
 
@@ -34,7 +36,8 @@ class HttpDownload : public QObject {
  private:
   void onFinished(QNetworkReply* reply);
 
-  std::unique_ptr<QNetworkAccessManager> m_manager;
+  // The requests under way; the manager deletes one with the application.
+  QList<QPointer<QNetworkReply>> m_replies;
   HTTP_DOWNLOAD_PROTOCOL* m_pDelegate = nullptr;
 };
 

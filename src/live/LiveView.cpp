@@ -11,7 +11,6 @@
 #include "live/PlayOrderFile.h"
 #include "live/VideoViewManager.h"
 #include "device/TalkChannel.h"
-#include "platform/Fonts.h"
 #include "platform/ImageView.h"
 #include "platform/LocalSettings.h"
 #include "platform/Popover.h"
@@ -33,44 +32,13 @@ using platform::ViewFrame;
 
 namespace {
 
-// The toolbar keys from the left: tag, image and the key of the tip that
-// says what the key does.
-struct ToolbarKey {
-  int32_t tag;
-  const char* image;
-  const char* tip;
-};
-constexpr ToolbarKey kToolbarKeys[] = {
-    {1, "dis_one.png", "LiveView_Tip_Mode1"},
-    {4, "dis_four.png", "LiveView_Tip_Mode4"},
-    {6, "dis_six.png", "LiveView_Tip_Mode6"},
-    {8, "dis_eight.png", "LiveView_Tip_Mode8"},
-    {9, "dis_nine.png", "LiveView_Tip_Mode9"},
-    {13, "dis_thirdteen.png", "LiveView_Tip_Mode13"},
-    {16, "dis_sixteen.png", "LiveView_Tip_Mode16"},
-    {LiveView::kAudioKey, "audio.png", "LiveView_Tip_Audio"},
-    {LiveView::kTalkKey, "talk.png", "LiveView_Tip_Talk"},
-    {LiveView::kPtzKey, "ptz.png", "LiveView_Tip_PTZ"},
-    {LiveView::kColorKey, "color.png", "LiveView_Tip_Color"},
-    {LiveView::kRecordKey, "record.png", "LiveView_Tip_Record"},
-    {LiveView::kCaptureKey, "capture.png", "LiveView_Tip_Capture"},
-};
-constexpr const char* kDwellTip = "LiveView_Tip_Dwell";
-constexpr double kKeyGap = 4;
-constexpr double kMissingImageSide = 40;
-
-platform::Size ImageSize(const std::shared_ptr<platform::NamedImage>& image) {
-  if (!image || image->size().isEmpty()) return {kMissingImageSide, kMissingImageSide};
-  return {image->size().width(), image->size().height()};
-}
-
-double ImageHeight(const char* name) { return ImageSize(GlobalFunctions::GetImage(name)).height; }
+double ImageHeight(const char* name) { return LiveToolbar::ImageSize(GlobalFunctions::GetImage(name)).height; }
 
 }  // namespace
 
 LiveView::LiveView(const Rect& frame)
     : LiveViewPage(frame), m_dwell([this] { DwellStep(); }, [this](const QString& image) {
-        if (m_pDwellImageView) m_pDwellImageView->setImage(GlobalFunctions::GetImage(image));
+        if (platform::ImageView* icon = dwellIcon()) icon->setImage(GlobalFunctions::GetImage(image));
       }) {
   SetupUI();
   awakeAudioLib();
@@ -79,7 +47,7 @@ LiveView::LiveView(const Rect& frame)
 LiveView::~LiveView() {
   m_dwell.StopDwellTimer();
   m_dwell.StopDwellAnimate();
-  delete m_popover.data();  // gives its content back to the holders
+  m_panels->deletePopover();  // gives its content back to the panels
   if (m_pTalkPlayer) m_pTalkPlayer->setDelegate(nullptr);
 }
 
@@ -92,13 +60,8 @@ void LiveView::setM_pParent(MainViewInterface* parent) {
 // ---- building
 
 void LiveView::SetupUI() {
-  InitOPerationUI();
-  m_pPtzView = std::make_unique<LivePtzPanel>(*this);
-  m_pColorView = std::make_unique<LiveColorPanel>(*this);
-  m_pTalkView = std::make_unique<LiveTalkPanel>(*this);
-  m_pAlarmView = std::make_unique<LiveAlarmPanel>();
-  m_pServerListTable = std::make_unique<LiveChannelChooser>(*this, [this](DeviceItem* device, int32_t channel,
-                                                                          Player_UI* tile) {
+  m_toolbar = std::make_unique<LiveToolbar>(this, [this](int32_t tag) { BtnAction(tag); });
+  m_panels = std::make_unique<LivePanels>(*this, [this](DeviceItem* device, int32_t channel, Player_UI* tile) {
     const QString uuid = device->m_strDeviceUUID();
     RealPlay(uuid, channel, m_parent ? m_parent->GetDeviceMAC(uuid) : TileRecord::zeroMAC(),
              m_parent ? m_parent->GetServerType(uuid) : 0, tile, device->m_strDeviceName());
@@ -106,54 +69,6 @@ void LiveView::SetupUI() {
   InitVideoArea();
   m_pTalkPlayer = std::make_unique<Player_UI>(Rect{}, 0, QString());
   m_pTalkPlayer->setDelegate(this);
-}
-
-void LiveView::InitOPerationUI() {
-  const Rect page = ViewFrame::bounds(this);
-  m_pOperationView = new BaseView_UI({0, 0, page.width, kToolbarHeight});
-  m_pOperationView->AddBackgroundImage(GlobalFunctions::GetImage("live_op_bg"));
-  ViewFrame::addSubview(this, m_pOperationView);
-  AddToolbarKeys();
-}
-
-void LiveView::AddToolbarKeys() {
-  double x = kKeyGap;
-  auto addKey = [&](int32_t tag, const std::shared_ptr<platform::NamedImage>& image, const platform::Size& size) {
-    const Rect frame{x, (kToolbarHeight - size.height) / 2 - 5, size.width, size.height};
-    BaseNSButton* key = AddButtonToView(frame, {}, image, nullptr, tag, m_pOperationView);
-    connect(key, &BaseNSButton::clicked, this, [this, tag] { BtnAction(tag); });
-    m_keys[tag] = key;
-    x += size.width + kKeyGap;
-    return key;
-  };
-  for (const ToolbarKey& k : kToolbarKeys) {
-    auto image = GlobalFunctions::GetImage(k.image);
-    addKey(k.tag, image, ImageSize(image))->setToolTip(GlobalFunctions::GetLocalString(k.tip));
-  }
-  auto dwellImage = GlobalFunctions::GetImage("dwell.png");
-  const platform::Size dwellSize = ImageSize(dwellImage);
-  m_pDwellImageView = AddImageViewToView({x, (kToolbarHeight - dwellSize.height) / 2 - 5, dwellSize.width,
-                                          dwellSize.height},
-                                         dwellImage, 0, m_pOperationView);
-  m_pDwellBtn = addKey(kDwellKey, nullptr, dwellSize);
-  m_pDwellBtn->setToolTip(GlobalFunctions::GetLocalString(kDwellTip));
-  auto hideImage = GlobalFunctions::GetImage("hide.png");
-  m_pHideBtn = addKey(kDevicePanelKey, hideImage, ImageSize(hideImage));
-  m_pHideBtn->hide();
-  const double lineX = x;
-  const double width = std::max(0.0, ViewFrame::bounds(this).width - lineX);
-  m_pAlarmInfoLable = AddLableToView({lineX, 5, width, kToolbarHeight / 2}, {}, 0, m_pOperationView);
-  m_pAlarmInfoLable->setAlignment(2);
-  m_pAlarmInfoLable->setFont(platform::Fonts::boldSystemFont());
-  // Light text: the toolbar under it is dark.
-  m_pAlarmInfoLable->setTextColor(BaseView_UI::paleColor());
-  const QStringList* alarms = GlobalFunctions::GetAlarmInfoArray();
-  const bool anyAlarm = alarms && !alarms->isEmpty();
-  m_pAlarmInfoLable->setStringValue(anyAlarm ? alarms->last() : GlobalFunctions::GetLocalString("LiveView_Alarm_Info"));
-  BaseNSButton* alarmKey = AddButtonToView({lineX, 0, width, kToolbarHeight}, {}, nullptr, nullptr, kAlarmListKey,
-                                           m_pOperationView);
-  connect(alarmKey, &BaseNSButton::clicked, this, [this] { BtnAction(kAlarmListKey); });
-  m_keys[kAlarmListKey] = alarmKey;
 }
 
 void LiveView::InitVideoArea() {
@@ -219,7 +134,7 @@ void LiveView::LayoutVideoArea(double areaWidth) {
 }
 
 void LiveView::UpdateHideBtnState(bool hidden) {
-  if (m_pHideBtn) m_pHideBtn->setImage(GlobalFunctions::GetImage(hidden ? "hide" : "show"));
+  if (m_toolbar) m_toolbar->UpdateHideBtnState(hidden);
 }
 
 // ---- grids and pages
@@ -244,10 +159,7 @@ void LiveView::closeListening() {
   if (VideoViewManager* grid = visibleGrid(); grid && grid->grid().GetAudioInPlay()) grid->grid().CloseAudioAndTalk(-1);
 }
 
-BaseNSButton* LiveView::toolbarKey(int32_t tag) const {
-  auto it = m_keys.find(tag);
-  return it == m_keys.end() ? nullptr : it->second.data();
-}
+BaseNSButton* LiveView::toolbarKey(int32_t tag) const { return m_toolbar ? m_toolbar->key(tag) : nullptr; }
 
 void LiveView::ShowPage(int32_t page) {
   const double width = ViewFrame::frame(m_pVideoScrollView).width;
@@ -294,12 +206,12 @@ void LiveView::BtnAction(int32_t tag) {
     case kCaptureKey: if (grid) grid->grid().CaptureResponse(); break;
     case kRecordKey: if (grid) grid->grid().RecordResponse(); break;
     case kAudioKey:
-      m_pTalkView->ReleaseTalk();
+      m_panels->talk()->ReleaseTalk();
       if (grid) grid->grid().AudioResponse();
       break;
-    case kTalkKey: m_pTalkView->ShowTalkUI(toolbarKey(kTalkKey)); break;
-    case kColorKey: m_pColorView->ShowColorUI(toolbarKey(kColorKey)); break;
-    case kPtzKey: m_pPtzView->ShowPTZUI(toolbarKey(kPtzKey)); break;
+    case kTalkKey: m_panels->talk()->ShowTalkUI(toolbarKey(kTalkKey)); break;
+    case kColorKey: m_panels->color()->ShowColorUI(toolbarKey(kColorKey)); break;
+    case kPtzKey: m_panels->ptz()->ShowPTZUI(toolbarKey(kPtzKey)); break;
     case kAlarmListKey: ShowAlarmInfoUI(toolbarKey(kAlarmListKey)); break;
     case kDevicePanelKey:
       if (m_devicePanelToggle) m_devicePanelToggle();
@@ -312,18 +224,22 @@ void LiveView::BtnAction(int32_t tag) {
 // ---- dwell tour
 
 void LiveView::DWell() {
-  if (m_pDwellBtn->selectState()) {
-    m_pDwellBtn->setSelectState(0);
+  BaseNSButton* key = m_toolbar->dwellKey();
+  if (key->selectState()) {
+    key->setSelectState(0);
     StopDwellTimer();
     StopDwellAnimate();
   } else {
-    m_pDwellBtn->setSelectState(1);
+    key->setSelectState(1);
     StartDwellTimer();
     StartDwellAnimate();
   }
 }
 
-bool LiveView::GetDwellState() { return m_pDwellBtn && m_pDwellBtn->selectState() != 0; }
+bool LiveView::GetDwellState() {
+  const BaseNSButton* key = m_toolbar ? m_toolbar->dwellKey() : nullptr;
+  return key && key->selectState() != 0;
+}
 
 void LiveView::StartDwellTimer() { m_dwell.StartDwellTimer(); }
 void LiveView::StopDwellTimer() { m_dwell.StopDwellTimer(); }
@@ -375,7 +291,7 @@ bool LiveView::PlayDragChannel(const QString& uuid, int channel, const QString& 
 
 // The device is logged in (again).
 void LiveView::PlayPageChannel(const QString& uuid) {
-  m_pColorView->DeviceBack(uuid);
+  m_panels->color()->DeviceBack(uuid);
   if (m_parent) m_parent->PlayPageChannelArray(visibleGrid()->grid().GetPlayerChannelArray(uuid));
 }
 
@@ -455,51 +371,30 @@ void LiveView::OnAudioData(const QString& uuid, int channel, const uint8_t* data
 // ---- panels
 
 void LiveView::OnChannelColor(const QString& uuid, int channel, uint32_t color) {
-  m_pColorView->OnChannelColor(uuid, channel, color);
+  m_panels->color()->OnChannelColor(uuid, channel, color);
 }
 
-void LiveView::showPtzView(int channel, int count) { m_pPtzView->showPtzView(channel, count); }
+void LiveView::showPtzView(int channel, int count) { m_panels->ptz()->showPtzView(channel, count); }
 
-void LiveView::OnTalkRequestFailed() { m_pTalkView->OnTalkRefused(); }
+void LiveView::OnTalkRequestFailed() { m_panels->talk()->OnTalkRefused(); }
 
 void LiveView::OnGetAudioRecordData(const uint8_t* data, int32_t length) {
-  m_pTalkView->OnGetAudioRecordData(data, length);
+  m_panels->talk()->OnGetAudioRecordData(data, length);
 }
 
-QWidget* LiveView::popoverContent(PopoverKind kind) const {
-  switch (kind) {
-    case ColorPopover: return m_pColorView.get();
-    case PtzPopover: return m_pPtzView.get();
-    case TalkPopover: return m_pTalkView.get();
-    case AlarmPopover: return m_pAlarmView.get();
-    case ChooserPopover: return m_pServerListTable.get();
-  }
-  return nullptr;
-}
+QWidget* LiveView::popoverContent(PopoverKind kind) const { return m_panels->content(kind); }
 
-void LiveView::openPopover(PopoverKind kind, QWidget* anchor) {
-  QWidget* content = popoverContent(kind);
-  if (!content) return;
-  if (!m_popover) {
-    m_popover = new platform::Popover();
-    m_popover->setClosedHandler([this] {
-      if (m_popover) m_popover->deleteLater();
-      m_popover = nullptr;
-    });
-  }
-  m_popover->setContentView(content);
-  m_popover->showRelativeTo(anchor, anchor ? anchor->rect() : QRect());
-}
+void LiveView::openPopover(PopoverKind kind, QWidget* anchor) { m_panels->open(kind, anchor); }
 
 void LiveView::ShowAlarmInfoUI(QWidget* anchor) {
   openPopover(AlarmPopover, anchor);
-  m_pAlarmView->reload();
+  m_panels->alarm()->reload();
 }
 
 // ---- alarms
 
 void LiveView::UpdateAlarmInfo(const QString& text) {
-  m_pAlarmInfoLable->setStringValue(text);
+  m_toolbar->alarmLine()->setStringValue(text);
   GlobalFunctions::AddAlarmInfo(text);
   if (platform::LocalSettings::GetAudioAlarm()) PlayAlarmSound();
 }
@@ -533,7 +428,7 @@ void LiveView::VideoViewManagerDelegate_ChooseChannel(const QString&, int32_t, B
   // The tile holding the key is the one that takes the channel.
   QWidget* holder = sender;
   while (holder && !qobject_cast<Player_UI*>(holder)) holder = holder->parentWidget();
-  m_pServerListTable->ShowFor(qobject_cast<Player_UI*>(holder), sender);
+  m_panels->chooser()->ShowFor(qobject_cast<Player_UI*>(holder), sender);
 }
 
 // ---- the play order file
@@ -570,11 +465,8 @@ void LiveView::FillPageFromFile(int32_t page, int32_t mode, const std::vector<Ti
 // ---- tear-down
 
 void LiveView::ReleaseAllResource() {
-  if (m_popover) {
-    m_popover->setClosedHandler(nullptr);
-    delete m_popover.data();
-  }
-  m_pTalkView->ReleaseTalk();
+  m_panels->deletePopover();
+  m_panels->talk()->ReleaseTalk();
   for (const auto& grid : m_pVideoManager)
     if (grid) grid->grid().ReleaseAllResource();
   if (m_pTalkPlayer) {

@@ -8,6 +8,8 @@
 #include "live/DwellTour.h"
 #include "pages/LiveViewPage.h"
 #include "live/LivePanelHost.h"
+#include "live/LivePanels.h"
+#include "live/LiveToolbar.h"
 #include "live/TileRecord.h"
 #include "live/VideoViewManagerDelegate.h"
 #include "tile/PLAYERMESSAGE.h"
@@ -32,8 +34,9 @@ class MainViewInterface;
 class VideoViewManager;
 
 // The live monitoring page: four grids of tiles side by side behind page
-// dots, of which only the one shown streams; the toolbar, the alarm line,
-// the dwell tour, the pop-over panels (colour, PTZ, talk, alarm list) and
+// dots, of which only the one shown streams; the toolbar with the alarm line
+// (`LiveToolbar`; what its keys do is here), the dwell tour, the pop-over
+// panels (colour, PTZ, talk, alarm list, channel chooser; `LivePanels`) and
 // the hidden talk tile; and the play order file that keeps each page's
 // mode and channels between runs. It reaches the devices only through the
 // main view. Main thread only.
@@ -45,23 +48,13 @@ class LiveView : public LiveViewPage,
   Q_OBJECT
  public:
   static constexpr int32_t kPages = 4;
-  static constexpr double kToolbarHeight = 51;
+  static constexpr double kToolbarHeight = LiveToolbar::kHeight;
   static constexpr double kDevicePanelRoom = 294;
   static constexpr double kMargin = 20;
   // The toolbar keys' tags beside the grid modes (1, 4, 6, 8, 9, 13, 16),
   // which BtnAction takes.
-  enum ToolbarTag : int32_t {
-    kCaptureKey = 100,
-    kRecordKey = 101,
-    kAudioKey = 102,
-    kTalkKey = 103,
-    kColorKey = 104,
-    kPtzKey = 105,
-    kFullScreenKey = 106,  // has no key; does nothing
-    kAlarmListKey = 107,
-    kDevicePanelKey = 108,
-    kDwellKey = 109,
-  };
+  using ToolbarTag = LiveToolbar::Tag;
+  using enum LiveToolbar::Tag;
 
   explicit LiveView(const platform::Rect& frame);
   ~LiveView() override;
@@ -140,23 +133,21 @@ class LiveView : public LiveViewPage,
   int32_t streamingPage() const { return m_iLastPageIndex; }
   BaseNSButton* toolbarKey(int32_t tag) const;
   BaseNSPageControl* pageControl() const { return m_pVideoPageControl; }
-  BaseNSLable* alarmLine() const { return m_pAlarmInfoLable; }
-  platform::Popover* popover() const { return m_popover; }
+  BaseNSLable* alarmLine() const { return m_toolbar ? m_toolbar->alarmLine() : nullptr; }
+  platform::Popover* popover() const { return m_panels->popover(); }
   QWidget* popoverContent(PopoverKind kind) const;
-  LivePtzPanel* ptzPanel() const { return m_pPtzView.get(); }
-  LiveColorPanel* colorPanel() const { return m_pColorView.get(); }
-  LiveTalkPanel* talkPanel() const { return m_pTalkView.get(); }
-  LiveAlarmPanel* alarmPanel() const { return m_pAlarmView.get(); }
-  LiveChannelChooser* channelChooser() const { return m_pServerListTable.get(); }
-  platform::ImageView* dwellIcon() const { return m_pDwellImageView; }
+  LivePtzPanel* ptzPanel() const { return m_panels->ptz(); }
+  LiveColorPanel* colorPanel() const { return m_panels->color(); }
+  LiveTalkPanel* talkPanel() const { return m_panels->talk(); }
+  LiveAlarmPanel* alarmPanel() const { return m_panels->alarm(); }
+  LiveChannelChooser* channelChooser() const { return m_panels->chooser(); }
+  platform::ImageView* dwellIcon() const { return m_toolbar ? m_toolbar->dwellIcon() : nullptr; }
   NewScrollView* pagedArea() const { return m_pVideoScrollView; }
   // Alarm sounds played in this run.
   static int alarmSoundCount();
 
  private:
   void SetupUI();
-  void InitOPerationUI();
-  void AddToolbarKeys();
   void InitVideoArea();
   void LayoutVideoArea(double areaWidth);
   void awakeAudioLib();
@@ -171,25 +162,14 @@ class LiveView : public LiveViewPage,
   std::function<void()> m_devicePanelToggle;
   QPointer<NewScrollView> m_pVideoScrollView;
   QPointer<BaseNSPageControl> m_pVideoPageControl;
-  QPointer<BaseView_UI> m_pOperationView;
+  std::unique_ptr<LiveToolbar> m_toolbar;
   QPointer<BaseView_UI> m_pVideoContentView;
   std::array<QPointer<VideoViewManager>, kPages> m_pVideoManager;
   int32_t m_iLastPageIndex = 0;
-  std::map<int32_t, QPointer<BaseNSButton>> m_keys;
-  QPointer<BaseNSButton> m_pDwellBtn;
-  QPointer<BaseNSButton> m_pHideBtn;
-  QPointer<platform::ImageView> m_pDwellImageView;
-  QPointer<BaseNSLable> m_pAlarmInfoLable;
   QPointer<platform::ImageView> m_pLiveTopImageView;
   QPointer<platform::ImageView> m_pLiveBottomImageView;
   std::unique_ptr<Player_UI> m_pTalkPlayer;
-  // The pop-over contents live outside the view tree between showings.
-  std::unique_ptr<LivePtzPanel> m_pPtzView;
-  std::unique_ptr<LiveColorPanel> m_pColorView;
-  std::unique_ptr<LiveTalkPanel> m_pTalkView;
-  std::unique_ptr<LiveAlarmPanel> m_pAlarmView;
-  std::unique_ptr<LiveChannelChooser> m_pServerListTable;
-  QPointer<platform::Popover> m_popover;
+  std::unique_ptr<LivePanels> m_panels;
   DwellTour m_dwell;
   std::unique_ptr<AlarmSound> alarmSound;
 };

@@ -4,6 +4,7 @@ cms_add_test(device_link_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DeviceTextTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DiscoveryReplyTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HttpDownloadTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Rov3LinkTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Rov3ReceivePathTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SocketEngineTest.cpp

@@ -22,6 +22,7 @@ void SimHttpResponder::onConnection() {
       socket->deleteLater();
       continue;
     }
+    connect(socket, &QTcpSocket::disconnected, this, [this] { ++m_closed; });
     auto request = std::make_shared<QByteArray>();
     connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
       request->append(socket->readAll());

@@ -26,6 +26,8 @@ class SimHttpResponder : public QObject {
   void setBody(const QByteArray& body) { m_body = body; }
   void setMode(Mode mode) { m_mode = mode; }
   int requestCount() const { return m_requests; }
+  // Connections that ended, closed by either side.
+  int closedCount() const { return m_closed; }
   QByteArray lastRequest() const { return m_lastRequest; }
 
  private:
@@ -37,6 +39,7 @@ class SimHttpResponder : public QObject {
   QByteArray m_lastRequest;
   Mode m_mode = Mode::Answer;
   int m_requests = 0;
+  int m_closed = 0;
 };
 
 }  // namespace sim

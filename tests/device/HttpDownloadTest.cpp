@@ -1,0 +1,100 @@
+// Port discovery against simulated web ports: every discovery shares one
+// network manager, so the client holds one network thread whatever the count
+// of devices, and a discovery deleted with its request under way ends that
+// request and reports nothing.
+#include "LinkTestSupport.h"
+#include "SimHttpResponder.h"
+#include "device/HttpDownload.h"
+#include "device/HttpDownloadProtocol.h"
+#include "device/LinkTimings.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using linktest::spinFor;
+using linktest::spinUntil;
+
+namespace {
+
+// The name Qt gives the thread that runs a network manager's HTTP, as the
+// system shows it (cut to 15 characters).
+constexpr char kNetworkThread[] = "QNetworkAccessM";
+
+int threadsNamed(const QByteArray& name) {
+  int count = 0;
+  const QDir tasks(QStringLiteral("/proc/self/task"));
+  for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+    if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name) ++count;
+  }
+  return count;
+}
+
+struct DownloadEvents : device::HTTP_DOWNLOAD_PROTOCOL {
+  int failed = 0;
+  int succeeded = 0;
+  void Download_Failed() override { ++failed; }
+  void Download_Succeed(int, int, int) override { ++succeeded; }
+  int reports() const { return failed + succeeded; }
+};
+
+// One simulated device's web port and the client's discovery of it.
+struct Discovery {
+  sim::SimHttpResponder web;
+  DownloadEvents events;
+  std::unique_ptr<device::HttpDownload> download = std::make_unique<device::HttpDownload>();
+  explicit Discovery(sim::SimHttpResponder::Mode mode) {
+    web.setMode(mode);
+    web.setBody("DataPort=9000\nCmdPort=9001\nServerType=6\n");
+    download->setDelegate(&events);
+  }
+  bool start() { return web.listen() != 0 && download->Download(QStringLiteral("127.0.0.1"), web.port()); }
+};
+
+class HttpDownloadTest : public ::testing::Test {
+ protected:
+  ProcessStateGuard state{linktest::kLinkState};
+};
+
+TEST_F(HttpDownloadTest, DiscoveriesOfManyDevicesHoldOneNetworkThread) {
+  for (int devices : {1, 4, 16}) {
+    std::vector<std::unique_ptr<Discovery>> discoveries;
+    for (int i = 0; i < devices; ++i) {
+      discoveries.push_back(std::make_unique<Discovery>(sim::SimHttpResponder::Mode::Answer));
+      ASSERT_TRUE(discoveries.back()->start()) << devices;
+    }
+    ASSERT_TRUE(spinUntil([&] {
+      for (const auto& d : discoveries)
+        if (d->events.succeeded != 1) return false;
+      return true;
+    })) << devices;
+    // The discoveries live on, as each device's connection keeps its own.
+    EXPECT_EQ(threadsNamed(kNetworkThread), 1) << devices << " devices";
+  }
+}
+
+TEST_F(HttpDownloadTest, DeletedWithItsRequestUnderWayItEndsTheRequestAndReportsNothing) {
+  // Far longer than the test waits: only the abort ends the request.
+  device::LinkTimings::setDiscoveryTimeoutMs(60000);
+  Discovery silent(sim::SimHttpResponder::Mode::Silent);
+  ASSERT_TRUE(silent.start());
+  ASSERT_TRUE(spinUntil([&] { return silent.web.requestCount() == 1; }));
+  silent.download.reset();
+  ASSERT_TRUE(spinUntil([&] { return silent.web.closedCount() == 1; })) << "the request is aborted";
+  spinFor(200);
+  linktest::flushDeferredDeletes();
+  EXPECT_EQ(silent.events.reports(), 0);
+
+  // The shared manager serves the next discovery as before.
+  Discovery next(sim::SimHttpResponder::Mode::Answer);
+  ASSERT_TRUE(next.start());
+  ASSERT_TRUE(spinUntil([&] { return next.events.reports() == 1; }));
+  EXPECT_EQ(next.events.succeeded, 1);
+}
+
+}  // namespace
