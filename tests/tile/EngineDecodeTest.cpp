@@ -244,6 +244,11 @@ TEST(EngineDecode, PicturesTheScreenDidNotTakeAreCounted) {
   for (int i = 0; i < 5000 && engine.LastFrameTimeStamp() != last; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(engine.LastFrameTimeStamp(), last);
+  // The last frame's stamp is taken before its picture is decoded and handed
+  // over: wait for that hand-off too.
+  for (int i = 0; i < 5000 && engine.StreamDrops().handOff < 9u; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   const DecodeEngine::Drops drops = engine.StreamDrops();
   EXPECT_EQ(drops.handOff, 9u) << "ten pictures, the last one still waits";
   EXPECT_EQ(drops.pool, 0u) << "replaced pictures go back to the pool";
