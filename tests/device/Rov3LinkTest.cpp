@@ -359,12 +359,17 @@ QString clipPath() {
 }
 }  // namespace
 
-TEST_F(Rov3Link, ClipFramesArriveOnceEachWholeOrInPieces) {
-  const QString path = clipPath();
-  if (path.isEmpty()) {
-    if (testenv::servicesRequired()) FAIL() << "ffmpeg could not make the test clip";
-    GTEST_SKIP() << "no ffmpeg";
+// The test clip's path, or the test ends: it fails where the services are
+// required, and skips elsewhere (no ffmpeg).
+#define CLIP_PATH_OR_SKIP(path)                                                          \
+  const QString path = clipPath();                                                       \
+  if (path.isEmpty()) {                                                                  \
+    if (testenv::servicesRequired()) FAIL() << "ffmpeg could not make the test clip";    \
+    GTEST_SKIP() << "no ffmpeg";                                                         \
   }
+
+TEST_F(Rov3Link, ClipFramesArriveOnceEachWholeOrInPieces) {
+  CLIP_PATH_OR_SKIP(path);
   const sim::SimClip clip = sim::SimClip::load(path);
   ASSERT_GT(clip.frames().size(), 20);
   sim.setClip(clip);
@@ -420,11 +425,7 @@ TEST_F(Rov3Link, ListeningLaterGetsTheLastAnnouncedFormat) {
 // The simulated recorder, as a recorder does, announces a channel's audio
 // format when its audio is switched on, also long after the stream began.
 TEST_F(Rov3Link, TheRecorderAnnouncesTheAudioFormatWhenAudioIsSwitchedOn) {
-  const QString path = clipPath();
-  if (path.isEmpty()) {
-    if (testenv::servicesRequired()) FAIL() << "ffmpeg could not make the test clip";
-    GTEST_SKIP() << "no ffmpeg";
-  }
+  CLIP_PATH_OR_SKIP(path);
   sim.setClip(sim::SimClip::load(path));
   sim.config().autoStream = true;
   login();
@@ -539,11 +540,7 @@ TEST(ConnectAtomWithoutSession, AnnouncesTheRisingBitsOfTheReport) {
 }
 
 TEST_F(Rov3Link, LiveRequestsStartTheRecordersLoopingStream) {
-  const QString path = clipPath();
-  if (path.isEmpty()) {
-    if (testenv::servicesRequired()) FAIL() << "ffmpeg could not make the test clip";
-    GTEST_SKIP() << "no ffmpeg";
-  }
+  CLIP_PATH_OR_SKIP(path);
   sim.setClip(sim::SimClip::load(path));
   sim.config().autoStream = true;
   sim.config().pieceSize = 1000;
