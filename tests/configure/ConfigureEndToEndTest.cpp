@@ -272,6 +272,8 @@ TEST_F(ConfigureEndToEnd, TheGeneralPagesAskAndSaveThroughTheRecorder) {
   EXPECT_EQ(basic()->m_pDeviceName()->getText(), "Simulated recorder");
   EXPECT_EQ(basic()->m_pDeviceName()->getText(), hub.GetDeviceName(item->m_strDeviceUUID()))
       << "the information page shows the name the recorder gave at login";
+  EXPECT_EQ(basic()->m_pDeviceID()->getText(), hub.GetDeviceID(item->m_strDeviceUUID()))
+      << "and the ID it gave at login";
   Shot(frame.get(), "configure-basic.png");
   basic()->m_pBaseViewSaveBtn()->click();
   ASSERT_TRUE(spinUntil([&] { return !sim.packetsWith(0x404).isEmpty() && basic()->tipShowing(); }));

@@ -10,12 +10,18 @@
 namespace sim {
 
 namespace {
+constexpr uint16_t kDeviceIdItem = 258;
 constexpr uint16_t kDeviceNameItem = 259;
 }  // namespace
 
 QByteArray SimRov3ConfigureStore::deviceName() const {
   if (!m_items.hasItem(kDeviceNameItem)) return m_recorder.config().name;
   return m_items.current(kDeviceNameItem).left(36).split('\0').first();
+}
+
+uint16_t SimRov3ConfigureStore::deviceId() const {
+  if (!m_items.hasItem(kDeviceIdItem) || m_items.current(kDeviceIdItem).size() < 4) return m_recorder.config().deviceId;
+  return static_cast<uint16_t>(SimBytes::get32(m_items.current(kDeviceIdItem), 0));
 }
 
 bool SimRov3ConfigureStore::handle(uint32_t command, const QByteArray& data) {
@@ -32,6 +38,7 @@ bool SimRov3ConfigureStore::handle(uint32_t command, const QByteArray& data) {
     m_filled = true;
     const auto& config = m_recorder.config();
     const bool named = m_items.hasItem(kDeviceNameItem);
+    const bool numbered = m_items.hasItem(kDeviceIdItem);
     m_items.fillPlausible(config.videoInputs + config.addedChannels, config.sensorInputs + config.addedChannels,
                           config.alarmOutputs);
     if (!named) {
@@ -41,6 +48,14 @@ bool SimRov3ConfigureStore::handle(uint32_t command, const QByteArray& data) {
       SimBytes::text(name, config.name, 36);
       m_items.setItem(kDeviceNameItem, name);
       m_items.setFactory(kDeviceNameItem, factory);
+    }
+    if (!numbered) {
+      // Likewise the ID it gave at login.
+      const QByteArray factory = m_items.item(kDeviceIdItem).factory;
+      QByteArray id;
+      SimBytes::u32(id, config.deviceId);
+      m_items.setItem(kDeviceIdItem, id);
+      m_items.setFactory(kDeviceIdItem, factory);
     }
   }
   m_items.enterRefused = m_recorder.config().configureRefused;

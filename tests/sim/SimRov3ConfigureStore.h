@@ -26,6 +26,9 @@ class SimRov3ConfigureStore {
   // The device name: the basic settings' name item once the store holds
   // one, the recorder's configured name before.
   QByteArray deviceName() const;
+  // The device ID, likewise: the basic settings' ID item once the store
+  // holds one, the recorder's configured ID before.
+  uint16_t deviceId() const;
 
  private:
   SimRov3Recorder& m_recorder;

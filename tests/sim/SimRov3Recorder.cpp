@@ -77,7 +77,7 @@ QByteArray SimRov3Recorder::loginReplyData() const {
   SimBytes::u8(d, 0);
   for (uint8_t b : c.colour) SimBytes::u8(d, b);  // 76
   SimBytes::zeros(d, 82 - 80);
-  SimBytes::u16(d, c.deviceId);  // 82
+  SimBytes::u16(d, m_configureStore.deviceId());  // 82
   SimBytes::zeros(d, 124 - 84);
   SimBytes::text(d, c.mac, 6);  // 124
   SimBytes::zeros(d, 132 - 130);
