@@ -192,8 +192,13 @@ void Player_UI::SetPlayerChannel(int32_t channel, const QString& deviceName) {
   m_iPlayerChannel = channel;
   m_iPlayerDeviceName = deviceName;
   if (channel == -1) return;
-  m_pChannelLable->setStringValue(
-      platform::TextFormat::fill(GlobalFunctions::GetLocalString("MediaPlayer_CH"), {deviceName, channel + 1}));
+  const QString title =
+      platform::TextFormat::fill(GlobalFunctions::GetLocalString("MediaPlayer_CH"), {deviceName, channel + 1});
+  // A narrow tile shortens the device's name and keeps what follows it (the
+  // channel), so the tiles of one device stay told apart.
+  const qsizetype nameAt = deviceName.isEmpty() ? -1 : title.indexOf(deviceName);
+  Caption(m_pChannelLable)->setKeptTail(nameAt < 0 ? 0 : static_cast<int>(title.size() - nameAt - deviceName.size()));
+  m_pChannelLable->setStringValue(title);
   m_pChannelLable->show();
 }
 

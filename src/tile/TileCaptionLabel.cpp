@@ -3,11 +3,30 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+void TileCaptionLabel::setKeptTail(int characters) {
+  m_keptTail = characters;
+  m_laidOutWidth = -1;
+  update();
+}
+
+// The text cut to the width: the head with an ellipsis before the kept
+// tail where the tail and at least the ellipsis fit, else cut at its end.
+QString TileCaptionLabel::shortened(int width) const {
+  const QFontMetrics metrics(font());
+  const QString whole = text();
+  const int tailLength = m_keptTail > 0 && m_keptTail < whole.size() ? m_keptTail : 0;
+  if (tailLength == 0 || metrics.horizontalAdvance(whole) <= width) return metrics.elidedText(whole, Qt::ElideRight, width);
+  const QString tail = whole.right(tailLength);
+  const QString head = metrics.elidedText(whole.chopped(tailLength), Qt::ElideRight, width - metrics.horizontalAdvance(tail));
+  if (head.isEmpty()) return metrics.elidedText(whole, Qt::ElideRight, width);
+  return head + tail;
+}
+
 void TileCaptionLabel::layOut() const {
   const int width = contentsRect().width();
   if (m_laidOutText == text() && m_laidOutFont == font() && m_laidOutWidth == width) return;
   m_static.setTextFormat(Qt::PlainText);
-  m_static.setText(QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width));
+  m_static.setText(shortened(width));
   m_static.prepare(QTransform(), font());
   m_laidOutText = text();
   m_laidOutFont = font();

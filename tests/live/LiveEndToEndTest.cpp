@@ -140,8 +140,12 @@ TEST_F(LiveEndToEnd, TheTilesNameAndItsMarksNeverOverlapInAnyGrid) {
     EXPECT_FALSE(titleRect.intersects(stateRect)) << grid << " tiles: the name runs into the marks";
     EXPECT_TRUE(QRect(QPoint(0, 0), tile->size()).contains(stateRect)) << grid << " tiles";
     EXPECT_EQ(state->shownText(), marks) << grid << " tiles: the marks are cut";
+    // Shortened, the device's name is cut and the channel stays whole.
     const QString shown = title->shownText();
-    const bool shortened = shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)) && shown.size() > 4;
+    const QString channel = " - CH1";
+    const QString cutName = shown.chopped(channel.size());
+    const bool shortened = shown.endsWith(channel) && cutName.endsWith(QChar(0x2026)) &&
+                           name.startsWith(cutName.chopped(1)) && cutName.size() > 4;
     EXPECT_TRUE(shown == name || shortened) << grid << " tiles: " << shown.toStdString();
   }
   QTest::mouseClick(live->toolbarKey(101), Qt::LeftButton);
