@@ -8,17 +8,14 @@
 #include "platform/Cursor.h"
 #include "platform/Fonts.h"
 #include "platform/ImageView.h"
-#include "platform/Popover.h"
 #include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
 #include "platform/ViewPoint.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSLable.h"
 #include "ui/BaseNSLimitText.h"
-#include "ui/BaseNSPasswordEdit.h"
 #include "ui/BaseNSScrollView.h"
 #include "ui/GlobalFunctions.h"
-#include "ui/NSColorView.h"
 #include "ui/NSMyOutLineView.h"
 #include "ui/NewTableView.h"
 #include "ui/PreferencesSaveAlert.h"
@@ -31,8 +28,6 @@ using platform::ViewFrame;
 
 namespace {
 constexpr double kBand = 51;
-constexpr double kEditWidth = 580;
-constexpr double kEditHeight = 480;
 constexpr int32_t kEditStateBit = 64;
 constexpr int32_t kCanExtendBit = 1;
 
@@ -76,7 +71,6 @@ ServerListView::ServerListView(const Rect& frame) : BaseView_UI(frame) {
       [] { GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString("ServerList_Password_Not_Remembered")); });
   m_file.setSaveFailedHandler([] { PreferencesSaveAlert::tell(DeviceListFile::path()); });
   buildPanel();
-  SetupEditUI();
   ReadDeviceListFromFile();
   if (m_countLabel)
     m_countLabel->setStringValue(
@@ -84,9 +78,7 @@ ServerListView::ServerListView(const Rect& frame) : BaseView_UI(frame) {
   if (m_list.count() > 0) SetHeaderSelected(m_list.at(0));
 }
 
-ServerListView::~ServerListView() {
-  if (m_popover) delete m_popover.data();
-}
+ServerListView::~ServerListView() = default;
 
 void ServerListView::setDelegate(ServerListView_Delegate* d) {
   m_delegate = d;
@@ -175,51 +167,6 @@ void ServerListView::buildButtons(const Rect& inner) {
   m_addButton = make(0, "ServerList_Edit_Add", &ServerListView::AddResponse);
   m_deleteButton = make(1, "ServerList_Edit_Delete", &ServerListView::DeleteResponse);
   m_modifyButton = make(2, "ServerList_Edit_Modify", &ServerListView::ModifyReponse);
-}
-
-void ServerListView::SetupEditUI() {
-  m_editView = std::make_unique<NSColorView>(Rect{0, 0, kEditWidth, kEditHeight});
-  m_editView->setBackgroundColor(0.5f, 0.45f, 0.38f);
-  if (BaseNSLable* title =
-          AddLableToView({0, kEditHeight - 51, kEditWidth, 25.5},
-                         GlobalFunctions::GetLocalString("ServerList_Edit_Edit_Title"), 0, m_editView.get())) {
-    title->setFont(platform::Fonts::boldSystemFont(1.4));
-    title->QLabel::setAlignment(Qt::AlignCenter);
-    // Black, as the field labels: brown does not read on the editor's brown.
-    title->setTextColor(Qt::black);
-  }
-  const auto back = GlobalFunctions::GetImage("serverlist_edit_btn_back");
-  BaseNSButton* save =
-      AddButtonToView({kEditWidth - 100, 421, 90, 31}, GlobalFunctions::GetLocalString("ServerList_Edit_Save"), back,
-                      back, 0, m_editView.get());
-  // Light bold text, as on the other keys of this dark face.
-  save->setTextColor(paleColor());
-  save->setFont(platform::Fonts::boldSystemFont());
-  connect(save, &BaseNSButton::clicked, this, [this] { SaveEditResponse(); });
-  QWidget* view = m_editView.get();
-  m_editTitle = AddSpecialEditToView({150, 338, 400, 31}, QString(), QString(), 0, view);
-  m_editAddress = AddSpecialEditToView({150, 267, 400, 31}, QString(), QString(), 0, view);
-  m_editPort = AddSpecialEditToView({150, 206, 400, 31}, QString(), QString(), 0, view);
-  m_editAccount = AddSpecialEditToView({150, 145, 400, 31}, QString(), QString(), 0, view);
-  m_editPass = AddLimitPasswordEditToView({150, 84, 400, 31}, QString(), QString(), 0, view);
-  addEditRow(338, "ServerList_Edit_Title", m_editTitle);
-  addEditRow(267, "ServerList_Edit_Address", m_editAddress);
-  addEditRow(206, "ServerList_Edit_Port", m_editPort);
-  addEditRow(145, "ServerList_Edit_Account", m_editAccount);
-  addEditRow(84, "ServerList_Edit_Password", m_editPass);
-}
-
-void ServerListView::addEditRow(double y, const char* key, QWidget* field) {
-  if (BaseNSLable* label = plainLabel({30, y, 120, 31}, GlobalFunctions::GetLocalString(key), m_editView.get())) {
-    label->setFont(platform::Fonts::boldSystemFont(1.4));
-    label->setTextColor(Qt::black);
-    // On the line of the field's text, which a field centres in its height.
-    label->QLabel::setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  }
-  if (!field) return;
-  QPalette p = field->palette();
-  p.setColor(QPalette::Text, QColor::fromRgbF(0.255f, 0.204f, 0.165f));
-  field->setPalette(p);
 }
 
 // ---- what the main view calls
@@ -387,7 +334,7 @@ platform::Point ServerListView::toMainView(const platform::Point& windowPoint) c
 
 // ---- buttons and the editor
 
-void ServerListView::AddResponse() { openEditor(m_addButton, m_editor.OpenForAdd()); }
+void ServerListView::AddResponse() { m_editorView.open(m_addButton, m_editor.OpenForAdd()); }
 
 void ServerListView::ModifyReponse() {
   const int row = m_tree->selectedRow();
@@ -397,7 +344,7 @@ void ServerListView::ModifyReponse() {
     if (!item.isNull() && m_tree->parentForItem(item).isEmpty()) chosen = m_list.findByName(item);
   }
   const std::optional<DeviceEditInput> fields = m_editor.OpenForModify(row >= 0, chosen);
-  if (fields) openEditor(m_modifyButton, *fields);
+  if (fields) m_editorView.open(m_modifyButton, *fields);
 }
 
 void ServerListView::DeleteResponse() {
@@ -415,55 +362,12 @@ void ServerListView::DeleteResponse() {
   m_editor.setM_selectedRow(-1);
 }
 
-void ServerListView::openEditor(BaseNSButton* anchor, const DeviceEditInput& fields) {
-  // Each field shows what this opening gives it and nothing of an earlier
-  // one (a field keeps its text when given a null one).
-  const std::pair<LimitedLineEdit*, QString> shown[] = {{m_editTitle, fields.name},
-                                                        {m_editAddress, fields.address},
-                                                        {m_editPort, fields.port},
-                                                        {m_editAccount, fields.userName},
-                                                        {m_editPass, fields.password}};
-  for (const auto& [field, text] : shown) {
-    field->clear();
-    field->setText(text);
-  }
-  if (!m_popover) {
-    m_popover = new platform::Popover();
-    m_popover->setContentView(m_editView.get());
-    QPointer<platform::Popover> closing = m_popover;
-    m_popover->setClosedHandler([this, closing] {
-      if (closing) closing->deleteLater();
-      if (m_popover == closing) m_popover = nullptr;
-    });
-  }
-  m_popover->showRelativeTo(anchor, anchor->rect());
-}
-
-void ServerListView::closeEditor() {
-  if (m_popover) m_popover->closePopover();
-}
-
-LimitedLineEdit* ServerListView::editField(DeviceEditField field) const {
-  switch (field) {
-    case DeviceEditField::Name: return m_editTitle;
-    case DeviceEditField::Address: return m_editAddress;
-    case DeviceEditField::Port: return m_editPort;
-    case DeviceEditField::UserName: return m_editAccount;
-    case DeviceEditField::None: break;
-  }
-  return nullptr;
-}
-
-DeviceEditInput ServerListView::typedInput() const {
-  return {m_editTitle->text(), m_editAddress->text(), m_editPort->text(), m_editAccount->text(), m_editPass->text()};
-}
-
 void ServerListView::SaveEditResponse() {
-  const DeviceEditor::SaveResult result = m_editor.SaveEditResponse(typedInput());
+  const DeviceEditor::SaveResult result = m_editor.SaveEditResponse(m_editorView.typed());
   if (result.outcome == DeviceEditor::Outcome::Refused) {
     // The editor stays with what was typed; once the alert is answered the
     // keyboard comes back to it, in the field at fault, its text selected.
-    if (LimitedLineEdit* field = editField(result.field)) {
+    if (LimitedLineEdit* field = m_editorView.field(result.field)) {
       field->setFocus(Qt::OtherFocusReason);
       field->selectAll();
     }
@@ -478,7 +382,7 @@ void ServerListView::SaveEditResponse() {
     header->setHeaderCanExtend(m_state & kCanExtendBit);
   }
   if (result.added || result.treeChanged) ReloadData();
-  closeEditor();
+  m_editorView.close();
 }
 
 void ServerListView::alert(const QString& key) { showAlertWindow(GlobalFunctions::GetLocalString(key)); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/DeviceEditor.h"
+#include "devices/DeviceEditorView.h"
 #include "devices/DeviceList.h"
 #include "devices/DeviceListFile.h"
 #include "pages/HubDevicePanel.h"
@@ -66,7 +67,7 @@ class ServerListView : public BaseView_UI,
   void DeleteResponse();
   void ModifyReponse();
   void SaveEditResponse();
-  platform::Popover* myPopover() const { return m_popover; }
+  platform::Popover* myPopover() const { return m_editorView.popover(); }
   int m_selectedRow() const { return m_editor.m_selectedRow(); }
   int m_selectedRow_Common() const { return m_selectedRowCommon; }
   int m_iServerListState() const { return m_state; }
@@ -78,12 +79,12 @@ class ServerListView : public BaseView_UI,
   BaseNSButton* m_pAddBtn() const { return m_addButton; }
   BaseNSButton* m_pDeleteBtn() const { return m_deleteButton; }
   BaseNSButton* m_pModifyBtn() const { return m_modifyButton; }
-  NSColorView* m_pEditView() const { return m_editView.get(); }
-  BaseNSLimitText* m_pEditTitle() const { return m_editTitle; }
-  BaseNSLimitText* m_pEditAddress() const { return m_editAddress; }
-  BaseNSLimitText* m_pEditPort() const { return m_editPort; }
-  BaseNSLimitText* m_pEditAccount() const { return m_editAccount; }
-  BaseNSPasswordEdit* m_pEditPass() const { return m_editPass; }
+  NSColorView* m_pEditView() const { return m_editorView.face(); }
+  BaseNSLimitText* m_pEditTitle() const { return m_editorView.title(); }
+  BaseNSLimitText* m_pEditAddress() const { return m_editorView.address(); }
+  BaseNSLimitText* m_pEditPort() const { return m_editorView.port(); }
+  BaseNSLimitText* m_pEditAccount() const { return m_editorView.account(); }
+  BaseNSPasswordEdit* m_pEditPass() const { return m_editorView.password(); }
 
   // OUTLINE_VIEW_PROTOCOL
   int32_t myOutlineView(NSMyOutLineView* view, const QString& numberOfChildrenOfItem) override;
@@ -105,12 +106,6 @@ class ServerListView : public BaseView_UI,
   void buildPanel();
   void layOutTop();
   void buildButtons(const platform::Rect& inner);
-  void SetupEditUI();
-  void addEditRow(double y, const char* key, QWidget* field);
-  void openEditor(BaseNSButton* anchor, const DeviceEditInput& fields);
-  void closeEditor();
-  DeviceEditInput typedInput() const;
-  LimitedLineEdit* editField(DeviceEditField field) const;
   void alert(const QString& key);
   QWidget* deviceRowView(const QString& name);
   QWidget* channelRowView(const QString& title);
@@ -145,11 +140,5 @@ class ServerListView : public BaseView_UI,
   QPointer<BaseNSButton> m_modifyButton;
   QPointer<BaseNSLable> m_countLabel;
 
-  std::unique_ptr<NSColorView> m_editView;
-  QPointer<BaseNSLimitText> m_editTitle;
-  QPointer<BaseNSLimitText> m_editAddress;
-  QPointer<BaseNSLimitText> m_editPort;
-  QPointer<BaseNSLimitText> m_editAccount;
-  QPointer<BaseNSPasswordEdit> m_editPass;
-  QPointer<platform::Popover> m_popover;
+  DeviceEditorView m_editorView{[this] { SaveEditResponse(); }};
 };

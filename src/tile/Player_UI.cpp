@@ -1,17 +1,14 @@
 #include "tile/Player_UI.h"
 
 #include "audio/TileAudio.h"
-#include "platform/DiskSpace.h"
 #include "platform/Fonts.h"
 #include "platform/ImageRegistry.h"
 #include "platform/ImageView.h"
 #include "platform/Layer.h"
 #include "platform/QueuedCall.h"
-#include "platform/LocalSettings.h"
 #include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
 #include "platform/ViewTag.h"
-#include "tile/ClipParameterSets.h"
 #include "tile/DecodeEngine.h"
 #include "tile/PictureView.h"
 #include "tile/TileCaptionLabel.h"
@@ -32,16 +29,7 @@ using platform::ViewFrame;
 
 namespace {
 
-int g_recordCheckMs = 5000;
 int g_flashMs = 500;
-
-// Free MiB of the volume the clips are written to.
-int64_t RecordVolumeFreeSpace(const QString& folder) { return platform::DiskSpace::freeMegabytes(folder); }
-
-std::function<int64_t(const QString&)>& FreeSpaceSource() {
-  static std::function<int64_t(const QString&)> source = RecordVolumeFreeSpace;
-  return source;
-}
 
 constexpr int32_t kControlTag = 1;
 // Between the end of the channel name and the state's first mark.
@@ -50,16 +38,20 @@ constexpr double kCaptionGap = 6;
 }  // namespace
 
 void Player_UI::SetTimerPeriods(int recordCheckMs, int flashMs) {
-  g_recordCheckMs = std::max(1, recordCheckMs);
+  TileRecording::SetCheckPeriod(recordCheckMs);
   g_flashMs = std::max(1, flashMs);
 }
 
 void Player_UI::SetFreeSpaceSource(std::function<int64_t(const QString& folder)> source) {
-  FreeSpaceSource() = source ? std::move(source) : RecordVolumeFreeSpace;
+  TileRecording::SetFreeSpaceSource(std::move(source));
 }
 
 Player_UI::Player_UI(const Rect& frame, int32_t tag, const QString&, std::shared_ptr<tile::EngineClock> clock)
-    : BaseView_UI(frame), m_engine(std::make_unique<tile::DecodeEngine>(std::move(clock))) {
+    : BaseView_UI(frame),
+      m_engine(std::make_unique<tile::DecodeEngine>(std::move(clock))),
+      m_recording(*m_engine, [this] {
+        if (m_pStateLable) UpdateInforLable();
+      }) {
   m_audio = std::make_unique<audio::TileAudio>(
       [this](const uint8_t* data, int length) { OnGetAudioRecordData(data, length); },
       [this](audio::TileAudio::Failure failure) { OnSoundFailed(failure == audio::TileAudio::Failure::Output); });
@@ -68,7 +60,6 @@ Player_UI::Player_UI(const Rect& frame, int32_t tag, const QString&, std::shared
   setAutoFillBackground(false);
   m_flashTimer.setSingleShot(true);
   connect(&m_flashTimer, &QTimer::timeout, this, &Player_UI::CloseFlashLightEffect);
-  connect(&m_RecordTimer, &QTimer::timeout, this, &Player_UI::Detect);
   // A clip is always finished, also when the application quits.
   connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &Player_UI::StopRecord);
 
@@ -78,7 +69,7 @@ Player_UI::Player_UI(const Rect& frame, int32_t tag, const QString&, std::shared
   tile::TileWakeup::Main().Register(this);
   tile::DecodeEngine::Sinks sinks;
   sinks.handOff = [this] { tile::TileWakeup::Main().Due(this); };
-  sinks.recordFailed = [this] { platform::PostQueued(this, [this] { OnRecordFailed(); }); };
+  sinks.recordFailed = [this] { platform::PostQueued(this, [this] { m_recording.OnWriteFailed(); }); };
   m_engine->SetSinks(std::move(sinks));
   BuildSubviews();
 }
@@ -205,7 +196,7 @@ void Player_UI::SetPlayerChannel(int32_t channel, const QString& deviceName) {
 void Player_UI::SetPlayerUUID(const QString& uuid) {
   m_iPlayerUUID = uuid;
   m_strCapturePath = tile::TilePaths::CreateCapturePath(uuid);
-  m_strRecordPath = tile::TilePaths::CreateRecordPath(uuid, m_iPlayerChannel);
+  m_recording.SetFolder(tile::TilePaths::CreateRecordPath(uuid, m_iPlayerChannel));
 }
 
 bool Player_UI::ShowsChannel() const { return m_iPlayerUUID != QLatin1String("nil") && m_iPlayerChannel != -1; }
@@ -241,16 +232,16 @@ void Player_UI::UpdatePlayerState(int32_t state) {
       m_pCenterInfoLable->hide();
       break;
     case TileState::kNetworkError:
-      HoldRecording();
+      m_recording.Hold();
       ShowStateMessage("MediaPlayer_NetWork_Error");
       break;
     case TileState::kOffline:
-      HoldRecording();
+      m_recording.Hold();
       ShowStateMessage("MediaPlayer_OffLine");
       break;
     case TileState::kNewName: UpdateInforLable(); break;
     case TileState::kAddressNotFound:
-      HoldRecording();
+      m_recording.Hold();
       ShowStateMessage("MediaPlayer_Address_Not_Found");
       break;
     default: break;  // kRequesting and unknown states change nothing
@@ -318,7 +309,7 @@ void Player_UI::OnVideoDateFormatHead(int32_t, const device::tagBITMAPINFOHEADER
 
 void Player_UI::OnVideoDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp, bool iFrame,
                             int32_t frameIndex) {
-  if (m_recordHeld && iFrame && data && length > 0) ResumeRecording(data, length);
+  if (m_recording.Held() && iFrame && data && length > 0) m_recording.Resume(data, length);
   m_engine->OnVideoDate(channel, data, length, timeStamp, iFrame, frameIndex);
 }
 
@@ -411,8 +402,6 @@ void Player_UI::CloseFlashLightEffect() {
 
 // ---- recording
 
-bool Player_UI::m_bRecording() const { return m_recordHeld || m_engine->Recorder().IsRecording(); }
-
 QString Player_UI::GetCapturePath() const {
   if (m_strCapturePath.isEmpty()) return {};
   const QString path = tile::TilePaths::SnapshotPath(m_strCapturePath, m_iPlayerChannel, std::time(nullptr));
@@ -420,101 +409,11 @@ QString Player_UI::GetCapturePath() const {
   return path;
 }
 
-QString Player_UI::GetRecordPath() const {
-  if (m_strRecordPath.isEmpty()) return {};
-  return tile::TilePaths::NextFreeClipPath(m_strRecordPath, static_cast<int64_t>(std::time(nullptr)));
-}
+QString Player_UI::GetRecordPath() const { return m_recording.NextClipPath(); }
 
-void Player_UI::StartRecord() {
-  tile::TileRecorder& recorder = m_engine->Recorder();
-  if (m_bRecording()) {
-    m_recordHeld = false;
-    StopRecordTimer();
-    recorder.CloseMP4File();
-  } else if (!OpenClip(true, m_engine->VideoWidth(), m_engine->VideoHeight())) {
-    return;
-  }
-  UpdateInforLable();
-}
+void Player_UI::StartRecord() { m_recording.Toggle(); }
 
-bool Player_UI::OpenClip(bool withPreRecord, int width, int height) {
-  tile::TileRecorder& recorder = m_engine->Recorder();
-  const QString path = GetRecordPath();
-  if (path.isEmpty()) {
-    qCWarning(lcTile) << "no clip: the tile has no record folder";
-  } else if (recorder.CreateMP4File(path, width, height, withPreRecord)) {
-    StartRecordTimer();
-  } else if (recorder.LastOpenLackedRoom()) {
-    UpdateInforLable();
-    ShowNoDiskSpace();
-    return false;
-  }
-  return true;
-}
-
-void Player_UI::HoldRecording() {
-  tile::TileRecorder& recorder = m_engine->Recorder();
-  if (!recorder.IsRecording()) return;
-  // The clip is finished now, playable whether or not the device comes
-  // back; the frames still queued for decoding stay out of it.
-  StopRecordTimer();
-  recorder.CloseMP4File();
-  m_recordHeld = true;
-  qCInfo(lcTile) << "link lost under a recording: clip finished, the recording goes on when video is back";
-}
-
-void Player_UI::ResumeRecording(const uint8_t* keyFrame, int32_t length) {
-  m_recordHeld = false;
-  // The frames kept from before the outage stay out: the new clip begins
-  // with this key frame, at the size its parameter sets give (the stream
-  // may have changed while the device was away).
-  const tile::ClipParameterSets sets = tile::ClipParameterSets::Of(keyFrame, length);
-  const bool sized = sets.Width() > 0 && sets.Height() > 0;
-  OpenClip(false, sized ? sets.Width() : m_engine->VideoWidth(), sized ? sets.Height() : m_engine->VideoHeight());
-  UpdateInforLable();
-}
-
-void Player_UI::StopRecord() {
-  m_recordHeld = false;
-  StopRecordTimer();
-  tile::TileRecorder& recorder = m_engine->Recorder();
-  recorder.CloseMP4File();
-  // A clip stopped for good is whole before this returns (the application
-  // may be quitting); only the writer is waited for, never the decode thread.
-  recorder.WaitUntilWritten();
-  if (m_pStateLable) UpdateInforLable();
-}
-
-void Player_UI::StartRecordTimer() {
-  m_RecordTimer.stop();
-  m_RecordTimer.start(g_recordCheckMs);
-}
-
-void Player_UI::StopRecordTimer() { m_RecordTimer.stop(); }
-
-void Player_UI::Detect() {
-  tile::TileRecorder& recorder = m_engine->Recorder();
-  if (!recorder.IsRecording()) return;
-  recorder.GoOnIfClipFileGone();
-  switch (tile::TileRecorder::Detect(recorder.RecordFileSize(), platform::LocalSettings::RecordClipBytes(),
-                                     FreeSpaceSource()(m_strRecordPath), GlobalFunctions::GetReserverSize())) {
-    case tile::TileRecorder::Check::Rollover:
-      qCDebug(lcTile) << "Change file";
-      recorder.RollOver();  // at the next key frame, on the writer thread
-      break;
-    case tile::TileRecorder::Check::DiskLow:
-      StartRecord();
-      ShowNoDiskSpace();
-      break;
-    case tile::TileRecorder::Check::Keep: break;
-  }
-}
-
-void Player_UI::OnRecordFailed() {
-  if (!m_bRecording()) return;
-  StopRecord();
-  ShowNoDiskSpace();
-}
+void Player_UI::StopRecord() { m_recording.Stop(); }
 
 // Listening or talk has gone off again. The operator is told from the event
 // loop: an output fails with the device's audio, inside its session's report.
@@ -531,4 +430,3 @@ void Player_UI::TellSoundFailure(bool output) {
       GlobalFunctions::GetLocalString(output ? "MediaPlayer_Audio_Failed" : "MediaPlayer_Talk_Failed"));
 }
 
-void Player_UI::ShowNoDiskSpace() { GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString("MediaPlayer_NoDiskSpace")); }

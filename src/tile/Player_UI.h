@@ -8,6 +8,7 @@
 #include "tile/PLAYERMESSAGE.h"
 #include "tile/PictureView.h"
 #include "tile/TilePicture.h"
+#include "tile/TileRecording.h"
 #include "tile/TileWakeup.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSLable.h"
@@ -104,16 +105,16 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
   void CaptureBitmap();
   void StartRecord();
   void StopRecord();
-  bool m_bRecording() const;
+  bool m_bRecording() const { return m_recording.IsRecording(); }
   // The link is away under a recording: no clip is open, the next key frame opens one.
-  bool RecordingHeld() const { return m_recordHeld; }
+  bool RecordingHeld() const { return m_recording.Held(); }
   // The snapshot and clip file names for now; empty without a folder.
   QString GetCapturePath() const;
   QString GetRecordPath() const;
   QString CaptureFolder() const { return m_strCapturePath; }
-  QString RecordFolder() const { return m_strRecordPath; }
+  QString RecordFolder() const { return m_recording.Folder(); }
   // The 5-second check while recording.
-  void Detect();
+  void Detect() { m_recording.Check(); }
 
   // Timer periods (tests drive them short) and the free-space source: free
   // MiB of the volume holding a folder, -1 unknown (nullptr: the file system's).
@@ -130,7 +131,7 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
   BaseNSButton* deleteButton() const { return m_pDeleteBtn; }
   BaseNSButton* playButton() const { return m_pPlayBtn; }
   platform::ImageView* flashImage() const { return m_FlashImage; }
-  bool isRecordTimerActive() const { return m_RecordTimer.isActive(); }
+  bool isRecordTimerActive() const { return m_recording.IsCheckTimerActive(); }
   platform::Point clickPoint() const { return startPoint; }
 
  protected:
@@ -153,24 +154,18 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
   void TakeHandOff();
   void Woken() override { TakeHandOff(); }
   void ShowLiveImage(tile::TilePicture picture);
-  void OnRecordFailed();
   void ShowFlashLightEffect();
   void CloseFlashLightEffect();
   void DeleteChannelResponse();
   void ChooseChannelResponse();
   bool ShowsChannel() const;
-  void StartRecordTimer();
-  void StopRecordTimer();
-  void ShowNoDiskSpace();
   void OnSoundFailed(bool output);
   static void TellSoundFailure(bool output);
-  void HoldRecording();
-  void ResumeRecording(const uint8_t* keyFrame, int32_t length);
-  bool OpenClip(bool withPreRecord, int width, int height);
 
   std::unique_ptr<tile::DecodeEngine> m_engine;
   std::unique_ptr<audio::TileAudio> m_audio;
   tile::DecodeEngine::HandOff m_handOff;  // its report buffer is reused
+  TileRecording m_recording;
 
   QPointer<PictureView> m_pImageView;
   QPointer<BaseNSLable> m_pChannelLable;
@@ -180,7 +175,6 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
   QPointer<BaseNSButton> m_pPlayBtn;
   QPointer<platform::ImageView> m_FlashImage;
   QTimer m_flashTimer;
-  QTimer m_RecordTimer;
 
   QString m_iPlayerUUID = QStringLiteral("nil");
   int32_t m_iPlayerChannel = -1;
@@ -188,12 +182,10 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
   QString m_iPlayerMAC = QStringLiteral("00-00-00-00-00-00");
   int32_t m_iServerType = 0;
   QString m_strCapturePath;
-  QString m_strRecordPath;
   bool m_bSelected = false;
   bool supportMouse = true;
   bool m_bAreaSet = false;
   bool m_bPlayBack = false;
-  bool m_recordHeld = false;  // recording across a lost link, no clip open
   platform::Point startPoint;
   platform::Rect touchBeforeRect;
   PLAYERMESSAGE* m_pDelegate = nullptr;

@@ -1,0 +1,137 @@
+#include "tile/TileRecording.h"
+
+#include "platform/DiskSpace.h"
+#include "platform/LocalSettings.h"
+#include "tile/ClipParameterSets.h"
+#include "tile/DecodeEngine.h"
+#include "tile/TileLog.h"
+#include "tile/TilePaths.h"
+#include "ui/GlobalFunctions.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+int g_recordCheckMs = 5000;
+
+// Free MiB of the volume the clips are written to.
+int64_t RecordVolumeFreeSpace(const QString& folder) { return platform::DiskSpace::freeMegabytes(folder); }
+
+std::function<int64_t(const QString&)>& FreeSpaceSource() {
+  static std::function<int64_t(const QString&)> source = RecordVolumeFreeSpace;
+  return source;
+}
+
+}  // namespace
+
+void TileRecording::SetCheckPeriod(int ms) { g_recordCheckMs = std::max(1, ms); }
+
+void TileRecording::SetFreeSpaceSource(std::function<int64_t(const QString& folder)> source) {
+  FreeSpaceSource() = source ? std::move(source) : RecordVolumeFreeSpace;
+}
+
+TileRecording::TileRecording(tile::DecodeEngine& engine, std::function<void()> changed)
+    : m_engine(engine), m_changed(std::move(changed)) {
+  QObject::connect(&m_timer, &QTimer::timeout, [this] { Check(); });
+}
+
+bool TileRecording::IsRecording() const { return m_held || m_engine.Recorder().IsRecording(); }
+
+QString TileRecording::NextClipPath() const {
+  if (m_folder.isEmpty()) return {};
+  return tile::TilePaths::NextFreeClipPath(m_folder, static_cast<int64_t>(std::time(nullptr)));
+}
+
+void TileRecording::Toggle() {
+  tile::TileRecorder& recorder = m_engine.Recorder();
+  if (IsRecording()) {
+    m_held = false;
+    m_timer.stop();
+    recorder.CloseMP4File();
+  } else if (!OpenClip(true, m_engine.VideoWidth(), m_engine.VideoHeight())) {
+    return;
+  }
+  m_changed();
+}
+
+bool TileRecording::OpenClip(bool withPreRecord, int width, int height) {
+  tile::TileRecorder& recorder = m_engine.Recorder();
+  const QString path = NextClipPath();
+  if (path.isEmpty()) {
+    qCWarning(lcTile) << "no clip: the tile has no record folder";
+  } else if (recorder.CreateMP4File(path, width, height, withPreRecord)) {
+    StartTimer();
+  } else if (recorder.LastOpenLackedRoom()) {
+    m_changed();
+    ShowNoDiskSpace();
+    return false;
+  }
+  return true;
+}
+
+void TileRecording::Hold() {
+  tile::TileRecorder& recorder = m_engine.Recorder();
+  if (!recorder.IsRecording()) return;
+  // The clip is finished now, playable whether or not the device comes
+  // back; the frames still queued for decoding stay out of it.
+  m_timer.stop();
+  recorder.CloseMP4File();
+  m_held = true;
+  qCInfo(lcTile) << "link lost under a recording: clip finished, the recording goes on when video is back";
+}
+
+void TileRecording::Resume(const uint8_t* keyFrame, int32_t length) {
+  m_held = false;
+  // The frames kept from before the outage stay out: the new clip begins
+  // with this key frame, at the size its parameter sets give (the stream
+  // may have changed while the device was away).
+  const tile::ClipParameterSets sets = tile::ClipParameterSets::Of(keyFrame, length);
+  const bool sized = sets.Width() > 0 && sets.Height() > 0;
+  OpenClip(false, sized ? sets.Width() : m_engine.VideoWidth(), sized ? sets.Height() : m_engine.VideoHeight());
+  m_changed();
+}
+
+void TileRecording::Stop() {
+  m_held = false;
+  m_timer.stop();
+  tile::TileRecorder& recorder = m_engine.Recorder();
+  recorder.CloseMP4File();
+  // A clip stopped for good is whole before this returns (the application
+  // may be quitting); only the writer is waited for, never the decode thread.
+  recorder.WaitUntilWritten();
+  m_changed();
+}
+
+void TileRecording::StartTimer() {
+  m_timer.stop();
+  m_timer.start(g_recordCheckMs);
+}
+
+void TileRecording::Check() {
+  tile::TileRecorder& recorder = m_engine.Recorder();
+  if (!recorder.IsRecording()) return;
+  recorder.GoOnIfClipFileGone();
+  switch (tile::TileRecorder::Detect(recorder.RecordFileSize(), platform::LocalSettings::RecordClipBytes(),
+                                     FreeSpaceSource()(m_folder), GlobalFunctions::GetReserverSize())) {
+    case tile::TileRecorder::Check::Rollover:
+      qCDebug(lcTile) << "Change file";
+      recorder.RollOver();  // at the next key frame, on the writer thread
+      break;
+    case tile::TileRecorder::Check::DiskLow:
+      Toggle();
+      ShowNoDiskSpace();
+      break;
+    case tile::TileRecorder::Check::Keep: break;
+  }
+}
+
+void TileRecording::OnWriteFailed() {
+  if (!IsRecording()) return;
+  Stop();
+  ShowNoDiskSpace();
+}
+
+void TileRecording::ShowNoDiskSpace() {
+  GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString("MediaPlayer_NoDiskSpace"));
+}

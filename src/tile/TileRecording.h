@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+
+namespace tile {
+class DecodeEngine;
+}
+
+// A tile's recording as the operator runs it: the record key's toggle, the
+// clip file names, the 5-second check of the clip size and the free disk
+// space, the full-disk stop with its alert, and a recording held across a
+// lost link (its clip finished, the next one opened at the first key frame
+// once video is back). The clips themselves are written by the engine's
+// `TileRecorder`. Main thread only.
+class TileRecording {
+ public:
+  // changed: the recording mark may have changed (the tile shows its state).
+  TileRecording(tile::DecodeEngine& engine, std::function<void()> changed);
+  TileRecording(const TileRecording&) = delete;
+  TileRecording& operator=(const TileRecording&) = delete;
+
+  // The folder the clips go to; empty: no clip is opened.
+  void SetFolder(const QString& folder) { m_folder = folder; }
+  QString Folder() const { return m_folder; }
+  // The clip file name for now; empty without a folder.
+  QString NextClipPath() const;
+
+  // A clip is open, or the link is away under a recording.
+  bool IsRecording() const;
+  bool Held() const { return m_held; }
+  bool IsCheckTimerActive() const { return m_timer.isActive(); }
+
+  // The record key: stops a recording that runs, else opens a clip with the
+  // frames kept from before.
+  void Toggle();
+  // Stops for good; the clip is whole when this returns.
+  void Stop();
+  // The link is lost: the clip is finished now, the recording goes on.
+  void Hold();
+  // A key frame arrived while held: the next clip begins with it.
+  void Resume(const uint8_t* keyFrame, int32_t length);
+  // The 5-second check.
+  void Check();
+  // The writer could not write: the recording stops and the operator is told.
+  void OnWriteFailed();
+
+  static void SetCheckPeriod(int ms);
+  // Free MiB of the volume holding a folder, -1 unknown (nullptr: the file system's).
+  static void SetFreeSpaceSource(std::function<int64_t(const QString& folder)> source);
+
+ private:
+  bool OpenClip(bool withPreRecord, int width, int height);
+  void StartTimer();
+  static void ShowNoDiskSpace();
+
+  tile::DecodeEngine& m_engine;
+  std::function<void()> m_changed;
+  QTimer m_timer;
+  QString m_folder;
+  bool m_held = false;  // recording across a lost link, no clip open
+};
