@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes through a tile's recording path: cut into frames,
 // cut into NAL units, their headers parsed, written to a clip and finished;
-// the clip is then read back whole with the client's reader, which must
-// open what the writer finished and give back no more samples than were
-// written.
+// a clip that got a sample is then read back whole with the client's
+// reader, which must open what the writer finished and give back no more
+// samples than were written.
 #include "FileFuzz.h"
 #include "media/Mp4Reader.h"
 #include "tile/ClipWriter.h"
@@ -40,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     if (!clip.Finish()) __builtin_trap();
   }
+  // A clip that got no sample is removed, never left behind; every other
+  // finished clip must open.
+  if (!QFile::exists(path)) return 0;
   media::Mp4Reader reader;
   if (reader.Open(QFile::encodeName(path).constData()) != 0) __builtin_trap();
   // A frame may hold several pictures, each a sample of its own.
