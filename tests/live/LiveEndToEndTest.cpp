@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSlider>
 #include <QTest>
@@ -258,10 +259,18 @@ TEST_F(LiveEndToEnd, PtzColourAndTalkPutTheirPacketsOnTheWire) {
   live->talkPanel()->RowClicked(0);
   ASSERT_TRUE(spinUntil([&] { return Sent(0xB01).size() == 1; }));
   EXPECT_TRUE(item->m_bTalkStart());
-  // A block from the microphone, as the talk tile hands it over (320 samples of 16 bits).
+  // Blocks from the microphone, as the talk tile hands them over (320
+  // samples of 16 bits every 40 ms): the first ones may come before the
+  // recorder's talk format, which a slow run sees.
   const std::vector<uint8_t> block(640, 0x10);
-  live->OnGetAudioRecordData(block.data(), int32_t(block.size()));
-  ASSERT_TRUE(spinUntil([&] { return !Sent(0xB02).isEmpty(); })) << "talk audio reaches the device";
+  QElapsedTimer sinceBlock;
+  ASSERT_TRUE(spinUntil([&] {
+    if (!sinceBlock.isValid() || sinceBlock.elapsed() >= 40) {
+      live->OnGetAudioRecordData(block.data(), int32_t(block.size()));
+      sinceBlock.start();
+    }
+    return !Sent(0xB02).isEmpty();
+  })) << "talk audio reaches the device";
   live->talkPanel()->RowClicked(0);
   ASSERT_TRUE(spinUntil([&] { return Sent(0xB03).size() == 1; }));
   EXPECT_FALSE(item->m_bTalkStart());
