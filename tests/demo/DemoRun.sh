@@ -10,9 +10,10 @@ src=$1
 simulator=$(readlink -f "$2")
 dir=$(mktemp -d "${TMPDIR:-/tmp}/cms-demorun.XXXXXX")
 pids=()
+# The stub client ends once the folder is gone, and the run with it.
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   rm -rf "$dir"
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; cat "$dir"/*.out >&2 2>/dev/null || true; exit 1; }
@@ -38,7 +39,7 @@ ln -s "$simulator" "$build/tools/cms-simulator"
 cat > "$build/src/app/cms-client" <<EOF
 #!/bin/sh
 touch "$dir/client.started"
-while [ ! -e "$dir/client.quit" ]; do sleep 0.1; done
+while [ ! -e "$dir/client.quit" ] && [ -d "$dir" ]; do sleep 0.1; done
 rm -f "$dir/client.started" "$dir/client.quit"
 EOF
 chmod +x "$top/scripts/"* "$build/src/app/cms-client"
