@@ -44,6 +44,19 @@ QPoint Popover::placement(const QRect& anchor, const QSize& size, const QRect& a
   return {x, y};
 }
 
+QPoint Popover::listPlacement(const QRect& anchor, const QSize& size, const QRect& area) {
+  int x = anchor.left();
+  int y = anchor.bottom() + 1;
+  if (area.isEmpty()) return {x, y};
+  x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+  const int roomBelow = area.bottom() - anchor.bottom();
+  const int roomAbove = anchor.top() - area.top();
+  if (roomBelow < size.height() && (roomAbove >= size.height() || roomAbove > roomBelow))
+    y = anchor.top() - size.height();
+  y = std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+  return {x, y};
+}
+
 QRect Popover::areaFor(QWidget* anchor) {
   if (!anchor) return {};
   QRect area;
@@ -58,7 +71,12 @@ QRect Popover::areaFor(QWidget* anchor) {
   return area;
 }
 
-void Popover::showRelativeTo(QWidget* anchor, const QRect& anchorRect) {
+void Popover::showRelativeTo(QWidget* anchor, const QRect& anchorRect) { showAt(anchor, anchorRect, placement); }
+
+void Popover::showUnder(QWidget* anchor, const QRect& anchorRect) { showAt(anchor, anchorRect, listPlacement); }
+
+void Popover::showAt(QWidget* anchor, const QRect& anchorRect,
+                     QPoint (*place)(const QRect& anchorGlobal, const QSize& size, const QRect& area)) {
   if (m_content) resize(m_content->size());
   QRect global(anchorRect);
   if (anchor) global.moveTopLeft(anchor->mapToGlobal(anchorRect.topLeft()));
@@ -68,7 +86,7 @@ void Popover::showRelativeTo(QWidget* anchor, const QRect& anchorRect) {
   // after an alert, would be raised over the panel and hide it.
   if (m_anchorWindow && m_anchorWindow != this && parentWidget() != m_anchorWindow)
     setParent(m_anchorWindow, windowFlags());
-  move(placement(global, size(), areaFor(anchor)));
+  move(place(global, size(), areaFor(anchor)));
   if (!m_filtering) {
     qApp->installEventFilter(this);
     m_filtering = true;

@@ -31,6 +31,9 @@ class Popover : public QWidget {
   // or below it when there is no room above, always inside the anchor's
   // window and screen.
   void showRelativeTo(QWidget* anchor, const QRect& anchorRect);
+  // Shows the panel as a drop-down list of the anchor rectangle: under it,
+  // left edges aligned, above it only when there is no room below.
+  void showUnder(QWidget* anchor, const QRect& anchorRect);
   void closePopover();
   bool isShown() const { return isVisible(); }
 
@@ -38,6 +41,9 @@ class Popover : public QWidget {
   // the area it must stay in: centred on the anchor and above it when it
   // fits, else below, moved inside the area.
   static QPoint placement(const QRect& anchorGlobal, const QSize& size, const QRect& area);
+  // Where a drop-down list goes: under the anchor with its left edge, else
+  // above it, else on the side with more room; moved inside the area.
+  static QPoint listPlacement(const QRect& anchorGlobal, const QSize& size, const QRect& area);
   // The area a panel opened from the anchor stays in: the anchor's window
   // on its screen (only the screen for a panel opened from a panel).
   static QRect areaFor(QWidget* anchor);
@@ -46,6 +52,8 @@ class Popover : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void showAt(QWidget* anchor, const QRect& anchorRect,
+              QPoint (*place)(const QRect& anchorGlobal, const QSize& size, const QRect& area));
   bool isInsideOrChild(QWidget* widget) const;
   bool pressedOutside(QWidget* widget) const;
   void detachContent();

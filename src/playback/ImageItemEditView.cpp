@@ -109,6 +109,13 @@ void ImageItemEditView::copyTo(const QString& path, const QImage& picture) {
     qCInfo(lcPictures) << "copy cancelled";
     return;
   }
-  // Failures are logged by the writer and not shown.
-  if (playback::SnapshotPicture::WriteTiff(picture, path)) qCInfo(lcPictures) << "snapshot copied";
+  // A name that says no picture format gets the TIFF's extension; a file
+  // already under that longer name was not the one the operator chose, so it
+  // is never replaced. Failures are logged and not shown.
+  const QString target = playback::SnapshotPicture::CopyPath(path);
+  if (target != path && QFileInfo::exists(target)) {
+    qCWarning(lcPictures) << "copy not written: a file named" << target << "is there already";
+    return;
+  }
+  if (playback::SnapshotPicture::WriteCopy(picture, target)) qCInfo(lcPictures) << "snapshot copied to" << target;
 }

@@ -13,8 +13,9 @@
 
 // The album's full-size view of one snapshot: a title band with the
 // snapshot's title and the close, copy and delete buttons, and the picture
-// below. Copy saves a TIFF copy where the operator chooses; delete goes
-// without a question.
+// below. Copy saves a copy where the operator chooses, as PNG, JPEG or TIFF
+// as its name says (TIFF, with that extension added, for any other name);
+// delete goes without a question.
 class ImageItemEditView : public BaseSkinEdgeView {
   Q_OBJECT
  public:

@@ -36,9 +36,23 @@ QImage SnapshotPicture::Load(const QString& path) { return read(path, {}); }
 
 QImage SnapshotPicture::LoadScaled(const QString& path, const QSize& size) { return read(path, size); }
 
-bool SnapshotPicture::WriteTiff(const QImage& picture, const QString& path) {
-  if (picture.isNull() || path.isEmpty()) {
-    qCWarning(lcPictures) << "no picture to copy";
+QByteArray SnapshotPicture::FormatForName(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == u"png") return "png";
+  if (suffix == u"jpg" || suffix == u"jpeg") return "jpeg";
+  if (suffix == u"tif" || suffix == u"tiff") return "tiff";
+  return {};
+}
+
+QString SnapshotPicture::CopyPath(const QString& path) {
+  if (path.isEmpty() || !FormatForName(path).isEmpty()) return path;
+  return path + QStringLiteral(".tiff");
+}
+
+bool SnapshotPicture::WriteCopy(const QImage& picture, const QString& path) {
+  const QByteArray format = FormatForName(path);
+  if (picture.isNull() || format.isEmpty()) {
+    qCWarning(lcPictures) << "no picture to copy, or a name that says no picture format";
     return false;
   }
   QSaveFile file(path);
@@ -46,7 +60,7 @@ bool SnapshotPicture::WriteTiff(const QImage& picture, const QString& path) {
     qCWarning(lcPictures) << "copy could not be created:" << file.errorString();
     return false;
   }
-  QImageWriter writer(&file, "tiff");
+  QImageWriter writer(&file, format);
   if (!writer.write(picture)) {
     qCWarning(lcPictures) << "copy could not be written:" << writer.errorString();
     file.cancelWriting();

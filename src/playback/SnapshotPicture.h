@@ -16,10 +16,16 @@ class SnapshotPicture {
   // The picture scaled to size, proportions not kept (null as above): only
   // this small copy is kept, not the whole picture.
   static QImage LoadScaled(const QString& path, const QSize& size);
-  // Writes the picture to path as TIFF, whatever the path's extension, in
-  // one step: the old file stays until the new one is whole. False (with a
-  // log line) when it cannot be written.
-  static bool WriteTiff(const QImage& picture, const QString& path);
+  // The format a copy's name asks for: "png" for .png, "jpeg" for .jpg and
+  // .jpeg, "tiff" for .tif and .tiff (in any case); empty for any other name.
+  static QByteArray FormatForName(const QString& path);
+  // Where a copy chosen under path goes: path itself when its extension names
+  // a format, else path with ".tiff" added, so the name says what it holds.
+  static QString CopyPath(const QString& path);
+  // Writes the picture to path in the format its name asks for in one step:
+  // the old file stays until the new one is whole. False (with a log line)
+  // when it cannot be written or the name asks for no format.
+  static bool WriteCopy(const QImage& picture, const QString& path);
 };
 
 }  // namespace playback

@@ -20,7 +20,7 @@ ClipWriter::ClipWriter()
 ClipWriter::~ClipWriter() = default;
 
 ClipWriter::Opened ClipWriter::Open(const QString& path, int width, int height, int64_t frameIntervalMs) {
-  // The folder may have been removed since the tile was given its device.
+  // The channel's folder is made with its first clip (or again, if removed).
   QDir().mkpath(QFileInfo(path).absolutePath());
   if (m_writer->Open(path.toUtf8().constData()) != 0) {
     qCWarning(lcTile) << "cannot open clip" << path;

@@ -195,8 +195,9 @@ void Player_UI::SetPlayerChannel(int32_t channel, const QString& deviceName) {
 
 void Player_UI::SetPlayerUUID(const QString& uuid) {
   m_iPlayerUUID = uuid;
-  m_strCapturePath = tile::TilePaths::CreateCapturePath(uuid);
-  m_recording.SetFolder(tile::TilePaths::CreateRecordPath(uuid, m_iPlayerChannel));
+  // The folders are made as the first snapshot or clip is written there.
+  m_strCapturePath = tile::TilePaths::CapturePath(uuid);
+  m_recording.SetFolder(tile::TilePaths::RecordPath(uuid, m_iPlayerChannel));
 }
 
 bool Player_UI::ShowsChannel() const { return m_iPlayerUUID != QLatin1String("nil") && m_iPlayerChannel != -1; }

@@ -13,13 +13,6 @@ namespace {
 
 constexpr int kMaxNameTries = 3600;
 
-// Makes base/name if it is missing; false with the log line otherwise.
-bool MakeLevel(const QString& path, const char* failure) {
-  if (QFileInfo(path).isDir() || QDir().mkdir(path)) return true;
-  qCWarning(lcTile) << failure;
-  return false;
-}
-
 }  // namespace
 
 bool TilePaths::IsSafeDeviceUuid(const QString& uuid) {
@@ -29,34 +22,28 @@ bool TilePaths::IsSafeDeviceUuid(const QString& uuid) {
   return true;
 }
 
-QString TilePaths::CreateCapturePath(const QString& uuid) {
+QString TilePaths::CapturePath(const QString& uuid) {
   if (!IsSafeDeviceUuid(uuid)) {
     qCWarning(lcTile) << "no snapshot folder for a device UUID that is not decimal";
     return {};
   }
-  const QString capture = platform::Paths::documentsDir() + "/CAPTURE";
-  if (!QDir().mkpath(platform::Paths::documentsDir())) return {};
-  if (!MakeLevel(capture, "Create capture directory failed")) return {};
-  if (!MakeLevel(capture + "/" + uuid, "Create capture mac directory failed")) return {};
-  return capture + "/" + uuid + "/";
+  return platform::Paths::documentsDir() + "/CAPTURE/" + uuid + "/";
 }
 
-QString TilePaths::CreateRecordPath(const QString& uuid, int channel) {
+QString TilePaths::RecordPath(const QString& uuid, int channel) {
   if (!IsSafeDeviceUuid(uuid) || channel < 0) {
     qCWarning(lcTile) << "no record folder for this device UUID or channel";
     return {};
   }
-  const QString record = platform::Paths::documentsDir() + "/RECORD";
-  const QString device = record + "/" + uuid;
-  const QString folder = device + "/" + QString::number(channel);
-  if (!QDir().mkpath(platform::Paths::documentsDir())) return {};
-  if (!MakeLevel(record, "Create record directory failed")) return {};
-  if (!MakeLevel(device, "Create mac directory failed")) return {};
-  if (!MakeLevel(folder, "Create channel directory failed")) return {};
-  return folder + "/";
+  return platform::Paths::documentsDir() + "/RECORD/" + uuid + "/" + QString::number(channel) + "/";
 }
 
-bool TilePaths::EnsureFolder(const QString& folder) { return !folder.isEmpty() && QDir().mkpath(folder); }
+bool TilePaths::EnsureFolder(const QString& folder) {
+  if (folder.isEmpty()) return false;
+  if (QFileInfo(folder).isDir() || QDir().mkpath(folder)) return true;
+  qCWarning(lcTile) << "the folder" << folder << "cannot be made";
+  return false;
+}
 
 QString TilePaths::TimeText(int64_t secondsSince1970) {
   const platform::DateComponents c = platform::TimeFormat::components(secondsSince1970);

@@ -13,11 +13,13 @@ namespace tile {
 class TilePaths {
  public:
   static bool IsSafeDeviceUuid(const QString& uuid);
-  // Makes the folders level by level; the folder ending in "/", or empty
-  // (with one log line) when it cannot be made or the UUID is refused.
-  static QString CreateCapturePath(const QString& uuid);
-  static QString CreateRecordPath(const QString& uuid, int channel);
-  // Makes a folder (and its parents) again, as a clip opens.
+  // The folder a device's snapshots, or one channel's clips, go to, ending
+  // in "/"; empty (with one log line) when the UUID is refused. Nothing is
+  // made here: a folder comes with the first file written into it.
+  static QString CapturePath(const QString& uuid);
+  static QString RecordPath(const QString& uuid, int channel);
+  // Makes a folder and its parents where they are missing, as a file is
+  // about to be written there; false (with one log line) when it cannot.
   static bool EnsureFolder(const QString& folder);
 
   // "2013-04-07_09-05-00" in local time.

@@ -160,7 +160,7 @@ void BaseNSComboBox::buildList() {
   m_pItemScrollView->setDocumentView(m_pItemTable, true);
 }
 
-void BaseNSComboBox::ChooseResponse(QWidget* sender) {
+void BaseNSComboBox::ChooseResponse(QWidget* /*sender*/) {
   if (!m_pItemTable) buildList();
   reloadList();
   if (!m_myPopover) {
@@ -168,8 +168,8 @@ void BaseNSComboBox::ChooseResponse(QWidget* sender) {
     m_myPopover->setContentView(m_pTableView.get());
     m_myPopover->setClosedHandler([this] { onPopoverClosed(); });
   }
-  QWidget* anchor = sender ? sender : this;
-  m_myPopover->showRelativeTo(anchor, anchor->rect());
+  // The list drops from the whole box, not from the key that opened it.
+  m_myPopover->showUnder(this, rect());
   fitListToRows();
 }
 

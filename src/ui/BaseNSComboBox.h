@@ -18,7 +18,8 @@
 
 
 // A choice among fixed values: the current item's title with a "choose"
-// button at its right end that opens a list of all items beside it. Choosing
+// button at its right end that opens a list of all items under the box (above
+// it where there is no room below), aligned with its left edge. Choosing
 // a row makes it current and tells the delegate; nothing set from code, and
 // not the opening of the list, tells anybody. The list is built at its first
 // opening and keeps that size; it stays open after a choice and closes on a

@@ -13,6 +13,7 @@
 #include "live/LiveColorPanel.h"
 #include "live/LivePtzPanel.h"
 #include "live/LiveTalkPanel.h"
+#include "live/LiveToolbar.h"
 #include "tile/DecodeEngine.h"
 #include "tile/TileCaptionLabel.h"
 #include "ui/BaseNSSlider.h"
@@ -111,6 +112,44 @@ TEST_F(LiveEndToEnd, ASnapshotAndAClipComeFromTheLiveStream) {
   ASSERT_EQ(clips.size(), 1);
   EXPECT_GT(mediatools::DecodedFrameCount(clips.first()), 5);
   EXPECT_TRUE(mediatools::FirstPacketIsKey(clips.first()));
+}
+
+// Tiles that show their channels make no folder; a snapshot makes its
+// device's capture folder, a clip its own channel's record folder, nothing
+// more.
+TEST_F(LiveEndToEnd, FoldersComeWithTheFirstSnapshotOrClipNotWithTheTilesShown) {
+  DeviceItem* item = Online();
+  live->BtnAction(4);
+  for (int place = 0; place < 4; ++place) {
+    Select(place);
+    Play(item, place);
+  }
+  for (int place = 0; place < 4; ++place) ASSERT_TRUE(Shows(Tile(0, place))) << place;
+  const QString documents = platform::Paths::documentsDir();
+  const QString uuid = item->m_strDeviceUUID();
+  EXPECT_FALSE(QFileInfo::exists(documents + "/CAPTURE")) << "four tiles shown, nothing written";
+  EXPECT_FALSE(QFileInfo::exists(documents + "/RECORD"));
+
+  Player_UI* tile = Tile(0, 2);
+  ClickWindowAt(tile, tile->rect().center());
+  BaseNSButton* capture = live->toolbarKey(LiveToolbar::kCaptureKey);
+  ASSERT_TRUE(capture);
+  ClickWindowAt(capture, capture->rect().center());
+  ASSERT_TRUE(spinUntil([&] { return !FilesUnder(documents + "/CAPTURE", ".png").isEmpty(); }));
+  EXPECT_EQ(QDir(documents + "/CAPTURE").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{uuid});
+  EXPECT_FALSE(QFileInfo::exists(documents + "/RECORD")) << "a snapshot makes no record folder";
+
+  BaseNSButton* record = live->toolbarKey(LiveToolbar::kRecordKey);
+  ASSERT_TRUE(record);
+  ClickWindowAt(record, record->rect().center());
+  ASSERT_TRUE(tile->m_bRecording());
+  spinFor(500);
+  ClickWindowAt(record, record->rect().center());
+  EXPECT_FALSE(tile->m_bRecording());
+  EXPECT_EQ(QDir(documents + "/RECORD").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{uuid});
+  EXPECT_EQ(QDir(documents + "/RECORD/" + uuid).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{"2"});
+  EXPECT_EQ(FilesUnder(documents + "/RECORD/" + uuid + "/2", ".mp4").size(), 1);
 }
 
 // The channel name and the state marks of a listening, recording tile stay

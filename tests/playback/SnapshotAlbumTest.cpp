@@ -60,6 +60,12 @@ void write(const QString& path, const QByteArray& bytes) {
   file.write(bytes);
 }
 
+// The first bytes of a file.
+QByteArray headOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.read(8) : QByteArray();
+}
+
 QString snapshotName(int channel, int second) {
   return QStringLiteral("Cam%1_2013-05-04_10-20-%2.png").arg(channel).arg(second, 2, 10, QLatin1Char('0'));
 }
@@ -236,8 +242,9 @@ TEST_F(Album, TitleWidensUnderscores) {
   EXPECT_TRUE(QFile::exists(folder + "/Cam1_x.png"));
 }
 
-TEST_F(Album, CopyWritesATiffWithTheSnapshotPixels) {
-  write(folder + "/Cam2_2013-05-04_10-20-30.png", snapshotBytes());
+TEST_F(Album, CopyWritesTheFormatItsNameSays) {
+  const QString shot = folder + "/Cam2_2013-05-04_10-20-30.png";
+  write(shot, snapshotBytes());
   std::function<void(const QString&)> answer;
   platform::SavePanel::Request asked;
   platform::SavePanel::setPresenter([&](const platform::SavePanel::Request& r, std::function<void(const QString&)> a) {
@@ -246,19 +253,54 @@ TEST_F(Album, CopyWritesATiffWithTheSnapshotPixels) {
   });
   page->SetupImageUI(kAlbumUuid);
   clickItem(0);
-  clickButton(page->editView()->copyButton());
-  ASSERT_TRUE(answer);
-  const QString copy = root + "/copy.jpg";  // the extension does not decide the format
-  answer(copy);
-  QImageReader reader(copy);
-  reader.setDecideFormatFromContent(true);
-  EXPECT_EQ(reader.format(), "tiff");
-  const QImage back = reader.read();
-  ASSERT_FALSE(back.isNull());
-  QImageReader original(folder + "/Cam2_2013-05-04_10-20-30.png");
+  QImageReader original(shot);
   original.setDecideFormatFromContent(true);
-  EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), original.read().convertToFormat(QImage::Format_RGB32));
-  EXPECT_FALSE(QDir(root).entryList({"*.jpg.*", ".*copy*"}, QDir::Files | QDir::Hidden).size() > 0);
+  const QImage pixels = original.read().convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(pixels.isNull());
+
+  const QByteArray png("\x89PNG\r\n\x1a\n", 8), jpeg("\xff\xd8\xff", 3);
+  const QByteArray tiffLittle("II*\0", 4), tiffBig("MM\0*", 4);
+  struct Case {
+    const char* chosen;   // the name the operator gives in the save panel
+    const char* written;  // the file that holds the copy
+    const char* format;   // what its content is, by its first bytes
+    bool lossless;
+  };
+  const Case cases[] = {
+      {"copy1.png", "copy1.png", "png", true},      {"copy2.jpg", "copy2.jpg", "jpeg", false},
+      {"copy3.JPEG", "copy3.JPEG", "jpeg", false},  {"copy4.tiff", "copy4.tiff", "tiff", true},
+      {"copy5.TIF", "copy5.TIF", "tiff", true},     {"copy6.bmp", "copy6.bmp.tiff", "tiff", true},
+      {"copy7", "copy7.tiff", "tiff", true},        {"copy.8.txt", "copy.8.txt.tiff", "tiff", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    answer = nullptr;
+    clickButton(page->editView()->copyButton());
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(asked.fileName, "Cam2_2013-05-04_10-20-30.tiff");
+    answer(root + "/" + c.chosen);
+    const QString written = root + "/" + c.written;
+    const QByteArray head = headOf(written);
+    const QByteArray format(c.format);
+    if (format == "png") EXPECT_TRUE(head.startsWith(png));
+    if (format == "jpeg") EXPECT_TRUE(head.startsWith(jpeg));
+    if (format == "tiff") EXPECT_TRUE(head.startsWith(tiffLittle) || head.startsWith(tiffBig));
+    if (QString(c.chosen) != c.written) EXPECT_FALSE(QFile::exists(root + "/" + c.chosen));
+    QImageReader reader(written);
+    reader.setDecideFormatFromContent(true);
+    EXPECT_EQ(reader.format(), format);
+    const QImage back = reader.read().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(back.size(), pixels.size());
+    if (c.lossless) EXPECT_EQ(back, pixels);
+  }
+  EXPECT_TRUE(QDir(root).entryList({".*copy*", "*.new*"}, QDir::Files | QDir::Hidden).isEmpty());
+
+  // A file already under the longer name was never chosen: it stays as it was.
+  write(root + "/kept.txt.tiff", "other");
+  clickButton(page->editView()->copyButton());
+  answer(root + "/kept.txt");
+  EXPECT_EQ(headOf(root + "/kept.txt.tiff"), "other");
+  EXPECT_FALSE(QFile::exists(root + "/kept.txt"));
 }
 
 TEST_F(Album, CopyCancelledOrIntoNoFolderWritesNothing) {

@@ -72,18 +72,27 @@ TEST(TileRecorderCheck, RolloverAndDiskStop) {
   }
 }
 
-TEST(TilePaths, FoldersOnlyForDecimalDeviceUuids) {
+TEST(TilePaths, FoldersOnlyForDecimalDeviceUuidsAndMadeOnlyWhenWritten) {
   ProcessStateGuard state{{.root = "tilepaths", .manualClock = false, .recordAlerts = false}};
   const QString root = state.root();
-  EXPECT_EQ(TilePaths::CreateCapturePath("1234567890"), root + "/Documents/CAPTURE/1234567890/");
-  EXPECT_EQ(TilePaths::CreateRecordPath("1234567890", 3), root + "/Documents/RECORD/1234567890/3/");
-  EXPECT_TRUE(QFileInfo(root + "/Documents/RECORD/1234567890/3").isDir());
+  EXPECT_EQ(TilePaths::CapturePath("1234567890"), root + "/Documents/CAPTURE/1234567890/");
+  EXPECT_EQ(TilePaths::RecordPath("1234567890", 3), root + "/Documents/RECORD/1234567890/3/");
   for (const QString& bad : {QString("nil"), QString("../../etc"), QString("12/34"), QString(""), QString("12a")}) {
-    EXPECT_TRUE(TilePaths::CreateCapturePath(bad).isEmpty()) << bad.toStdString();
-    EXPECT_TRUE(TilePaths::CreateRecordPath(bad, 0).isEmpty()) << bad.toStdString();
+    EXPECT_TRUE(TilePaths::CapturePath(bad).isEmpty()) << bad.toStdString();
+    EXPECT_TRUE(TilePaths::RecordPath(bad, 0).isEmpty()) << bad.toStdString();
   }
-  EXPECT_TRUE(TilePaths::CreateRecordPath("123", -1).isEmpty());
-  EXPECT_FALSE(QFileInfo::exists(root + "/Documents/CAPTURE/nil"));
+  EXPECT_TRUE(TilePaths::RecordPath("123", -1).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(root + "/Documents/CAPTURE")) << "naming a folder makes none";
+  EXPECT_FALSE(QFileInfo::exists(root + "/Documents/RECORD"));
+
+  EXPECT_TRUE(TilePaths::EnsureFolder(TilePaths::RecordPath("1234567890", 3)));
+  EXPECT_TRUE(QFileInfo(root + "/Documents/RECORD/1234567890/3").isDir());
+  EXPECT_TRUE(TilePaths::EnsureFolder(TilePaths::RecordPath("1234567890", 3))) << "an existing folder will do";
+  EXPECT_FALSE(TilePaths::EnsureFolder(QString()));
+  QFile blocker(root + "/Documents/CAPTURE");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder would go
+  blocker.close();
+  EXPECT_FALSE(TilePaths::EnsureFolder(TilePaths::CapturePath("1234567890")));
 }
 
 TEST(TilePaths, NamesAndTheNextFreeSecond) {

@@ -184,6 +184,49 @@ TEST(BaseNSComboBox, PanelGoesBelowWhenThereIsNoRoomAbove) {
   EXPECT_EQ(platform::Popover::placement(QRect(0, 300, 26, 26), QSize(180, 115), screen).x(), 0);
 }
 
+TEST(BaseNSComboBox, ListPlacementDropsUnderTheAnchorWithItsLeftEdge) {
+  const QRect area(0, 0, 800, 600);
+  const QSize list(180, 115);
+  const struct {
+    QRect anchor;
+    QPoint at;
+  } cases[] = {
+      {{100, 50, 150, 26}, {100, 76}},     // room below: under it
+      {{100, 300, 150, 26}, {100, 326}},   // room on both sides: still under it
+      {{100, 500, 150, 26}, {100, 385}},   // no room below: above it
+      {{700, 50, 150, 26}, {620, 76}},     // kept inside on the right
+      {{-20, 50, 150, 26}, {0, 76}},       // and on the left
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::Popover::listPlacement(c.anchor, list, area), c.at) << c.anchor.x() << "," << c.anchor.y();
+  // Room on neither side: the side with more room, as much as fits.
+  EXPECT_EQ(platform::Popover::listPlacement({100, 40, 150, 26}, list, QRect(0, 0, 800, 150)), QPoint(100, 35));
+  EXPECT_EQ(platform::Popover::listPlacement({100, 90, 150, 26}, list, QRect(0, 0, 800, 150)), QPoint(100, 0));
+}
+
+TEST(BaseNSComboBox, ListOpensUnderTheBoxAlignedWithIt) {
+  ControlsWindow env;
+  // Near the window's top: the list drops under the box from its left edge,
+  // its rows at the list's top.
+  BaseNSComboBox* top = BaseView_UI::AddComboToView({40, 500, 150, 26}, count(3), 0, 1, &env.window);
+  open(top);
+  platform::Popover* panel = top->myPopover();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->geometry().topLeft(), top->mapToGlobal(QPoint(0, top->height())));
+  auto* scroll = panel->findChild<BaseNSScrollView*>();
+  ASSERT_TRUE(scroll);
+  EXPECT_EQ(scroll->geometry().topLeft(), QPoint(0, 0));
+  top->closePopOver();
+
+  // Near the window's bottom there is no room under it: above, still aligned.
+  BaseNSComboBox* bottom = BaseView_UI::AddComboToView({300, 10, 150, 26}, count(3), 0, 1, &env.window);
+  open(bottom);
+  panel = bottom->myPopover();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->geometry().bottomLeft() + QPoint(0, 1), bottom->mapToGlobal(QPoint(0, 0)));
+  bottom->closePopOver();
+}
+
 TEST(BaseNSComboBox, EscapeClosesTheListAndTheWindowGetsTheKeyboardBack) {
   ControlsWindow env;
   BaseNSComboBox* combo = BaseView_UI::AddComboToView({10, 10, 150, 26}, count(3), 0, 1, &env.window);

@@ -51,6 +51,12 @@ QList<RECFileItem> LocalClipName::List(const QString& folder, int channel, int64
     if (!start || *start < begin || *start > end) continue;
     items.append(RECFileItem(channel, *start, 0, 0, folder + name));
   }
+  // A folder lists its names as it stores them; the clips go by their start
+  // (the name's number), names of the same start by the name.
+  std::stable_sort(items.begin(), items.end(), [](const RECFileItem& a, const RECFileItem& b) {
+    if (a.m_lStartTime() != b.m_lStartTime()) return a.m_lStartTime() < b.m_lStartTime();
+    return a.m_strFilePath() < b.m_strFilePath();
+  });
   return items;
 }
 

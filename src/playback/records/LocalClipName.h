@@ -20,7 +20,7 @@ class LocalClipName {
   // The start read from the last part of a path; 0 when it names no clip.
   static int64_t StartOfPath(const QString& path);
   // The clips of one channel folder (ending in "/") whose start lies in
-  // begin..end, in the order the folder lists them; a missing folder gives none.
+  // begin..end, earliest start first; a missing folder gives none.
   static QList<RECFileItem> List(const QString& folder, int channel, int64_t begin, int64_t end);
 };
 

@@ -78,4 +78,22 @@ TEST(LocalClipName, ListsTheClipsOfTheRangeInOneFolder) {
   EXPECT_TRUE(LocalClipName::List(folder + "missing/", 0, kBegin, kEnd).isEmpty());
 }
 
+TEST(LocalClipName, ListsTheClipsInTheOrderOfTheirStarts) {
+  const QString folder = testenv::scratchDir("clip-order") + "/RECORD/123/1/";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  // Written out of order, as clips copied back or restored arrive; a folder
+  // lists them as it stores them.
+  const QStringList written{"1709641693.mp4", "1709641628.mp4", "1709641658.mp4", "1709641800.mp4",
+                            "1709641600.mp4", "1709641658.mp4.txt", "1709641601.mp4"};
+  for (const QString& name : written) touchClipFile(folder + name);
+
+  QStringList listed;
+  for (const RECFileItem& item : LocalClipName::List(folder, 1, 0, kMax)) {
+    EXPECT_EQ(item.m_iChannel(), 1);
+    listed << item.m_strFilePath().mid(folder.size());
+  }
+  EXPECT_EQ(listed, (QStringList{"1709641600.mp4", "1709641601.mp4", "1709641628.mp4", "1709641658.mp4",
+                                 "1709641658.mp4.txt", "1709641693.mp4", "1709641800.mp4"}));
+}
+
 }  // namespace
