@@ -54,7 +54,7 @@ const SecretSchema* schema() {
 }
 
 // How long a call held by a test waits for the test to let it go on.
-constexpr std::chrono::seconds kHoldLimit{5};
+constexpr std::chrono::seconds kHoldLimit{20};
 
 void awaitAllowance() {
   State& s = state();

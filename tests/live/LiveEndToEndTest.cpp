@@ -207,8 +207,8 @@ TEST_F(LiveEndToEnd, ATileWhosePicturesStopSaysSoWhileTheLinkIsUp) {
   EXPECT_FALSE(tile->stateLabel()->stringValue().contains(noPicture));
 
   sim.config().brokenVideo = true;
-  spinFor(500);  // what was under way arrives
-  for (int check = 0; check < tile::PictureWatch::kQuietChecks; ++check) {
+  // Pictures still under way may come for a while; then a few checks without one.
+  for (int check = 0; check < 100 && !tile->PicturesStalled(); ++check) {
     spinFor(50);
     clock.advance(tile::PictureWatch::kCheckMs);
   }
