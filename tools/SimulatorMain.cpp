@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
 
+#include <chrono>
 #include <cmath>
 #include <iterator>
 
@@ -88,6 +90,11 @@ int main(int argc, char** argv) {
       QStringLiteral("ROV3: the device clock is set while it streams, this many seconds into its stream, by delta "
                      "ms (negative: back; -40 repeats a stamp); repeatable."),
       QStringLiteral("s:delta ms"));
+  const QCommandLineOption brokenOption(
+      QStringLiteral("broken-video"),
+      QStringLiteral("ROV3: from this many seconds after the start, for that many, every video frame's head claims "
+                     "more bytes than the frame holds (the link goes on)."),
+      QStringLiteral("from s:for s"));
   const QCommandLineOption omitOption(QStringLiteral("omit-items"),
                                       QStringLiteral("ROV3: configuration item ids (decimal or 0x hex, comma "
                                                      "separated) left out of every reply, as a recorder leaves "
@@ -98,7 +105,7 @@ int main(int argc, char** argv) {
                                                      "chooses)."),
                                       QStringLiteral("port"), QStringLiteral("0"));
   parser.addOptions({clipOption, userOption, passwordOption, pieceOption, adpcmOption, familyOption, lateOption,
-                     omitOption, portOption, clockStepOption});
+                     omitOption, portOption, clockStepOption, brokenOption});
   parser.process(app);
 
   QTextStream out(stdout);
@@ -160,6 +167,19 @@ int main(int argc, char** argv) {
       return 1;
     }
     config.clockSteps.append(step);
+  }
+  if (parser.isSet(brokenOption)) {
+    const QStringList span = parser.value(brokenOption).split(':');
+    bool fromOk = false, forOk = false;
+    const double from = span.value(0).toDouble(&fromOk), length = span.value(1).toDouble(&forOk);
+    if (span.size() != 2 || !fromOk || !forOk || from < 0 || length < 0 || from + length > 1e6) {
+      err << "--broken-video takes <from s>:<for s>, not " << parser.value(brokenOption) << "\n";
+      return 1;
+    }
+    QTimer::singleShot(std::chrono::milliseconds(std::llround(from * 1000)), &app,
+                       [&config] { config.brokenVideo = true; });
+    QTimer::singleShot(std::chrono::milliseconds(std::llround((from + length) * 1000)), &app,
+                       [&config] { config.brokenVideo = false; });
   }
   recorder.setClip(clip);
   addDemoRecordings(recorder.playback().config());

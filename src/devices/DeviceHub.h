@@ -38,6 +38,7 @@ class DeviceHub : public QObject,
   void ServerListView_Delegate_PlayChannel(DeviceItem* item, int channel) override;
   void ServerListView_Delegate_Item_Drag_End(DeviceItem* item, int channel, const platform::Point& position) override;
   void ServerListView_Delegate_List_Header_Click(DeviceItem* item) override;
+  void ServerListView_Delegate_Password_Read(DeviceItem* item) override { PasswordRead(item); }
 
   // MainViewInterface
   void RequestLive(const QString& uuid, int32_t channel) override;

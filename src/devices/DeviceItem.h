@@ -31,8 +31,9 @@ class DeviceItem {
   // it is (for an empty password: holds nothing), or it could not be asked
   // and its entry is left alone. Unread: a locked keyring may hold it; the
   // password in memory is then empty and is neither used to log in nor
-  // written to the store.
-  enum class PasswordState { Pending, Stored, Unread };
+  // written to the store. Reading: the keyring is being asked for it; the
+  // device is not logged into until the answer, and its entry stays as it is.
+  enum class PasswordState { Pending, Stored, Unread, Reading };
 
   // A null uuid makes a fresh device UUID; any other text is kept as given.
   explicit DeviceItem(const QString& uuid = QString());

@@ -53,9 +53,20 @@ void DeviceLinks::ConnectDevice(DeviceItem* item) {
                       item->m_strDeviceUserPassword());
 }
 
+// A device whose password the keyring has not answered yet connects when it
+// has (PasswordRead).
+void DeviceLinks::PasswordRead(DeviceItem* item) {
+  if (item && m_awaitingPassword.remove(item->m_strDeviceUUID())) ConnectDevice(item);
+}
+
 // A device whose password a locked keyring holds back is not logged into
-// with an empty password; the store is asked again at each retry.
+// with an empty password; the store is asked again at each retry. One whose
+// password is still being read waits for it.
 bool DeviceLinks::holdsBack(DeviceItem* item) {
+  if (item->passwordState() == DeviceItem::PasswordState::Reading) {
+    m_awaitingPassword.insert(item->m_strDeviceUUID());
+    return true;
+  }
   if (item->passwordState() != DeviceItem::PasswordState::Unread || DeviceListFile::ReadPasswordAgain(*item)) return false;
   qCInfo(lcDevices).noquote() << QStringLiteral("Device %1 not connected: the keyring holding its password is locked")
                                      .arg(item->m_strDeviceName());
@@ -145,6 +156,7 @@ void DeviceLinks::cancelRetry(DeviceItem* item) {
 }
 
 void DeviceLinks::disconnectAll() {
+  m_awaitingPassword.clear();
   for (int i = 0; i < m_list.count(); ++i) {
     DeviceItem* item = m_list.at(i);
     cancelRetry(item);

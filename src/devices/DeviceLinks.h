@@ -2,6 +2,7 @@
 
 #include "device/ConnectAtomProtocol.h"
 
+#include <QSet>
 #include <QString>
 
 class DeviceItem;
@@ -50,6 +51,9 @@ class DeviceLinks : public device::CONNECT_ATOM_PROTOCOL {
   void ConnectServerList();
   void ConnectDevice(DeviceItem* item);
   void ReConnectServer(const QString& uuid);
+  // The keyring answered for the device's password: a device the connect
+  // pass held back for it connects now.
+  void PasswordRead(DeviceItem* item);
   void HandleMessageCode(DeviceItem* item, int code);
   // Disconnects every device; retries and attempts under way are stopped.
   void DestroyAllConnect();
@@ -101,6 +105,8 @@ class DeviceLinks : public device::CONNECT_ATOM_PROTOCOL {
   HubConfigurePage* m_configure = nullptr;
   HubInformationPage* m_information = nullptr;
   QString m_currentUUID;
+  // Devices the connect pass holds back until their passwords are read.
+  QSet<QString> m_awaitingPassword;
 
  private:
   // Whether an event of the device goes to the open page of that kind.

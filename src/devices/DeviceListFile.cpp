@@ -50,11 +50,44 @@ int32_t portOf(const platform::PlistValue& v) {
 QString DeviceListFile::path() { return platform::Paths::preferencesDir() + QStringLiteral("/DeviceList.plist"); }
 
 void DeviceListFile::ReadDeviceListFromFile(DeviceList& list) {
+  readFile(list, false);
+  int unread = 0;
+  for (int i = 0; i < list.count(); ++i) unread += list.at(i)->passwordState() == DeviceItem::PasswordState::Unread;
+  tellLocked(unread);
+  // Clear passwords do not stay on disk until the next edit, and a device
+  // UUID made anew is kept, so that the device keeps it at the next start.
+  if (!m_clearInFile.isEmpty()) {
+    qCInfo(lcDevices) << "device list held" << m_clearInFile.size() << "passwords in clear; moving them to the keyring";
+    SaveDeviceListToFile(list);
+  } else if (m_madeUUIDs || m_blankedSkipped) {
+    SaveDeviceListToFile(list);
+  }
+}
+
+void DeviceListFile::ReadDeviceListInBackground(DeviceList& list) {
+  if (!m_keyring)
+    m_keyring = std::make_unique<KeyringWorker>([this](const KeyringWorker::Answer& a) { takeAnswer(a); });
+  readFile(list, true);
+  m_backgroundList = &list;
+  if (!m_clearInFile.isEmpty())
+    qCInfo(lcDevices) << "device list held" << m_clearInFile.size() << "passwords in clear; moving them to the keyring";
+  if (!m_asked.isEmpty())
+    qCInfo(lcDevices) << "asking the keyring for" << m_asked.size()
+                      << "device passwords; each device connects once its own is known";
+  // Entries still waiting for the keyring are written as they were.
+  if (m_madeUUIDs || m_blankedSkipped) SaveDeviceListToFile(list);
+}
+
+void DeviceListFile::readFile(DeviceList& list, bool later) {
   list.clear();
   m_clearInFile.clear();
   m_skipped.clear();
   m_blankedSkipped = false;
   m_madeUUIDs = false;
+  m_backgroundList = nullptr;
+  m_asked.clear();
+  m_heldBack = 0;
+  m_movedClear = false;
   QString error;
   const std::optional<platform::PlistValue> root = platform::Plist::readFile(path(), &error);
   if (!root) {
@@ -66,25 +99,47 @@ void DeviceListFile::ReadDeviceListFromFile(DeviceList& list) {
     return;
   }
   int index = 0;
-  for (const platform::PlistValue& element : root->items()) readElement(element, index++, list);
-  int unread = 0;
-  for (int i = 0; i < list.count(); ++i) unread += list.at(i)->passwordState() == DeviceItem::PasswordState::Unread;
-  if (unread > 0) {
-    qCWarning(lcDevices) << unread << "device passwords are held by a locked keyring; those devices are not logged"
-                         << "into until it is unlocked";
-    tellNotKept();
+  for (const platform::PlistValue& element : root->items()) readElement(element, index++, list, later);
+}
+
+void DeviceListFile::tellLocked(int count) {
+  if (count <= 0) return;
+  qCWarning(lcDevices) << count << "device passwords are held by a locked keyring; those devices are not logged"
+                       << "into until it is unlocked";
+  tellNotKept();
+}
+
+void DeviceListFile::takeAnswer(const KeyringWorker::Answer& answer) {
+  // Answers of an earlier read, or of a device gone since, change nothing.
+  if (!m_asked.remove(answer.key) || !m_backgroundList) return;
+  DeviceItem* item = m_backgroundList->FindDeviceItem(answer.key);
+  if (item && answer.found && item->passwordState() == DeviceItem::PasswordState::Reading) {
+    takeLookup(*item, *answer.found);
+    m_heldBack += item->passwordState() == DeviceItem::PasswordState::Unread;
+    if (m_passwordRead) m_passwordRead(*item);
+  } else if (item && !answer.found && item->passwordState() == DeviceItem::PasswordState::Pending &&
+             item->m_strDeviceUserPassword() == answer.secret) {
+    if (answer.stored) {
+      item->setPasswordState(DeviceItem::PasswordState::Stored);
+      m_clearInFile.remove(answer.key);
+      m_movedClear = true;
+    } else {
+      tellNotKept();
+    }
   }
-  // Clear passwords do not stay on disk until the next edit, and a device
-  // UUID made anew is kept, so that the device keeps it at the next start.
-  if (!m_clearInFile.isEmpty()) {
-    qCInfo(lcDevices) << "device list held" << m_clearInFile.size() << "passwords in clear; moving them to the keyring";
-    SaveDeviceListToFile(list);
-  } else if (m_madeUUIDs || m_blankedSkipped) {
-    SaveDeviceListToFile(list);
+  if (m_asked.isEmpty()) finishBackgroundRead();
+}
+
+void DeviceListFile::finishBackgroundRead() {
+  tellLocked(m_heldBack);
+  m_heldBack = 0;
+  if (m_movedClear) {
+    m_movedClear = false;
+    SaveDeviceListToFile(*m_backgroundList);
   }
 }
 
-void DeviceListFile::readElement(const platform::PlistValue& element, int index, DeviceList& list) {
+void DeviceListFile::readElement(const platform::PlistValue& element, int index, DeviceList& list, bool later) {
   if (!wellFormed(element)) {
     qCWarning(lcDevices) << "device list entry" << index << "skipped: not six strings";
     // No device is made of it, so its password has nowhere to go: it leaves
@@ -119,6 +174,14 @@ void DeviceListFile::readElement(const platform::PlistValue& element, int index,
   if (!clear.isEmpty()) {
     item->setM_strDeviceUserPassword(clear);
     m_clearInFile.insert(uuid, clear);
+    if (later) {
+      m_keyring->Store(uuid, clear);
+      m_asked.insert(uuid);
+    }
+  } else if (later) {
+    item->setPasswordState(DeviceItem::PasswordState::Reading);
+    m_keyring->Lookup(uuid);
+    m_asked.insert(uuid);
   } else {
     ReadPasswordAgain(*item);
   }
@@ -127,14 +190,17 @@ void DeviceListFile::readElement(const platform::PlistValue& element, int index,
 }
 
 bool DeviceListFile::ReadPasswordAgain(DeviceItem& item) {
-  const platform::CredentialStore::Lookup found = platform::CredentialStore::lookup(item.m_strDeviceUUID());
+  takeLookup(item, platform::CredentialStore::lookup(item.m_strDeviceUUID()));
+  return item.passwordState() != DeviceItem::PasswordState::Unread;
+}
+
+void DeviceListFile::takeLookup(DeviceItem& item, const platform::CredentialStore::Lookup& found) {
   // A locked keyring holds the password back; one that does not answer at
   // all leaves the password empty, as for a device without one, but its
   // entry is left alone all the same.
   const bool locked = found.result == platform::CredentialStore::LookupResult::Locked;
   item.setM_strDeviceUserPassword(found.secret);
   item.setPasswordState(locked ? DeviceItem::PasswordState::Unread : DeviceItem::PasswordState::Stored);
-  return !locked;
 }
 
 void DeviceListFile::tellNotKept() {
@@ -149,11 +215,16 @@ QString DeviceListFile::passwordForFile(DeviceItem& item) {
   m_storedUUIDs.insert(uuid);
   switch (item.passwordState()) {
     case DeviceItem::PasswordState::Unread:  // its entry stays as it is
+    case DeviceItem::PasswordState::Reading:
     case DeviceItem::PasswordState::Stored:
       return QString();
     case DeviceItem::PasswordState::Pending:
       break;
   }
+  // A clear password on its way to the keyring stays where it was until then.
+  const auto old = m_clearInFile.constFind(uuid);
+  const bool clearAsRead = old != m_clearInFile.constEnd() && *old == password;
+  if (clearAsRead && m_asked.contains(uuid)) return password;
   if (password.isEmpty()) {
     m_clearInFile.remove(uuid);
     if (platform::CredentialStore::remove(uuid)) item.setPasswordState(DeviceItem::PasswordState::Stored);
@@ -169,8 +240,7 @@ QString DeviceListFile::passwordForFile(DeviceItem& item) {
   // file already held in clear stays where it was, so that nothing is lost;
   // nothing new is ever written in clear.
   tellNotKept();
-  const auto old = m_clearInFile.constFind(uuid);
-  if (old != m_clearInFile.constEnd() && *old == password) return password;
+  if (clearAsRead) return password;
   m_clearInFile.remove(uuid);
   return QString();
 }

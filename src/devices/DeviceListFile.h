@@ -5,8 +5,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "devices/KeyringWorker.h"
 #include "platform/PlistValue.h"
 
 class DeviceItem;
@@ -33,6 +35,14 @@ class DeviceListFile {
   // a locked keyring holds back leaves its device Unread. A device UUID that
   // is unusable or repeats an earlier entry's is made anew.
   void ReadDeviceListFromFile(DeviceList& list);
+  // The same without waiting for the keyring: the list is filled from the
+  // file at once, and the keyring is asked on a thread of its own, device by
+  // device. A device whose password is asked stays Reading (not logged into)
+  // until its answer; the password-read handler is told of each device whose
+  // answer came. A clear password is usable at once; the file keeps it until
+  // the keyring has taken it, and is then written without it. A password the
+  // operator sets meanwhile is never replaced by a late answer.
+  void ReadDeviceListInBackground(DeviceList& list);
   // Writes the list (also an empty one); false on failure, logged as
   // "Write server list failed" and told to the save-failed handler.
   bool SaveDeviceListToFile(const DeviceList& list);
@@ -45,11 +55,20 @@ class DeviceListFile {
   // password (one kept for this run only, or one held back by a locked
   // keyring), so that the operator can be told.
   void setPasswordNotKeptHandler(std::function<void()> handler) { m_notKept = std::move(handler); }
+  // Called on the main thread for each device whose password the keyring
+  // answered after ReadDeviceListInBackground (its state is no longer Reading).
+  void setPasswordReadHandler(std::function<void(DeviceItem&)> handler) { m_passwordRead = std::move(handler); }
   // Called after every failed write.
   void setSaveFailedHandler(std::function<void()> handler) { m_saveFailed = std::move(handler); }
 
  private:
-  void readElement(const platform::PlistValue& element, int index, DeviceList& list);
+  // Reads the file into the list; later: the keyring is asked in the background.
+  void readFile(DeviceList& list, bool later);
+  void readElement(const platform::PlistValue& element, int index, DeviceList& list, bool later);
+  static void takeLookup(DeviceItem& item, const platform::CredentialStore::Lookup& found);
+  void takeAnswer(const KeyringWorker::Answer& answer);
+  void finishBackgroundRead();
+  void tellLocked(int count);
   QString passwordForFile(DeviceItem& item);
   void forgetRemovedDevices(const DeviceList& list);
   void tellNotKept();
@@ -68,4 +87,13 @@ class DeviceListFile {
   bool m_toldNotKept = false;
   // The last read gave some device a new device UUID.
   bool m_madeUUIDs = false;
+  // A background read: its list, the device UUIDs whose answers are still
+  // to come, the devices a locked keyring held back, and whether a clear
+  // password has reached the keyring since (the file is then written).
+  DeviceList* m_backgroundList = nullptr;
+  QSet<QString> m_asked;
+  int m_heldBack = 0;
+  bool m_movedClear = false;
+  std::function<void(DeviceItem&)> m_passwordRead;
+  std::unique_ptr<KeyringWorker> m_keyring;
 };

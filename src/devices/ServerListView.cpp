@@ -70,6 +70,9 @@ ServerListView::ServerListView(const Rect& frame) : BaseView_UI(frame) {
   m_file.setPasswordNotKeptHandler(
       [] { GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString("ServerList_Password_Not_Remembered")); });
   m_file.setSaveFailedHandler([] { PreferencesSaveAlert::tell(DeviceListFile::path()); });
+  m_file.setPasswordReadHandler([this](DeviceItem& item) {
+    if (m_delegate) m_delegate->ServerListView_Delegate_Password_Read(&item);
+  });
   buildPanel();
   ReadDeviceListFromFile();
   if (m_countLabel)
@@ -208,7 +211,9 @@ void ServerListView::ReloadData() { m_tree->reloadData(); }
 void ServerListView::SaveDeviceListToFile() { m_file.SaveDeviceListToFile(m_list); }
 
 void ServerListView::ReadDeviceListFromFile() {
-  m_file.ReadDeviceListFromFile(m_list);
+  // The window does not wait for the keyring: the devices connect as their
+  // passwords come.
+  m_file.ReadDeviceListInBackground(m_list);
   ReloadData();
 }
 

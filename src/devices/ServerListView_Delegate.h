@@ -18,5 +18,7 @@ class ServerListView_Delegate {
   virtual void ServerListView_Delegate_Item_Drag_End(DeviceItem* /*item*/, int /*channel*/,
                                                      const platform::Point& /*position*/) {}
   virtual void ServerListView_Delegate_List_Header_Click(DeviceItem* /*item*/) {}
+  // The keyring answered for the device's password, read after the list.
+  virtual void ServerListView_Delegate_Password_Read(DeviceItem* /*item*/) {}
   virtual bool IsDevicePlaying(const QString& /*uuid*/, int /*channel*/) { return false; }
 };

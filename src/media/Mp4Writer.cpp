@@ -279,7 +279,7 @@ int32_t Mp4Writer::WritePendingSample(uint64_t timestamp, uint32_t timeScale)
         if (trackScale != timeScale)
             step = step * int64_t(trackScale) / int64_t(timeScale);
         stamp = int64_t(uint64_t(m_stamps.back()) + uint64_t(step));
-        duration = SampleTimes::Duration(step, m_lastDuration, LongestStep());
+        duration = SampleTimes::Duration(step, m_lastDuration, FrameSteps());
     }
     // The duration the sample before gets here is set again at Finish, from
     // the timestamps of all samples.
@@ -348,10 +348,14 @@ int32_t Mp4Writer::Finish()
     return firstError;
 }
 
-uint64_t Mp4Writer::LongestStep() const
+SampleTimes::StepBounds Mp4Writer::FrameSteps() const
 {
     Mp4TrackPtr track = VideoTrack();
-    return track ? uint64_t(kLongestFrameStepMicros) * track->GetTimeScale() / 1'000'000 : 0;
+    if (!track)
+        return {1, 0};
+    const uint64_t scale = track->GetTimeScale();
+    return {std::max<uint64_t>(uint64_t(kShortestFrameStepMicros) * scale / 1'000'000, 1),
+            uint64_t(kLongestFrameStepMicros) * scale / 1'000'000};
 }
 
 uint32_t Mp4Writer::SampleCount() const
@@ -369,7 +373,8 @@ void Mp4Writer::SetDurations()
     m_stamps.resize(std::min<size_t>(m_stamps.size(), track->GetSampleCount()));
     m_order.Truncate(uint32_t(m_stamps.size()));
     const std::vector<uint64_t> durations =
-        SampleTimes::Durations(m_stamps, m_order.ReorderedGroups(), LongestStep(), m_loneSampleDuration);
+        SampleTimes::Durations(m_stamps, m_order.ReorderedGroups(), m_order.OrderCounts(), FrameSteps(),
+                               m_loneSampleDuration);
     track->SetDurations(durations);
     std::vector<uint64_t> decodeTimes(durations.size());
     for (size_t i = 1; i < durations.size(); ++i)

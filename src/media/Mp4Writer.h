@@ -2,6 +2,7 @@
 
 #include "Mp4Movie.h"
 #include "PictureOrder.h"
+#include "SampleTimes.h"
 
 #include <cstdint>
 #include <memory>
@@ -75,8 +76,8 @@ private:
     bool KeepRoom(uint32_t sampleBytes);
     bool GiveBackRoom();
     Mp4SizeTableProperty* ParameterSets(const char* entries) const;
-    // The longest step that is a frame interval, in track units.
-    uint64_t LongestStep() const;
+    // The steps that are frame intervals, in track units.
+    SampleTimes::StepBounds FrameSteps() const;
     void SetDurations();
     void AddCompositionOffsets();
     void AddEditList(const Mp4Track& track, uint64_t firstShown);

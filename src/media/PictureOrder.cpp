@@ -179,6 +179,14 @@ std::vector<std::pair<size_t, size_t>> PictureOrder::ReorderedGroups() const
     return reordered;
 }
 
+std::vector<int64_t> PictureOrder::OrderCounts() const
+{
+    std::vector<int64_t> orders(m_samples.size());
+    for (size_t i = 0; i < m_samples.size(); ++i)
+        orders[i] = m_samples[i].known ? m_samples[i].order : 0;
+    return orders;
+}
+
 std::vector<int64_t> PictureOrder::ShownTimes() const
 {
     std::vector<int64_t> shown(m_samples.size());

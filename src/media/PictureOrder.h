@@ -32,6 +32,8 @@ public:
     // The runs [begin, end) of samples written, each a group of pictures,
     // in which some picture is shown before one decoded earlier.
     std::vector<std::pair<size_t, size_t>> ReorderedGroups() const;
+    // Each sample's picture order count (0 where not known), in decode order.
+    std::vector<int64_t> OrderCounts() const;
     // The sample gathered was not written.
     void SampleDropped() { m_pending = Pending(); }
     // Only the first samples reached the file.

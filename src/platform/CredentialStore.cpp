@@ -32,6 +32,8 @@ struct State {
   bool timedOut = false;
   int stores = 0;
   std::function<void()> unavailableHandler;
+  int allowance = -1;  // calls that may still answer; negative: every call
+  std::condition_variable allowed;
 };
 
 State& state() {
@@ -49,6 +51,16 @@ const SecretSchema* schema() {
     return s;
   }();
   return &held;
+}
+
+// How long a call held by a test waits for the test to let it go on.
+constexpr std::chrono::seconds kHoldLimit{20};
+
+void awaitAllowance() {
+  State& s = state();
+  std::unique_lock<std::mutex> lock(s.mutex);
+  if (!s.allowed.wait_for(lock, kHoldLimit, [&s] { return s.allowance != 0; })) s.allowance = -1;
+  if (s.allowance > 0) --s.allowance;
 }
 
 // A locked keyring may wait for a prompt that nobody answers; every call
@@ -222,6 +234,7 @@ bool keyringClear(const QString& key, QString* reason) {
 }  // namespace
 
 bool CredentialStore::store(const QString& key, const QString& secret) {
+  awaitAllowance();
   {
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -247,6 +260,7 @@ bool CredentialStore::store(const QString& key, const QString& secret) {
 }
 
 CredentialStore::Lookup CredentialStore::lookup(const QString& key) {
+  awaitAllowance();
   if (std::optional<QString> held = fromMemory(key)) return {LookupResult::Found, *held};
   const Backend which = backend();
   if (which == Backend::MemoryKeyring) return {LookupResult::Absent, QString()};
@@ -270,6 +284,7 @@ std::optional<QString> CredentialStore::read(const QString& key) {
 }
 
 bool CredentialStore::remove(const QString& key) {
+  awaitAllowance();
   forget(key);
   const Backend which = backend();
   if (which == Backend::MemoryKeyring) return true;
@@ -302,6 +317,17 @@ void CredentialStore::resetForTests() {
   s.noticeGiven = false;
   s.timedOut = false;
   s.stores = 0;
+  s.allowance = -1;
+  s.allowed.notify_all();
+}
+
+void CredentialStore::allowCallsForTests(int calls) {
+  State& s = state();
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.allowance = calls < 0 ? -1 : calls;
+  }
+  s.allowed.notify_all();
 }
 
 int CredentialStore::storeCount() {

@@ -52,6 +52,10 @@ class CredentialStore {
   // How many stores were asked for since the last reset (each is a
   // synchronous keyring call on the caller's thread).
   static int storeCount();
+  // Tests: only the next `calls` calls answer (a negative count: all); a
+  // later one waits until more are allowed. A call that waited kHoldLimit
+  // ends the hold, so that a test that forgets to allow more only slows.
+  static void allowCallsForTests(int calls);
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "tile/ClipWriter.h"
 
+#include "media/FrameSteps.h"
 #include "media/H264HeaderParser.h"
 #include "media/Mp4Writer.h"
 #include "tile/FrameQueue.h"
@@ -70,8 +71,9 @@ bool ClipWriter::WriteFrame(const device::CFrame& frame) {
 }
 
 void ClipWriter::NoteFrameTime(int64_t ms) {
-  // A step back or a break is no frame interval.
-  if (m_lastFrameMs && ms > *m_lastFrameMs && (ms - *m_lastFrameMs) * 1000 <= FrameQueue::kMaxStepMicros)
+  // A step back, a break or a step far below any frame's is no frame interval.
+  if (m_lastFrameMs && (ms - *m_lastFrameMs) * 1000 >= media::kShortestFrameStepMicros &&
+      (ms - *m_lastFrameMs) * 1000 <= FrameQueue::kMaxStepMicros)
     m_frameIntervalMs = ms - *m_lastFrameMs;
   m_lastFrameMs = ms;
 }

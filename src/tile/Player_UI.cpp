@@ -51,7 +51,8 @@ Player_UI::Player_UI(const Rect& frame, int32_t tag, const QString&, std::shared
       m_engine(std::make_unique<tile::DecodeEngine>(std::move(clock))),
       m_recording(*m_engine, [this] {
         if (m_pStateLable) UpdateInforLable();
-      }) {
+      }),
+      m_pictureWatch([this] { OnPicturesStalled(); }, [this] { return isVisible(); }) {
   m_audio = std::make_unique<audio::TileAudio>(
       [this](const uint8_t* data, int length) { OnGetAudioRecordData(data, length); },
       [this](audio::TileAudio::Failure failure) { OnSoundFailed(failure == audio::TileAudio::Failure::Output); });
@@ -171,6 +172,7 @@ void Player_UI::UpdateInforLable() {
   QString text;
   if (m_audio->GetAudioState()) text += GlobalFunctions::GetLocalString("MediaPlayer_Audio") + "  ";
   if (m_bRecording()) text += QStringLiteral("\u25CFREC  ");
+  if (m_pictureWatch.Stalled()) text += GlobalFunctions::GetLocalString("MediaPlayer_No_Picture") + "  ";
   m_pStateLable->setStringValue(text);
   LayoutLabels();
 }
@@ -207,16 +209,27 @@ void Player_UI::ClearPicture() {
 }
 
 void Player_UI::ShowStateMessage(const QString& key) {
+  m_pictureWatch.Stop();  // the message says why no picture comes
   ClearPicture();
   m_pImageView->hide();
   m_pCenterInfoLable->setStringValue(GlobalFunctions::GetLocalString(key));
   m_pCenterInfoLable->show();
 }
 
+void Player_UI::OnPicturesStalled() {
+  if (m_pictureWatch.Stalled())
+    qCInfo(lcTile).noquote() << QStringLiteral("%1 channel %2: no picture for %3 s while the link is up")
+                                    .arg(m_iPlayerDeviceName)
+                                    .arg(m_iPlayerChannel + 1)
+                                    .arg(tile::PictureWatch::kQuietMs / 1000);
+  if (m_pStateLable) UpdateInforLable();
+}
+
 void Player_UI::UpdatePlayerState(int32_t state) {
   switch (state) {
     case TileState::kClear:
     case TileState::kClearAlso:
+      m_pictureWatch.Stop();
       ReleaseAllResouse();
       m_pChannelLable->hide();
       m_pCenterInfoLable->hide();
@@ -229,6 +242,11 @@ void Player_UI::UpdatePlayerState(int32_t state) {
       break;
     case TileState::kNoRight: ShowStateMessage("MediaPlayer_No_Authority"); break;
     case TileState::kAllowed:
+      // Pictures are due on a live channel the link allows.
+      if (!m_bPlayBack && ShowsChannel())
+        m_pictureWatch.Watch();
+      else
+        m_pictureWatch.Stop();
       m_pImageView->show();
       m_pCenterInfoLable->hide();
       break;
@@ -331,6 +349,7 @@ void Player_UI::TakeHandOff() {
 }
 
 void Player_UI::ShowLiveImage(tile::TilePicture picture) {
+  m_pictureWatch.PictureShown();
   if (m_pImageView) m_pImageView->setPicture(std::move(picture));
 }
 

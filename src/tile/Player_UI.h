@@ -7,6 +7,7 @@
 #include "tile/DecodeEngine.h"
 #include "tile/PLAYERMESSAGE.h"
 #include "tile/PictureView.h"
+#include "tile/PictureWatch.h"
 #include "tile/TilePicture.h"
 #include "tile/TileRecording.h"
 #include "tile/TileWakeup.h"
@@ -68,7 +69,9 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
   QString GetPlayerMAC() const { return m_iPlayerMAC; }
   int32_t GetServerType() const { return m_iServerType; }
 
-  // States 0..8 of the holders; see the implementation for each.
+  // States 0..8 of the holders; see the implementation for each. A live
+  // tile allowed its channel (2) watches that pictures keep coming: after a
+  // few seconds without one its state text says so, until one comes.
   void UpdatePlayerState(int32_t state);
   void SetSeleted(bool selected);
   bool GetSeleted() const { return m_bSelected; }
@@ -132,6 +135,7 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
   BaseNSButton* playButton() const { return m_pPlayBtn; }
   platform::ImageView* flashImage() const { return m_FlashImage; }
   bool isRecordTimerActive() const { return m_recording.IsCheckTimerActive(); }
+  bool PicturesStalled() const { return m_pictureWatch.Stalled(); }
   platform::Point clickPoint() const { return startPoint; }
 
  protected:
@@ -150,6 +154,7 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
   void LayoutImageView();
   void LayoutLabels();
   void ShowStateMessage(const QString& key);
+  void OnPicturesStalled();
   void ClearPicture();
   void TakeHandOff();
   void Woken() override { TakeHandOff(); }
@@ -166,6 +171,7 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
   std::unique_ptr<audio::TileAudio> m_audio;
   tile::DecodeEngine::HandOff m_handOff;  // its report buffer is reused
   TileRecording m_recording;
+  tile::PictureWatch m_pictureWatch;
 
   QPointer<PictureView> m_pImageView;
   QPointer<BaseNSLable> m_pChannelLable;

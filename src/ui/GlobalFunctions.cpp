@@ -37,6 +37,7 @@ BaseView_UI* GlobalFunctions::GetParentPoint() { return mainView(); }
 void GlobalFunctions::AddAlarmInfo(const QString& text) {
   if (!alarms()) alarms().emplace();
   alarms()->append(text);
+  if (alarms()->size() > kAlarmInfoLines) alarms()->removeFirst();
 }
 
 const QStringList* GlobalFunctions::GetAlarmInfoArray() { return alarms() ? &*alarms() : nullptr; }

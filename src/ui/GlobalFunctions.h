@@ -28,8 +28,13 @@ class GlobalFunctions {
   // Main view and alarm list.
   static void SetParentPoint(BaseView_UI* view);
   static BaseView_UI* GetParentPoint();
+  // The newest lines an alarm list keeps: more than an operator reads back,
+  // and a device that floods alarm changes cannot grow the memory for good.
+  static constexpr qsizetype kAlarmInfoLines = 1000;
+  // Appends a line; past kAlarmInfoLines the oldest one goes.
   static void AddAlarmInfo(const QString& text);
-  // The alarm lines in arrival order; null before the first one.
+  // The alarm lines in arrival order, the newest kAlarmInfoLines; null
+  // before the first one.
   static const QStringList* GetAlarmInfoArray();
   static void ClearAlarmInfo();
 

@@ -24,6 +24,8 @@
 #include "platform/LocalSettings.h"
 #include "platform/ManualScheduler.h"
 #include "platform/Paths.h"
+#include "platform/Plist.h"
+#include "platform/PlistValue.h"
 
 #include <QFile>
 
@@ -45,6 +47,8 @@ using linktest::spinFor;
 using linktest::spinUntil;
 using sim::SimBytes;
 using sim::SimPackets;
+using platform::CredentialStore;
+using platform::PlistValue;
 
 namespace {
 
@@ -458,4 +462,54 @@ TEST_F(HubLink, DiscoveryBodiesWithoutKeysOrOfAnUnknownTypeLeaveTheDeviceOffLine
     hub.ServerListView_Delegate_Device_Delete(item);
     list.remove(item);
   }
+}
+
+// A list of 1,000 devices read at start: no login waits for the keyring's
+// answers for the other devices, nor for their links: each device logs in
+// with its own password as soon as that has come, while the rest are still
+// being read.
+TEST(HubStart, EachDeviceOfALongListLogsInAsSoonAsItsOwnPasswordHasCome) {
+  ProcessStateGuard state{{.root = "hub-start"}};
+  sim::SimRov3Recorder first, second;
+  ASSERT_TRUE(first.start());
+  ASSERT_TRUE(second.start());
+  ASSERT_TRUE(CredentialStore::store("60000", "secret"));
+  ASSERT_TRUE(CredentialStore::store("60001", "secret"));
+  PlistValue entries = PlistValue::array({hubtest::loopbackEntry("First", first.httpPort(), "60000"),
+                                          hubtest::loopbackEntry("Second", second.httpPort(), "60001")});
+  // The others name no port they could be reached at: nothing of theirs goes on the wire.
+  for (int i = 2; i < 1000; ++i)
+    entries.append(hubtest::loopbackEntry("Cam " + QString::number(i), 0, QString::number(60000 + i)));
+  ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(), entries));
+
+  DeviceList list;
+  DeviceHub hub(list);
+  FakePanel panel;
+  FakeShell shell;
+  hub.setDevicePanel(&panel);
+  hub.setPageShell(&shell);
+  DeviceListFile file;
+  int read = 0;
+  file.setPasswordReadHandler([&](DeviceItem& item) {
+    ++read;
+    hub.ServerListView_Delegate_Password_Read(&item);
+  });
+  CredentialStore::allowCallsForTests(0);
+  file.ReadDeviceListInBackground(list);
+  ASSERT_EQ(list.count(), 1000);
+  hub.ConnectServerList();
+  spinFor(200);
+  EXPECT_EQ(first.http().requestCount() + second.http().requestCount(), 0) << "no login without the password";
+
+  CredentialStore::allowCallsForTests(2);
+  DeviceItem* a = list.at(0);
+  DeviceItem* b = list.at(1);
+  ASSERT_TRUE(spinUntil([&] { return a->m_bConnected() && b->m_bConnected(); }, 8000));
+  EXPECT_EQ(read, 2) << "the rest are still being read";
+  EXPECT_EQ(a->m_strDeviceUserPassword(), "secret");
+
+  CredentialStore::allowCallsForTests(-1);
+  EXPECT_TRUE(spinUntil([&] { return read == 1000; }, 60000)) << read;
+  hub.DestroyAllConnect();
+  linktest::flushDeferredDeletes();
 }

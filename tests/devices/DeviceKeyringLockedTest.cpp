@@ -33,13 +33,6 @@ using platform::PlistValue;
 
 namespace {
 
-PlistValue device(const QString& name, int port, const QString& uuid) {
-  PlistValue a = PlistValue::array();
-  for (const QString& s : {name, QString("127.0.0.1"), QString::number(port), QString("admin"), QString(), uuid})
-    a.append(PlistValue::string(s));
-  return a;
-}
-
 // One program, one test: the keyring connection lasts for the process.
 TEST(DeviceKeyringLocked, LockedKeyringHoldsTheLoginBackAndLeavesTheEntry) {
   PrivateKeyring keyring;
@@ -55,7 +48,8 @@ TEST(DeviceKeyringLocked, LockedKeyringHoldsTheLoginBackAndLeavesTheEntry) {
   ASSERT_TRUE(CredentialStore::store("7001", "secret"));
   ASSERT_TRUE(CredentialStore::store("7002", "other"));
   ASSERT_TRUE(platform::Plist::writeXml(
-      DeviceListFile::path(), PlistValue::array({device("Locked", sim.httpPort(), "7001"), device("Also", 1, "7002")})));
+      DeviceListFile::path(), PlistValue::array({hubtest::loopbackEntry("Locked", sim.httpPort(), "7001"),
+                                                 hubtest::loopbackEntry("Also", 1, "7002")})));
   ASSERT_TRUE(keyring.lock());
 
   DeviceList list;

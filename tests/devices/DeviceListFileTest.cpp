@@ -1,5 +1,6 @@
 // DeviceList.plist: its layout, passwords in the credential store, older
 // files with clear passwords, the store unavailable, and malformed files.
+#include "LinkTestSupport.h"
 #include "LogCapture.h"
 #include "TestEnvironment.h"
 #include "ProcessStateGuard.h"
@@ -356,4 +357,58 @@ TEST_F(DeviceListFileTest, FailedWritesGoToTheSaveFailedHandler) {
   EXPECT_FALSE(file.SaveDeviceListToFile(list));
   EXPECT_EQ(failed, 2) << "every failure; telling once is the operator's alert's business";
   QDir(DeviceListFile::path()).removeRecursively();
+}
+
+// A long list read at start does not wait for the keyring: the devices are
+// there at once, each password comes as the keyring answers for it, clear
+// ones leave the file once the keyring has taken them, and a password the
+// operator sets meanwhile is never replaced by a late answer.
+TEST_F(DeviceListFileTest, ABackgroundReadFillsTheListAtOnceAndThePasswordsAsTheKeyringAnswers) {
+  constexpr int kDevices = 1000;
+  enum Kind { Clear, Kept, None };
+  const auto kind = [](int i) { return Kind(i % 3); };
+  const auto uuid = [](int i) { return QString::number(50000 + i); };
+  PlistValue entries = PlistValue::array();
+  for (int i = 0; i < kDevices; ++i) {
+    const QString n = QString::number(i);
+    entries.append(strings({"Cam " + n, "10.1.0.1", "80", "admin", kind(i) == Clear ? "clear-" + n : "", uuid(i)}));
+    if (kind(i) == Kept) ASSERT_TRUE(CredentialStore::store(uuid(i), "kept-" + n));
+  }
+  writeFile(entries);
+  int read = 0;
+  file.setPasswordReadHandler([&](DeviceItem& item) {
+    EXPECT_NE(item.passwordState(), DeviceItem::PasswordState::Reading);
+    ++read;
+  });
+  CredentialStore::allowCallsForTests(0);
+  file.ReadDeviceListInBackground(list);
+  ASSERT_EQ(list.count(), kDevices) << "the list is there before the keyring answers";
+  for (int i = 0; i < kDevices; ++i) {
+    const DeviceItem* item = list.at(i);
+    const bool clear = kind(i) == Clear;
+    EXPECT_EQ(item->m_strDeviceUserPassword(), clear ? "clear-" + QString::number(i) : "") << i;
+    EXPECT_EQ(item->passwordState(), clear ? DeviceItem::PasswordState::Pending : DeviceItem::PasswordState::Reading)
+        << i;
+  }
+  EXPECT_EQ(readBack().items()[0].items()[4].toString(), "clear-0") << "nothing is lost before the keyring has it";
+  list.at(1)->setM_strDeviceUserPassword("typed");
+
+  CredentialStore::allowCallsForTests(-1);
+  const auto fileHoldsClear = [&] {
+    for (const PlistValue& e : readBack().items())
+      if (!e.items()[4].toString().isEmpty()) return true;
+    return false;
+  };
+  ASSERT_TRUE(linktest::spinUntil([&] { return read == 2 * kDevices / 3 - 1 && !fileHoldsClear(); }, 60000))
+      << read << " answers";
+  for (int i = 0; i < kDevices; ++i) {
+    const DeviceItem* item = list.at(i);
+    const QString n = QString::number(i);
+    const QString want = i == 1 ? "typed" : kind(i) == Clear ? "clear-" + n : kind(i) == Kept ? "kept-" + n : "";
+    EXPECT_EQ(item->m_strDeviceUserPassword(), want) << i;
+    EXPECT_EQ(item->passwordState(), DeviceItem::PasswordState::Stored) << i;
+  }
+  EXPECT_EQ(CredentialStore::read(uuid(0)), std::optional<QString>("clear-0"));
+  EXPECT_EQ(CredentialStore::read(uuid(1)), std::optional<QString>("typed")) << "the write after the answers stored it";
+  EXPECT_EQ(readBack().items().size(), size_t(kDevices));
 }

@@ -466,9 +466,14 @@ TEST_F(PanelTest, AClearPasswordInTheFileLeavesTheDiskAtStartUp) {
   makePanel();
   ASSERT_EQ(panel->m_pServerListArray().count(), 1);
   EXPECT_EQ(panel->m_pServerListArray().at(0)->m_strDeviceUserPassword(), "clear-pw");
+  // Once the keyring has taken it, in the background.
   QFile written(DeviceListFile::path());
-  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-  EXPECT_FALSE(written.readAll().contains("clear-pw"));
+  EXPECT_TRUE(linktest::spinUntil([&] {
+    if (!written.open(QIODevice::ReadOnly)) return false;
+    const bool clear = written.readAll().contains("clear-pw");
+    written.close();
+    return !clear;
+  }));
   EXPECT_EQ(written.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                                       QFileDevice::WriteUser),
             QFileDevice::Permissions());
@@ -581,6 +586,10 @@ TEST_F(PanelTest, AddOpensTheEditorEmptyAfterAModifyOrARefusedAdd) {
                                                                                      entry("Yard", "10.0.0.2", "22")})));
     makePanel();
     if (afterModify) {
+      // The keyring answers for the device after the panel is up.
+      ASSERT_TRUE(spinUntil([&] {
+        return panel->m_pServerListArray().at(1)->passwordState() != DeviceItem::PasswordState::Reading;
+      }));
       clickRow(1);
       ASSERT_TRUE(openWithKey(panel, panel->m_pModifyBtn()));
       ASSERT_EQ(panel->m_pEditTitle()->text(), "Yard");

@@ -15,6 +15,7 @@
 #include "live/LiveTalkPanel.h"
 #include "live/LiveToolbar.h"
 #include "tile/DecodeEngine.h"
+#include "tile/PictureWatch.h"
 #include "tile/TileCaptionLabel.h"
 #include "ui/BaseNSSlider.h"
 #include "ui/TileState.h"
@@ -222,6 +223,42 @@ TEST_F(LiveEndToEnd, ATileTellsThatItsDevicesAddressIsNotFound) {
       clock.advance(HubTimings::kDefaultRetryMs);
     }
   }
+}
+
+// A recorder whose media arrive broken while its link stays up: its tile's
+// state text says that no picture comes, a few seconds on, and says no more
+// once pictures come again. Pictures that keep coming never make it say so.
+TEST_F(LiveEndToEnd, ATileWhosePicturesStopSaysSoWhileTheLinkIsUp) {
+  DeviceItem* item = Online();
+  live->BtnAction(4);
+  Play(item, 0);
+  Player_UI* tile = Tile(0, 0);
+  ASSERT_TRUE(Shows(tile));
+  const QString noPicture = GlobalFunctions::GetLocalString("MediaPlayer_No_Picture");
+  const auto shown = [&] { return tile->imageView()->picture().timeStamp; };
+  // Each check a second on the watch's clock, a new picture in between.
+  for (int check = 0; check < 2 * tile::PictureWatch::kQuietChecks; ++check) {
+    const int64_t before = shown();
+    ASSERT_TRUE(spinUntil([&] { return shown() != before; }, 8000)) << "check " << check;
+    clock.advance(tile::PictureWatch::kCheckMs);
+  }
+  EXPECT_FALSE(tile->PicturesStalled());
+  EXPECT_FALSE(tile->stateLabel()->stringValue().contains(noPicture));
+
+  sim.config().brokenVideo = true;
+  // Pictures still under way may come for a while; then a few checks without one.
+  for (int check = 0; check < 100 && !tile->PicturesStalled(); ++check) {
+    spinFor(50);
+    clock.advance(tile::PictureWatch::kCheckMs);
+  }
+  EXPECT_TRUE(tile->PicturesStalled());
+  EXPECT_TRUE(tile->stateLabel()->stringValue().contains(noPicture)) << tile->stateLabel()->stringValue().toStdString();
+  EXPECT_TRUE(item->m_bConnected()) << "the link stays up";
+  EXPECT_FALSE(tile->centerInfoLabel()->isVisible());
+
+  sim.config().brokenVideo = false;
+  EXPECT_TRUE(spinUntil([&] { return !tile->PicturesStalled(); }, 8000));
+  EXPECT_FALSE(tile->stateLabel()->stringValue().contains(noPicture));
 }
 
 // A recorder switched off under a recording tile: the clip is finished at

@@ -100,7 +100,13 @@ QByteArray SimRov3Recorder::videoFormatPacket(uint32_t channel) const {
 
 QByteArray SimRov3Recorder::videoPacket(uint32_t channel, int frame, uint32_t index) const {
   const SimClip::Frame& f = m_clip.frames().at(frame);
-  const QByteArray packet = SimPackets::media(SimPackets::frame(1, f.bytes, channel, f.key, index, clockMicros(index)));
+  QByteArray frameBytes = SimPackets::frame(1, f.bytes, channel, f.key, index, clockMicros(index));
+  if (m_config.brokenVideo) {
+    constexpr int kLengthAt = 8;  // the frame head's length field
+    const auto claimed = static_cast<uint32_t>(f.bytes.size()) + 4096;
+    for (int b = 0; b < 4; ++b) frameBytes[kLengthAt + b] = static_cast<char>((claimed >> (8 * b)) & 0xFF);
+  }
+  const QByteArray packet = SimPackets::media(frameBytes);
   if (m_config.pieceSize > 0 && packet.size() > m_config.pieceSize) return SimPackets::pieces(packet, m_config.pieceSize);
   return packet;
 }

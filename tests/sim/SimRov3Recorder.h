@@ -92,6 +92,9 @@ class SimRov3Recorder : public SimDeviceServer {
       int64_t deltaMicros = 0;
     };
     QList<ClockStep> clockSteps;
+    // While set, every video frame's head claims more bytes than the frame
+    // holds (media built wrong): the link goes on, no picture arrives whole.
+    bool brokenVideo = false;
   };
 
   // The time between two stream frames, 25 a second.

@@ -10,6 +10,7 @@
 #include "pages/HubPlaybackPage.h"
 #include "device/tWAVEFORMATEX.h"
 #include "device/tagBITMAPINFOHEADER.h"
+#include "platform/PlistValue.h"
 
 #include <QSet>
 #include <QString>
@@ -18,6 +19,15 @@
 namespace hubtest {
 
 inline QString yes(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+
+// A device list file's entry for a device on 127.0.0.1, its password left to the keyring.
+inline platform::PlistValue loopbackEntry(const QString& name, int port, const QString& uuid) {
+  platform::PlistValue a = platform::PlistValue::array();
+  for (const QString& s : {name, QStringLiteral("127.0.0.1"), QString::number(port), QStringLiteral("admin"), QString(),
+                           uuid})
+    a.append(platform::PlistValue::string(s));
+  return a;
+}
 
 class FakeLivePage : public HubLivePage {
  public:

@@ -13,13 +13,16 @@
 #include "media/CVideoFormatConvert.h"
 #include "platform/ImageView.h"
 #include "platform/LocalSettings.h"
+#include "platform/ManualScheduler.h"
 #include "platform/RecordingAlertPresenter.h"
 #include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
 #include "tile/DecodeEngine.h"
+#include "tile/PictureWatch.h"
 #include "tile/Player_UI.h"
 #include "tile/TileCaptionLabel.h"
 #include "ui/GlobalFunctions.h"
+#include "ui/TileState.h"
 
 #include <QDir>
 #include <QTest>
@@ -332,6 +335,61 @@ TEST_F(PlayerView, CaptionsOverThePictureAreLaidOutOncePerText) {
   const QImage without = tile->grab(channel->geometry()).toImage();
   channel->show();
   EXPECT_NE(with, without) << "the text is drawn";
+}
+
+// A live tile whose pictures stop while its link is up says so in its state
+// text a few seconds on, and no more once a picture comes; a state that
+// says why no picture comes ends the watch, and a hidden or playback tile
+// is not watched.
+TEST_F(PlayerView, PicturesThatStopAreToldUntilOneComesAgain) {
+  platform::ManualScheduler watchClock;
+  platform::Scheduler::setCurrent(&watchClock);
+  tile = std::make_unique<Player_UI>(kFrame, 7, "00-11-22-33-44-55", clock);
+  platform::Scheduler::setCurrent(nullptr);
+  tile->setDelegate(&holder);
+  tile->show();
+  const QString noPicture = GlobalFunctions::GetLocalString("MediaPlayer_No_Picture");
+  const auto told = [&] { return tile->stateLabel()->stringValue().contains(noPicture); };
+  const auto quiet = [&](int64_t ms) { watchClock.advance(ms); };
+  Assign();
+  Feed(0, 3);
+  quiet(tile::PictureWatch::kQuietMs - tile::PictureWatch::kCheckMs);
+  EXPECT_FALSE(told()) << "not yet a few seconds";
+  quiet(tile::PictureWatch::kCheckMs);
+  EXPECT_TRUE(told());
+  EXPECT_TRUE(tile->PicturesStalled());
+  Feed(4, 4);
+  EXPECT_FALSE(told()) << "a picture came";
+
+  struct Case {
+    const char* name;
+    bool playBack;
+    std::function<void()> then;
+    bool watched;
+  };
+  const std::vector<Case> cases = {
+      {"allowed again", false, [&] { tile->UpdatePlayerState(TileState::kAllowed); }, true},
+      {"requested", false, [&] { tile->UpdatePlayerState(TileState::kRequesting); }, true},
+      {"the link lost", false, [&] { tile->UpdatePlayerState(TileState::kNetworkError); }, false},
+      {"the device off line", false, [&] { tile->UpdatePlayerState(TileState::kOffline); }, false},
+      {"no right", false, [&] { tile->UpdatePlayerState(TileState::kNoRight); }, false},
+      {"hidden", false, [&] { tile->hide(); }, false},
+      {"a playback tile", true, [] {}, false},
+      {"cleared", false, [&] { tile->UpdatePlayerState(TileState::kClear); }, false},
+  };
+  size_t frame = 5;
+  for (const Case& c : cases) {
+    tile->show();
+    tile->setPlayBack(c.playBack);
+    Assign();
+    Feed(frame, frame);  // a picture not shown before
+    ++frame;
+    c.then();
+    quiet(2 * tile::PictureWatch::kQuietMs);
+    EXPECT_EQ(tile->PicturesStalled(), c.watched) << c.name;
+    EXPECT_EQ(told(), c.watched) << c.name;
+  }
+  tile.reset();  // its watch runs on the clock of this test
 }
 
 TEST_F(PlayerView, PicturesOfAStoppedStreamAreDropped) {

@@ -415,6 +415,22 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"B_pictures_stamped_in_decode_order", "high",
                   [](size_t i, const std::vector<size_t>&) { return kRecordingBase + int64_t(i) * kRecordingStep; },
                   2400},
+        // Groups of 25 from picture 0 on: the clock is set back five pictures into the second.
+        ClockCase{"B_pictures_in_decode_order_step_back_two_seconds_in_a_group", "high",
+                  [](size_t i, const std::vector<size_t>&) {
+                    return kRecordingBase + int64_t(i) * kRecordingStep - (i >= 30 ? 2 * kSecond : 0);
+                  },
+                  2400},
+        ClockCase{"B_pictures_in_decode_order_step_back_half_a_second_in_a_group", "high",
+                  [](size_t i, const std::vector<size_t>&) {
+                    return kRecordingBase + int64_t(i) * kRecordingStep - (i >= 30 ? kSecond / 2 : 0);
+                  },
+                  2400},
+        ClockCase{"milliseconds_in_the_microsecond_field", "cif",
+                  [](size_t i, const std::vector<size_t>&) {
+                    return (kRecordingBase + int64_t(i) * kRecordingStep) / 1000;
+                  },
+                  2400},
         // 20, 60, 100, 40, 80 ms in turn, the last picture as long as the one before.
         ClockCase{"variable_intervals_stay_as_sent", "cif",
                   [](size_t i, const std::vector<size_t>&) {

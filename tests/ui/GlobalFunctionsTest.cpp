@@ -24,6 +24,19 @@ TEST(GlobalFunctions, AlarmListIsCreatedByTheFirstLine) {
   EXPECT_TRUE(GlobalFunctions::GetAlarmInfoArray()->isEmpty());
 }
 
+TEST(GlobalFunctions, AlarmListKeepsTheNewestLinesUnderAFlood) {
+  GlobalFunctions::ClearAlarmInfo();
+  constexpr qsizetype kFlood = 50 * GlobalFunctions::kAlarmInfoLines;
+  for (qsizetype i = 0; i < kFlood; ++i) GlobalFunctions::AddAlarmInfo(QString::number(i));
+  const QStringList* lines = GlobalFunctions::GetAlarmInfoArray();
+  ASSERT_NE(lines, nullptr);
+  ASSERT_EQ(lines->size(), GlobalFunctions::kAlarmInfoLines);
+  EXPECT_EQ(lines->first(), QString::number(kFlood - GlobalFunctions::kAlarmInfoLines)) << "the oldest lines went";
+  EXPECT_EQ(lines->last(), QString::number(kFlood - 1)) << "the newest line is kept";
+  EXPECT_LT(lines->capacity(), 4 * GlobalFunctions::kAlarmInfoLines) << "the list's room stays bounded";
+  GlobalFunctions::ClearAlarmInfo();
+}
+
 TEST(GlobalFunctions, MainViewReferenceFollowsTheView) {
   EXPECT_EQ(GlobalFunctions::GetParentPoint(), nullptr);
   auto view = std::make_unique<BaseView_UI>();
