@@ -97,8 +97,13 @@ int main(int argc, char** argv) {
                                       QStringLiteral("Web port, the one a device entry names (0: one the system "
                                                      "chooses)."),
                                       QStringLiteral("port"), QStringLiteral("0"));
+  const QCommandLineOption formatFloodOption(
+      QStringLiteral("format-before-every-frame"),
+      QStringLiteral("ROV3, as a faulty recorder: the channel's video format before every live frame, the same "
+                     "one (same) or one whose picture size changes from frame to frame (changing)."),
+      QStringLiteral("same|changing"));
   parser.addOptions({clipOption, userOption, passwordOption, pieceOption, adpcmOption, familyOption, lateOption,
-                     omitOption, portOption, clockStepOption});
+                     omitOption, portOption, clockStepOption, formatFloodOption});
   parser.process(app);
 
   QTextStream out(stdout);
@@ -160,6 +165,15 @@ int main(int argc, char** argv) {
       return 1;
     }
     config.clockSteps.append(step);
+  }
+  if (parser.isSet(formatFloodOption)) {
+    const QString flood = parser.value(formatFloodOption);
+    using Flood = sim::SimRov3Recorder::Config::FormatFlood;
+    if (flood != QLatin1String("same") && flood != QLatin1String("changing")) {
+      err << "--format-before-every-frame takes same or changing, not " << flood << "\n";
+      return 1;
+    }
+    config.formatBeforeEveryFrame = flood == QLatin1String("same") ? Flood::Same : Flood::Changing;
   }
   recorder.setClip(clip);
   addDemoRecordings(recorder.playback().config());
