@@ -100,8 +100,8 @@ class PlayerView : public ::testing::Test {
   void Feed(size_t first, size_t last) {
     for (size_t i = first; i <= last; ++i) {
       const AccessUnit& u = fixture.units[i];
-      tile->OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
-                        kPlayerBase + int64_t(i) * kPlayerStep, u.key, static_cast<int32_t>(i));
+      tile->OnVideoFrame(device::VideoFrame::Make(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
+                        kPlayerBase + int64_t(i) * kPlayerStep, u.key, static_cast<int32_t>(i)));
       ASSERT_TRUE(QTest::qWaitFor([&] { return tile->imageView()->picture().timeStamp == kPlayerBase + int64_t(i) * kPlayerStep; },
                                   20000))
           << "frame " << i;
@@ -338,8 +338,8 @@ TEST_F(PlayerView, PicturesOfAStoppedStreamAreDropped) {
   Assign();
   Feed(0, 0);
   const AccessUnit& u = fixture.units[1];
-  tile->OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
-                    kPlayerBase + kPlayerStep, false, 6);
+  tile->OnVideoFrame(device::VideoFrame::Make(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
+                    kPlayerBase + kPlayerStep, false, 6));
   // Wait for the decode thread without running the event loop: its picture stays queued.
   for (int i = 0; i < 2000 && tile->engine().LastFrameTimeStamp() != kPlayerBase + kPlayerStep; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
