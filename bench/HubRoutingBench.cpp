@@ -45,8 +45,8 @@ class SumLivePage : public HubLivePage {
  public:
   int64_t sum = 0;
   void OnVideoFormatHead(const QString&, int, const device::tagBITMAPINFOHEADER&) override {}
-  void OnVideoData(const QString& uuid, int ch, const uint8_t* data, int len, int64_t ts, bool, int32_t i) override {
-    sum += uuid.size() + ch + data[len - 1] + ts + i;
+  void OnVideoFrame(const device::VideoFrame& f) override {
+    sum += f.Device().size() + f.Channel() + f.Data()[f.Length() - 1] + f.TimeStamp() + f.Index();
   }
   void OnAudioFormatHead(const QString&, int, const device::tWAVEFORMATEX&) override {}
   void OnAudioData(const QString&, int, const uint8_t*, int, int64_t) override {}
@@ -72,8 +72,8 @@ class SumPlaybackPage : public HubPlaybackPage {
   QString device;
   QString PageDeviceUUID() const override { return device; }
   void OnVideoFormatHead(const QString&, int, const device::tagBITMAPINFOHEADER&) override {}
-  void OnVideoData(const QString&, int ch, const uint8_t* data, int, int64_t, bool, int32_t) override {
-    sum += ch + data[0];
+  void OnVideoFrame(const device::VideoFrame& f) override {
+    sum += f.Channel() + f.Data()[0];
   }
   void OnAudioFormatHead(const QString&, int, const device::tWAVEFORMATEX&) override {}
   void OnAudioData(const QString&, int, const uint8_t*, int, int64_t) override {}
@@ -89,6 +89,14 @@ struct Setup {
   QString uuid = QStringLiteral("2181442551012345678901234567890");
   SumLivePage live;
   SumPlaybackPage playback;
+  // One second of every channel's frames, as the session made them.
+  std::vector<device::VideoFrame> second = [this] {
+    std::vector<device::VideoFrame> made;
+    for (int f = 0; f < kFramesPerSecond; ++f)
+      for (int ch = 0; ch < kChannels; ++ch)
+        made.push_back(device::VideoFrame::Make(ch, frame.data(), kFrameBytes, f * 40000, f == 0, f).OfDevice(uuid));
+    return made;
+  }();
 };
 
 // One second of frames through the hub.
@@ -104,11 +112,7 @@ void HubRouting(benchmark::State& state) {
   int64_t allocations = 0;
   for (auto _ : state) {
     const int64_t before = g_allocations.load(std::memory_order_relaxed);
-    for (int f = 0; f < kFramesPerSecond; ++f) {
-      for (int ch = 0; ch < kChannels; ++ch) {
-        hub.ConnectAtom_VideoData(s.uuid, ch, s.frame.data(), kFrameBytes, f * 40000, f == 0, f);
-      }
-    }
+    for (const device::VideoFrame& frame : s.second) hub.OnVideoFrame(frame);
     allocations += g_allocations.load(std::memory_order_relaxed) - before;
     frames += kFramesPerSecond * kChannels;
   }
@@ -125,11 +129,9 @@ void DirectToPages(benchmark::State& state) {
   benchmark::DoNotOptimize(live);
   benchmark::DoNotOptimize(playback);
   for (auto _ : state) {
-    for (int f = 0; f < kFramesPerSecond; ++f) {
-      for (int ch = 0; ch < kChannels; ++ch) {
-        live->OnVideoData(s.uuid, ch, s.frame.data(), kFrameBytes, f * 40000, f == 0, f);
-        playback->OnVideoData(s.uuid, ch, s.frame.data(), kFrameBytes, f * 40000, f == 0, f);
-      }
+    for (const device::VideoFrame& frame : s.second) {
+      live->OnVideoFrame(frame);
+      playback->OnVideoFrame(frame);
     }
   }
   benchmark::DoNotOptimize(s.live.sum + s.playback.sum);

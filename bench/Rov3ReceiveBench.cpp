@@ -23,7 +23,7 @@ constexpr qsizetype kStreamBytes = 64 * 1024 * 1024;
 class NoOpDelegate : public device::SERVER_BASE_PROTOCOL {
  public:
   int64_t frames = 0;
-  void OnVideoDate(int, const uint8_t*, int, int64_t, bool, int32_t) override { ++frames; }
+  void OnVideoFrame(const device::VideoFrame&) override { ++frames; }
 };
 
 // Video of 16 channels at 8 Mbit/s-like sizes: mostly frames of 10 to 60 KB,

@@ -189,9 +189,9 @@ class Screen {
 void Feed(tile::DecodeEngine& engine, const std::vector<Unit>& units) {
   for (size_t i = 0; i < units.size(); ++i) {
     while (engine.QueuedFrames() > 8) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>(units[i].bytes.constData()),
+    engine.OnVideoFrame(device::VideoFrame::Make(0, reinterpret_cast<const uint8_t*>(units[i].bytes.constData()),
                        static_cast<int>(units[i].bytes.size()), 1'000'000 + int64_t(i) * 40000, units[i].key,
-                       static_cast<int32_t>(i));
+                       static_cast<int32_t>(i)));
   }
 }
 
@@ -241,8 +241,8 @@ PacedRun SixteenEngines(const std::vector<Unit>& units, QSize tile) {
   for (size_t i = 0; i < units.size(); ++i) {
     std::this_thread::sleep_until(t0 + std::chrono::milliseconds(40 * i));
     for (auto& e : engines)
-      e->OnVideoDate(0, reinterpret_cast<const uint8_t*>(units[i].bytes.constData()),
-                     static_cast<int>(units[i].bytes.size()), 1'000'000 + int64_t(i) * 40000, units[i].key, 1);
+      e->OnVideoFrame(device::VideoFrame::Make(0, reinterpret_cast<const uint8_t*>(units[i].bytes.constData()),
+                     static_cast<int>(units[i].bytes.size()), 1'000'000 + int64_t(i) * 40000, units[i].key, 1));
     if (i == units.size() / 2) resident = ResidentMegabytes();
   }
   const int64_t last = 1'000'000 + int64_t(units.size() - 1) * 40000;

@@ -22,7 +22,7 @@ class TouchingDelegate : public device::SERVER_BASE_PROTOCOL {
   void touch(const uint8_t* data, int length) {
     for (int i = 0; i < length; ++i) sum += data[i];
   }
-  void OnVideoDate(int, const uint8_t* data, int length, int64_t, bool, int32_t) override { touch(data, length); }
+  void OnVideoFrame(const device::VideoFrame& f) override { touch(f.Data(), f.Length()); }
   void OnAudioDate(int, const uint8_t* data, int length, int64_t) override { touch(data, length); }
 };
 

@@ -104,8 +104,13 @@ int main(int argc, char** argv) {
                                       QStringLiteral("Web port, the one a device entry names (0: one the system "
                                                      "chooses)."),
                                       QStringLiteral("port"), QStringLiteral("0"));
+  const QCommandLineOption formatFloodOption(
+      QStringLiteral("format-before-every-frame"),
+      QStringLiteral("ROV3, as a faulty recorder: the channel's video format before every live frame, the same "
+                     "one (same) or one whose picture size changes from frame to frame (changing)."),
+      QStringLiteral("same|changing"));
   parser.addOptions({clipOption, userOption, passwordOption, pieceOption, adpcmOption, familyOption, lateOption,
-                     omitOption, portOption, clockStepOption, brokenOption});
+                     omitOption, portOption, clockStepOption, brokenOption, formatFloodOption});
   parser.process(app);
 
   QTextStream out(stdout);
@@ -180,6 +185,15 @@ int main(int argc, char** argv) {
                        [&config] { config.brokenVideo = true; });
     QTimer::singleShot(std::chrono::milliseconds(std::llround((from + length) * 1000)), &app,
                        [&config] { config.brokenVideo = false; });
+  }
+  if (parser.isSet(formatFloodOption)) {
+    const QString flood = parser.value(formatFloodOption);
+    using Flood = sim::SimRov3Recorder::Config::FormatFlood;
+    if (flood != QLatin1String("same") && flood != QLatin1String("changing")) {
+      err << "--format-before-every-frame takes same or changing, not " << flood << "\n";
+      return 1;
+    }
+    config.formatBeforeEveryFrame = flood == QLatin1String("same") ? Flood::Same : Flood::Changing;
   }
   recorder.setClip(clip);
   addDemoRecordings(recorder.playback().config());

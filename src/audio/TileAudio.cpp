@@ -32,16 +32,12 @@ void TileAudio::InitAudioPlay(bool sixteenBits) {
   auto player = std::make_unique<AudioPlayQueue>();
   const bool ready = player->SetAudioPlayParams(unit.get(), 8000, bits, 1);
   if (!ready) qCInfo(lcAudio) << "Set Audio Play para failed";
-  Output old;
-  {
-    std::lock_guard<std::mutex> guard(m_AudioPlayLock);
-    old = DetachOutputLocked();
-    m_bAudioStart = ready;  // a format header switches listening on, where it can play
-    if (ready) {
-      m_AudioPlay = std::move(unit);
-      m_AudioUnitHandle = std::move(player);
-      m_startBytes = BytesForDuration(bits, kStartMs);
-    }
+  Output old = DetachOutput();
+  m_bAudioStart = ready;  // a format header switches listening on, where it can play
+  if (ready) {
+    m_AudioPlay = std::move(unit);
+    m_AudioUnitHandle = std::move(player);
+    m_startBytes = BytesForDuration(bits, kStartMs);
   }
   Retire(std::move(old));
   if (!ready) Tell(Failure::Output);
@@ -50,24 +46,16 @@ void TileAudio::InitAudioPlay(bool sixteenBits) {
 void TileAudio::OnAudioDate(const uint8_t* data, int length, int64_t) {
   if (!data || length <= 0) return;
   qCDebug(lcAudio) << "Audio Frame" << length;
-  Output failed;
-  bool startFailed = false;
-  {
-    std::lock_guard<std::mutex> guard(m_AudioPlayLock);
-    if (!m_AudioPlay || !m_AudioUnitHandle) return;
-    m_AudioPlay->PushAudioFrame(QByteArray(reinterpret_cast<const char*>(data), length));
-    if (!m_bAudioPlaying && m_AudioPlay->HoldsAtLeast(m_startBytes)) {
-      if (m_AudioUnitHandle->StartAudioPlay()) {
-        m_bAudioPlaying = true;
-      } else {
-        failed = DetachOutputLocked();
-        m_bAudioStart = false;
-        startFailed = true;
-      }
-    }
+  if (!m_AudioPlay || !m_AudioUnitHandle) return;
+  m_AudioPlay->PushAudioFrame(QByteArray(reinterpret_cast<const char*>(data), length));
+  if (m_bAudioPlaying || !m_AudioPlay->HoldsAtLeast(m_startBytes)) return;
+  if (m_AudioUnitHandle->StartAudioPlay()) {
+    m_bAudioPlaying = true;
+    return;
   }
-  Retire(std::move(failed));
-  if (startFailed) Tell(Failure::Output);
+  m_bAudioStart = false;
+  Retire(DetachOutput());
+  Tell(Failure::Output);
 }
 
 void TileAudio::Tell(Failure failure) const {
@@ -75,15 +63,10 @@ void TileAudio::Tell(Failure failure) const {
 }
 
 void TileAudio::ReleaseAudioPlay() {
-  Output old;
-  {
-    std::lock_guard<std::mutex> guard(m_AudioPlayLock);
-    old = DetachOutputLocked();
-  }
-  Retire(std::move(old));
+  Retire(DetachOutput());
 }
 
-TileAudio::Output TileAudio::DetachOutputLocked() {
+TileAudio::Output TileAudio::DetachOutput() {
   m_bAudioPlaying = false;
   return Output{std::move(m_AudioUnitHandle), std::move(m_AudioPlay)};
 }

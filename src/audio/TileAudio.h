@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 namespace audio {
 
@@ -20,9 +19,10 @@ class AudioRecordUnit;
 // device, and goes off when its output cannot be opened or started; talk
 // goes off when the capture cannot. Main thread.
 //
-// Outputs and inputs are detached under the lock, stopped after it and freed
-// from the event loop (AudioTeardown), never inside the lock or the device
-// callback that delivered the audio: freeing one runs a nested event loop.
+// Outputs and inputs are detached, stopped and freed from the event loop
+// (AudioTeardown), never inside the device callback that delivered the
+// audio: freeing one runs a nested event loop. All on the main thread, so
+// nothing here takes a lock.
 class TileAudio {
  public:
   // Queued audio before the output starts, and the most kept.
@@ -75,7 +75,7 @@ class TileAudio {
     std::unique_ptr<AudioPlayQueue> player;
     std::unique_ptr<AudioPlayUnit> unit;
   };
-  Output DetachOutputLocked();
+  Output DetachOutput();
   static void Retire(Output output);
   void DiscardRecorder();
   void Tell(Failure failure) const;
@@ -86,7 +86,6 @@ class TileAudio {
   bool m_bAudioPlaying = false;
   bool m_bTalkPlaying = false;
   int m_startBytes = 0;
-  std::mutex m_AudioPlayLock;
   std::unique_ptr<AudioPlayUnit> m_AudioPlay;
   std::unique_ptr<AudioPlayQueue> m_AudioUnitHandle;
   std::unique_ptr<AudioRecordUnit> m_RecordUnitHandle;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "configure/PageSaveBlock.h"
+#include "device/VideoFrameEvents.h"
 #include "ui/BaseView_UI.h"
 #include "platform/ImageView.h"
 #include "ui/BaseNSButton.h"
@@ -26,7 +27,7 @@ class DelayedCall;
 // line, Default and Save buttons), the tip that hides a second after it is
 // shown, the link to the frame and the hooks the frame drives. Every hook is
 // empty here; a page overrides those it needs.
-class ConfigureItemBaseView : public BaseView_UI {
+class ConfigureItemBaseView : public BaseView_UI, public device::VideoFrameEvents {
   Q_OBJECT
  public:
   static constexpr float kHeaderHeight = 55;
@@ -60,8 +61,6 @@ class ConfigureItemBaseView : public BaseView_UI {
   // the frame asks for it once it judged that the page may save.
   virtual PageSaveBlock SaveBlock() { return PageSaveBlock::unwritable(); }
   virtual void OnVideoDateFormatHead(int /*channel*/, const device::tagBITMAPINFOHEADER& /*format*/) {}
-  virtual void OnVideoDate(int /*channel*/, const uint8_t* /*data*/, int /*length*/, int64_t /*timeStamp*/,
-                           bool /*iFrame*/, int32_t /*frameIndex*/) {}
   virtual void OnCheckEmailResult(bool /*result*/) {}
   virtual void OnRequesetPreviewResult(bool /*result*/) {}
   virtual void ShowSubItem(int /*tag*/) {}

@@ -439,9 +439,8 @@ void ConfigureView::OnVideoDataFormatHead(int channel, const device::tagBITMAPIN
   if (m_page) m_page->OnVideoDateFormatHead(channel, format);
 }
 
-void ConfigureView::OnVideoData(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
-                                int32_t frameIndex) {
-  if (m_page) m_page->OnVideoDate(channel, data, length, timeStamp, iFrame, frameIndex);
+void ConfigureView::OnVideoFrame(const device::VideoFrame& frame) {
+  if (m_page) m_page->OnVideoFrame(frame);
 }
 
 void ConfigureView::OnCheckEmailResult(bool result) {

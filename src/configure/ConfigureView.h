@@ -63,8 +63,7 @@ class ConfigureView : public DetailPage,
 
   // HubConfigurePage.
   void OnVideoDataFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) override;
-  void OnVideoData(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
-                   int32_t frameIndex) override;
+  void OnVideoFrame(const device::VideoFrame& frame) override;
   void OnConfigureCommand(int item, const uint8_t* data, int length, int number, int elementLength,
                           bool end) override;
   void OnEnterConfigureResult(bool result) override;

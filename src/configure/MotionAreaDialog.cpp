@@ -162,7 +162,6 @@ void MotionAreaDialog::OnVideoDateFormatHead(int channel, const device::tagBITMA
   if (m_player) m_player->OnVideoDateFormatHead(channel, format);
 }
 
-void MotionAreaDialog::OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
-                                   int32_t frameIndex) {
-  if (m_player) m_player->OnVideoDate(channel, data, length, timeStamp, iFrame, frameIndex);
+void MotionAreaDialog::OnVideoFrame(const device::VideoFrame& frame) {
+  if (m_player) m_player->OnVideoFrame(frame);
 }

@@ -21,7 +21,7 @@ struct tagBITMAPINFOHEADER;
 // both reporting to the page. Save writes the edited record into the page's
 // area buffer and leaves the dialog open; nothing is sent to the device.
 // Live video runs from opening to Stop.
-class MotionAreaDialog : public BaseSkinBgView {
+class MotionAreaDialog : public BaseSkinBgView, public device::VideoFrameEvents {
   Q_OBJECT
  public:
   static constexpr int kChannelComboTag = 2300;
@@ -48,7 +48,7 @@ class MotionAreaDialog : public BaseSkinBgView {
 
   // The frame's preview video, for the tile.
   void OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& format);
-  void OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame, int32_t frameIndex);
+  void OnVideoFrame(const device::VideoFrame& frame) override;
 
   int m_iAreaChannel() const { return m_channel; }
   Player_UI* m_Player() const { return m_player; }

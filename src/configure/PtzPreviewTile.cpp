@@ -10,11 +10,6 @@
 
 BaseActionButton* PtzPreviewTile::padKey(int tag) const { return m_pad ? m_pad->key(tag) : nullptr; }
 
-Player_UI* PtzPreviewTile::lockedPlayer() {
-  std::lock_guard lock(m_pPlayLock);
-  return m_player;
-}
-
 void PtzPreviewTile::requestLive(int channel) {
   if (MainViewInterface* main = m_host.mainView()) main->RequestLive(m_host.deviceUuid(), channel);
 }
@@ -34,15 +29,12 @@ void PtzPreviewTile::show(const platform::Rect& frame, int channel, BUTTONACTION
   container->show();
   m_container = container;
   const platform::Rect inside{0, 0, frame.width, frame.height};
-  {
-    std::lock_guard lock(m_pPlayLock);
-    auto* tile = new Player_UI(inside, channel, QStringLiteral("PLAYBACK"));
-    platform::ViewFrame::addSubview(container, tile);
-    tile->setNewFrame(inside);
-    tile->setSupportMouse(false);
-    tile->show();
-    m_player = tile;
-  }
+  auto* tile = new Player_UI(inside, channel, QStringLiteral("PLAYBACK"));
+  platform::ViewFrame::addSubview(container, tile);
+  tile->setNewFrame(inside);
+  tile->setSupportMouse(false);
+  tile->show();
+  m_player = tile;
   if (padDelegate) {
     auto* pad = new PtzPad(PtzPad::frameIn(platform::ViewFrame::bounds(container)));
     platform::ViewFrame::addSubview(container, pad);
@@ -54,15 +46,10 @@ void PtzPreviewTile::show(const platform::Rect& frame, int channel, BUTTONACTION
 }
 
 void PtzPreviewTile::release() {
-  Player_UI* tile = nullptr;
-  {
-    std::lock_guard lock(m_pPlayLock);
-    if (!m_player) return;
-    tile = m_player;
-    m_player = nullptr;
-  }
+  Player_UI* tile = m_player;
+  if (!tile) return;
+  m_player = nullptr;
   stopLive();
-  // Tearing the tile down may run Qt's own work; the lock is not held then.
   tile->ReleaseAllResouse();
   platform::ViewFrame::removeFromSuperview(tile);
   tile->deleteLater();
@@ -75,7 +62,7 @@ void PtzPreviewTile::release() {
 }
 
 void PtzPreviewTile::switchChannel(int channel) {
-  if (Player_UI* tile = lockedPlayer()) {
+  if (Player_UI* tile = m_player.data()) {
     tile->ReleaseAllResouse();
     stopLive();
     tile->SetPlayerChannel(channel, QString());
@@ -84,7 +71,7 @@ void PtzPreviewTile::switchChannel(int channel) {
 }
 
 void PtzPreviewTile::updateState(int state) {
-  Player_UI* tile = lockedPlayer();
+  Player_UI* tile = m_player.data();
   if (!tile) return;
   if (state != TileState::kAllowed) {
     tile->ReleaseAllResouse();
@@ -98,12 +85,9 @@ void PtzPreviewTile::updateState(int state) {
 }
 
 void PtzPreviewTile::onFormat(int channel, const device::tagBITMAPINFOHEADER& format) {
-  std::lock_guard lock(m_pPlayLock);
   if (m_player) m_player->OnVideoDateFormatHead(channel, format);
 }
 
-void PtzPreviewTile::onVideo(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
-                             int32_t frameIndex) {
-  std::lock_guard lock(m_pPlayLock);
-  if (m_player) m_player->OnVideoDate(channel, data, length, timeStamp, iFrame, frameIndex);
+void PtzPreviewTile::OnVideoFrame(const device::VideoFrame& frame) {
+  if (m_player) m_player->OnVideoFrame(frame);
 }

@@ -3,8 +3,8 @@
 #include <QPointer>
 
 #include <cstdint>
-#include <mutex>
 
+#include "device/VideoFrameEvents.h"
 #include "platform/Geometry.h"
 #include "tile/Player_UI.h"
 
@@ -18,9 +18,9 @@ struct tagBITMAPINFOHEADER;
 }
 
 // The live tile of the PTZ page's preview dialogs, in a black container,
-// with the pad over it when asked. Video arrives on the device's thread;
-// the tile is guarded by a lock that is never held while it is torn down.
-class PtzPreviewTile {
+// with the pad over it when asked. Main thread only (video included), so
+// the tile needs no lock.
+class PtzPreviewTile : public device::VideoFrameEvents {
  public:
   explicit PtzPreviewTile(PtzPageHost& host) : m_host(host) {}
 
@@ -35,18 +35,16 @@ class PtzPreviewTile {
   // device is back the tile's channel is asked again.
   void updateState(int state);
   void onFormat(int channel, const device::tagBITMAPINFOHEADER& format);
-  void onVideo(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame, int32_t frameIndex);
+  void OnVideoFrame(const device::VideoFrame& frame) override;
 
   Player_UI* player() const { return m_player; }
   BaseActionButton* padKey(int tag) const;
 
  private:
-  Player_UI* lockedPlayer();
   void requestLive(int channel);
   void stopLive();
 
   PtzPageHost& m_host;
-  std::mutex m_pPlayLock;
   QPointer<Player_UI> m_player;
   QPointer<QWidget> m_container;
   QPointer<PtzPad> m_pad;

@@ -261,9 +261,8 @@ void ROV3AlarmItemView::OnVideoDateFormatHead(int channel, const device::tagBITM
   if (m_areaView) m_areaView->OnVideoDateFormatHead(channel, format);
 }
 
-void ROV3AlarmItemView::OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
-                                    int32_t frameIndex) {
-  if (m_areaView) m_areaView->OnVideoDate(channel, data, length, timeStamp, iFrame, frameIndex);
+void ROV3AlarmItemView::OnVideoFrame(const device::VideoFrame& frame) {
+  if (m_areaView) m_areaView->OnVideoFrame(frame);
 }
 
 void ROV3AlarmItemView::UpdatePlayerChannel(int state) {

@@ -58,8 +58,7 @@ class ROV3AlarmItemView : public ConfigureItemBaseView,
   PageSaveBlock SaveBlock() override;
   void DoCloseWork() override;
   void OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) override;
-  void OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
-                   int32_t frameIndex) override;
+  void OnVideoFrame(const device::VideoFrame& frame) override;
   void UpdatePlayerChannel(int state) override;
   // The dialogs' combos; the schedule's source chooser (2302) reports to
   // its sub-page and is passed on to it from here as well.

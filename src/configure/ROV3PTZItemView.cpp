@@ -307,9 +307,8 @@ void ROV3PTZItemView::OnVideoDateFormatHead(int channel, const device::tagBITMAP
   m_tile.onFormat(channel, format);
 }
 
-void ROV3PTZItemView::OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
-                                  int32_t frameIndex) {
-  m_tile.onVideo(channel, data, length, timeStamp, iFrame, frameIndex);
+void ROV3PTZItemView::OnVideoFrame(const device::VideoFrame& frame) {
+  m_tile.OnVideoFrame(frame);
 }
 
 void ROV3PTZItemView::sendPtz(int channel, int command, int index) {

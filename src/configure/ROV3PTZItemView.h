@@ -79,8 +79,7 @@ class ROV3PTZItemView : public ConfigureItemBaseView,
   void DefaultResponse() override;
   void DoCloseWork() override;
   void OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) override;
-  void OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
-                   int32_t frameIndex) override;
+  void OnVideoFrame(const device::VideoFrame& frame) override;
   void OnRequesetPreviewResult(bool result) override;
   void UpdatePlayerChannel(int state) override;
   void CloseDelegate(int tag);

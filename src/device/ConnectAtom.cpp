@@ -145,9 +145,8 @@ void ConnectAtom::OnVideoDateFormatHead(int channel, const tagBITMAPINFOHEADER& 
   if (m_delegate) m_delegate->ConnectAtom_VideoFormatHead(m_strAtomGUID, channel, format);
 }
 
-void ConnectAtom::OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
-                              int32_t frameIndex) {
-  if (m_delegate) m_delegate->ConnectAtom_VideoData(m_strAtomGUID, channel, data, length, timeStamp, iFrame, frameIndex);
+void ConnectAtom::OnVideoFrame(const VideoFrame& frame) {
+  if (m_delegate) m_delegate->OnVideoFrame(frame.OfDevice(m_strAtomGUID));
 }
 
 void ConnectAtom::OnAudioDateFormatHead(int channel, const tWAVEFORMATEX& format) {

@@ -84,8 +84,7 @@ class ConnectAtom : public QObject, public HTTP_DOWNLOAD_PROTOCOL, public SERVER
   void OnNetworkError() override;
   void OnUpdateChannelLight(const ChannelLights& lights) override;
   void OnVideoDateFormatHead(int channel, const tagBITMAPINFOHEADER& format) override;
-  void OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
-                   int32_t frameIndex) override;
+  void OnVideoFrame(const VideoFrame& frame) override;
   void OnAudioDateFormatHead(int channel, const tWAVEFORMATEX& format) override;
   void OnAudioDate(int channel, const uint8_t* pcm, int length, int64_t timeStamp) override;
   void OnChannelColor(int channel, uint32_t color) override;

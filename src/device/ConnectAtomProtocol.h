@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/VideoFrameEvents.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -23,18 +25,16 @@ enum : int {
 }  // namespace MessageCode
 
 // What a device's connection object reports to the main view, most events
-// with the device UUID first. Byte pointers are valid during the call only;
-// events from parsing arrive with the session's receive lock held.
-class CONNECT_ATOM_PROTOCOL {
+// with the device UUID first (a video frame carries it: OnVideoFrame). Byte
+// pointers are valid during the call only; events from parsing arrive from
+// inside the session's parse loop.
+class CONNECT_ATOM_PROTOCOL : public VideoFrameEvents {
  public:
   virtual ~CONNECT_ATOM_PROTOCOL() = default;
 
   virtual void ConnectAtom_MessageCode(const QString& /*uuid*/, int /*code*/) {}
   virtual void ConnectAtom_VideoFormatHead(const QString& /*uuid*/, int /*channel*/,
                                            const tagBITMAPINFOHEADER& /*format*/) {}
-  virtual void ConnectAtom_VideoData(const QString& /*uuid*/, int /*channel*/, const uint8_t* /*data*/,
-                                     int /*length*/, int64_t /*timeStamp*/, bool /*iFrame*/,
-                                     int32_t /*frameIndex*/) {}
   virtual void ConnectAtom_AudioFormatHead(const QString& /*uuid*/, int /*channel*/,
                                            const tWAVEFORMATEX& /*format*/) {}
   virtual void ConnectAtom_AudioData(const QString& /*uuid*/, int /*channel*/, const uint8_t* /*pcm*/,

@@ -156,8 +156,7 @@ void DateSocketOperation::DecodeFrame(std::span<const uint8_t> payload, bool iFr
     qCWarning(lcDeviceLink) << "data link frame without its time stamp, dropped:" << payload.size();
     return;
   }
-  SERVER_BASE_PROTOCOL* d = m_parent ? m_parent->delegate() : nullptr;
-  if (d) d->OnVideoDate(m_iChannel, payload.data(), static_cast<int>(payload.size()), static_cast<int64_t>(timeStamp), iFrame, 0);
+  if (m_parent) m_parent->ReportVideoFrame(m_iChannel, payload, static_cast<int64_t>(timeStamp), iFrame, 0);
 }
 
 }  // namespace device

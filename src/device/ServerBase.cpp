@@ -51,7 +51,16 @@ bool ServerBase::ConnectServer(const QString& address, int dataPort, int cmdPort
 }
 
 void ServerBase::ResetReceiveState() {
-  std::lock_guard<std::mutex> lock(m_pDataLock);
+  if (m_bParsing) {
+    m_bResetPending = true;
+    return;
+  }
+  resetReceiveNow();
+}
+
+void ServerBase::resetReceiveNow() {
+  m_bResetPending = false;
+  m_reentered.clear();
   m_bLinkClosed = false;
   m_receive.clear();
   m_bVersionChecked = false;
@@ -125,13 +134,37 @@ void ServerBase::reportNetworkError() {
 void ServerBase::SocketEngine_ReceiveData(const uint8_t* data, int length) {
   if (!data || length <= 0 || m_bLinkClosed) return;
   ++m_ReconnectCount;
-  std::lock_guard<std::mutex> lock(m_pDataLock);
+  if (m_bParsing) {  // from inside a callback of the loop below: read once it is done
+    if (m_reentered.size() + static_cast<size_t>(length) > m_receive.capacity()) {
+      Base_FramingLost("receive backlog exceeds the buffer");
+      return;
+    }
+    m_reentered.insert(m_reentered.end(), data, data + length);
+    return;
+  }
   if (!m_receive.append(data, static_cast<size_t>(length))) {
     Base_FramingLost("receive backlog exceeds the buffer");
     return;
   }
-  while (!m_bLinkClosed && Base_OnReceiveDataPackage()) {
+  parseReceived();
+}
+
+void ServerBase::parseReceived() {
+  m_bParsing = true;
+  for (;;) {
+    while (!m_bLinkClosed && !m_bResetPending && Base_OnReceiveDataPackage()) {
+    }
+    if (m_bResetPending || m_bLinkClosed || m_reentered.empty()) break;
+    std::vector<uint8_t> more;
+    more.swap(m_reentered);
+    if (!m_receive.append(more.data(), more.size())) {
+      m_bParsing = false;
+      Base_FramingLost("receive backlog exceeds the buffer");
+      return;
+    }
   }
+  m_bParsing = false;
+  if (m_bResetPending) resetReceiveNow();
 }
 
 void ServerBase::Base_FramingLost(const char* reason) {
@@ -157,6 +190,18 @@ void ServerBase::ReportVideoFormat(int channel, std::span<const uint8_t> payload
   } else if (m_pDelegate) {
     m_pDelegate->OnVideoDateFormatHead(channel, *format);
   }
+}
+
+void ServerBase::ReportVideoFrame(int channel, std::span<const uint8_t> payload, int64_t timeStamp, bool key,
+                                  int32_t index) {
+  if (!m_pDelegate || payload.empty()) return;
+  const VideoFrame frame =
+      VideoFrame::Make(channel, payload.data(), static_cast<int>(payload.size()), timeStamp, key, index);
+  if (frame.IsNull()) {
+    qCWarning(lcDeviceLink) << "video frame could not be kept, dropped:" << payload.size();
+    return;
+  }
+  m_pDelegate->OnVideoFrame(frame);
 }
 
 }  // namespace device

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <mutex>
 #include <vector>
 
 namespace device {
@@ -27,7 +26,7 @@ struct SocketEngineCloser {
 };
 
 // The base of the device sessions: the socket engine, the receive buffer and
-// its parse loop under a lock, the heartbeat timer and the receive watchdog,
+// its parse loop, the heartbeat timer and the receive watchdog,
 // and the device's identity, counts, capabilities, rights and states. The
 // request operations are empty here; each family fills in its own.
 class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
@@ -125,6 +124,9 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   // Decodes a channel's video format record and tells the delegate; a record
   // too short to read is dropped with one log line.
   void ReportVideoFormat(int channel, std::span<const uint8_t> payload);
+  // Makes the frame's value (its one copy of the bytes) and tells the
+  // delegate; an empty frame is dropped.
+  void ReportVideoFrame(int channel, std::span<const uint8_t> payload, int64_t timeStamp, bool key, int32_t index);
 
   // True once the link was closed (by the owner, a failure or lost framing);
   // the parse loop stops then.
@@ -136,7 +138,7 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   // true when it consumed something and more may follow.
   virtual bool Base_OnReceiveDataPackage() { return false; }
   virtual void Base_HeartTimerLoop() {}
-  // The family's part of ResetReceiveState (called with the receive lock held).
+  // The family's part of ResetReceiveState (never from inside the parse loop).
   virtual void Base_ResetReceiveState() {}
 
   // The stream cannot be parsed any further: log once, close the link and
@@ -207,11 +209,18 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
  private:
   void closeLink();
   void reportNetworkError();
+  void parseReceived();
+  void resetReceiveNow();
 
   SERVER_BASE_PROTOCOL* m_pDelegate = nullptr;
   std::unique_ptr<SocketEngine, SocketEngineCloser> m_DataSocket;
   ReceiveBuffer m_receive;
-  std::mutex m_pDataLock;
+  // Main thread only, so no lock: a guard against a callback of the parse
+  // loop reaching back into it (bytes or a reset asked meanwhile wait for
+  // the loop to stop).
+  bool m_bParsing = false;
+  bool m_bResetPending = false;
+  std::vector<uint8_t> m_reentered;
   QTimer m_HeartTimer;
   QTimer m_ReconnectTimer;
   bool m_bLinkClosed = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/ChannelLights.h"
+#include "device/VideoFrameEvents.h"
 
 #include <cstdint>
 
@@ -11,10 +12,10 @@ struct tWAVEFORMATEX;
 
 // What a device session reports to its owner (the connection object). Every
 // call arrives on the main thread, most of them from inside the session's
-// parse loop with its receive lock held: a receiver must not tear the session
-// down from inside them, only defer that. Byte pointers are valid during the
-// call only.
-class SERVER_BASE_PROTOCOL {
+// parse loop: a receiver must not tear the session down nor wait for
+// anything from inside them, only defer that. Byte pointers are valid during the
+// call only; video frames come as values (OnVideoFrame).
+class SERVER_BASE_PROTOCOL : public VideoFrameEvents {
  public:
   virtual ~SERVER_BASE_PROTOCOL() = default;
 
@@ -26,8 +27,6 @@ class SERVER_BASE_PROTOCOL {
   virtual void OnUpdateChannelLight(const ChannelLights& /*lights*/) {}
 
   virtual void OnVideoDateFormatHead(int /*channel*/, const tagBITMAPINFOHEADER& /*format*/) {}
-  virtual void OnVideoDate(int /*channel*/, const uint8_t* /*data*/, int /*length*/, int64_t /*timeStamp*/,
-                           bool /*iFrame*/, int32_t /*frameIndex*/) {}
   virtual void OnAudioDateFormatHead(int /*channel*/, const tWAVEFORMATEX& /*format*/) {}
   virtual void OnAudioDate(int /*channel*/, const uint8_t* /*pcm*/, int /*length*/, int64_t /*timeStamp*/) {}
 

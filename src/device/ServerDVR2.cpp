@@ -113,11 +113,9 @@ void ServerDVR2::FrameData(std::span<const uint8_t> frame) {
     qCWarning(lcDeviceLink) << "video frame shorter than its head says, dropped:" << frame.size();
     return;
   }
-  if (!delegate()) return;
   // The key flag is the head's first byte alone.
-  delegate()->OnVideoDate(static_cast<int>(head->channel), frame.data() + _frame_head::kSize,
-                          static_cast<int>(head->payloadLength), static_cast<int64_t>(head->timeStamp),
-                          frame[0] != 0, static_cast<int32_t>(head->frameIndex));
+  ReportVideoFrame(static_cast<int>(head->channel), frame.subspan(_frame_head::kSize, head->payloadLength),
+                   static_cast<int64_t>(head->timeStamp), frame[0] != 0, static_cast<int32_t>(head->frameIndex));
 }
 
 void ServerDVR2::reportAudioFormat(int channel, std::span<const uint8_t> payload) {

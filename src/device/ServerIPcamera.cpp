@@ -137,11 +137,8 @@ void ServerIPcamera::FrameData(std::span<const uint8_t> data) {
     if (delegate()) delegate()->OnVideoDateFormatHead(0, format);
     m_bNeedSendFrameHeader = false;
   }
-  if (!delegate()) return;
-  delegate()->OnVideoDate(0, data.data() + _ipc_frame_head::kSize,
-                          static_cast<int>(data.size() - _ipc_frame_head::kSize),
-                          static_cast<int64_t>(head->timeStamp), head->keyFrame != 0,
-                          static_cast<int32_t>(head->frameIndex));
+  ReportVideoFrame(0, data.subspan(_ipc_frame_head::kSize), static_cast<int64_t>(head->timeStamp),
+                   head->keyFrame != 0, static_cast<int32_t>(head->frameIndex));
 }
 
 void ServerIPcamera::DecodeAudioFrame(int channel, const _ipc_frame_head& head, std::span<const uint8_t> data) {

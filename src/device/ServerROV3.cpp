@@ -222,10 +222,7 @@ void ServerROV3::ResoluteFramData(std::span<const uint8_t> frame) {
   const auto timeStamp = static_cast<int64_t>(head->timeStamp);
   switch (head->frameType) {
     case _frame_head::kVideo:
-      if (delegate()) {
-        delegate()->OnVideoDate(channel, payload.data(), static_cast<int>(payload.size()), timeStamp,
-                                head->keyFrame != 0, static_cast<int32_t>(head->frameIndex));
-      }
+      ReportVideoFrame(channel, payload, timeStamp, head->keyFrame != 0, static_cast<int32_t>(head->frameIndex));
       break;
     case _frame_head::kAudio:
       DecodeAudioFrame(channel, payload, timeStamp);

@@ -27,7 +27,6 @@ SocketEngine::SocketEngine(QObject* parent) : QObject(parent) {
 
 SocketEngine::~SocketEngine() {
   DisConnectServer();
-  std::lock_guard<std::mutex> lock(m_pSendDataLock);
   m_pSendDataArray.clear();
   m_queuedBytes = 0;
 }
@@ -68,17 +67,13 @@ void SocketEngine::SendData(const uint8_t* data, int length) {
 
 void SocketEngine::SendData(const QByteArray& packet) {
   if (m_bSocketClose || packet.isEmpty()) return;
-  bool full = false;
-  {
-    std::lock_guard<std::mutex> lock(m_pSendDataLock);
-    full = m_queuedBytes + packet.size() > LinkTimings::sendQueueLimitBytes();
-    if (full) {
-      m_pSendDataArray.clear();
-      m_queuedBytes = 0;
-    } else {
-      m_pSendDataArray.push_back(packet);
-      m_queuedBytes += packet.size();
-    }
+  const bool full = m_queuedBytes + packet.size() > LinkTimings::sendQueueLimitBytes();
+  if (full) {
+    m_pSendDataArray.clear();
+    m_queuedBytes = 0;
+  } else {
+    m_pSendDataArray.push_back(packet);
+    m_queuedBytes += packet.size();
   }
   if (full) {
     failSendQueueFull();
@@ -106,7 +101,6 @@ void SocketEngine::failSendQueueFull() {
 }
 
 qint64 SocketEngine::queuedBytes() {
-  std::lock_guard<std::mutex> lock(m_pSendDataLock);
   return m_queuedBytes;
 }
 
@@ -211,7 +205,6 @@ bool SocketEngine::socketIdle() const {
 }
 
 bool SocketEngine::queueEmpty() {
-  std::lock_guard<std::mutex> lock(m_pSendDataLock);
   return m_pSendDataArray.empty();
 }
 
@@ -232,7 +225,6 @@ void SocketEngine::pump() {
 void SocketEngine::gather() {
   m_senfBuff.clear();
   byteIndex = 0;
-  std::lock_guard<std::mutex> lock(m_pSendDataLock);
   while (!m_pSendDataArray.empty()) {
     const QByteArray& head = m_pSendDataArray.front();
     const qint64 total = static_cast<qint64>(m_senfBuff.size()) + head.size();

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <mutex>
 
 class QTcpSocket;
 
@@ -18,7 +17,8 @@ class SOCKET_ENGINE_PROTOCOL;
 // while the socket's own buffer is empty, so that the send queue (gathered into
 // one buffer per write) and the one-packet heart buffer keep their order: the
 // heart packet waits until the queue has drained, and an unsent heart packet
-// is replaced by a newer one. One engine serves one connection.
+// is replaced by a newer one. One engine serves one connection, all of it on
+// the main thread, so its send queue takes no lock.
 class SocketEngine : public QObject {
   Q_OBJECT
 
@@ -86,7 +86,6 @@ class SocketEngine : public QObject {
   int HeartbyteIndex = 0;
   std::deque<QByteArray> m_pSendDataArray;
   qint64 m_queuedBytes = 0;
-  std::mutex m_pSendDataLock;
   QByteArray m_senfBuff;
   int byteIndex = 0;
   int m_totalBufferLen = 0;

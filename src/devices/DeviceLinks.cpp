@@ -206,15 +206,11 @@ void DeviceLinks::ConnectAtom_VideoFormatHead(const QString& uuid, int channel, 
   if (HubConfigurePage* frame = configurePageOf(uuid)) frame->OnVideoDataFormatHead(channel, f);
 }
 
-void DeviceLinks::ConnectAtom_VideoData(const QString& uuid, int channel, const uint8_t* data, int length,
-                                      int64_t timeStamp, bool iFrame, int32_t frameIndex) {
-  if (m_live) m_live->OnVideoData(uuid, channel, data, length, timeStamp, iFrame, frameIndex);
-  if (HubPlaybackPage* page = playbackPageOf(uuid)) {
-    page->OnVideoData(uuid, channel, data, length, timeStamp, iFrame, frameIndex);
-  }
-  if (HubConfigurePage* frame = configurePageOf(uuid)) {
-    frame->OnVideoData(channel, data, length, timeStamp, iFrame, frameIndex);
-  }
+void DeviceLinks::OnVideoFrame(const device::VideoFrame& frame) {
+  const QString& uuid = frame.Device();
+  if (m_live) m_live->OnVideoFrame(frame);
+  if (HubPlaybackPage* page = playbackPageOf(uuid)) page->OnVideoFrame(frame);
+  if (HubConfigurePage* configure = configurePageOf(uuid)) configure->OnVideoFrame(frame);
 }
 
 void DeviceLinks::ConnectAtom_AudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& f) {

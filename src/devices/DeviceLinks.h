@@ -64,8 +64,7 @@ class DeviceLinks : public device::CONNECT_ATOM_PROTOCOL {
   // CONNECT_ATOM_PROTOCOL
   void ConnectAtom_MessageCode(const QString& uuid, int code) override;
   void ConnectAtom_VideoFormatHead(const QString& uuid, int channel, const device::tagBITMAPINFOHEADER& format) override;
-  void ConnectAtom_VideoData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp,
-                             bool iFrame, int32_t frameIndex) override;
+  void OnVideoFrame(const device::VideoFrame& frame) override;
   void ConnectAtom_AudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& format) override;
   void ConnectAtom_AudioData(const QString& uuid, int channel, const uint8_t* pcm, int length,
                              int64_t timeStamp) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/VideoFrameEvents.h"
 #include "live/TileRecord.h"
 #include "platform/Geometry.h"
 
@@ -12,7 +13,7 @@ struct tWAVEFORMATEX;
 
 // One video tile as a tile grid drives it. Destroying it takes the tile off
 // the screen; the grid releases its resources first.
-class GridTile {
+class GridTile : public device::VideoFrameEvents {
  public:
   virtual ~GridTile() = default;
 
@@ -46,8 +47,6 @@ class GridTile {
   virtual void ReleaseThread() = 0;
 
   virtual void OnVideoDateFormatHead(int32_t channel, const device::tagBITMAPINFOHEADER& format) = 0;
-  virtual void OnVideoDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp, bool iFrame,
-                           int32_t frameIndex) = 0;
   virtual void OnAudioDateFormatHead(int32_t channel, const device::tWAVEFORMATEX& format) = 0;
   virtual void OnAudioDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp) = 0;
 };

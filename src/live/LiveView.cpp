@@ -329,10 +329,7 @@ void LiveView::OnVideoFormatHead(const QString& uuid, int channel, const device:
   visibleGrid()->grid().OnVideoFormatHead(uuid, channel, format);
 }
 
-void LiveView::OnVideoData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp,
-                           bool iFrame, int32_t frameIndex) {
-  visibleGrid()->grid().OnVideoData(uuid, channel, data, length, timeStamp, iFrame, frameIndex);
-}
+void LiveView::OnVideoFrame(const device::VideoFrame& frame) { visibleGrid()->grid().OnVideoFrame(frame); }
 
 void LiveView::OnAudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& format) {
   if (channel == device::TalkChannel) {

@@ -70,8 +70,7 @@ class LiveView : public LiveViewPage,
 
   // HubLivePage
   void OnVideoFormatHead(const QString& uuid, int channel, const device::tagBITMAPINFOHEADER& format) override;
-  void OnVideoData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
-                   int32_t frameIndex) override;
+  void OnVideoFrame(const device::VideoFrame& frame) override;
   void OnAudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& format) override;
   void OnAudioData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp) override;
   void OnChannelColor(const QString& uuid, int channel, uint32_t color) override;

@@ -97,9 +97,8 @@ void PlayerGridTile::OnVideoDateFormatHead(int32_t channel, const device::tagBIT
   if (m_player) m_player->OnVideoDateFormatHead(channel, format);
 }
 
-void PlayerGridTile::OnVideoDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp,
-                                 bool iFrame, int32_t frameIndex) {
-  if (m_player) m_player->OnVideoDate(channel, data, length, timeStamp, iFrame, frameIndex);
+void PlayerGridTile::OnVideoFrame(const device::VideoFrame& frame) {
+  if (m_player) m_player->OnVideoFrame(frame);
 }
 
 void PlayerGridTile::OnAudioDateFormatHead(int32_t channel, const device::tWAVEFORMATEX& format) {

@@ -38,8 +38,7 @@ class PlayerGridTile : public GridTile {
   void ReleaseAllResouse() override;
   void ReleaseThread() override;
   void OnVideoDateFormatHead(int32_t channel, const device::tagBITMAPINFOHEADER& format) override;
-  void OnVideoDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp, bool iFrame,
-                   int32_t frameIndex) override;
+  void OnVideoFrame(const device::VideoFrame& frame) override;
   void OnAudioDateFormatHead(int32_t channel, const device::tWAVEFORMATEX& format) override;
   void OnAudioDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp) override;
 

@@ -186,10 +186,8 @@ void TileGrid::OnVideoFormatHead(const QString& uuid, int32_t channel, const dev
   ForEachTileOf(uuid, channel, [&](GridTile& t) { t.OnVideoDateFormatHead(channel, format); });
 }
 
-void TileGrid::OnVideoData(const QString& uuid, int32_t channel, const uint8_t* data, int32_t length,
-                           int64_t timeStamp, bool iFrame, int32_t frameIndex) {
-  ForEachTileOf(uuid, channel,
-                [&](GridTile& t) { t.OnVideoDate(channel, data, length, timeStamp, iFrame, frameIndex); });
+void TileGrid::OnVideoFrame(const device::VideoFrame& frame) {
+  ForEachTileOf(frame.Device(), frame.Channel(), [&](GridTile& t) { t.OnVideoFrame(frame); });
 }
 
 void TileGrid::OnAudioFormatHead(const QString& uuid, int32_t channel, const device::tWAVEFORMATEX& format) {

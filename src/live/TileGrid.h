@@ -64,8 +64,7 @@ class TileGrid {
 
   // Media and states for the tiles showing a device channel.
   void OnVideoFormatHead(const QString& uuid, int32_t channel, const device::tagBITMAPINFOHEADER& format);
-  void OnVideoData(const QString& uuid, int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp,
-                   bool iFrame, int32_t frameIndex);
+  void OnVideoFrame(const device::VideoFrame& frame);
   void OnAudioFormatHead(const QString& uuid, int32_t channel, const device::tWAVEFORMATEX& format);
   void OnAudioData(const QString& uuid, int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp);
   void OnChannelState(const QString& uuid, int32_t channel, int32_t state);

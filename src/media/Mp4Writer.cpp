@@ -50,6 +50,8 @@ int32_t Mp4Writer::Open(const char* path)
     m_videoTrackIndex = -1;
     m_full = false;
     m_stamps.clear();
+    m_holes.clear();
+    m_holeNext = false;
     m_lastTimestamp = 0;
     m_order.Reset();
     m_movie.root = std::make_shared<Mp4Atom>("root");
@@ -294,6 +296,9 @@ int32_t Mp4Writer::WritePendingSample(uint64_t timestamp, uint32_t timeScale)
         m_lastTimestamp = timestamp;
         m_stamps.resize(track->GetSampleCount() - 1);
         m_stamps.push_back(stamp);
+        if (m_holeNext && m_stamps.size() > 1)
+            m_holes.push_back(m_stamps.size() - 1);
+        m_holeNext = false;
         m_order.Truncate(track->GetSampleCount() - 1);
         m_order.SampleWritten();
     } else {
@@ -358,6 +363,33 @@ SampleTimes::StepBounds Mp4Writer::FrameSteps() const
             uint64_t(kLongestFrameStepMicros) * scale / 1'000'000};
 }
 
+void Mp4Writer::MarkHole()
+{
+    m_holeNext = true;
+}
+
+void Mp4Writer::StretchOverHoles(std::vector<uint64_t>& durations) const
+{
+    Mp4TrackPtr track = VideoTrack();
+    if (!track)
+        return;
+    const int64_t longest = kLongestHoleMicros / 1000 * int64_t(track->GetTimeScale()) / 1000;
+    // Pictures shown out of decode order are at most this many samples apart.
+    constexpr size_t kReorderReach = 16;
+    for (const size_t hole : m_holes) {
+        if (hole == 0 || hole >= durations.size() || hole >= m_stamps.size())
+            continue;
+        // From the latest stamp before the hole: with pictures stamped by
+        // their presentation times the last one decoded need not be it.
+        int64_t before = m_stamps[hole - 1];
+        for (size_t k = hole - 1; k > 0 && hole - k < kReorderReach; --k)
+            before = std::max(before, m_stamps[k - 1]);
+        const int64_t gap = m_stamps[hole] - before;
+        if (gap > 0 && gap <= longest && uint64_t(gap) > durations[hole - 1])
+            durations[hole - 1] = uint64_t(gap);
+    }
+}
+
 uint32_t Mp4Writer::SampleCount() const
 {
     Mp4TrackPtr track = VideoTrack();
@@ -372,9 +404,10 @@ void Mp4Writer::SetDurations()
     // Samples of a chunk written short were dropped.
     m_stamps.resize(std::min<size_t>(m_stamps.size(), track->GetSampleCount()));
     m_order.Truncate(uint32_t(m_stamps.size()));
-    const std::vector<uint64_t> durations =
+    std::vector<uint64_t> durations =
         SampleTimes::Durations(m_stamps, m_order.ReorderedGroups(), m_order.OrderCounts(), FrameSteps(),
                                m_loneSampleDuration);
+    StretchOverHoles(durations);
     track->SetDurations(durations);
     std::vector<uint64_t> decodeTimes(durations.size());
     for (size_t i = 1; i < durations.size(); ++i)

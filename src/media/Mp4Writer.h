@@ -49,6 +49,10 @@ public:
     // once a sample finds none, the recording takes no further samples.
     int32_t WriteVideo(const uint8_t* data, uint32_t length, uint64_t timestamp, int32_t sync, bool endOfSample,
                        uint32_t timeScale);
+    // The next sample follows frames the recording lost (a hole): the sample
+    // before it lasts until its timestamp, however long that is (up to
+    // kLongestHoleMicros), so the pictures after the hole keep their time.
+    void MarkHole();
     // Completes the tables and writes "moov" (into the room kept for it), then
     // gives back the room left over. 0, -1 without a file, or the first write
     // error (the file then holds consistent tables for what it got).
@@ -66,6 +70,9 @@ public:
     // The tree, for tests.
     const Mp4AtomPtr& Root() const { return m_movie.root; }
 
+    // A hole longer than this is a clock that was set, not lost frames.
+    static constexpr int64_t kLongestHoleMicros = 600'000'000;
+
 private:
     Mp4TrackPtr AddTrack(const char* handlerType, uint32_t timeScale);
     Mp4TrackPtr VideoTrack() const;
@@ -79,6 +86,8 @@ private:
     // The steps that are frame intervals, in track units.
     SampleTimes::StepBounds FrameSteps() const;
     void SetDurations();
+    // Lets the sample before each hole last the hole.
+    void StretchOverHoles(std::vector<uint64_t>& durations) const;
     void AddCompositionOffsets();
     void AddEditList(const Mp4Track& track, uint64_t firstShown);
 
@@ -95,6 +104,8 @@ private:
     uint64_t m_lastTimestamp = 0;  // of the last sample written, as given
     uint64_t m_lastDuration = 0;
     uint64_t m_loneSampleDuration = 0;
+    bool m_holeNext = false;
+    std::vector<size_t> m_holes;  // indexes of the samples that follow a hole
     PictureOrder m_order;
     Mp4Movie m_movie;
 };

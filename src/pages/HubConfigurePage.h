@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/VideoFrameEvents.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -10,13 +12,11 @@ struct tagBITMAPINFOHEADER;
 
 // What the main view's hub hands the configuration frame: only events of
 // the hub's current item, the device the frame shows. Main thread only.
-class HubConfigurePage {
+class HubConfigurePage : public device::VideoFrameEvents {
  public:
-  virtual ~HubConfigurePage() = default;
+  ~HubConfigurePage() override = default;
 
   virtual void OnVideoDataFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) = 0;
-  virtual void OnVideoData(int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
-                           int32_t frameIndex) = 0;
   // One item of a reply block: its payload, its head's element count and
   // element length, and whether it is the block's last.
   virtual void OnConfigureCommand(int item, const uint8_t* data, int length, int number, int elementLength,

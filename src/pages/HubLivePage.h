@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/VideoFrameEvents.h"
+
 #include "platform/Geometry.h"
 
 #include <QString>
@@ -13,13 +15,11 @@ struct tWAVEFORMATEX;
 
 // What the main view's hub needs of the live page: its device events, the
 // tile states and names, and the few questions it asks. Main thread only.
-class HubLivePage {
+class HubLivePage : public device::VideoFrameEvents {
  public:
-  virtual ~HubLivePage() = default;
+  ~HubLivePage() override = default;
 
   virtual void OnVideoFormatHead(const QString& uuid, int channel, const device::tagBITMAPINFOHEADER& format) = 0;
-  virtual void OnVideoData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp,
-                           bool iFrame, int32_t frameIndex) = 0;
   virtual void OnAudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& format) = 0;
   virtual void OnAudioData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp) = 0;
   virtual void OnChannelColor(const QString& uuid, int channel, uint32_t color) = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/VideoFrameEvents.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -11,16 +13,14 @@ struct tWAVEFORMATEX;
 
 // What the main view's hub hands the playback page: only events of the
 // device the page shows (PageDeviceUUID). Main thread only.
-class HubPlaybackPage {
+class HubPlaybackPage : public device::VideoFrameEvents {
  public:
-  virtual ~HubPlaybackPage() = default;
+  ~HubPlaybackPage() override = default;
 
   // The device the page shows; "" for none (then nothing reaches it).
   virtual QString PageDeviceUUID() const = 0;
 
   virtual void OnVideoFormatHead(const QString& uuid, int channel, const device::tagBITMAPINFOHEADER& format) = 0;
-  virtual void OnVideoData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp,
-                           bool iFrame, int32_t frameIndex) = 0;
   virtual void OnAudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& format) = 0;
   virtual void OnAudioData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp) = 0;
   virtual void SearchTimeResult(int channel, int64_t start, int64_t end, bool endFlag) = 0;

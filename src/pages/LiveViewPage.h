@@ -23,7 +23,6 @@ class LiveViewPage : public BaseView_UI, public HubLivePage {
 
   // HubLivePage
   void OnVideoFormatHead(const QString&, int, const device::tagBITMAPINFOHEADER&) override {}
-  void OnVideoData(const QString&, int, const uint8_t*, int, int64_t, bool, int32_t) override {}
   void OnAudioFormatHead(const QString&, int, const device::tWAVEFORMATEX&) override {}
   void OnAudioData(const QString&, int, const uint8_t*, int, int64_t) override {}
   void OnChannelColor(const QString&, int, uint32_t) override {}

@@ -108,8 +108,9 @@ void LocalPlayback_UI::stopReadTimer() { m_ReadTimer.cancel(); }
 void LocalPlayback_UI::handOver(const playback::LocalFrameJoiner::Frame& frame) {
   if (!m_pPlayer) return;
   if (m_observer) m_observer(frame);
-  m_pPlayer->OnVideoDate(m_channel, reinterpret_cast<const uint8_t*>(frame.data.constData()),
-                         static_cast<int32_t>(frame.data.size()), frame.timeStampMicros, frame.key, m_ticks);
+  m_pPlayer->OnVideoFrame(device::VideoFrame::Make(m_channel, reinterpret_cast<const uint8_t*>(frame.data.constData()),
+                                                   static_cast<int>(frame.data.size()), frame.timeStampMicros,
+                                                   frame.key, m_ticks));
 }
 
 bool LocalPlayback_UI::tileHasRoom() const {

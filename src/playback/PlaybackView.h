@@ -58,8 +58,7 @@ class PlaybackView : public DetailPage,
   void releaseAllResource() override;
   QString PageDeviceUUID() const override { return deviceUUID(); }
   void OnVideoFormatHead(const QString& uuid, int channel, const device::tagBITMAPINFOHEADER& format) override;
-  void OnVideoData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp, bool iFrame,
-                   int32_t frameIndex) override;
+  void OnVideoFrame(const device::VideoFrame& frame) override;
   void OnAudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& format) override;
   void OnAudioData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp) override;
   void SearchTimeResult(int channel, int64_t start, int64_t end, bool endFlag) override;

@@ -179,9 +179,8 @@ void PlaybackView::OnVideoFormatHead(const QString& /*uuid*/, int channel, const
   if (m_remote) m_remote->OnVideoDateFormatHead(channel, format);
 }
 
-void PlaybackView::OnVideoData(const QString& /*uuid*/, int channel, const uint8_t* data, int length,
-                               int64_t timeStamp, bool iFrame, int32_t frameIndex) {
-  if (m_remote) m_remote->OnVideoDate(channel, data, length, timeStamp, iFrame, frameIndex);
+void PlaybackView::OnVideoFrame(const device::VideoFrame& frame) {
+  if (m_remote) m_remote->OnVideoFrame(frame);
 }
 
 void PlaybackView::OnAudioFormatHead(const QString& /*uuid*/, int channel, const device::tWAVEFORMATEX& format) {

@@ -88,10 +88,9 @@ void RemotePlayback_UI::OnVideoDateFormatHead(int32_t channel, const device::tag
   m_waitHeader = false;
 }
 
-void RemotePlayback_UI::OnVideoDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp,
-                                    bool iFrame, int32_t frameIndex) {
+void RemotePlayback_UI::OnVideoFrame(const device::VideoFrame& frame) {
   if (m_waitHeader || !m_pPlayer) return;
-  m_pPlayer->OnVideoDate(channel, data, length, timeStamp, iFrame, frameIndex);
+  m_pPlayer->OnVideoFrame(frame);
 }
 
 void RemotePlayback_UI::OnAudioDateFormatHead(int32_t channel, const device::tWAVEFORMATEX& format) {

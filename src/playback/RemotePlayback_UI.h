@@ -27,7 +27,10 @@ class EngineClock;
 // Plays one channel of a recorder's recordings over a time range: the
 // device's media go to the tile, the slider follows the picture on screen
 // and seeks by stopping and asking again from the new position.
-class RemotePlayback_UI : public BaseSkinEdgeView, public PLAYERMESSAGE, public SLIDER_NOTIFY {
+class RemotePlayback_UI : public BaseSkinEdgeView,
+                          public device::VideoFrameEvents,
+                          public PLAYERMESSAGE,
+                          public SLIDER_NOTIFY {
   Q_OBJECT
  public:
   RemotePlayback_UI(const platform::Rect& frame, int64_t begin, int64_t end, int channel,
@@ -38,8 +41,7 @@ class RemotePlayback_UI : public BaseSkinEdgeView, public PLAYERMESSAGE, public 
 
   // Media from the device.
   void OnVideoDateFormatHead(int32_t channel, const device::tagBITMAPINFOHEADER& format);
-  void OnVideoDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp, bool iFrame,
-                   int32_t frameIndex);
+  void OnVideoFrame(const device::VideoFrame& frame) override;
   void OnAudioDateFormatHead(int32_t channel, const device::tWAVEFORMATEX& format);
   void OnAudioDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp);
 

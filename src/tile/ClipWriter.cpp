@@ -43,8 +43,9 @@ ClipWriter::Opened ClipWriter::Open(const QString& path, int width, int height, 
   return Opened::Yes;
 }
 
-bool ClipWriter::WriteFrame(const device::CFrame& frame) {
+bool ClipWriter::WriteFrame(const device::CFrame& frame, bool afterHole) {
   if (m_failed || !m_writer->IsOpen()) return false;
+  if (afterHole) m_writer->MarkHole();
   const uint64_t ms = static_cast<uint64_t>(frame.m_lFrameTimeStamp() / 1000);
   NoteFrameTime(frame.m_lFrameTimeStamp() / 1000);
   const uint8_t* data = frame.m_pFrameBuffer();

@@ -34,8 +34,9 @@ class ClipWriter {
   // of one picture lasts.
   Opened Open(const QString& path, int width, int height, int64_t frameIntervalMs = 0);
   // Writes one frame's NAL units; false when a write failed (once the disk
-  // is full the clip takes no further frame).
-  bool WriteFrame(const device::CFrame& frame);
+  // is full the clip takes no further frame). afterHole: frames before it
+  // were lost, the picture before it lasts until it.
+  bool WriteFrame(const device::CFrame& frame, bool afterHole = false);
   // Finishes and closes the clip; false when it could not be finished. A
   // clip that holds no picture (it never got a key frame, or met a failure
   // first) is removed.

@@ -30,9 +30,18 @@ void ClipWriterThread::Begin(std::unique_ptr<ClipWriter> clip) {
   Push(std::move(job));
 }
 
-void ClipWriterThread::Frame(std::shared_ptr<const device::CFrame> frame) {
+void ClipWriterThread::BeginIn(const QString& folder, int width, int height) {
+  Job job;
+  job.folder = folder;
+  job.width = width;
+  job.height = height;
+  Push(std::move(job));
+}
+
+void ClipWriterThread::Frame(std::shared_ptr<const device::CFrame> frame, bool afterHole) {
   Job job;
   job.frame = std::move(frame);
+  job.afterHole = afterHole;
   Push(std::move(job));
 }
 
@@ -108,9 +117,14 @@ void ClipWriterThread::Do(Job& job) {
     m_failureTold = false;
     SetOpenPath(m_clip->Path());
   } else if (job.frame) {
-    if (m_clip && !m_clip->WriteFrame(*job.frame)) TellFailure();
+    if (m_clip && !m_clip->WriteFrame(*job.frame, job.afterHole)) TellFailure();
   } else if (job.roll) {
     RollClip(job);
+  } else if (!job.folder.isEmpty()) {
+    if (m_clip) m_clip->Finish();
+    m_clip.reset();
+    SetOpenPath({});
+    OpenIn(job.folder, job.width, job.height, 0);
   } else if (job.end && m_clip) {
     m_clip->Finish();
     m_clip.reset();
@@ -144,15 +158,19 @@ void ClipWriterThread::RollClip(const Job& job) {
   m_clip->Finish();
   m_clip.reset();
   SetOpenPath({});
+  OpenIn(folder, width, height, interval);
+}
+
+void ClipWriterThread::OpenIn(const QString& folder, int width, int height, int64_t frameIntervalMs) {
   auto next = std::make_unique<ClipWriter>();
   const QString path = TilePaths::NextFreeClipPath(folder, static_cast<int64_t>(std::time(nullptr)));
-  if (next->Open(path, width, height, interval) != ClipWriter::Opened::Yes) {
+  m_failureTold = false;
+  if (next->Open(path, width, height, frameIntervalMs) != ClipWriter::Opened::Yes) {
     qCWarning(lcTile) << "the recording cannot go on in a new clip" << path;
     TellFailure();
     return;
   }
   m_clip = std::move(next);
-  m_failureTold = false;
   SetOpenPath(m_clip->Path());
 }
 

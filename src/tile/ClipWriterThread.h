@@ -36,7 +36,13 @@ class ClipWriterThread {
   void SetFailureSink(std::function<void()> sink);
 
   void Begin(std::unique_ptr<ClipWriter> clip);
-  void Frame(std::shared_ptr<const device::CFrame> frame);
+  // Finishes the clip begun last and opens one in the folder (made where it
+  // is missing), named after the second it opens in, of the picture size;
+  // one that cannot be opened is a failure.
+  void BeginIn(const QString& folder, int width, int height);
+  // afterHole: frames before this one were dropped (the clip's picture
+  // before it lasts until it).
+  void Frame(std::shared_ptr<const device::CFrame> frame, bool afterHole = false);
   // Finishes the clip begun last.
   void End();
   // Finishes the clip being written and goes on in a new one in its folder
@@ -55,8 +61,10 @@ class ClipWriterThread {
   struct Job {
     std::unique_ptr<ClipWriter> clip;               // begin this clip
     std::shared_ptr<const device::CFrame> frame;    // or write this frame
+    bool afterHole = false;                         // (which follows dropped frames)
     bool end = false;                               // or finish the clip
     bool roll = false;                              // or go on in a new clip of this size
+    QString folder;                                 // or open a clip of this size in this folder
     RollReason reason = RollReason::ClipSize;
     int width = 0;
     int height = 0;
@@ -65,6 +73,7 @@ class ClipWriterThread {
   void Run();
   void Do(Job& job);
   void RollClip(const Job& job);
+  void OpenIn(const QString& folder, int width, int height, int64_t frameIntervalMs);
   void SetOpenPath(const QString& path);
   void TellFailure();
 

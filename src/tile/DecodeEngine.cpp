@@ -34,8 +34,27 @@ void DecodeEngine::OnVideoDateFormatHead(int64_t width, int64_t height) {
     width = kDefaultSide;
     height = kDefaultSide;
   }
-  CodecInit(static_cast<int>(width), static_cast<int>(height));
+  const int w = static_cast<int>(width);
+  const int h = static_cast<int>(height);
+  if (!m_bDecodeing.load()) {
+    CodecInit(w, h);  // no thread to wait for
+  } else if (w != m_formatWidth || h != m_formatHeight) {
+    m_formatWidth = w;
+    m_formatHeight = h;
+    m_FrameList.PushFormat(w, h);
+  } else {
+    return;  // the stream's own format again: nothing changes
+  }
   qCDebug(lcTile) << "video format header" << width << "x" << height;
+}
+
+void DecodeEngine::Reopen(int width, int height) {
+  m_decoder.Close();
+  if (!m_decoder.Open()) qCWarning(lcTile) << "H.264 decoder cannot be opened";
+  m_pacer.Reset();
+  m_lastTimeStamp = 0;
+  SetBitmapHeader(width, height);
+  m_reopenedWaitsKey = true;  // a fresh decoder gets no P-frame
 }
 
 bool DecodeEngine::CodecInit(int width, int height) {
@@ -47,6 +66,9 @@ bool DecodeEngine::CodecInit(int width, int height) {
   m_converter.InitTables();
   m_pacer.Reset();
   m_lastTimeStamp = 0;
+  m_formatWidth = width;
+  m_formatHeight = height;
+  m_reopenedWaitsKey = false;
   SetBitmapHeader(width, height);
   if (!CreateThread()) {
     qCWarning(lcTile) << "Create decode thread failed";
@@ -66,6 +88,7 @@ bool DecodeEngine::CreateThread() {
   m_stop.Reset();
   ++m_generation;
   m_poolSkips = 0;
+  m_restartSkips = 0;
   m_writerDropsAtStart = m_recorder.DiskDroppedFrames();
   {
     std::lock_guard<std::mutex> guard(m_handOffLock);
@@ -98,21 +121,24 @@ void DecodeEngine::ReleaseThread() {
   m_FrameList.Clear();
   m_recorder.ReleaseRecordFrameList();
   m_decoder.Close();
+  m_reopenedWaitsKey = false;
   m_bWaitIFrame = true;  // a fresh decoder gets no P-frame
 }
 
-void DecodeEngine::OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool keyFrame,
-                               int32_t frameIndex) {
-  if (!data || length <= 0) return;
-  m_channel = channel;
-  if (m_bWaitIFrame.load()) {
-    if (!keyFrame) return;
+void DecodeEngine::OnVideoFrame(const device::VideoFrame& frame) {
+  if (frame.IsNull()) return;
+  m_channel = frame.Channel();
+  if (m_bWaitIFrame.load() && frame.IsKey()) {
     if (!m_bDecodeing.load()) CodecInit(kDefaultSide, kDefaultSide);  // the real size follows from the picture
     m_bWaitIFrame = false;
   }
-  if (!m_bDecodeing.load()) return;
-  auto frame = device::CFrame::init(data, length, channel, keyFrame, timeStamp, 1, frameIndex);
-  if (frame) m_FrameList.Push(std::move(frame));
+  // The recording takes every frame as it comes, whatever the decoding
+  // does with it: the decode queue below may drop frames when decoding
+  // falls behind.
+  m_recorder.OnFrame(frame.Shared());
+  if (m_recorder.TakeWriteFailure() && m_sinks.recordFailed) m_sinks.recordFailed();
+  if (m_bWaitIFrame.load() || !m_bDecodeing.load()) return;
+  m_FrameList.Push(frame.Shared());
 }
 
 void DecodeEngine::DecodeThread() {
@@ -123,8 +149,17 @@ void DecodeEngine::DecodeThread() {
 }
 
 void DecodeEngine::DoDecodeTask() {
-  std::unique_ptr<device::CFrame> frame = m_FrameList.Pop(kIdleWaitMicros);
+  FrameQueue::Item item = m_FrameList.Pop(kIdleWaitMicros);
+  if (item.IsFormat()) Reopen(item.width, item.height);
+  FrameQueue::FramePtr frame = std::move(item.frame);
   if (!frame) return;
+  if (m_reopenedWaitsKey) {
+    if (!frame->m_bIFrame()) {
+      ++m_restartSkips;
+      return;
+    }
+    m_reopenedWaitsKey = false;
+  }
   NameThread(frame->m_iFrameChannel());
   if (m_FrameList.TakeOverflow()) m_pacer.Reset();
   const int64_t wait = m_pacer.Schedule(frame->m_lFrameTimeStamp(), m_clock->NowMicros());
@@ -141,11 +176,11 @@ void DecodeEngine::DoDecodeTask() {
   m_pacer.Done(timeStamp);
 }
 
-void DecodeEngine::DoDecodeFrame(std::unique_ptr<device::CFrame> frame) {
+void DecodeEngine::DoDecodeFrame(FrameQueue::FramePtr frame) {
   if (frame->m_bVideoFrame()) DecodeVideoFrame(std::move(frame));
 }
 
-void DecodeEngine::DecodeVideoFrame(std::unique_ptr<device::CFrame> owned) {
+void DecodeEngine::DecodeVideoFrame(FrameQueue::FramePtr owned) {
   const device::CFrame& frame = *owned;
   // Two pointers: the sink is kept in the call's own storage, not allocated.
   m_decoder.Decode(frame.m_pFrameBuffer(), frame.m_iFrameLength(), [this, &frame](const YuvPicture& yuv) {
@@ -171,10 +206,6 @@ void DecodeEngine::DecodeVideoFrame(std::unique_ptr<device::CFrame> owned) {
     const TileReport report{TileReport::Kind::TimeStamp, picture.timeStamp, generation};
     Publish(&report, &picture);
   });
-  // Every frame, picture or not, goes on to the recorder: this very frame,
-  // which nobody changes from here on.
-  m_recorder.OnFrame(std::move(owned));
-  if (m_recorder.TakeWriteFailure() && m_sinks.recordFailed) m_sinks.recordFailed();
 }
 
 void DecodeEngine::Publish(const TileReport* report, TilePicture* picture) {
@@ -203,6 +234,7 @@ DecodeEngine::Drops DecodeEngine::StreamDrops() const {
   drops.queue = m_FrameList.Dropped();
   drops.writer = m_recorder.DiskDroppedFrames() - m_writerDropsAtStart;
   drops.pool = m_poolSkips.load();
+  drops.restart = m_restartSkips.load();
   std::lock_guard<std::mutex> guard(m_handOffLock);
   drops.handOff = m_untakenPictures;
   return drops;
@@ -214,7 +246,8 @@ void DecodeEngine::LogDrops() const {
   qCInfo(lcTile).nospace() << "the stream of channel " << m_channel.load() + 1 << " stopped having lost "
                            << drops.queue << " frames in the decode queue, " << drops.writer
                            << " frames for a disk behind, " << drops.pool << " pictures for want of a buffer and "
-                           << drops.handOff << " pictures the screen did not take";
+                           << drops.handOff << " pictures the screen did not take, and did not decode "
+                           << drops.restart << " frames after a new format";
 }
 
 void DecodeEngine::TakeHandOff(HandOff& into) {

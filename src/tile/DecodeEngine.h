@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/VideoFrameEvents.h"
 #include "tile/FramePacer.h"
 #include "tile/FrameQueue.h"
 #include "tile/H264Decoder.h"
@@ -21,19 +22,21 @@ namespace tile {
 
 class EngineClock;
 
-// The media engine of one video tile, without widgets: it takes the
-// channel's frames, paces them on its own decode thread, decodes them,
-// makes each picture ready for the screen (converted at the size the tile
-// shows it, or, for a view showing at least half as many pixels as the
-// picture has, a copy of its planes, which the view converts as it paints),
-// writes a requested snapshot and feeds the recorder.
+// The media engine of one video tile, without widgets: it hands every
+// frame to the recorder as it comes in, paces the frames on its own decode
+// thread, decodes them, makes each picture ready for the screen (converted
+// at the size the tile shows it, or, for a view showing at least half as
+// many pixels as the picture has, a copy of its planes, which the view
+// converts as it paints) and writes a requested snapshot. The recorder is
+// fed ahead of the decode queue, so a recording keeps the frames the queue
+// drops when decoding falls behind.
 //
 // What the owner's thread is to see waits in a hand-off: the latest
 // converted picture (a newer one replaces one not yet taken) and every
 // report since the last take, in order. The handOff sink is called on the
 // decode thread when a hand-off becomes due and none is outstanding; the
 // owner then calls TakeHandOff on its own thread, once per call.
-class DecodeEngine {
+class DecodeEngine : public device::VideoFrameEvents {
  public:
   struct Sinks {
     std::function<void()> handOff;
@@ -50,7 +53,8 @@ class DecodeEngine {
     uint64_t writer = 0;   // frames the recorder dropped for a disk behind
     uint64_t pool = 0;     // pictures skipped: no picture buffer was free
     uint64_t handOff = 0;  // pictures replaced in the hand-off before the screen took them
-    bool Any() const { return queue || writer || pool || handOff; }
+    uint64_t restart = 0;  // frames a decoder restarted by a new format could not decode (up to a key frame)
+    bool Any() const { return queue || writer || pool || handOff || restart; }
   };
   static constexpr int kDefaultSide = 400;
   static constexpr int kMinSide = 16;
@@ -58,21 +62,25 @@ class DecodeEngine {
   static constexpr int64_t kIdleWaitMicros = 20'000;
 
   explicit DecodeEngine(std::shared_ptr<EngineClock> clock = nullptr);
-  ~DecodeEngine();
+  ~DecodeEngine() override;
   DecodeEngine(const DecodeEngine&) = delete;
   DecodeEngine& operator=(const DecodeEngine&) = delete;
 
   // Set before the first start.
   void SetSinks(Sinks sinks);
 
-  // A video format header: restarts decoding for its picture size (a size
-  // outside 16..8192 gets the default size and a log line).
+  // A video format header (a size outside 16..8192 gets the default size
+  // and a log line). The format decoding already runs with changes
+  // nothing; another one restarts the decoder on the decode thread, after
+  // the frames queued before it, so the caller never waits for that
+  // thread. With no decode thread running, decoding starts for it.
   void OnVideoDateFormatHead(int64_t width, int64_t height);
   // Stops the old thread and decoder and starts new ones; false when the
   // decoder or the thread cannot be made.
   bool CodecInit(int width, int height);
-  // One access unit (start codes included) for decoding.
-  void OnVideoDate(int channel, const uint8_t* data, int length, int64_t timeStamp, bool keyFrame, int32_t frameIndex);
+  // One access unit (start codes included) for decoding; the frame's bytes
+  // are kept as they are, never copied.
+  void OnVideoFrame(const device::VideoFrame& frame) override;
   // Stops the decode thread without waiting out a pacing wait, drops the
   // queued frames and closes the decoder. Safe to call at any time.
   void ReleaseThread();
@@ -107,8 +115,10 @@ class DecodeEngine {
   bool CreateThread();
   void DecodeThread();
   void DoDecodeTask();
-  void DoDecodeFrame(std::unique_ptr<device::CFrame> frame);
-  void DecodeVideoFrame(std::unique_ptr<device::CFrame> frame);
+  // Decode thread: a new format reached the front of the queue.
+  void Reopen(int width, int height);
+  void DoDecodeFrame(FrameQueue::FramePtr frame);
+  void DecodeVideoFrame(FrameQueue::FramePtr frame);
   void SaveBitmap(const QByteArray& bitmap);
   // Adds to the hand-off and signals it when none is outstanding.
   void Publish(const TileReport* report, TilePicture* picture);
@@ -135,6 +145,10 @@ class DecodeEngine {
   std::atomic<uint64_t> m_viewSize{0};  // width << 32 | height
   std::atomic<int> m_channel{-1};        // of the last frame taken
   int m_namedChannel = -1;               // decode thread only
+  bool m_reopenedWaitsKey = false;       // decode thread only: the decoder restarted, no key frame since
+  std::atomic<uint64_t> m_restartSkips{0};
+  int m_formatWidth = 0;                 // main thread: the format decoding runs with
+  int m_formatHeight = 0;
   std::atomic<uint64_t> m_poolSkips{0};
   std::atomic<uint64_t> m_writerDropsAtStart{0};
 

@@ -12,7 +12,22 @@ void FrameQueue::ClearLocked() {
   m_queuedMicros = 0;
 }
 
-bool FrameQueue::Push(std::unique_ptr<device::CFrame> frame) {
+void FrameQueue::PushLocked(Item item, int64_t step) {
+  if (m_FrameList.empty()) step = 0;  // the decode thread waits for the first one itself
+  if (item.frame) m_bytes += static_cast<size_t>(item.frame->m_iFrameLength());
+  m_queuedMicros += step;
+  m_FrameList.push_back({std::move(item), step});
+}
+
+void FrameQueue::PushFormat(int width, int height) {
+  {
+    std::lock_guard<std::mutex> guard(m_FrameListLock);
+    PushLocked({nullptr, width, height}, 0);
+  }
+  m_cv.notify_one();
+}
+
+bool FrameQueue::Push(FramePtr frame) {
   if (!frame) return false;
   {
     std::lock_guard<std::mutex> guard(m_FrameListLock);
@@ -24,9 +39,16 @@ bool FrameQueue::Push(std::unique_ptr<device::CFrame> frame) {
     m_haveLast = true;
     const size_t length = static_cast<size_t>(frame->m_iFrameLength());
     if (m_bytes + length > kMaxBytes || m_queuedMicros + step > kMaxQueuedMicros) {
-      qCInfo(lcTile) << "decoding falls behind: dropping" << m_FrameList.size() << "frames up to the next key frame";
-      m_dropped += m_FrameList.size();
+      Item format;
+      size_t frames = 0;
+      for (const Entry& entry : m_FrameList) {
+        if (entry.item.IsFormat()) format = entry.item;
+        else ++frames;
+      }
+      qCInfo(lcTile) << "decoding falls behind: dropping" << frames << "frames up to the next key frame";
+      m_dropped += frames;
       ClearLocked();
+      if (format.IsFormat()) PushLocked(std::move(format), 0);  // the frames after it still need it
       m_waitKey = true;
       m_overflow = true;
     }
@@ -35,30 +57,27 @@ bool FrameQueue::Push(std::unique_ptr<device::CFrame> frame) {
       return false;
     }
     m_waitKey = false;
-    if (m_FrameList.empty()) step = 0;  // the decode thread waits for the first one itself
-    m_bytes += length;
-    m_queuedMicros += step;
-    m_FrameList.push_back({std::move(frame), step});
+    PushLocked({std::move(frame)}, step);
   }
   m_cv.notify_one();
   return true;
 }
 
-std::unique_ptr<device::CFrame> FrameQueue::Pop(int64_t timeoutMicros) {
+FrameQueue::Item FrameQueue::Pop(int64_t timeoutMicros) {
   std::unique_lock<std::mutex> lock(m_FrameListLock);
   m_cv.wait_for(lock, std::chrono::microseconds(timeoutMicros), [this] { return !m_FrameList.empty() || m_wake; });
   m_wake = false;
-  if (m_FrameList.empty()) return nullptr;
+  if (m_FrameList.empty()) return {};
   Entry entry = std::move(m_FrameList.front());
   m_FrameList.pop_front();
-  m_bytes -= static_cast<size_t>(entry.frame->m_iFrameLength());
+  if (entry.item.frame) m_bytes -= static_cast<size_t>(entry.item.frame->m_iFrameLength());
   m_queuedMicros -= entry.step;
   if (!m_FrameList.empty()) {
     // The new front is waited for by the thread, not in the queue.
     m_queuedMicros -= m_FrameList.front().step;
     m_FrameList.front().step = 0;
   }
-  return std::move(entry.frame);
+  return std::move(entry.item);
 }
 
 void FrameQueue::Wake() {

@@ -12,22 +12,35 @@
 
 namespace tile {
 
-// The frames waiting for the decode thread. Bounded: when the queued frames
-// stand for more than two seconds of showing time (the timestamp steps the
-// pacing would wait for) or hold more than 8 MB, the queue is emptied and
-// takes nothing until the next key frame, and the pacing is to restart.
-// Normal streams never get there.
+// The frames waiting for the decode thread, and the video formats that came
+// between them (the decode thread restarts its decoder at a format, in the
+// stream's order). Bounded: when the queued frames stand for more than two
+// seconds of showing time (the timestamp steps the pacing would wait for)
+// or hold more than 8 MB, the queue is emptied (the latest format it held
+// stays) and takes no frame until the next key frame, and the pacing is to
+// restart. Normal streams never get there.
 class FrameQueue {
  public:
   static constexpr int64_t kMaxQueuedMicros = 2'000'000;
   static constexpr int64_t kMaxStepMicros = media::kLongestFrameStepMicros;  // longer steps are not waited for
   static constexpr size_t kMaxBytes = 8u * 1024 * 1024;
 
+  using FramePtr = std::shared_ptr<const device::CFrame>;
+  // A frame, or (no frame) a video format of this picture size.
+  struct Item {
+    FramePtr frame;
+    int width = 0;
+    int height = 0;
+    bool IsFormat() const { return !frame && width > 0 && height > 0; }
+  };
+
   // False when the frame was dropped.
-  bool Push(std::unique_ptr<device::CFrame> frame);
-  // The front frame, waiting up to timeoutMicros for one; nothing on timeout
+  bool Push(FramePtr frame);
+  // A video format, decoded from here on.
+  void PushFormat(int width, int height);
+  // The front item, waiting up to timeoutMicros for one; nothing on timeout
   // or after Wake().
-  std::unique_ptr<device::CFrame> Pop(int64_t timeoutMicros);
+  Item Pop(int64_t timeoutMicros);
   // Wakes a Pop in progress.
   void Wake();
   // Empties the queue and forgets its drops.
@@ -43,10 +56,11 @@ class FrameQueue {
 
  private:
   struct Entry {
-    std::unique_ptr<device::CFrame> frame;
+    Item item;
     int64_t step;  // showing time after the frame before it
   };
   void ClearLocked();
+  void PushLocked(Item item, int64_t step);
 
   mutable std::mutex m_FrameListLock;
   std::condition_variable m_cv;

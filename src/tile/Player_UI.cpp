@@ -326,10 +326,9 @@ void Player_UI::OnVideoDateFormatHead(int32_t, const device::tagBITMAPINFOHEADER
   m_engine->OnVideoDateFormatHead(format.biWidth, format.biHeight);
 }
 
-void Player_UI::OnVideoDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp, bool iFrame,
-                            int32_t frameIndex) {
-  if (m_recording.Held() && iFrame && data && length > 0) m_recording.Resume(data, length);
-  m_engine->OnVideoDate(channel, data, length, timeStamp, iFrame, frameIndex);
+void Player_UI::OnVideoFrame(const device::VideoFrame& frame) {
+  if (m_recording.Held() && frame.IsKey()) m_recording.Resume(frame.Data(), frame.Length());
+  m_engine->OnVideoFrame(frame);
 }
 
 void Player_UI::TakeHandOff() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/VideoFrameEvents.h"
 #include "device/tWAVEFORMATEX.h"
 #include "device/tagBITMAPINFOHEADER.h"
 #include "platform/Geometry.h"
@@ -35,7 +36,7 @@ class TileCaptionLabel;
 // captures talk audio, takes snapshots and records clips. Decoding runs in
 // the tile's DecodeEngine on its own thread; everything here runs on the
 // main thread.
-class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
+class Player_UI : public BaseView_UI, public device::VideoFrameEvents, private tile::TileWakeup::Client {
   Q_OBJECT
  public:
   static constexpr double kInset = 3;
@@ -84,8 +85,7 @@ class Player_UI : public BaseView_UI, private tile::TileWakeup::Client {
 
   // Video.
   void OnVideoDateFormatHead(int32_t channel, const device::tagBITMAPINFOHEADER& format);
-  void OnVideoDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp, bool iFrame,
-                   int32_t frameIndex);
+  void OnVideoFrame(const device::VideoFrame& frame) override;
   void ReleaseAllResouse();
 
   // Audio and talk. Where the sound output or the microphone cannot be

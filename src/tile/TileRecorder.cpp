@@ -25,6 +25,23 @@ bool TileRecorder::CreateMP4File(const QString& path, int width, int height, boo
     return false;
   }
   std::lock_guard<std::mutex> guard(m_RecordLock);
+  BeginClipLocked();
+  m_writer.Begin(std::move(clip));
+  if (withPreRecord)
+    for (const FramePtr& frame : m_RecordFrameList) HandOver(frame);
+  return true;
+}
+
+void TileRecorder::OpenClipLater(const QString& folder, int width, int height) {
+  CloseMP4File();
+  m_openLackedRoom = false;
+  if (folder.isEmpty()) return;
+  std::lock_guard<std::mutex> guard(m_RecordLock);
+  BeginClipLocked();
+  m_writer.BeginIn(folder, width, height);
+}
+
+void TileRecorder::BeginClipLocked() {
   // A failure of the clip before stays pending: it is the same disk.
   m_clipHasKey = false;
   m_dropNoted = false;
@@ -33,10 +50,6 @@ bool TileRecorder::CreateMP4File(const QString& path, int width, int height, boo
   m_clipSets = ClipParameterSets();
   m_iRecordFileSize = 0;
   m_bRecording = true;
-  m_writer.Begin(std::move(clip));
-  if (withPreRecord)
-    for (const FramePtr& frame : m_RecordFrameList) HandOver(frame);
-  return true;
 }
 
 void TileRecorder::CloseMP4File() {
@@ -107,11 +120,14 @@ void TileRecorder::HandOver(const FramePtr& frame, const ClipParameterSets* sets
     m_clipHasKey = false;
     return;
   }
+  // The frame after frames dropped for the disk: the picture before the
+  // hole lasts until this one.
+  const bool afterHole = m_diskBehind;
   m_diskBehind = false;
   if (frame->m_bIFrame()) AtKeyFrame(sets ? *sets : ClipParameterSets::Of(*frame));
   m_clipHasKey = true;
   m_iRecordFileSize += frame->m_iFrameLength();
-  m_writer.Frame(frame);
+  m_writer.Frame(frame, afterHole);
 }
 
 void TileRecorder::AtKeyFrame(ClipParameterSets sets) {
@@ -136,10 +152,10 @@ void TileRecorder::Roll(ClipWriterThread::RollReason reason, int width, int heig
 
 void TileRecorder::ReleaseRecordFrameList() {
   std::lock_guard<std::mutex> guard(m_RecordLock);
+  // The clip goes on: it takes the frames as they come in, not as they
+  // are decoded.
   m_RecordFrameList.clear();
   m_preRecordBytes = 0;
-  // After a decoder restart the clip goes on from the next key frame.
-  m_clipHasKey = false;
 }
 
 size_t TileRecorder::PreRecordCount() const {

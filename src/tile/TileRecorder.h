@@ -13,8 +13,8 @@
 
 namespace tile {
 
-// Recording of one tile's stream into MP4 clips. The decode thread hands
-// every frame in (OnFrame); the main thread opens a recording's first clip
+// Recording of one tile's stream into MP4 clips. The engine hands every
+// frame in as it arrives (OnFrame); the main thread opens a recording's first clip
 // and ends its last one, and the recorder's writer thread writes, finishes
 // and opens the clips in between. The frames since the last key frame are
 // kept, so every clip starts with a key frame; non-key frames before a
@@ -24,9 +24,11 @@ namespace tile {
 // resolution), and at the first one after the clip passed the clip size.
 // The old clip ends with the frame before that key frame and the new one
 // begins with it, so consecutive clips share no picture and lose none.
-// The recorder's lock, which the decode thread takes for every frame, only
-// guards handing frames over: the clips are written and finished on the
-// recorder's writer thread.
+// Frames dropped because the disk does not keep up (past kMaxQueuedBytes)
+// are counted, and the clip's picture before that hole lasts until the
+// key frame it goes on with. The recorder's lock, taken for every frame,
+// only guards handing frames over: the clips are written and finished on
+// the recorder's writer thread.
 class TileRecorder {
  public:
   // The pre-record list holds one group of pictures, bounded all the same.
@@ -46,6 +48,11 @@ class TileRecorder {
   // withPreRecord false, lets it begin at the next key frame); false when
   // the file cannot be opened, or the disk has no room for it.
   bool CreateMP4File(const QString& path, int width, int height, bool withPreRecord = true);
+  // Main thread, without waiting for the disk: ends an open clip and opens
+  // the next one in the folder on the writer thread; it begins at the next
+  // key frame handed in. A clip that cannot be opened there is told as a
+  // write failure.
+  void OpenClipLater(const QString& folder, int width, int height);
   // Ends the clip if one is open; it is finished on the writer thread.
   void CloseMP4File();
   // Main thread: the clip passed the clip size; the recording goes on in a
@@ -69,11 +76,10 @@ class TileRecorder {
   // the recorder's life.
   uint64_t DiskDroppedFrames() const { return m_diskDropped.load(); }
 
-  // Decode thread: one frame of the stream, decoded or not, copied or
-  // taken over as it is.
+  // One frame of the stream as it arrived, copied or shared as it is.
   void OnFrame(const device::CFrame& frame);
   void OnFrame(std::shared_ptr<const device::CFrame> frame);
-  // Empties the pre-record list (the decoder restarts).
+  // Empties the pre-record list (the decoder stops); a clip goes on.
   void ReleaseRecordFrameList();
   size_t PreRecordCount() const;
 
@@ -83,6 +89,8 @@ class TileRecorder {
 
  private:
   using FramePtr = std::shared_ptr<const device::CFrame>;
+  // A clip begins: nothing of the clip before counts for it.
+  void BeginClipLocked();
   void WriteFrameToRecordList(const FramePtr& frame);
   // sets: those of the frame when it is a key frame, read before the lock
   // was taken (nullptr: read here).

@@ -49,18 +49,18 @@ void TileRecording::Toggle() {
     m_held = false;
     m_timer.stop();
     recorder.CloseMP4File();
-  } else if (!OpenClip(true, m_engine.VideoWidth(), m_engine.VideoHeight())) {
+  } else if (!OpenClip(m_engine.VideoWidth(), m_engine.VideoHeight())) {
     return;
   }
   m_changed();
 }
 
-bool TileRecording::OpenClip(bool withPreRecord, int width, int height) {
+bool TileRecording::OpenClip(int width, int height) {
   tile::TileRecorder& recorder = m_engine.Recorder();
   const QString path = NextClipPath();
   if (path.isEmpty()) {
     qCWarning(lcTile) << "no clip: the tile has no record folder";
-  } else if (recorder.CreateMP4File(path, width, height, withPreRecord)) {
+  } else if (recorder.CreateMP4File(path, width, height)) {
     StartTimer();
   } else if (recorder.LastOpenLackedRoom()) {
     m_changed();
@@ -74,7 +74,7 @@ void TileRecording::Hold() {
   tile::TileRecorder& recorder = m_engine.Recorder();
   if (!recorder.IsRecording()) return;
   // The clip is finished now, playable whether or not the device comes
-  // back; the frames still queued for decoding stay out of it.
+  // back; it holds every frame that came before.
   m_timer.stop();
   recorder.CloseMP4File();
   m_held = true;
@@ -85,10 +85,18 @@ void TileRecording::Resume(const uint8_t* keyFrame, int32_t length) {
   m_held = false;
   // The frames kept from before the outage stay out: the new clip begins
   // with this key frame, at the size its parameter sets give (the stream
-  // may have changed while the device was away).
+  // may have changed while the device was away). It is opened on the
+  // recorder's writer thread: this runs inside the device's frame report,
+  // which never waits for the disk.
   const tile::ClipParameterSets sets = tile::ClipParameterSets::Of(keyFrame, length);
   const bool sized = sets.Width() > 0 && sets.Height() > 0;
-  OpenClip(false, sized ? sets.Width() : m_engine.VideoWidth(), sized ? sets.Height() : m_engine.VideoHeight());
+  if (m_folder.isEmpty()) {
+    qCWarning(lcTile) << "no clip: the tile has no record folder";
+  } else {
+    m_engine.Recorder().OpenClipLater(m_folder, sized ? sets.Width() : m_engine.VideoWidth(),
+                                      sized ? sets.Height() : m_engine.VideoHeight());
+    StartTimer();
+  }
   m_changed();
 }
 

@@ -52,7 +52,7 @@ class TileRecording {
   static void SetFreeSpaceSource(std::function<int64_t(const QString& folder)> source);
 
  private:
-  bool OpenClip(bool withPreRecord, int width, int height);
+  bool OpenClip(int width, int height);
   void StartTimer();
   static void ShowNoDiskSpace();
 

@@ -69,8 +69,8 @@ class RecordingPlaybackPage : public DetailPage, public HubPlaybackPage {
   RecordingPlaybackPage(const Rect& frame, QStringList* log) : DetailPage(frame), m_log(log) {}
   QString PageDeviceUUID() const override { return deviceUUID(); }
   void OnVideoFormatHead(const QString&, int, const device::tagBITMAPINFOHEADER&) override {}
-  void OnVideoData(const QString& uuid, int, const uint8_t*, int, int64_t, bool, int32_t) override {
-    *m_log << "playback video " + uuid;
+  void OnVideoFrame(const device::VideoFrame& frame) override {
+    *m_log << "playback video " + frame.Device();
   }
   void OnAudioFormatHead(const QString&, int, const device::tWAVEFORMATEX&) override {}
   void OnAudioData(const QString&, int, const uint8_t*, int, int64_t) override {}
@@ -89,7 +89,6 @@ class RecordingConfigurePage : public DetailPage, public HubConfigurePage {
  public:
   explicit RecordingConfigurePage(const Rect& frame) : DetailPage(frame) {}
   void OnVideoDataFormatHead(int, const device::tagBITMAPINFOHEADER&) override {}
-  void OnVideoData(int, const uint8_t*, int, int64_t, bool, int32_t) override {}
   void OnConfigureCommand(int, const uint8_t*, int, int, int, bool) override {}
   void OnEnterConfigureResult(bool) override {}
   void OnSaveConfigureResult(bool) override {}

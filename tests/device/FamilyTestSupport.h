@@ -28,10 +28,10 @@ class Events : public linktest::AtomRecorder {
   void ConnectAtom_VideoFormatHead(const QString&, int channel, const device::tagBITMAPINFOHEADER& f) override {
     media << QString("video format %1 %2x%3").arg(channel).arg(f.biWidth).arg(f.biHeight);
   }
-  void ConnectAtom_VideoData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t ts,
-                             bool key, int32_t index) override {
-    AtomRecorder::ConnectAtom_VideoData(uuid, channel, data, length, ts, key, index);
-    media << QString("video %1 len %2 ts %3 key %4 index %5").arg(channel).arg(length).arg(ts).arg(linktest::yes(key)).arg(index);
+  void OnVideoFrame(const device::VideoFrame& f) override {
+    AtomRecorder::OnVideoFrame(f);
+    media << QString("video %1 len %2 ts %3 key %4 index %5")
+                 .arg(f.Channel()).arg(f.Length()).arg(f.TimeStamp()).arg(linktest::yes(f.IsKey())).arg(f.Index());
   }
   void ConnectAtom_AudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& f) override {
     AtomRecorder::ConnectAtom_AudioFormatHead(uuid, channel, f);

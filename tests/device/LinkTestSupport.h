@@ -97,10 +97,11 @@ class SessionRecorder : public device::SERVER_BASE_PROTOCOL {
   void OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& f) override {
     log(QString("video format %1 %2x%3").arg(channel).arg(f.biWidth).arg(f.biHeight));
   }
-  void OnVideoDate(int channel, const uint8_t* data, int length, int64_t ts, bool key, int32_t index) override {
-    videoFrames.push_back(bytes(data, length));
+  void OnVideoFrame(const device::VideoFrame& f) override {
+    const QByteArray data = bytes(f.Data(), f.Length());
+    videoFrames.push_back(data);
     log(QString("video %1 len %2 ts %3 key %4 index %5 sum %6")
-            .arg(channel).arg(length).arg(ts).arg(yes(key)).arg(index).arg(qChecksum(bytes(data, length))));
+            .arg(f.Channel()).arg(f.Length()).arg(f.TimeStamp()).arg(yes(f.IsKey())).arg(f.Index()).arg(qChecksum(data)));
   }
   void OnAudioDateFormatHead(int channel, const device::tWAVEFORMATEX& f) override {
     audioFormats.push_back(f);
@@ -147,8 +148,8 @@ class AtomRecorder : public device::CONNECT_ATOM_PROTOCOL {
   int talkRefusals = 0;
 
   void ConnectAtom_MessageCode(const QString&, int code) override { codes << code; }
-  void ConnectAtom_VideoData(const QString&, int, const uint8_t* data, int length, int64_t, bool, int32_t) override {
-    videoFrames.push_back(bytes(data, length));
+  void OnVideoFrame(const device::VideoFrame& f) override {
+    videoFrames.push_back(bytes(f.Data(), f.Length()));
   }
   void ConnectAtom_AudioData(const QString&, int, const uint8_t* data, int length, int64_t) override {
     pcm += bytes(data, length);

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 
 using familytest::patterned;
 using linktest::SessionRecorder;
@@ -590,5 +591,46 @@ TEST(Rov3ReceivePath, AClockSetWhileStreamingStepsTheFrameStamps) {
                       .arg(qChecksum(recorder.clip().frames()[i].bytes));
     }
     EXPECT_EQ(fed.events.events, expected) << c.name;
+  }
+}
+
+// A receiver that reaches back into the session from inside a frame report
+// never hangs it: bytes it hands in are read, and a reset it asks for is
+// done, once the parse loop in progress has stopped.
+TEST(Rov3ReceivePath, AReceiverReachingBackIntoTheSessionFromAFrameReportDoesNotHangIt) {
+  struct Reaching : SessionRecorder {
+    device::ServerROV3* session = nullptr;
+    QByteArray handIn;  // handed to the session from inside the next frame report
+    bool reset = false;
+    void OnVideoFrame(const device::VideoFrame& frame) override {
+      SessionRecorder::OnVideoFrame(frame);
+      const QByteArray bytes = std::exchange(handIn, QByteArray());
+      if (!bytes.isEmpty())
+        session->SocketEngine_ReceiveData(reinterpret_cast<const uint8_t*>(bytes.constData()), int(bytes.size()));
+      if (std::exchange(reset, false)) session->ResetReceiveState();
+    }
+  };
+  const QByteArray a = patterned(300, 1), b = patterned(200, 2), c = patterned(100, 3);
+  {
+    device::ServerROV3 session;
+    Reaching events;
+    events.session = &session;
+    session.setDelegate(&events);
+    events.handIn = framePacket(1, b, 0, false, 2);
+    const QByteArray stream = greetingFor(0) + framePacket(1, a, 0, true, 1);
+    session.SocketEngine_ReceiveData(reinterpret_cast<const uint8_t*>(stream.constData()), int(stream.size()));
+    EXPECT_EQ(events.videoFrames, (std::vector<QByteArray>{a, b})) << "the bytes handed in are read after the frame";
+  }
+  {
+    device::ServerROV3 session;
+    Reaching events;
+    events.session = &session;
+    session.setDelegate(&events);
+    events.reset = true;
+    const QByteArray stream = greetingFor(0) + framePacket(1, a, 0, true, 1) + framePacket(1, b, 0, false, 2);
+    session.SocketEngine_ReceiveData(reinterpret_cast<const uint8_t*>(stream.constData()), int(stream.size()));
+    const QByteArray next = greetingFor(0) + framePacket(1, c, 0, true, 1);
+    session.SocketEngine_ReceiveData(reinterpret_cast<const uint8_t*>(next.constData()), int(next.size()));
+    EXPECT_EQ(events.videoFrames, (std::vector<QByteArray>{a, c})) << "the reset forgot the rest of the old link";
   }
 }

@@ -78,7 +78,7 @@ TEST_F(HubRouting, EveryEventGoesToThePagesOfItsKind) {
   device::tWAVEFORMATEX audio;
   audio.wFormatTag = 6;
   hub.ConnectAtom_VideoFormatHead("a-uuid", 2, video);
-  hub.ConnectAtom_VideoData("a-uuid", 2, kBytes, 8, 40000, true, 17);
+  hub.OnVideoFrame(device::VideoFrame::Make(2, kBytes, 8, 40000, true, 17).OfDevice("a-uuid"));
   hub.ConnectAtom_AudioFormatHead("a-uuid", 1, audio);
   hub.ConnectAtom_AudioData("a-uuid", 1, kBytes, 8, 50000);
   hub.ConnectAtom_ChannelColor("a-uuid", 3, 0x11223344);
@@ -118,7 +118,7 @@ const std::vector<PageEvent>& pageEvents() {
   static const std::vector<PageEvent> events = {
       {"video format", true, true, false,
        [](DeviceHub& h, const QString& u) { h.ConnectAtom_VideoFormatHead(u, 0, device::tagBITMAPINFOHEADER{}); }},
-      {"video", true, true, false, [](DeviceHub& h, const QString& u) { h.ConnectAtom_VideoData(u, 0, kBytes, 8, 0, true, 1); }},
+      {"video", true, true, false, [](DeviceHub& h, const QString& u) { h.OnVideoFrame(device::VideoFrame::Make(0, kBytes, 8, 0, true, 1).OfDevice(u)); }},
       {"audio format", true, false, false,
        [](DeviceHub& h, const QString& u) { h.ConnectAtom_AudioFormatHead(u, 0, device::tWAVEFORMATEX{}); }},
       {"audio", true, false, false, [](DeviceHub& h, const QString& u) { h.ConnectAtom_AudioData(u, 0, kBytes, 8, 0); }},
@@ -179,7 +179,7 @@ TEST_F(HubRouting, PagesWithoutADeviceAndAFrameWhoseDeviceLeftGetNothing) {
 TEST_F(HubRouting, EventsForPagesThatAreNotOpenAreDropped) {
   hub.setConfigurePage(&configure);
   hub.setCurrentItem(a);
-  hub.ConnectAtom_VideoData("a-uuid", 0, kBytes, 8, 0, true, 1);
+  hub.OnVideoFrame(device::VideoFrame::Make(0, kBytes, 8, 0, true, 1).OfDevice("a-uuid"));
   hub.ConnectAtom_AlarmInfo("a-uuid", "motion");
   hub.ConnectAtom_SearchNoDataResult("a-uuid");
   hub.ConnectAtom_GetNetworkInformation("a-uuid", kBytes, 8);

@@ -83,7 +83,7 @@ class FakeGridTile : public GridTile {
   }
   void ReleaseThread() override {}
   void OnVideoDateFormatHead(int32_t, const device::tagBITMAPINFOHEADER&) override {}
-  void OnVideoDate(int32_t, const uint8_t*, int32_t, int64_t, bool, int32_t) override { ++videoFrames; }
+  void OnVideoFrame(const device::VideoFrame&) override { ++videoFrames; }
   void OnAudioDateFormatHead(int32_t, const device::tWAVEFORMATEX&) override {}
   void OnAudioDate(int32_t, const uint8_t*, int32_t, int64_t) override { ++audioFrames; }
 };

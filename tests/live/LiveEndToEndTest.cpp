@@ -309,6 +309,29 @@ TEST_F(LiveEndToEnd, ARecorderGoneUnderARecordingTileLeavesAPlayableClipAndTheRe
   EXPECT_TRUE(playable(first)) << "the first clip is as it was";
 }
 
+// A recorder that sends its video format before every frame: the same
+// format leaves the tile's decoder as it is and its pictures coming; one
+// whose size changes from frame to frame restarts the decoder on its own
+// thread, never through the frame report.
+TEST_F(LiveEndToEnd, AFormatBeforeEveryFrameLeavesTheTileDecoding) {
+  using Flood = sim::SimRov3Recorder::Config::FormatFlood;
+  sim.config().formatBeforeEveryFrame = Flood::Same;
+  DeviceItem* item = Online();
+  Play(item, 1);
+  Player_UI* tile = Tile(0, 0);
+  ASSERT_TRUE(Shows(tile));
+  const uint64_t generation = tile->engine().Generation();
+  const int64_t shown = tile->engine().LastFrameTimeStamp();
+  spinFor(1000);
+  EXPECT_EQ(tile->engine().Generation(), generation) << "the same format restarted the decoder";
+  EXPECT_GT(tile->engine().LastFrameTimeStamp(), shown) << "the pictures go on";
+  EXPECT_EQ(tile->engine().StreamDrops().restart, 0u);
+  sim.config().formatBeforeEveryFrame = Flood::Changing;
+  EXPECT_TRUE(spinUntil([&] { return tile->engine().StreamDrops().restart > 0; }))
+      << "a new picture size restarts the decoder";
+  EXPECT_EQ(tile->engine().Generation(), generation) << "on the decode thread";
+}
+
 TEST_F(LiveEndToEnd, PtzColourAndTalkPutTheirPacketsOnTheWire) {
   REQUIRE_SOUND_SERVER();  // listening and talk need a sound output and a microphone
   DeviceItem* item = Online();

@@ -199,7 +199,7 @@ TEST_F(LiveViewTest, AHostilePlayOrderFileLeavesAUsablePage) {
   EXPECT_EQ(Tile(1, 0), nullptr) << "mode 2 lays out nothing: the records find no free tile";
   EXPECT_EQ(live->videoManager(3)->GetDisplayMode(), 1) << "the fifth entry is not a page";
   const uint8_t frame[8] = {};
-  live->OnVideoData("1", 0, frame, sizeof frame, 0, true, 0);
+  live->OnVideoFrame(device::VideoFrame::Make(0, frame, sizeof frame, 0, true, 0).OfDevice("1"));
   live->BtnAction(100);
   live->BtnAction(104);
   live->BtnAction(4);

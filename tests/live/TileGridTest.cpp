@@ -314,7 +314,7 @@ TEST_F(TileGridTest, MediaGoesToEveryTileOfTheChannelAudioOnlyToListeners) {
   Fill(4, {{0, Busy("12", 0)}, {1, Busy("12", 0)}, {2, Busy("123", 0)}, {3, Busy("12", 1)}});
   At(1).listening = true;
   const uint8_t bytes[4] = {};
-  grid.OnVideoData("12", 0, bytes, 4, 0, true, 0);
+  grid.OnVideoFrame(device::VideoFrame::Make(0, bytes, 4, 0, true, 0).OfDevice("12"));
   grid.OnAudioData("12", 0, bytes, 4, 0);
   grid.OnChannelState("12", 0, 2);
   EXPECT_EQ(At(0).videoFrames, 1);

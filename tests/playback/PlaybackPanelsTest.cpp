@@ -66,7 +66,7 @@ TEST(RemotePanel, OpensOnTheRangeAndFollowsThePictureOnScreen) {
 
   // Before the header: frames and index reports are dropped.
   const uint8_t bytes[8] = {0, 0, 0, 1, 0x65, 1, 2, 3};
-  panel.OnVideoDate(2, bytes, 8, Micros(0), true, 0);
+  panel.OnVideoFrame(device::VideoFrame::Make(2, bytes, 8, Micros(0), true, 0));
   EXPECT_EQ(panel.player()->engine().QueuedFrames(), 0u);
   panel.PlayBackIndexFeedback(0);
   EXPECT_TRUE(host.calls.isEmpty());

@@ -93,9 +93,11 @@ QByteArray SimRov3Recorder::loginReplyData() const {
 }
 
 QByteArray SimRov3Recorder::videoFormatPacket(uint32_t channel) const {
-  const QByteArray header =
-      SimFormats::bitmapHeader(static_cast<uint32_t>(m_clip.width()), static_cast<uint32_t>(m_clip.height()));
-  return SimPackets::media(SimPackets::frame(3, header, channel));
+  return videoFormatPacket(channel, static_cast<uint32_t>(m_clip.width()), static_cast<uint32_t>(m_clip.height()));
+}
+
+QByteArray SimRov3Recorder::videoFormatPacket(uint32_t channel, uint32_t width, uint32_t height) const {
+  return SimPackets::media(SimPackets::frame(3, SimFormats::bitmapHeader(width, height), channel));
 }
 
 QByteArray SimRov3Recorder::videoPacket(uint32_t channel, int frame, uint32_t index) const {
@@ -273,8 +275,15 @@ void SimRov3Recorder::answerTalk(bool on) {
 void SimRov3Recorder::streamTick() {
   if (m_clip.isEmpty() || !hasClient()) return;
   const int frame = m_streamFrame % static_cast<int>(m_clip.frames().size());
+  using Flood = Config::FormatFlood;
+  const uint32_t grow = m_config.formatBeforeEveryFrame == Flood::Changing && m_streamFrame % 2 ? 16 : 0;
   for (uint32_t ch = 0; ch < 32; ++ch) {
-    if (m_liveMask & (1u << ch)) send(videoPacket(ch, frame, static_cast<uint32_t>(m_streamFrame)));
+    if (!(m_liveMask & (1u << ch))) continue;
+    if (m_config.formatBeforeEveryFrame != Flood::None) {
+      send(videoFormatPacket(ch, static_cast<uint32_t>(m_clip.width()) + grow,
+                             static_cast<uint32_t>(m_clip.height()) + grow));
+    }
+    send(videoPacket(ch, frame, static_cast<uint32_t>(m_streamFrame)));
   }
   const int samplesPerPacket = m_config.audioTag == 0x11 ? 1600 : 640;
   const int ticksPerPacket = samplesPerPacket / (8 * kRov3TickMs);

@@ -95,6 +95,11 @@ class SimRov3Recorder : public SimDeviceServer {
     // While set, every video frame's head claims more bytes than the frame
     // holds (media built wrong): the link goes on, no picture arrives whole.
     bool brokenVideo = false;
+    // A faulty recorder: it sends its channel's video format before every
+    // live frame, the same one each time or (Changing) with a picture size
+    // that changes from frame to frame.
+    enum class FormatFlood { None, Same, Changing };
+    FormatFlood formatBeforeEveryFrame = FormatFlood::None;
   };
 
   // The time between two stream frames, 25 a second.
@@ -127,6 +132,7 @@ class SimRov3Recorder : public SimDeviceServer {
   QByteArray loginReplyData() const;
   // Media, each as one or more packets (video split by pieceSize).
   QByteArray videoFormatPacket(uint32_t channel) const;
+  QByteArray videoFormatPacket(uint32_t channel, uint32_t width, uint32_t height) const;
   QByteArray videoPacket(uint32_t channel, int frame, uint32_t index) const;
   QByteArray audioFormatPacket(uint32_t channel, uint16_t tag, bool talk) const;
   QByteArray audioPacket(uint32_t channel, const QByteArray& payload, bool talk, uint64_t timeStamp) const;

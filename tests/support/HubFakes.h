@@ -40,9 +40,10 @@ class FakeLivePage : public HubLivePage {
   void OnVideoFormatHead(const QString& uuid, int ch, const device::tagBITMAPINFOHEADER& f) override {
     calls << QString("video format %1 %2 %3").arg(uuid).arg(ch).arg(f.biWidth);
   }
-  void OnVideoData(const QString& uuid, int ch, const uint8_t*, int len, int64_t ts, bool key, int32_t index) override {
+  void OnVideoFrame(const device::VideoFrame& f) override {
     ++frames;
-    calls << QString("video %1 %2 %3 %4 %5 %6").arg(uuid).arg(ch).arg(len).arg(ts).arg(yes(key)).arg(index);
+    calls << QString("video %1 %2 %3 %4 %5 %6")
+                 .arg(f.Device()).arg(f.Channel()).arg(f.Length()).arg(f.TimeStamp()).arg(yes(f.IsKey())).arg(f.Index());
   }
   void OnAudioFormatHead(const QString& uuid, int ch, const device::tWAVEFORMATEX& f) override {
     calls << QString("audio format %1 %2 %3").arg(uuid).arg(ch).arg(f.wFormatTag);
@@ -88,8 +89,8 @@ class FakePlaybackPage : public HubPlaybackPage {
   void OnVideoFormatHead(const QString& uuid, int ch, const device::tagBITMAPINFOHEADER&) override {
     calls << QString("video format %1 %2").arg(uuid).arg(ch);
   }
-  void OnVideoData(const QString& uuid, int ch, const uint8_t*, int len, int64_t, bool, int32_t index) override {
-    calls << QString("video %1 %2 %3 %4").arg(uuid).arg(ch).arg(len).arg(index);
+  void OnVideoFrame(const device::VideoFrame& f) override {
+    calls << QString("video %1 %2 %3 %4").arg(f.Device()).arg(f.Channel()).arg(f.Length()).arg(f.Index());
   }
   void OnAudioFormatHead(const QString& uuid, int ch, const device::tWAVEFORMATEX&) override {
     calls << QString("audio format %1 %2").arg(uuid).arg(ch);
@@ -115,8 +116,8 @@ class FakeConfigurePage : public HubConfigurePage {
  public:
   QStringList calls;
   void OnVideoDataFormatHead(int ch, const device::tagBITMAPINFOHEADER&) override { calls << QString("video format %1").arg(ch); }
-  void OnVideoData(int ch, const uint8_t*, int len, int64_t, bool, int32_t) override {
-    calls << QString("video %1 %2").arg(ch).arg(len);
+  void OnVideoFrame(const device::VideoFrame& f) override {
+    calls << QString("video %1 %2").arg(f.Channel()).arg(f.Length());
   }
   void OnConfigureCommand(int item, const uint8_t*, int len, int n, int, bool end) override {
     calls << QString("item %1 %2 %3 %4").arg(item, 0, 16).arg(len).arg(n).arg(yes(end));

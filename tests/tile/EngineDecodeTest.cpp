@@ -12,6 +12,9 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -55,8 +58,8 @@ void Feed(DecodeEngine& engine, const H264Fixture& f, size_t first, size_t last)
   for (size_t i = first; i <= last && i < f.units.size(); ++i) {
     WaitForRoom(engine);
     const AccessUnit& u = f.units[i];
-    engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
-                       kDecodeBase + int64_t(i) * kDecodeStep, u.key, static_cast<int32_t>(i));
+    engine.OnVideoFrame(device::VideoFrame::Make(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
+                       kDecodeBase + int64_t(i) * kDecodeStep, u.key, static_cast<int32_t>(i)));
   }
 }
 
@@ -115,15 +118,77 @@ TEST(EngineDecode, KeyFrameGateAndRestartByFormatHeader) {
   Feed(engine, f, 0, 9);
   ASSERT_TRUE(probe.WaitFor([&] { return probe.pictures.size() == 10; }));
   const uint64_t before = engine.Generation();
-  engine.OnVideoDateFormatHead(352, 288);
-  EXPECT_NE(engine.Generation(), before);
-  EXPECT_TRUE(engine.WaitingForKeyFrame()) << "a fresh decoder waits for a key frame";
-  Feed(engine, f, 10, 20);  // dropped: no P-frame reaches the new decoder
+  engine.OnVideoDateFormatHead(704, 576);  // another picture size: the decoder restarts on its thread
+  EXPECT_EQ(engine.Generation(), before) << "the pictures before the format are still the stream's";
+  Feed(engine, f, 10, 20);  // not decoded: no P-frame reaches the new decoder
   Feed(engine, f, 25, 27);
   ASSERT_TRUE(probe.WaitFor([&] { return probe.pictures.size() == 13; }));
   EXPECT_EQ(probe.pictures[10].timeStamp, kDecodeBase + 25 * kDecodeStep);
   EXPECT_EQ(probe.pictures[10].at, probe.pictures[9].at) << "the first frame after a restart is shown at once";
   EXPECT_TRUE(probe.pictures[12].picture.image == ExpectedShown(f, 27));
+  EXPECT_EQ(engine.StreamDrops().restart, 11u) << "the frames the new decoder could not take are counted";
+}
+
+// A device that sends its unchanged format before every frame: the decoder
+// goes on, every picture is shown.
+TEST(EngineDecode, AFormatLikeTheOneDecodedChangesNothing) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  EngineRig rig;
+  auto& probe = rig.probe;
+  auto& engine = rig.engine;
+  engine.OnVideoDateFormatHead(352, 288);
+  const uint64_t generation = engine.Generation();
+  for (size_t i = 0; i < 30; ++i) {
+    engine.OnVideoDateFormatHead(352, 288);
+    Feed(engine, f, i, i);
+  }
+  ASSERT_TRUE(probe.WaitFor([&] { return probe.pictures.size() == 30; }));
+  EXPECT_EQ(engine.Generation(), generation);
+  EXPECT_EQ(engine.StreamDrops().restart, 0u);
+  EXPECT_TRUE(probe.pictures[29].picture.image == ExpectedShown(f, 29));
+}
+
+// The caller of a new format (the device's frame report, on the main
+// thread) never waits for the decode thread, even one that is busy.
+TEST(EngineDecode, AChangedFormatNeverWaitsForTheDecodeThread) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  EngineRig rig;
+  auto& probe = rig.probe;
+  auto& engine = rig.engine;
+  std::mutex hold;
+  std::condition_variable held;
+  bool busy = false, release = false;
+  probe.afterFeedback = [&](size_t) {  // the decode thread, busy until released
+    std::unique_lock<std::mutex> lock(hold);
+    busy = true;
+    held.notify_all();
+    held.wait(lock, [&] { return release; });
+  };
+  Feed(engine, f, 0, 0);
+  {
+    std::unique_lock<std::mutex> lock(hold);
+    ASSERT_TRUE(held.wait_for(lock, std::chrono::seconds(10), [&] { return busy; }));
+  }
+  std::atomic<bool> returned{false};
+  std::thread watchdog([&] {  // lets a waiting caller go after a while, so a failure ends
+    for (int i = 0; i < 100 && !returned.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::lock_guard<std::mutex> lock(hold);
+    release = true;
+    held.notify_all();
+  });
+  engine.OnVideoDateFormatHead(704, 576);
+  for (int width : {352, 704, 352}) engine.OnVideoDateFormatHead(width, 288);
+  bool beforeRelease = false;
+  {
+    std::lock_guard<std::mutex> lock(hold);
+    beforeRelease = !release;
+  }
+  returned = true;
+  watchdog.join();
+  EXPECT_TRUE(beforeRelease) << "the format waited for the decode thread";
+  Feed(engine, f, 25, 26);
+  ASSERT_TRUE(probe.WaitFor([&] { return probe.pictures.size() == 3; }));
+  EXPECT_TRUE(probe.pictures[2].picture.image == ExpectedShown(f, 26));
 }
 
 TEST(EngineDecode, BadInputDoesNotStopTheStream) {
@@ -135,7 +200,8 @@ TEST(EngineDecode, BadInputDoesNotStopTheStream) {
     engine.OnVideoDateFormatHead(w, h);
     EXPECT_EQ(engine.VideoWidth(), DecodeEngine::kDefaultSide);
   }
-  engine.OnVideoDateFormatHead(350, 286);  // not a multiple of 4: accepted
+  engine.OnVideoDateFormatHead(350, 286);  // not a multiple of 4: accepted (by the decode thread, in turn)
+  for (int i = 0; i < 5000 && engine.VideoWidth() != 350; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(engine.VideoWidth(), 350);
   Feed(engine, f, 0, 2);
   std::mt19937 rng(7);
@@ -150,14 +216,14 @@ TEST(EngineDecode, BadInputDoesNotStopTheStream) {
   }
   int64_t ts = kDecodeBase + 3 * kDecodeStep;
   for (const QByteArray& j : junk)
-    engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>(j.constData()), static_cast<int>(j.size()), ts += 1, false, 1);
-  engine.OnVideoDate(0, nullptr, 100, ts, true, 1);
-  engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>("x"), -5, ts, true, 1);
+    engine.OnVideoFrame(device::VideoFrame::Make(0, reinterpret_cast<const uint8_t*>(j.constData()), static_cast<int>(j.size()), ts += 1, false, 1));
+  engine.OnVideoFrame(device::VideoFrame::Make(0, nullptr, 100, ts, true, 1));
+  engine.OnVideoFrame(device::VideoFrame::Make(0, reinterpret_cast<const uint8_t*>("x"), -5, ts, true, 1));
   // Timestamps that go backwards and jump.
   for (size_t i = 25; i < 30; ++i) {
     const AccessUnit& u = f.units[i];
-    engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
-                       i % 2 ? 1 : int64_t(1) << 60, u.key, 0);
+    engine.OnVideoFrame(device::VideoFrame::Make(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
+                       i % 2 ? 1 : int64_t(1) << 60, u.key, 0));
   }
   // Index 0 reports: frame 0 and the five good frames at the end.
   ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == 6; }, 10000)) << probe.FeedbackCount();
@@ -382,8 +448,8 @@ TEST(EngineDecode, TheEngineThreadsCarryTheirNames) {
   auto& engine = rig.engine;
   for (size_t i = 0; i < 3; ++i) {
     const AccessUnit& u = f.units[i];
-    engine.OnVideoDate(2, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
-                       kDecodeBase + int64_t(i) * kDecodeStep, u.key, static_cast<int32_t>(i));
+    engine.OnVideoFrame(device::VideoFrame::Make(2, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
+                       kDecodeBase + int64_t(i) * kDecodeStep, u.key, static_cast<int32_t>(i)));
   }
   ASSERT_TRUE(rig.probe.WaitFor([&] { return rig.probe.pictures.size() == 3; }));
   EXPECT_TRUE(threadNames().contains("decode CH3")) << threadNames().join(", ").toStdString();

@@ -43,7 +43,7 @@ TEST(EnginePacing, DueTimesFollowTheTimestamps) {
     ASSERT_TRUE(engine.CodecInit(352, 288));
     const int64_t start = clock->now.load();
     // Index 0 reports every frame, decodable or not.
-    for (int64_t off : c.offsets) engine.OnVideoDate(0, kJunk, sizeof kJunk, kPacingBase + off * kMs, true, 0);
+    for (int64_t off : c.offsets) engine.OnVideoFrame(device::VideoFrame::Make(0, kJunk, sizeof kJunk, kPacingBase + off * kMs, true, 0));
     ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == c.offsets.size(); })) << c.name;
     engine.ReleaseThread();
     std::vector<int64_t> shown;
@@ -60,8 +60,8 @@ TEST(EnginePacing, FeedbackForEverySixthIndexAndKeyFrames) {
   struct F { int32_t index; bool key; };
   const std::vector<F> frames = {{12, true}, {13, false}, {13, true}, {-6, false}, {-7, false}, {18, false}, {7, false}};
   int64_t ts = kPacingBase;
-  for (const F& f : frames) engine.OnVideoDate(0, kJunk, sizeof kJunk, ts += 40 * kMs, f.key, f.index);
-  engine.OnVideoDate(0, kJunk, sizeof kJunk, ts += 40 * kMs, false, 0);  // the end marker
+  for (const F& f : frames) engine.OnVideoFrame(device::VideoFrame::Make(0, kJunk, sizeof kJunk, ts += 40 * kMs, f.key, f.index));
+  engine.OnVideoFrame(device::VideoFrame::Make(0, kJunk, sizeof kJunk, ts += 40 * kMs, false, 0));  // the end marker
   ASSERT_TRUE(probe.WaitFor([&] { return !probe.feedback.empty() && probe.feedback.back() == 0; }));
   EXPECT_EQ(probe.feedback, (std::vector<int32_t>{12, 13, -6, 18, 0}));
 }
@@ -72,8 +72,8 @@ TEST(EnginePacing, StopDuringALongWaitReturnsAtOnce) {
   auto& probe = rig.probe;
   auto& engine = rig.engine;
   ASSERT_TRUE(engine.CodecInit(352, 288));
-  engine.OnVideoDate(0, kJunk, sizeof kJunk, kPacingBase, true, 0);
-  engine.OnVideoDate(0, kJunk, sizeof kJunk, kPacingBase + 1'400'000, false, 0);
+  engine.OnVideoFrame(device::VideoFrame::Make(0, kJunk, sizeof kJunk, kPacingBase, true, 0));
+  engine.OnVideoFrame(device::VideoFrame::Make(0, kJunk, sizeof kJunk, kPacingBase + 1'400'000, false, 0));
   ASSERT_TRUE(probe.WaitFor([&] { return clock->blocked.load(); }));
   engine.ReleaseThread();  // hangs here if the wait cannot be cut short
   EXPECT_FALSE(engine.IsDecoding());
@@ -85,8 +85,8 @@ TEST(EnginePacing, StopDuringARealWaitOnTheSteadyClock) {
   DecodeEngine engine;
   engine.SetSinks(probe.Sinks(&engine));
   ASSERT_TRUE(engine.CodecInit(352, 288));
-  engine.OnVideoDate(0, kJunk, sizeof kJunk, kPacingBase, true, 0);
-  engine.OnVideoDate(0, kJunk, sizeof kJunk, kPacingBase + 1'400'000, false, 0);
+  engine.OnVideoFrame(device::VideoFrame::Make(0, kJunk, sizeof kJunk, kPacingBase, true, 0));
+  engine.OnVideoFrame(device::VideoFrame::Make(0, kJunk, sizeof kJunk, kPacingBase + 1'400'000, false, 0));
   ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == 1; }));
   const auto before = std::chrono::steady_clock::now();
   engine.ReleaseThread();
@@ -100,12 +100,12 @@ TEST(EnginePacing, QueueFloodIsBoundedAndWaitsForAKeyFrame) {
   auto& probe = rig.probe;
   auto& engine = rig.engine;
   ASSERT_TRUE(engine.CodecInit(352, 288));
-  engine.OnVideoDate(0, kJunk, sizeof kJunk, kPacingBase, true, 0);
-  engine.OnVideoDate(0, kJunk, sizeof kJunk, kPacingBase + 40 * kMs, false, 0);
+  engine.OnVideoFrame(device::VideoFrame::Make(0, kJunk, sizeof kJunk, kPacingBase, true, 0));
+  engine.OnVideoFrame(device::VideoFrame::Make(0, kJunk, sizeof kJunk, kPacingBase + 40 * kMs, false, 0));
   ASSERT_TRUE(probe.WaitFor([&] { return clock->blocked.load(); }));
   std::vector<uint8_t> big(200'000, 0);
   for (int i = 0; i < 500; ++i)
-    engine.OnVideoDate(0, big.data(), static_cast<int>(big.size()), kPacingBase + (80 + 40 * i) * kMs, i % 25 == 0, 1);
+    engine.OnVideoFrame(device::VideoFrame::Make(0, big.data(), static_cast<int>(big.size()), kPacingBase + (80 + 40 * i) * kMs, i % 25 == 0, 1));
   EXPECT_LE(engine.QueuedFrames() * big.size(), FrameQueue::kMaxBytes);
   EXPECT_LE(engine.QueuedFrames(), 60u) << "about two seconds of frames at most";
   const DecodeEngine::Drops drops = engine.StreamDrops();

@@ -54,8 +54,8 @@ class FullDisk : public ::testing::Test {
     const AccessUnit& u = fixture.units[size_t(n) % fixture.units.size()];
     const int64_t ts = kFullDiskBase + n * kFullDiskStep;
     for (auto& tile : tiles)
-      tile->OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()), ts,
-                        u.key, static_cast<int32_t>(n));
+      tile->OnVideoFrame(device::VideoFrame::Make(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()), ts,
+                        u.key, static_cast<int32_t>(n)));
     return QTest::qWaitFor(
         [&] {
           for (auto& tile : tiles)

@@ -29,6 +29,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
+#include <pthread.h>
+#include <string>
 #include <thread>
 
 using platform::Rect;
@@ -103,8 +107,8 @@ class PlayerView : public ::testing::Test {
   void Feed(size_t first, size_t last) {
     for (size_t i = first; i <= last; ++i) {
       const AccessUnit& u = fixture.units[i];
-      tile->OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
-                        kPlayerBase + int64_t(i) * kPlayerStep, u.key, static_cast<int32_t>(i));
+      tile->OnVideoFrame(device::VideoFrame::Make(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
+                        kPlayerBase + int64_t(i) * kPlayerStep, u.key, static_cast<int32_t>(i)));
       ASSERT_TRUE(QTest::qWaitFor([&] { return tile->imageView()->picture().timeStamp == kPlayerBase + int64_t(i) * kPlayerStep; },
                                   20000))
           << "frame " << i;
@@ -396,8 +400,8 @@ TEST_F(PlayerView, PicturesOfAStoppedStreamAreDropped) {
   Assign();
   Feed(0, 0);
   const AccessUnit& u = fixture.units[1];
-  tile->OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
-                    kPlayerBase + kPlayerStep, false, 6);
+  tile->OnVideoFrame(device::VideoFrame::Make(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
+                    kPlayerBase + kPlayerStep, false, 6));
   // Wait for the decode thread without running the event loop: its picture stays queued.
   for (int i = 0; i < 2000 && tile->engine().LastFrameTimeStamp() != kPlayerBase + kPlayerStep; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -535,6 +539,66 @@ TEST_F(PlayerView, AWriterFailureStopsTheClipWithTheDiskAlert) {
   EXPECT_EQ(alerts->current().message, GlobalFunctions::GetLocalString("MediaPlayer_NoDiskSpace"));
   EXPECT_EQ(tile->stateLabel()->stringValue(), "");
   EXPECT_FALSE(tile->isRecordTimerActive());
+}
+
+// The name of the thread that logged the first line holding a text.
+class ThreadOfLogLine {
+ public:
+  explicit ThreadOfLogLine(const char* text) : m_text(text) {
+    s_self = this;
+    m_previous = qInstallMessageHandler(&ThreadOfLogLine::Handle);
+  }
+  ~ThreadOfLogLine() {
+    qInstallMessageHandler(m_previous);
+    s_self = nullptr;
+  }
+  std::string Thread() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_thread;
+  }
+
+ private:
+  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (ThreadOfLogLine* self = s_self) {
+      char name[32] = {};
+      pthread_getname_np(pthread_self(), name, sizeof name);
+      std::lock_guard<std::mutex> lock(self->m_lock);
+      if (self->m_thread.empty() && message.contains(QLatin1String(self->m_text))) self->m_thread = name;
+      if (self->m_previous) self->m_previous(type, context, message);
+    }
+  }
+  static inline std::atomic<ThreadOfLogLine*> s_self{nullptr};
+  const char* m_text;
+  QtMessageHandler m_previous = nullptr;
+  std::mutex m_lock;
+  std::string m_thread;
+};
+
+// The key frame that ends a hold opens the next clip on the recorder's
+// writer thread, never inside the frame report; a clip that cannot be
+// opened there stops the recording and the operator is told.
+TEST_F(PlayerView, TheClipAfterAHoldIsOpenedOnTheWriterThread) {
+  Assign();
+  const QString folder = root + "/Documents/RECORD/1234567/0";
+  tile->StartRecord();
+  Feed(0, 4);
+  tile->UpdatePlayerState(4);
+  ASSERT_TRUE(tile->RecordingHeld());
+  tile->engine().Recorder().WaitUntilWritten();
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  QFile inTheWay(folder);  // a file where the clip's folder goes: no clip can be opened
+  ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+  inTheWay.close();
+  ThreadOfLogLine opener("cannot open clip");
+  tile->UpdatePlayerState(2);
+  Feed(25, 27);
+  tile->engine().Recorder().WaitUntilWritten();
+  Feed(28, 29);
+  EXPECT_EQ(opener.Thread(), "clip writer");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !tile->m_bRecording(); }, 5000));
+  ASSERT_EQ(alerts->shown().size(), 1);
+  EXPECT_EQ(alerts->current().message, GlobalFunctions::GetLocalString("MediaPlayer_NoDiskSpace"));
+  QFile::remove(folder);
 }
 
 // A lost link (network error, offline) finishes the clip at once; the tile

@@ -30,8 +30,8 @@ constexpr int64_t kRecordingStep = 40'000;
 void FeedPaced(DecodeEngine& engine, EngineProbe& probe, const H264Fixture& f, size_t first, size_t last) {
   for (size_t i = first; i <= last; ++i) {
     const AccessUnit& u = f.units[i];
-    engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
-                       kRecordingBase + int64_t(i) * kRecordingStep, u.key, 0);
+    engine.OnVideoFrame(device::VideoFrame::Make(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
+                       kRecordingBase + int64_t(i) * kRecordingStep, u.key, 0));
     // One at a time, so a clip opened between two calls sits between two frames.
     ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == i + 1; }));
   }
@@ -104,33 +104,90 @@ TEST(Recording, LeadingNonKeyFramesAreNotWritten) {
   ExpectClipPlays(RecordPieces(dir, pieces), dir, f.Stream(25, 30), 6);  // frames 25..30 only
 }
 
-TEST(Recording, FormatHeaderWhileRecordingGoesOnFromTheNextKeyFrame) {
+void FeedAt(DecodeEngine& engine, const H264Fixture& f, size_t unit, int64_t timeStamp) {
+  const AccessUnit& u = f.units[unit];
+  engine.OnVideoFrame(device::VideoFrame::Make(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()),
+                                               static_cast<int>(u.bytes.size()), timeStamp, u.key, 0));
+}
+
+// A format header in the middle of a group of pictures, the stream's own or
+// another picture size, restarts at most the decoder: the clip holds every
+// frame the device sent.
+TEST(Recording, AFormatHeaderWhileRecordingLosesNoFrame) {
   const H264Fixture f = H264Fixture::Load("cif", 352, 288);
-  const QString dir = testenv::scratchDir("recrestart");
-  EngineRig rig;
-  auto& probe = rig.probe;
+  for (const QSize format : {QSize(352, 288), QSize(704, 576)}) {
+    SCOPED_TRACE(format.width());
+    const QString dir = testenv::scratchDir("recformat");
+    EngineRig rig;
+    auto& probe = rig.probe;
+    auto& engine = rig.engine;
+    FeedPaced(engine, probe, f, 0, 4);
+    const QString clip = dir + "/clip.mp4";
+    ASSERT_TRUE(engine.Recorder().CreateMP4File(clip, 352, 288));
+    FeedPaced(engine, probe, f, 5, 9);
+    engine.OnVideoDateFormatHead(format.width(), format.height());
+    EXPECT_TRUE(engine.Recorder().IsRecording());
+    for (size_t i = 10; i <= 29; ++i) FeedAt(engine, f, i, kRecordingBase + int64_t(i) * kRecordingStep);
+    engine.Recorder().CloseMP4File();
+    engine.Recorder().WaitUntilWritten();
+    ExpectClipPlays(clip, dir, f.Stream(0, 29), 30);
+  }
+}
+
+// Decoding stalls under a recording until the decode queue overflows and
+// drops its frames up to a key frame: the clip, fed as the frames come in,
+// holds every frame the device sent, each at its own time.
+TEST(Recording, ARecordingKeepsEveryFrameWhenDecodingFallsBehind) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  ASSERT_EQ(f.units.size(), 60u);
+  const QString dir = testenv::scratchDir("recbehind");
+  EngineRig rig(1);  // every wait of the decode thread hangs: it falls behind from its second frame on
   auto& engine = rig.engine;
-  FeedPaced(engine, probe, f, 0, 4);
   const QString clip = dir + "/clip.mp4";
   ASSERT_TRUE(engine.Recorder().CreateMP4File(clip, 352, 288));
-  FeedPaced(engine, probe, f, 5, 9);
-  engine.OnVideoDateFormatHead(352, 288);  // in the middle of the group of pictures
-  EXPECT_TRUE(engine.Recorder().IsRecording());
-  for (size_t i = 10; i < 25; ++i) {  // dropped by the key-frame gate
-    const AccessUnit& u = f.units[i];
-    engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
-                       kRecordingBase + int64_t(i) * kRecordingStep, u.key, 0);
+  constexpr size_t kLoops = 3;  // 7.2 s of frames, past the queue's 2 s
+  QByteArray source;
+  for (size_t loop = 0; loop < kLoops; ++loop) {
+    for (size_t i = 0; i < f.units.size(); ++i)
+      FeedAt(engine, f, i, kRecordingBase + int64_t(loop * f.units.size() + i) * kRecordingStep);
+    source += f.Stream(0, f.units.size() - 1);
   }
-  const size_t before = probe.FeedbackCount();
-  for (size_t i = 25; i <= 29; ++i) {
-    const AccessUnit& u = f.units[i];
-    engine.OnVideoDate(0, reinterpret_cast<const uint8_t*>(u.bytes.constData()), static_cast<int>(u.bytes.size()),
-                       kRecordingBase + int64_t(i) * kRecordingStep, u.key, 0);
-  }
-  ASSERT_TRUE(probe.WaitFor([&] { return probe.feedback.size() == before + 5; }));
+  EXPECT_GT(engine.StreamDrops().queue, 0u) << "the decode queue dropped frames";
   engine.Recorder().CloseMP4File();
   engine.Recorder().WaitUntilWritten();
-  ExpectClipPlays(clip, dir, f.Stream(0, 9) + f.Stream(25, 29), 15);  // frames 0..9 and 25..29
+  engine.ReleaseThread();
+  const int frames = int(kLoops * f.units.size());
+  ExpectClipPlays(clip, dir, source, frames);
+  const QList<qint64> decoded = mediatools::PacketDecodeTimes(clip);
+  ASSERT_EQ(decoded.size(), frames);
+  for (qsizetype i = 0; i < decoded.size(); ++i)
+    EXPECT_EQ(decoded[i] - decoded[0], i * kRecordingStep / 1000) << "packet " << i << " at its own time";
+}
+
+// Frames lost on the way to the clip (a disk that fell behind): the picture
+// before the hole lasts until the frame after it, which keeps its time.
+TEST(Recording, ThePictureBeforeAHoleLastsTheHole) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  const QString dir = testenv::scratchDir("rechole");
+  const QString clip = dir + "/clip.mp4";
+  constexpr int64_t kHole = 3'000'000;
+  {
+    ClipWriter writer;
+    ASSERT_EQ(writer.Open(clip, 352, 288), ClipWriter::Opened::Yes);
+    for (size_t i = 0; i < 60; ++i) {
+      const AccessUnit& u = f.units[i];
+      const int64_t ts = kRecordingBase + int64_t(i) * kRecordingStep + (i >= 25 ? kHole : 0);
+      auto frame = device::CFrame::init(reinterpret_cast<const uint8_t*>(u.bytes.constData()),
+                                        static_cast<int>(u.bytes.size()), 0, u.key, ts, 1, 0);
+      ASSERT_TRUE(writer.WriteFrame(*frame, i == 25));
+    }
+    ASSERT_TRUE(writer.Finish());
+  }
+  const QList<qint64> decoded = mediatools::PacketDecodeTimes(clip);
+  ASSERT_EQ(decoded.size(), 60);
+  EXPECT_EQ(decoded[25] - decoded[24], (kHole + kRecordingStep) / 1000);
+  for (qsizetype i = 26; i < decoded.size(); ++i) EXPECT_EQ(decoded[i] - decoded[i - 1], kRecordingStep / 1000) << i;
+  EXPECT_EQ(mediatools::ProbeWarnings(clip), QString());
 }
 
 TEST(Recording, WriterFailureIsReportedOnceAndTheClipStaysPlayable) {
