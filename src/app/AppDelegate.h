@@ -12,8 +12,8 @@
 // (fixed size, no maximise button, not resizable) filled by the main view,
 // titles it and shows it. When the last window closes, the live layout is
 // saved, every recording in progress is finished and the decode threads are
-// stopped before the views go; the application then quits. Ctrl+Q closes
-// the window.
+// stopped before the views go; the application then quits. Ctrl+Q and the
+// menu's Quit quit the same way.
 class AppDelegate : public QObject {
   Q_OBJECT
  public:
