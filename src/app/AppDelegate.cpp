@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 
 #include "app/CMSMainView.h"
 #include "app/LiveMainViewParts.h"
@@ -29,10 +31,33 @@ void AppDelegate::applicationDidFinishLaunching() {
   m_window->setWindowTitle(title);
   m_pMainView = new CMSMainView({0, 0, double(kWindowWidth), double(kWindowHeight)}, m_parts);
   platform::ViewFrame::addSubview(m_window.get(), m_pMainView);
+  m_pMainView->setQuitHandler([this] { quit(); });
+  addQuitKey();
   m_window->show();
   m_window->raise();
   m_window->activateWindow();
   qCInfo(lcShell) << "Started";
+}
+
+// Ctrl+Q, the desktop's Quit key, in every window of the client that no
+// alert blocks: it quits as closing the window does (there may be no window
+// manager to close it with).
+void AppDelegate::addQuitKey() {
+  auto* quit = new QAction(GlobalFunctions::GetLocalString(QStringLiteral("Application_Quit")), m_window.get());
+  quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  quit->setShortcutContext(Qt::ApplicationShortcut);
+  connect(quit, &QAction::triggered, this, &AppDelegate::quit);
+  m_window->addAction(quit);
+}
+
+// What closing the window runs, then the window closed, which ends the
+// application's loop; a quit also asks every other window to close.
+void AppDelegate::quit() {
+  if (!m_window) return;
+  qCInfo(lcShell) << "Quit asked";
+  applicationShouldTerminateAfterLastWindowClosed();
+  m_window->close();
+  QCoreApplication::quit();
 }
 
 bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() {

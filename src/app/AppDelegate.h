@@ -12,7 +12,8 @@
 // (fixed size, no maximise button, not resizable) filled by the main view,
 // titles it and shows it. When the last window closes, the live layout is
 // saved, every recording in progress is finished and the decode threads are
-// stopped before the views go; the application then quits.
+// stopped before the views go; the application then quits. Ctrl+Q and the
+// menu's Quit quit the same way.
 class AppDelegate : public QObject {
   Q_OBJECT
  public:
@@ -24,6 +25,9 @@ class AppDelegate : public QObject {
   ~AppDelegate() override;
 
   void applicationDidFinishLaunching();
+  // What Ctrl+Q and the menu's Quit do: the quit work of a closed window,
+  // then the window closed and the application told to quit.
+  void quit();
   // True: closing the window quits.
   bool applicationShouldTerminateAfterLastWindowClosed();
 
@@ -31,6 +35,8 @@ class AppDelegate : public QObject {
   CMSMainView* mainView() const { return m_pMainView; }
 
  private:
+  void addQuitKey();
+
   std::shared_ptr<MainViewParts> m_parts;
   std::unique_ptr<QWidget> m_window;
   QPointer<CMSMainView> m_pMainView;

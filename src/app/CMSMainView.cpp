@@ -26,6 +26,7 @@ constexpr MenuEntry kMenu[CMSMainView::kMenuCount] = {
     {"op_configure", "Root_Item_Setting"},
     {"op_information", "Root_Item_Information"},
     {"op_logoff", "Root_Item_Logoff"},
+    {"op_quit", "Application_Quit"},
 };
 
 QString key(const char* text) { return QString::fromLatin1(text); }
@@ -148,6 +149,12 @@ void CMSMainView::OPClickResponse(BaseNSButton* button) {
 void CMSMainView::OPItemClickResponse(BaseNSButton* button) {
   if (!button) return;
   OPClickResponse(m_pOperationBtn);
+  // Quit quits as Ctrl+Q does.
+  if (button->tag() == kQuit) {
+    if (m_quit) m_quit();
+    else if (window() != this) window()->close();
+    return;
+  }
   ShowProgressControl();
   showPage(button->tag());
   setTitle(button->tag());

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "pages/DetailPage.h"
@@ -31,8 +32,8 @@ class CMSMainView : public BaseView_UI, public HubPageShell {
   static constexpr double kMenuButtonWidth = 200;
   static constexpr double kPanelWidth = 274;
   static constexpr double kPanelInset = 20;
-  // Menu buttons by tag.
-  enum MenuTag { kLive = 0, kPicture, kPlayback, kConfigure, kInformation, kLogoff, kMenuCount };
+  // Menu buttons by tag: the five pages, log-off and, last, Quit.
+  enum MenuTag { kLive = 0, kPicture, kPlayback, kConfigure, kInformation, kLogoff, kQuit, kMenuCount };
   // How a page picks its device: the first one, the given one, the first
   // other than the given one.
   enum OPType { kFirstDevice = 0, kGivenDevice = 1, kOtherDevice = 2 };
@@ -71,6 +72,9 @@ class CMSMainView : public BaseView_UI, public HubPageShell {
   // go of its tiles, so every recording is finished and every decode thread
   // stopped; nothing is sent to the devices.
   void PrepareForQuit();
+  // What the menu's Quit does (the application's quit); without one it
+  // closes the window.
+  void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
 
   // HubPageShell
   void SetupOpenPage(DeviceItem* item, int opType) override;
@@ -124,6 +128,7 @@ class CMSMainView : public BaseView_UI, public HubPageShell {
   QPointer<DetailPage> m_pInformationView;
   QPointer<LoginView> m_pLoginView;
   std::array<QPointer<BaseNSButton>, kMenuCount> m_menuButtons;
+  std::function<void()> m_quit;
   // Made after the device panel, whose device list it drives; it goes first.
   std::unique_ptr<DeviceHub> m_hub;
 };

@@ -1,5 +1,7 @@
 #include "devices/DeviceEditorView.h"
 
+#include "devices/DeviceEditorFace.h"
+
 #include "platform/Fonts.h"
 #include "platform/Popover.h"
 #include "ui/BaseNSButton.h"
@@ -18,7 +20,7 @@ constexpr double kEditHeight = 480;
 }  // namespace
 
 DeviceEditorView::DeviceEditorView(std::function<void()> save)
-    : m_editView(std::make_unique<NSColorView>(platform::Rect{0, 0, kEditWidth, kEditHeight})) {
+    : m_editView(std::make_unique<DeviceEditorFace>(platform::Rect{0, 0, kEditWidth, kEditHeight})) {
   m_editView->setBackgroundColor(0.5f, 0.45f, 0.38f);
   QWidget* view = m_editView.get();
   if (BaseNSLable* title = BaseView_UI::AddLableToView({0, kEditHeight - 51, kEditWidth, 25.5},
@@ -46,6 +48,7 @@ DeviceEditorView::DeviceEditorView(std::function<void()> save)
   addRow(206, "ServerList_Edit_Port", m_editPort);
   addRow(145, "ServerList_Edit_Account", m_editAccount);
   addRow(84, "ServerList_Edit_Password", m_editPass);
+  m_editView->setKeyboard({m_editTitle, m_editAddress, m_editPort, m_editAccount, m_editPass, saveKey}, saveKey);
 }
 
 DeviceEditorView::~DeviceEditorView() {
@@ -89,7 +92,13 @@ void DeviceEditorView::open(BaseNSButton* anchor, const DeviceEditInput& fields)
     });
   }
   m_popover->showRelativeTo(anchor, anchor->rect());
+  // Typing goes into the name at once, whatever it replaces selected.
+  m_popover->activateWindow();
+  m_editTitle->setFocus(Qt::OtherFocusReason);
+  m_editTitle->selectAll();
 }
+
+NSColorView* DeviceEditorView::face() const { return m_editView.get(); }
 
 void DeviceEditorView::close() {
   if (m_popover) m_popover->closePopover();

@@ -10,6 +10,7 @@
 class BaseNSButton;
 class BaseNSLimitText;
 class BaseNSPasswordEdit;
+class DeviceEditorFace;
 class LimitedLineEdit;
 class NSColorView;
 class QWidget;
@@ -39,7 +40,7 @@ class DeviceEditorView {
   // The field of a check's fault; null for none.
   LimitedLineEdit* field(DeviceEditField field) const;
 
-  NSColorView* face() const { return m_editView.get(); }
+  NSColorView* face() const;
   BaseNSLimitText* title() const { return m_editTitle; }
   BaseNSLimitText* address() const { return m_editAddress; }
   BaseNSLimitText* port() const { return m_editPort; }
@@ -50,7 +51,7 @@ class DeviceEditorView {
  private:
   void addRow(double y, const char* key, QWidget* field);
 
-  std::unique_ptr<NSColorView> m_editView;
+  std::unique_ptr<DeviceEditorFace> m_editView;
   QPointer<BaseNSLimitText> m_editTitle;
   QPointer<BaseNSLimitText> m_editAddress;
   QPointer<BaseNSLimitText> m_editPort;

@@ -45,6 +45,9 @@ void DeviceHub::ServerListView_Delegate_Device_Modify(DeviceItem* item, bool reC
   if (m_live) m_live->UpdatePlayerChannel(item->m_strDeviceUUID(), 0, TileState::kClear);
   const bool wasConnected = item->m_bConnected();
   item->setM_bConnected(false);
+  // What the old settings met is no longer the device's reason; the new
+  // attempt tells its own.
+  item->setOfflineReason(DeviceItem::OfflineReason::None);
   // The old link is gone as surely as a broken one.
   if (wasConnected) linkStateToPages(item->m_strDeviceUUID(), TileState::kNetworkError);
   RefreshServerListTable();

@@ -34,6 +34,10 @@ class DeviceItem {
   // written to the store. Reading: the keyring is being asked for it; the
   // device is not logged into until the answer, and its entry stays as it is.
   enum class PasswordState { Pending, Stored, Unread, Reading };
+  // Why the device is off line, where the operator has something to mend:
+  // its address names no host, its login was refused for the user name or
+  // password, or the user lacks the right to log in. None otherwise.
+  enum class OfflineReason { None, AddressNotFound, LoginRefused, NoRight };
 
   // A null uuid makes a fresh device UUID; any other text is kept as given.
   explicit DeviceItem(const QString& uuid = QString());
@@ -50,6 +54,7 @@ class DeviceItem {
   bool m_bConnected() const { return m_connected; }
   bool m_bTalkStart() const { return m_talkStart; }
   PasswordState passwordState() const { return m_passwordState; }
+  OfflineReason offlineReason() const { return m_offlineReason; }
   device::ConnectAtom* m_pDeviceAtom() const { return m_atom.get(); }
 
   void setM_strDeviceName(const QString& v) { m_name = v; }
@@ -61,6 +66,7 @@ class DeviceItem {
   void setM_bConnected(bool v) { m_connected = v; }
   void setM_bTalkStart(bool v) { m_talkStart = v; }
   void setPasswordState(PasswordState state) { m_passwordState = state; }
+  void setOfflineReason(OfflineReason reason) { m_offlineReason = reason; }
 
   // Drops the connection object and makes a fresh one for the same UUID, so
   // that a discovery or login under way reports nothing any more.
@@ -85,6 +91,7 @@ class DeviceItem {
   bool m_connected = false;
   bool m_talkStart = false;
   PasswordState m_passwordState = PasswordState::Pending;
+  OfflineReason m_offlineReason = OfflineReason::None;
   std::unique_ptr<device::ConnectAtom, ConnectAtomCloser> m_atom;
   std::unique_ptr<platform::DelayedCall> m_retry;
   std::unique_ptr<ServerListItemHeader> m_header;

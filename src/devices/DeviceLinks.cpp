@@ -94,20 +94,17 @@ void DeviceLinks::HandleMessageCode(DeviceItem* item, int code) {
     case device::MessageCode::kLoginSucceeded:
       cancelRetry(item);
       item->setM_bConnected(true);
+      item->setOfflineReason(DeviceItem::OfflineReason::None);
       RefreshServerListTable();
       if (m_live) m_live->PlayPageChannel(item->m_strDeviceUUID());
       linkStateToPages(item->m_strDeviceUUID(), TileState::kAllowed);
       break;
     case device::MessageCode::kLoginFailed:
-      item->setM_bConnected(false);
       qCDebug(lcDevices).noquote() << QStringLiteral("Connect failed Address:%1").arg(item->m_strDeviceAddress());
-      qCInfo(lcDevices).noquote() << QStringLiteral("%1 (%2) did not accept the user name or password")
-                                         .arg(item->m_strDeviceName(), item->m_strDeviceAddress());
-      RefreshServerListTable();
+      refused(item, TileState::kLoginRefused, "%1 (%2) did not accept the user name or password");
       break;
     case device::MessageCode::kLoginNoRight:
-      item->setM_bConnected(false);
-      RefreshServerListTable();
+      refused(item, TileState::kLoginNoRight, "%1 (%2): the user has no right to log in");
       break;
     case device::MessageCode::kNetworkError:
       failed(item, TileState::kNetworkError, "SERVER_CODE_NETWORK_ERROE ip=%1 name=%2",
@@ -118,10 +115,25 @@ void DeviceLinks::HandleMessageCode(DeviceItem* item, int code) {
   }
 }
 
+// A login the device refused is not tried again until the operator changes
+// the device or logs in anew; its tiles and its row say why.
+void DeviceLinks::refused(DeviceItem* item, int liveState, const char* sentence) {
+  item->setM_bConnected(false);
+  item->setOfflineReason(liveState == TileState::kLoginRefused ? DeviceItem::OfflineReason::LoginRefused
+                                                               : DeviceItem::OfflineReason::NoRight);
+  RefreshServerListTable();
+  if (m_live) m_live->UpdatePlayerChannel(item->m_strDeviceUUID(), 0, liveState);
+  qCInfo(lcDevices).noquote() << QString::fromLatin1(sentence).arg(item->m_strDeviceName(), item->m_strDeviceAddress());
+}
+
 void DeviceLinks::failed(DeviceItem* item, int liveState, const char* logFormat, const char* sentence) {
   const bool wasConnected = item->m_bConnected();
   item->setM_bConnected(false);
-  if (wasConnected) RefreshServerListTable();
+  const bool toldBefore = item->offlineReason() != DeviceItem::OfflineReason::None;
+  item->setOfflineReason(liveState == TileState::kAddressNotFound ? DeviceItem::OfflineReason::AddressNotFound
+                                                                  : DeviceItem::OfflineReason::None);
+  const bool told = item->offlineReason() != DeviceItem::OfflineReason::None;
+  if (wasConnected || told || toldBefore) RefreshServerListTable();
   startRetry(item);
   if (m_live) m_live->UpdatePlayerChannel(item->m_strDeviceUUID(), 0, liveState);
   // The other pages know a device that is away, whatever the reason.

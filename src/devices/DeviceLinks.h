@@ -114,6 +114,7 @@ class DeviceLinks : public device::CONNECT_ATOM_PROTOCOL {
   HubConfigurePage* configurePageOf(const QString& uuid) const;
 
   void failed(DeviceItem* item, int liveState, const char* logFormat, const char* sentence);
+  void refused(DeviceItem* item, int liveState, const char* sentence);
   void startRetry(DeviceItem* item);
   bool holdsBack(DeviceItem* item);
   void disconnectAll();

@@ -261,6 +261,7 @@ QWidget* ServerListView::deviceRowView(const QString& name) {
   const platform::Size arrow = listImageSize(arrowName);
   AddImageViewToView({5, (h - arrow.height) / 2, arrow.width, arrow.height}, GlobalFunctions::GetImage(arrowName), 0, cell);
   const DeviceItem* item = m_list.findByName(name);
+  if (item) cell->setToolTip(offlineTip(*item));
   const char* stateName = item && item->m_bConnected() ? "device_online" : "device_offline";
   const platform::Size state = listImageSize(stateName);
   const double nameX = 5 + arrow.width + 5;
@@ -268,6 +269,17 @@ QWidget* ServerListView::deviceRowView(const QString& name) {
   AddImageViewToView({w - 2 * state.width, (h - state.height) / 2, state.width, state.height},
                      GlobalFunctions::GetImage(stateName), 0, cell);
   return cell;
+}
+
+// Why an off-line device is off line, where the operator can mend it.
+QString ServerListView::offlineTip(const DeviceItem& item) {
+  switch (item.offlineReason()) {
+    case DeviceItem::OfflineReason::AddressNotFound: return GlobalFunctions::GetLocalString("ServerList_Address_Not_Found_Tip");
+    case DeviceItem::OfflineReason::LoginRefused: return GlobalFunctions::GetLocalString("ServerList_Login_Refused_Tip");
+    case DeviceItem::OfflineReason::NoRight: return GlobalFunctions::GetLocalString("ServerList_Login_No_Right_Tip");
+    case DeviceItem::OfflineReason::None: break;
+  }
+  return QString();
 }
 
 QWidget* ServerListView::channelRowView(const QString& title) {
@@ -363,6 +375,9 @@ void ServerListView::DeleteResponse() {
     }
   }
   SaveDeviceListToFile();
+  // The row chosen is gone or was no device: nothing stays chosen, so a
+  // second press removes nothing until the operator chooses again.
+  m_tree->deselectAll();
   ReloadData();
   m_editor.setM_selectedRow(-1);
 }
@@ -407,6 +422,11 @@ void ServerListView::ServerListItemHeaderDelegate_Delete_Clicked() {
 QString ServerListView::objectValueForRow(int row) const {
   const DeviceItem* item = m_list.at(row);
   return item ? item->m_strDeviceName() : QString();
+}
+
+QString ServerListView::toolTipForRow(int row) const {
+  const DeviceItem* item = m_list.at(row);
+  return item ? offlineTip(*item) : QString();
 }
 
 void ServerListView::flatSelectionChanged() {

@@ -101,6 +101,7 @@ class ServerListView : public BaseView_UI,
   // TableDataSource (the flat list)
   int numberOfRowsInTableView() const override { return m_list.count(); }
   QString objectValueForRow(int row) const override;
+  QString toolTipForRow(int row) const override;
 
  private:
   void buildPanel();
@@ -109,6 +110,7 @@ class ServerListView : public BaseView_UI,
   void alert(const QString& key);
   QWidget* deviceRowView(const QString& name);
   QWidget* channelRowView(const QString& title);
+  static QString offlineTip(const DeviceItem& item);
   QString channelTitle(int channel) const;
   DeviceItem* connectedByName(const QString& name) const;
   // The device and channel of a channel row, or false.

@@ -259,9 +259,14 @@ void Player_UI::UpdatePlayerState(int32_t state) {
       ShowStateMessage("MediaPlayer_OffLine");
       break;
     case TileState::kNewName: UpdateInforLable(); break;
+    // The device is away for a reason the operator can mend: said as such.
     case TileState::kAddressNotFound:
+    case TileState::kLoginRefused:
+    case TileState::kLoginNoRight:
       m_recording.Hold();
-      ShowStateMessage("MediaPlayer_Address_Not_Found");
+      ShowStateMessage(state == TileState::kAddressNotFound ? "MediaPlayer_Address_Not_Found"
+                       : state == TileState::kLoginRefused  ? "MediaPlayer_Login_Refused"
+                                                            : "MediaPlayer_Login_No_Right");
       break;
     default: break;  // kRequesting and unknown states change nothing
   }

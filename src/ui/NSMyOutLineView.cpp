@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QThread>
 #include <algorithm>
 #include <utility>
@@ -74,6 +76,7 @@ void NSMyOutLineView::reloadData() {
   for (OutLineViewItem& row : m_pItemArray) delete row.m_pItem.data();
   m_pItemArray.clear();
   if (!m_delegate) {
+    findChosenRow();
     m_bRebuilding = false;
     return;
   }
@@ -110,8 +113,36 @@ void NSMyOutLineView::reloadData() {
     }
     childId += children;
   }
+  findChosenRow();
   colourRows();
   m_bRebuilding = false;
+}
+
+void NSMyOutLineView::choose(const OutLineViewItem& row) {
+  m_SelectedViewID = row.m_Id;
+  m_chosen = row;
+  m_chosen->m_pItem = nullptr;
+}
+
+// Row ids are given anew at each rebuild: the selection is the chosen row's
+// new id, or none when the row is no longer listed.
+void NSMyOutLineView::findChosenRow() {
+  m_SelectedViewID = 0;
+  if (!m_chosen) return;
+  for (const OutLineViewItem& row : m_pItemArray) {
+    if (row.m_Title == m_chosen->m_Title && row.m_bGroup == m_chosen->m_bGroup &&
+        row.m_pParentTitle == m_chosen->m_pParentTitle) {
+      m_SelectedViewID = row.m_Id;
+      return;
+    }
+  }
+  m_chosen.reset();
+}
+
+void NSMyOutLineView::deselectAll() {
+  m_SelectedViewID = 0;
+  m_chosen.reset();
+  colourRows();
 }
 
 void NSMyOutLineView::colourRows() {
@@ -133,7 +164,7 @@ int32_t NSMyOutLineView::selectedRow() {
 QString NSMyOutLineView::itemAtRow(int32_t row) {
   if (!queryAllowed("itemAtRow")) return {};
   if (row < 0 || row >= m_pItemArray.size()) return {};
-  m_SelectedViewID = m_pItemArray[row].m_Id;
+  choose(m_pItemArray[row]);
   return m_pItemArray[row].m_Title;
 }
 
@@ -152,11 +183,33 @@ int32_t NSMyOutLineView::rowAtPoint(const Point& windowPoint) {
   for (qsizetype i = 0; i < m_pItemArray.size(); ++i) {
     const OutLineViewItem& row = m_pItemArray[i];
     if (row.m_pItem && ViewFrame::frame(row.m_pItem).contains(p)) {
-      m_SelectedViewID = row.m_Id;
+      choose(row);
       return int32_t(i);
     }
   }
   return -1;
+}
+
+QString NSMyOutLineView::toolTipAt(const QPoint& pos) const {
+  for (const OutLineViewItem& row : m_pItemArray) {
+    if (!row.m_pItem || !row.m_pItem->geometry().contains(pos)) continue;
+    for (const QWidget* content : row.m_pItem->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (!content->toolTip().isEmpty()) return content->toolTip();
+    return QString();
+  }
+  return QString();
+}
+
+bool NSMyOutLineView::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return NSColorView::event(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QString tip = toolTipAt(help->pos());
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+    return NSColorView::event(event);
+  }
+  QToolTip::showText(help->globalPos(), tip, this);
+  return true;
 }
 
 void NSMyOutLineView::mousePressEvent(QMouseEvent* event) {
@@ -224,7 +277,7 @@ void NSMyOutLineView::clickAt(const Point& windowPoint) {
   OutLineViewItem row = *hit;
   row.m_bExband = !row.m_bExband;
   hit->m_bExband = row.m_bExband;
-  m_SelectedViewID = row.m_Id;
+  choose(row);
   const bool inBounds = row.m_bGroup && row.m_Id >= 1 && row.m_Id <= m_pItemArray.size() + 1;
   const bool hasChildren =
       inBounds && m_delegate &&

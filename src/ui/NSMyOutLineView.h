@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "platform/Geometry.h"
 #include "ui/NSColorView.h"
@@ -16,7 +17,9 @@
 // reported in window points. The second press of a double click is no new
 // click: its release changes nothing (a drag from it is still a drag).
 // Expansion follows a group by its title, so it survives groups before it
-// going away. Main thread only: a query made while the list rebuilds answers
+// going away. So does the selection: a rebuild keeps the row the operator
+// chose selected where it now stands, and selects nothing once that row is
+// gone (never the row that took its place). Main thread only: a query made while the list rebuilds answers
 // -1 or nothing and logs.
 class NSMyOutLineView : public NSColorView {
   Q_OBJECT
@@ -32,6 +35,8 @@ class NSMyOutLineView : public NSColorView {
   using BaseView_UI::setBackgroundColor;
 
   void reloadData();
+  // Nothing is selected until the next press, click or row query.
+  void deselectAll();
   int32_t selectedRow();
   // The row's item (and the row becomes the selected one); null outside the rows.
   QString itemAtRow(int32_t row);
@@ -49,15 +54,20 @@ class NSMyOutLineView : public NSColorView {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // A row's tool tip is the one its row view gives.
+  bool event(QEvent* event) override;
 
  private:
   bool queryAllowed(const char* what) const;
+  QString toolTipAt(const QPoint& pos) const;
   const OutLineViewItem* expansionOf(const QString& title) const;
   int32_t rowCount(int32_t groups);
   NSColorView* addRowView(QWidget* content, double y, double width);
   void colourRows();
   void clickAt(const platform::Point& windowPoint);
   void recordExpansion(const OutLineViewItem& row);
+  void choose(const OutLineViewItem& row);
+  void findChosenRow();
   void scrollAfterClick(double clickY);
   bool isGroupId(int32_t id) const { return id >= 1 && id < m_childBase; }
 
@@ -69,6 +79,8 @@ class NSMyOutLineView : public NSColorView {
   QColor m_pBackGroudColor;
   float m_rowHeight = 0;
   int32_t m_SelectedViewID = 0;
+  // The selected row by its title, group and parent, without its view.
+  std::optional<OutLineViewItem> m_chosen;
   bool m_bRebuilding = false;
   float m_InitHeight = 0;
   bool m_bMouseOptioning = false;

@@ -20,5 +20,9 @@ int TableSourceModel::columnCount(const QModelIndex& parent) const { return pare
 QVariant TableSourceModel::data(const QModelIndex& index, int role) const {
   if (!m_source || !index.isValid() || index.row() >= rowCount()) return {};
   if (role == Qt::DisplayRole) return m_source->objectValueForRow(index.row());
+  if (role == Qt::ToolTipRole) {
+    const QString tip = m_source->toolTipForRow(index.row());
+    if (!tip.isEmpty()) return tip;
+  }
   return {};
 }

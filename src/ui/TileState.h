@@ -15,5 +15,7 @@ enum : int {
   kClearAlso = 6,     // as kClear
   kNewName = 7,       // the device was renamed
   kAddressNotFound = 8,  // the device's address names no host
+  kLoginRefused = 9,     // the device refused the user name or password
+  kLoginNoRight = 10,    // the user has no right to log in to the device
 };
 }  // namespace TileState

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
 
 #include "LinkTestSupport.h"
 #include "MediaTools.h"
@@ -15,10 +19,12 @@
 #include "app/AppDelegate.h"
 #include "devices/DeviceItem.h"
 #include "live/LiveView.h"
+#include "live/PlayOrderFile.h"
 #include "live/VideoViewManager.h"
 #include "device/LinkTimings.h"
 #include "tile/DecodeEngine.h"
 #include "tile/Player_UI.h"
+#include "ui/BaseNSButton.h"
 
 using linktest::spinUntil;
 
@@ -64,38 +70,71 @@ class QuitTest : public shelltest::ShellTest {
   sim::SimRov3Recorder sim;
 };
 
+// However the quit is asked: as the window system's close asks it (the
+// last window closed), with Ctrl+Q, or with the menu's Quit.
 TEST_F(QuitTest, QuitWhileRecordingFinishesTheClipStopsDecodingAndSendsNothing) {
-  AppDelegate app;
-  app.applicationDidFinishLaunching();
-  platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
-  CMSMainView* main = app.mainView();
-  DeviceItem* item = main->hub().FindDeviceItem(kQuitDevice);
-  ASSERT_TRUE(item && spinUntil([&] { return item->m_bConnected(); }));
-  auto* live = qobject_cast<LiveView*>(main->liveView());
-  ASSERT_TRUE(live);
-  main->hub().ServerListView_Delegate_PlayChannel(item, 0);
-  Player_UI* tile = live->videoManager(0)->player(0);
-  ASSERT_TRUE(spinUntil([&] { return tile->imageView() && tile->imageView()->hasPicture(); }, 8000));
-  live->BtnAction(kRecordKey);
-  ASSERT_TRUE(tile->m_bRecording());
-  const QString folder = platform::Paths::documentsDir() + "/RECORD/" + kQuitDevice;
-  ASSERT_TRUE(spinUntil(
-      [&] { return !clipsUnder(folder).isEmpty() && QFileInfo(clipsUnder(folder).first()).size() > 4096; }, 8000));
-  const int before = requestsSeen();
-  // The quit lets the tile go; what is left to look at afterwards is the
-  // grid, the clip on disk and the device.
-  const QPointer<Player_UI> watched(tile);
-  tile = nullptr;
+  const struct {
+    const char* how;
+    std::function<void(AppDelegate&)> quit;
+    bool closesTheWindow = true;
+  } ways[] = {
+      {"last window closed", [](AppDelegate& app) { EXPECT_TRUE(app.applicationShouldTerminateAfterLastWindowClosed()); },
+       false},
+      {"Ctrl+Q", [](AppDelegate& app) {
+         ASSERT_TRUE(QTest::qWaitForWindowActive(app.window()));
+         QTest::keyClick(app.window()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+       }},
+      {"the menu's Quit", [](AppDelegate& app) {
+         QTest::mouseClick(app.mainView()->operationButton(), Qt::LeftButton);
+         BaseNSButton* quit = app.mainView()->menuButton(CMSMainView::kQuit);
+         ASSERT_TRUE(quit && quit->isVisible());
+         QTest::mouseClick(quit, Qt::LeftButton);
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    sim.clearPackets();
+    AppDelegate app;
+    app.applicationDidFinishLaunching();
+    platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
+    CMSMainView* main = app.mainView();
+    DeviceItem* item = main->hub().FindDeviceItem(kQuitDevice);
+    ASSERT_TRUE(item && spinUntil([&] { return item->m_bConnected(); }));
+    auto* live = qobject_cast<LiveView*>(main->liveView());
+    ASSERT_TRUE(live);
+    main->hub().ServerListView_Delegate_PlayChannel(item, 0);
+    Player_UI* tile = live->videoManager(0)->player(0);
+    ASSERT_TRUE(spinUntil([&] { return tile->imageView() && tile->imageView()->hasPicture(); }, 8000));
+    const QString folder = platform::Paths::documentsDir() + "/RECORD/" + kQuitDevice;
+    QDir(folder).removeRecursively();
+    live->BtnAction(kRecordKey);
+    ASSERT_TRUE(tile->m_bRecording());
+    ASSERT_TRUE(spinUntil(
+        [&] { return !clipsUnder(folder).isEmpty() && QFileInfo(clipsUnder(folder).first()).size() > 4096; }, 8000));
+    QFile::remove(PlayOrderFile::FilePath());
+    const int before = requestsSeen();
+    // The quit lets the tile go; what is left to look at afterwards is the
+    // grid, the clip on disk, the layout file and the device.
+    const QPointer<Player_UI> watched(tile);
+    tile = nullptr;
 
-  EXPECT_TRUE(app.applicationShouldTerminateAfterLastWindowClosed());
-  EXPECT_TRUE(watched.isNull()) << "the tile, its recording and its decode thread are gone";
-  EXPECT_EQ(live->videoManager(0)->player(0), nullptr);
-  const QStringList clips = clipsUnder(folder);
-  ASSERT_EQ(clips.size(), 1);
-  EXPECT_GT(mediatools::DecodedFrameCount(clips.first()), 0) << "the clip has its index before the window goes";
-  linktest::spinFor(50);
-  EXPECT_EQ(requestsSeen(), before);
-  EXPECT_TRUE(item->m_bConnected()) << "the link is left as it is";
+    way.quit(app);
+    EXPECT_TRUE(watched.isNull()) << "the tile, its recording and its decode thread are gone";
+    EXPECT_EQ(live->videoManager(0)->player(0), nullptr);
+    EXPECT_EQ(app.window()->isVisible(), !way.closesTheWindow);
+    const QStringList clips = clipsUnder(folder);
+    ASSERT_EQ(clips.size(), 1);
+    EXPECT_GT(mediatools::DecodedFrameCount(clips.first()), 0) << "the clip has its index before the window goes";
+    const std::optional<PlayOrderFile::Content> layout = PlayOrderFile::Read();
+    ASSERT_TRUE(layout) << "the layout is saved";
+    ASSERT_FALSE(layout->pages.empty());
+    ASSERT_TRUE(layout->pages.front());
+    ASSERT_FALSE(layout->pages.front()->records.empty());
+    EXPECT_EQ(layout->pages.front()->records.front().uuid, kQuitDevice);
+    linktest::spinFor(50);
+    EXPECT_EQ(requestsSeen(), before);
+    EXPECT_TRUE(item->m_bConnected()) << "the link is left as it is";
+  }
 }
 
 }  // namespace

@@ -213,30 +213,37 @@ TEST_F(HubRouting, MessageCodeReactions) {
     // At debug level, and the sentence the operator's log shows.
     QString debugLine;
     QString sentence;
+    DeviceItem::OfflineReason reason = DeviceItem::OfflineReason::None;
   } cases[] = {
       {1, false, false, 0, true, {"tiles a-uuid 0 4"}, {"state a-uuid 3"}, "SERVER_CODE_HTTP_ERROR ip=shop.lan name=Shop",
        "Shop (shop.lan) could not be reached at its web port; trying again in 10 s"},
       {1, true, false, 1, true, {"tiles a-uuid 0 4"}, {"state a-uuid 3"}, "SERVER_CODE_HTTP_ERROR ip=shop.lan name=Shop",
        "Shop (shop.lan) could not be reached at its web port; trying again in 10 s"},
       {2, false, true, 1, false, {"play page a-uuid"}, {"state a-uuid 2"}, "", ""},
-      {3, true, false, 1, false, {}, {}, "Connect failed Address:shop.lan",
-       "Shop (shop.lan) did not accept the user name or password"},
-      {4, true, false, 1, false, {}, {}, "", ""},
+      // A refused login: not tried again; the tiles and the row say why.
+      {3, true, false, 1, false, {"tiles a-uuid 0 9"}, {}, "Connect failed Address:shop.lan",
+       "Shop (shop.lan) did not accept the user name or password", DeviceItem::OfflineReason::LoginRefused},
+      {3, false, false, 1, false, {"tiles a-uuid 0 9"}, {}, "Connect failed Address:shop.lan",
+       "Shop (shop.lan) did not accept the user name or password", DeviceItem::OfflineReason::LoginRefused},
+      {4, true, false, 1, false, {"tiles a-uuid 0 10"}, {}, "", "Shop (shop.lan): the user has no right to log in",
+       DeviceItem::OfflineReason::NoRight},
       {5, false, false, 0, true, {"tiles a-uuid 0 3"}, {"state a-uuid 3"}, "SERVER_CODE_NETWORK_ERROE ip=shop.lan name=Shop",
        "Shop (shop.lan): the connection failed or was lost; trying again in 10 s"},
       {5, true, false, 1, true, {"tiles a-uuid 0 3"}, {"state a-uuid 3"}, "SERVER_CODE_NETWORK_ERROE ip=shop.lan name=Shop",
        "Shop (shop.lan): the connection failed or was lost; trying again in 10 s"},
-      // An address that names no host: retried as code 1, the tiles say why.
-      {6, false, false, 0, true, {"tiles a-uuid 0 8"}, {"state a-uuid 3"}, "SERVER_CODE_HTTP_ERROR ip=shop.lan name=Shop",
-       "Shop: no host is found at the address shop.lan; trying again in 10 s"},
+      // An address that names no host: retried as code 1, the tiles and the
+      // row say why (so the row is redrawn also for a device never connected).
+      {6, false, false, 1, true, {"tiles a-uuid 0 8"}, {"state a-uuid 3"}, "SERVER_CODE_HTTP_ERROR ip=shop.lan name=Shop",
+       "Shop: no host is found at the address shop.lan; trying again in 10 s", DeviceItem::OfflineReason::AddressNotFound},
       {6, true, false, 1, true, {"tiles a-uuid 0 8"}, {"state a-uuid 3"}, "SERVER_CODE_HTTP_ERROR ip=shop.lan name=Shop",
-       "Shop: no host is found at the address shop.lan; trying again in 10 s"},
+       "Shop: no host is found at the address shop.lan; trying again in 10 s", DeviceItem::OfflineReason::AddressNotFound},
       {0, true, true, 0, false, {}, {}, "", ""},
       {7, false, false, 0, false, {}, {}, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     a->setM_bConnected(c.wasConnected);
+    a->setOfflineReason(DeviceItem::OfflineReason::None);
     if (a->retryCall()) a->retryCall()->cancel();
     live.calls.clear();
     configure.calls.clear();
@@ -248,6 +255,7 @@ TEST_F(HubRouting, MessageCodeReactions) {
     EXPECT_EQ(retryPending(a), c.retry);
     EXPECT_EQ(live.calls, c.liveCalls);
     EXPECT_EQ(configure.calls, c.configureCalls);
+    EXPECT_EQ(a->offlineReason(), c.reason);
     QStringList lines;
     for (const QString& line : {c.debugLine, c.sentence})
       if (!line.isEmpty()) lines << "cms.app.devices: " + line;

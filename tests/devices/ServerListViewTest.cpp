@@ -28,9 +28,12 @@
 #include "ui/LimitedLineEdit.h"
 #include "ui/NSMyOutLineView.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -665,4 +668,241 @@ TEST_F(PanelTest, ARefusedSaveKeepsTheInputAndFocusesTheFieldAtFault) {
     delete panel;
     panel = nullptr;
   }
+}
+
+namespace {
+
+QByteArray fileBytes() {
+  QFile file(DeviceListFile::path());
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The rows drawn as chosen.
+QStringList highlighted(ServerListView* panel) {
+  const QColor chosen = QColor::fromRgbF(0.82f, 0.82f, 0.82f);
+  QStringList out;
+  for (const OutLineViewItem& row : panel->m_pServerListTable()->rows()) {
+    const NSColorView* v = row.m_pItem;
+    if (v && QColor::fromRgbF(v->red(), v->green(), v->blue()) == chosen) out << row.m_Title;
+  }
+  return out;
+}
+
+}  // namespace
+
+// Delete takes the row the operator pressed and nothing else. Afterwards no
+// row is chosen, nor is one after a rebuild that took the chosen row away (a
+// rename) or a device added later: each further press of Delete then leaves
+// the list and its file as they were.
+TEST_F(PanelTest, DeleteTakesOnlyTheRowChosenAndThenNothingIsChosen) {
+  ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(),
+                                        PlistValue::array({entry("Shop", "10.0.0.1", "11"), entry("Yard", "10.0.0.2", "22"),
+                                                           entry("Gate", "10.0.0.3", "33")})));
+  makePanel();
+  BaseNSButton* deleteKey = panel->m_pDeleteBtn();
+  const auto pressDeleteAndExpectNoChange = [&](const char* after) {
+    SCOPED_TRACE(after);
+    const QStringList rows = titles();
+    const QStringList calls = events.calls;
+    const QByteArray file = fileBytes();
+    EXPECT_TRUE(highlighted(panel).isEmpty()) << highlighted(panel).join(',').toStdString();
+    EXPECT_EQ(panel->m_pServerListTable()->selectedRow(), -1);
+    QTest::mouseClick(deleteKey, Qt::LeftButton);
+    EXPECT_EQ(titles(), rows);
+    EXPECT_EQ(events.calls, calls);
+    EXPECT_EQ(fileBytes(), file);
+  };
+  const auto addWithKeys = [&](const QStringList& typed) {
+    ASSERT_TRUE(openWithKey(panel, panel->m_pAddBtn()));
+    typeWithKeys(panel, typed);
+    QTest::mouseClick(saveKey(panel), Qt::LeftButton);
+    ASSERT_TRUE(titles().contains(typed.first())) << alertText().toStdString();
+  };
+
+  clickRow(1);
+  EXPECT_EQ(highlighted(panel), QStringList{"Yard"});
+  QTest::mouseClick(deleteKey, Qt::LeftButton);
+  EXPECT_EQ(events.calls, QStringList{"delete Yard"});
+  EXPECT_EQ(titles(), (QStringList{"Shop", "Gate"}));
+  pressDeleteAndExpectNoChange("a second press");
+
+  addWithKeys({"Door", "10.0.0.4", "80"});
+  pressDeleteAndExpectNoChange("a device added after a delete");
+
+  clickRow(2);
+  QTest::mouseClick(deleteKey, Qt::LeftButton);
+  EXPECT_EQ(events.calls.last(), "delete Door");
+  addWithKeys({"Bell", "10.0.0.5", "80"});
+  pressDeleteAndExpectNoChange("a device added in the last row's place");
+
+  clickRow(1);
+  panel->RefreshServerListTable();
+  EXPECT_EQ(highlighted(panel), QStringList{"Gate"}) << "a rebuild keeps the row chosen where it stands";
+  ASSERT_TRUE(openWithKey(panel, panel->m_pModifyBtn()));
+  QTest::mouseClick(panel->m_pEditTitle(), Qt::LeftButton);
+  QTest::keyClicks(panel->m_pEditTitle(), "way");
+  QTest::mouseClick(saveKey(panel), Qt::LeftButton);
+  ASSERT_EQ(titles(), (QStringList{"Shop", "Gateway", "Bell"}));
+  pressDeleteAndExpectNoChange("the row chosen renamed");
+
+  clickRow(0);
+  QTest::mouseClick(deleteKey, Qt::LeftButton);
+  EXPECT_EQ(events.calls.last(), "delete Shop");
+  EXPECT_EQ(titles(), (QStringList{"Gateway", "Bell"}));
+}
+
+namespace {
+
+// The tool tip the tree shows with the pointer resting on row r.
+QString toolTipOfRow(ServerListView* panel, int r) {
+  NSMyOutLineView* tree = panel->m_pServerListTable();
+  const QPoint at = tree->rows()[r].m_pItem->geometry().center();
+  QHelpEvent help(QEvent::ToolTip, at, tree->mapToGlobal(at));
+  QApplication::sendEvent(tree, &help);
+  const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+  QToolTip::hideText();
+  return tip;
+}
+
+}  // namespace
+
+// A device off line for a reason the operator can mend says so in its row's
+// tool tip, in the tree and in the flat list: an address that names no
+// host, a wrong user name or password, a user without the right to log in.
+// Once it logs in, the tip goes.
+TEST_F(PanelTest, AnOffLineDevicesRowTellsWhyInItsToolTip) {
+  struct Case {
+    const char* address;
+    const char* password;
+    uint32_t refuseReason;
+    const char* tip;
+  };
+  for (const Case& c : {Case{"127.0.0.1", "not-the-password", 0, "ServerList_Login_Refused_Tip"},
+                        Case{"127.0.0.1", "secret", 3, "ServerList_Login_No_Right_Tip"},
+                        Case{"nosuchhost.invalid", "secret", 0, "ServerList_Address_Not_Found_Tip"}}) {
+    SCOPED_TRACE(c.tip);
+    QFile::remove(DeviceListFile::path());
+    sim::SimRov3Recorder sim;
+    sim.config().refuseReason = c.refuseReason;
+    ASSERT_TRUE(sim.start());
+    makePanel();
+    auto hubHolder = std::make_unique<DeviceHub>(panel->m_pServerListArray());
+    DeviceHub& hub = *hubHolder;
+    hubtest::FakeLivePage live;
+    hub.setDevicePanel(panel);
+    panel->setDelegate(&hub);
+    hub.setLivePage(&live);
+    ASSERT_TRUE(openWithKey(panel, panel->m_pAddBtn()));
+    typeWithKeys(panel, {"Cam", c.address, QString::number(sim.httpPort()), "admin", c.password});
+    QTest::mouseClick(saveKey(panel), Qt::LeftButton);
+    ASSERT_EQ(panel->m_pServerListArray().count(), 1);
+    DeviceItem* item = panel->m_pServerListArray().at(0);
+    const QString expected = GlobalFunctions::GetLocalString(c.tip);
+    EXPECT_TRUE(spinUntil([&] { return toolTipOfRow(panel, 0) == expected; }, 8000)) << toolTipOfRow(panel, 0).toStdString();
+    EXPECT_FALSE(item->m_bConnected());
+    panel->ShowSerVerListTable(false);
+    QAbstractItemModel* flat = panel->m_pServerListTable_NoExpand()->model();
+    EXPECT_EQ(flat->data(flat->index(0, 0), Qt::ToolTipRole).toString(), expected);
+    panel->ShowSerVerListTable(true);
+
+    // Mended on both sides: the device's login is changed, and so is its entry.
+    sim.config().refuseReason = 0;
+    sim.config().password = "mended";
+    clickRow(0);
+    ASSERT_TRUE(openWithKey(panel, panel->m_pModifyBtn()));
+    panel->m_pEditAddress()->setText("127.0.0.1");
+    panel->m_pEditPass()->setText("mended");
+    QTest::mouseClick(saveKey(panel), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }, 8000));
+    EXPECT_EQ(toolTipOfRow(panel, 0), QString());
+    EXPECT_FALSE(flat->data(flat->index(0, 0), Qt::ToolTipRole).isValid());
+    hub.DestroyAllConnect();
+    panel->setDelegate(nullptr);
+    hubHolder.reset();
+    delete panel;
+    panel = nullptr;
+    linktest::flushDeferredDeletes();
+  }
+}
+
+namespace {
+
+QWidget* keyboardWidget() { return QApplication::focusWidget(); }
+
+// Presses a key where the keyboard is.
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+  ASSERT_TRUE(keyboardWidget());
+  QTest::keyClick(keyboardWidget(), key, modifiers);
+}
+
+}  // namespace
+
+// The editor takes the keyboard as a dialog does: it opens with the name
+// field focused (its text selected, so typing replaces it), Tab and
+// Backtab go through the fields in their order and on to Save, Return
+// presses Save, Escape closes it with nothing saved, and its refusals are
+// answered with "OK" like every other alert.
+TEST_F(PanelTest, TheEditorTakesTheKeyboard) {
+  ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(), PlistValue::array({entry("Shop", "10.0.0.1", "11")})));
+  makePanel();
+  const QList<LimitedLineEdit*> fields = editFields(panel);
+  const QList<QWidget*> tabOrder = {fields[0], fields[1], fields[2], fields[3], fields[4], saveKey(panel), fields[0]};
+
+  linktest::flushDeferredDeletes();
+  QTest::mouseClick(panel->m_pAddBtn(), Qt::LeftButton);
+  ASSERT_TRUE(panel->myPopover() && panel->myPopover()->isShown());
+  ASSERT_TRUE(spinUntil([&] { return keyboardWidget() == fields[0]; })) << "typing after Add goes into the name";
+  for (int i = 1; i < tabOrder.size(); ++i) {
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(keyboardWidget(), tabOrder[i]) << "Tab " << i;
+  }
+  for (int i = tabOrder.size() - 2; i >= 0; --i) {
+    pressKey(Qt::Key_Backtab);
+    EXPECT_EQ(keyboardWidget(), tabOrder[i]) << "Backtab to " << i;
+  }
+
+  // Typed with the keyboard only; Return in a field presses Save.
+  QTest::keyClicks(keyboardWidget(), "A name of nineteen.");
+  for (const char* text : {"10.0.0.9", "8000", "gateuser", "gate-pw"}) {
+    pressKey(Qt::Key_Tab);
+    QTest::keyClicks(keyboardWidget(), text);
+  }
+  pressKey(Qt::Key_Return);
+  ASSERT_EQ(alertText(), GlobalFunctions::GetLocalString("ServerList_Invalid_Device_Title"));
+  const QList<BaseNSButton*> alertKeys = panel->alertLabel()->parentWidget()->findChildren<BaseNSButton*>();
+  ASSERT_EQ(alertKeys.size(), 1);
+  EXPECT_EQ(alertKeys.first()->title(), "OK");
+  ASSERT_TRUE(QTest::qWaitForWindowActive(panel->alertWindow()));
+  QTest::keyClick(panel->alertWindow(), Qt::Key_Return);
+  ASSERT_TRUE(spinUntil([&] { return keyboardWidget() == fields[0]; })) << "back in the field at fault";
+  QTest::keyClicks(keyboardWidget(), "Gate");
+  pressKey(Qt::Key_Tab);
+  pressKey(Qt::Key_Tab);
+  pressKey(Qt::Key_Tab);
+  pressKey(Qt::Key_Tab);
+  pressKey(Qt::Key_Tab);
+  ASSERT_EQ(keyboardWidget(), saveKey(panel));
+  pressKey(Qt::Key_Return);
+  ASSERT_FALSE(panel->isAlertWindowOpen()) << alertText().toStdString();
+  ASSERT_EQ(titles(), (QStringList{"Shop", "Gate"})) << "Return on the Save key saves";
+  const DeviceItem* gate = panel->m_pServerListArray().at(1);
+  EXPECT_EQ(gate->m_strDeviceAddress(), "10.0.0.9");
+  EXPECT_EQ(gate->m_iDevicePort(), 8000);
+  EXPECT_EQ(gate->m_strDeviceUserName(), "gateuser");
+  EXPECT_EQ(gate->m_strDeviceUserPassword(), "gate-pw");
+  ASSERT_TRUE(spinUntil([&] { return panel->myPopover() == nullptr; }));
+
+  // Modify: the name is focused and selected; Escape leaves everything as it was.
+  linktest::flushDeferredDeletes();
+  const QByteArray file = fileBytes();
+  clickRow(1);
+  QTest::mouseClick(panel->m_pModifyBtn(), Qt::LeftButton);
+  ASSERT_TRUE(spinUntil([&] { return keyboardWidget() == fields[0]; }));
+  EXPECT_EQ(fields[0]->selectedText(), "Gate");
+  QTest::keyClicks(keyboardWidget(), "Door");
+  pressKey(Qt::Key_Escape);
+  ASSERT_TRUE(spinUntil([&] { return panel->myPopover() == nullptr; })) << "Escape closes the editor";
+  EXPECT_EQ(titles(), (QStringList{"Shop", "Gate"}));
+  EXPECT_EQ(events.calls, QStringList{"add Gate"}) << "nothing saved";
+  EXPECT_EQ(fileBytes(), file);
 }

@@ -261,6 +261,44 @@ TEST_F(LiveEndToEnd, ATileWhosePicturesStopSaysSoWhileTheLinkIsUp) {
   EXPECT_FALSE(tile->stateLabel()->stringValue().contains(noPicture));
 }
 
+// A device that refuses the login tells why on its tiles, under their
+// title: a wrong user name or password apart from a user without the right
+// to log in. The device is not tried again.
+TEST_F(LiveEndToEnd, ATileTellsThatItsDevicesLoginIsRefused) {
+  struct Case {
+    const char* name;
+    const char* password;
+    uint32_t refuseReason;
+    const char* state;
+  };
+  int32_t place = 0;
+  live->BtnAction(4);
+  for (const Case& c : {Case{"Wrong", "not-the-password", 0, "MediaPlayer_Login_Refused"},
+                        Case{"Unentitled", "secret", 3, "MediaPlayer_Login_No_Right"}}) {
+    sim.config().refuseReason = c.refuseReason;
+    sim.clearPackets();
+    editor.OpenForAdd();
+    const auto r = editor.SaveEditResponse({c.name, "127.0.0.1", QString::number(sim.httpPort()), "admin", c.password});
+    ASSERT_EQ(r.outcome, DeviceEditor::Outcome::Saved) << c.name;
+    Player_UI* tile = Tile(0, place++);
+    live->RealPlay(r.added->m_strDeviceUUID(), 0, TileRecord::zeroMAC(), 6, tile, c.name);
+    const QString expected = GlobalFunctions::GetLocalString(c.state);
+    EXPECT_TRUE(spinUntil([&] { return tile->centerInfoLabel()->isVisible() &&
+                                       tile->centerInfoLabel()->stringValue() == expected; }, 8000))
+        << c.name << ": " << tile->centerInfoLabel()->stringValue().toStdString();
+    EXPECT_TRUE(tile->channelLabel()->stringValue().startsWith(c.name)) << c.name;
+    EXPECT_FALSE(r.added->m_bConnected());
+    ASSERT_EQ(Sent(0x101).size(), 1) << c.name;
+    for (int i = 0; i < 3; ++i) clock.advance(HubTimings::kDefaultRetryMs);
+    spinFor(300);
+    EXPECT_EQ(Sent(0x101).size(), 1) << c.name << ": a refused login is not tried again";
+    EXPECT_EQ(tile->centerInfoLabel()->stringValue(), expected) << c.name;
+    // Deleted as the panel deletes, so that the next case may use the address.
+    hub.ServerListView_Delegate_Device_Delete(r.added);
+    list.remove(r.added);
+  }
+}
+
 // A recorder switched off under a recording tile: the clip is finished at
 // once, playable for as long as the recorder stays away, and the recording,
 // still on, goes on in a new clip once the recorder is back; the operator's

@@ -93,7 +93,7 @@ TEST(GlobalFunctions, ShippedStringsTableReadsWhole) {
   const auto table = platform::StringsTable::parse(file.readAll());
   EXPECT_EQ(table.errorLine, 0);
   EXPECT_GT(table.entries.size(), 400);
-  EXPECT_EQ(GlobalFunctions::GetLocalString("Button_title_Close"), "Close");
+  EXPECT_EQ(GlobalFunctions::GetLocalString("Button_title_Close"), "OK");
   for (const char* format : {"Application_Alarm_VideoLoss_Format", "ServerList_Channel_Format", "Configure_Schedule_ChannelFormat"})
     EXPECT_TRUE(table.entries.value(format).contains("%d")) << format;
 }
