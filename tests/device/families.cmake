@@ -6,6 +6,7 @@ cms_add_test(device_families_tests
     ${CMAKE_CURRENT_LIST_DIR}/EngineFlushCloseTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FamiliesReceivePathTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FamilyStreamsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FirstAnswerWaitTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IpCameraLinkTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PcdvrLinkTest.cpp
   LIBS device cms_sim cms_test_state)
