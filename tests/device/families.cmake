@@ -1,5 +1,6 @@
 # Tests of the DVR2, IP camera and PC-DVR sessions: end to end over loopback
-# against their simulated devices, and their receive paths fed straight.
+# against their simulated devices, and their receive paths fed straight; and
+# every family's wait for the device's first answer.
 cms_add_test(device_families_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Dvr2LinkTest.cpp
