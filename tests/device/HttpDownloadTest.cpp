@@ -40,8 +40,12 @@ int threadsNamed(const QByteArray& name) {
 struct DownloadEvents : device::HTTP_DOWNLOAD_PROTOCOL {
   int failed = 0;
   int succeeded = 0;
+  int serverType = 0;
   void Download_Failed() override { ++failed; }
-  void Download_Succeed(int, int, int) override { ++succeeded; }
+  void Download_Succeed(int, int, int type) override {
+    ++succeeded;
+    serverType = type;
+  }
   int reports() const { return failed + succeeded; }
 };
 
@@ -139,5 +143,19 @@ TEST(HttpDownloadHostile, AReplyThatStallsFloodsOrTricklesFailsAndIsNotRead) {
     EXPECT_TRUE(spinUntil([&] { return hostile.web.closedCount() == 1; })) << "the client ended the request";
     spinFor(50);
     EXPECT_EQ(hostile.events.reports(), 1);
+  }
+}
+
+TEST(HttpDownloadWhole, AWholeAnswerIsReadWhateverItsStatus) {
+  ProcessStateGuard state({.root = QString(), .manualClock = true, .recordAlerts = false});
+  for (const QByteArray status : {QByteArray("200 OK"), QByteArray("404 Not Found"), QByteArray("400 Bad Request"),
+                                  QByteArray("500 Internal Server Error")}) {
+    SCOPED_TRACE(status.toStdString());
+    Discovery answered(sim::SimHttpResponder::Mode::Answer);
+    answered.web.setStatus(status);
+    ASSERT_TRUE(answered.start());
+    ASSERT_TRUE(spinUntil([&] { return answered.events.reports() == 1; }));
+    EXPECT_EQ(answered.events.succeeded, 1);
+    EXPECT_EQ(answered.events.serverType, 6);
   }
 }

@@ -10,9 +10,6 @@
 namespace sim {
 
 namespace {
-QByteArray httpHead(const QByteArray& lengthLine) {
-  return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n" + lengthLine + "\r\n";
-}
 QByteArray httpLengthLine(qint64 bytes) { return "Content-Length: " + QByteArray::number(bytes) + "\r\n"; }
 // How much of a flood waits in the socket at most.
 constexpr qint64 kHttpFloodBacklog = 256 * 1024;
@@ -51,15 +48,19 @@ void SimHttpResponder::onConnection() {
 }
 
 
+QByteArray SimHttpResponder::head(const QByteArray& lengthLine) const {
+  return "HTTP/1.1 " + m_status + "\r\nContent-Type: text/plain\r\nConnection: close\r\n" + lengthLine + "\r\n";
+}
+
 void SimHttpResponder::answer(QTcpSocket* socket) {
   switch (m_mode) {
     case Mode::StallBody:
-      socket->write(httpHead(httpLengthLine(m_body.size())) + m_body.left(m_body.size() / 2));
+      socket->write(head(httpLengthLine(m_body.size())) + m_body.left(m_body.size() / 2));
       m_bodySent += m_body.size() / 2;
       return;
     case Mode::Flood:
     case Mode::FloodUnsized:
-      socket->write(httpHead(m_mode == Mode::Flood ? httpLengthLine(m_floodBytes) : QByteArray()) + m_body);
+      socket->write(head(m_mode == Mode::Flood ? httpLengthLine(m_floodBytes) : QByteArray()) + m_body);
       m_bodySent += m_body.size();
       {
         auto left = std::make_shared<qint64>(m_floodBytes - m_body.size());
@@ -68,11 +69,11 @@ void SimHttpResponder::answer(QTcpSocket* socket) {
       }
       return;
     case Mode::Trickle:
-      socket->write(httpHead(httpLengthLine(m_body.size())));
+      socket->write(head(httpLengthLine(m_body.size())));
       trickle(socket, m_body);
       return;
     default:
-      socket->write(httpHead(httpLengthLine(m_body.size())) + m_body);
+      socket->write(head(httpLengthLine(m_body.size())) + m_body);
       m_bodySent += m_body.size();
       socket->disconnectFromHost();
       return;

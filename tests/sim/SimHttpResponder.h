@@ -32,6 +32,8 @@ class SimHttpResponder : public QObject {
   void setBody(const QByteArray& body) { m_body = body; }
   void setMode(Mode mode) { m_mode = mode; }
   void setTrickleMs(int ms) { m_trickleMs = ms; }
+  // The status line's code and text ("200 OK" unless set).
+  void setStatus(const QByteArray& status) { m_status = status; }
   void setFloodBytes(qint64 bytes) { m_floodBytes = bytes; }
   // Body bytes written on all connections so far.
   qint64 bodyBytesSent() const { return m_bodySent; }
@@ -43,6 +45,7 @@ class SimHttpResponder : public QObject {
  private:
   void onConnection();
   void answer(QTcpSocket* socket);
+  QByteArray head(const QByteArray& lengthLine) const;
   void flood(QTcpSocket* socket, qint64& left);
   void trickle(QTcpSocket* socket, const QByteArray& left);
 
@@ -53,6 +56,7 @@ class SimHttpResponder : public QObject {
   Mode m_mode = Mode::Answer;
   int m_requests = 0;
   int m_closed = 0;
+  QByteArray m_status = "200 OK";
   int m_trickleMs = 1000;
   qint64 m_floodBytes = 50 * 1024 * 1024;
   qint64 m_bodySent = 0;
