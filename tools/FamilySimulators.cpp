@@ -10,9 +10,17 @@ namespace tools {
 
 namespace {
 template <typename Device>
-std::unique_ptr<QObject> started(std::unique_ptr<Device> device, const sim::SimClip& clip, quint16 httpPort) {
+void misbehave(Device& device, const FamilySimulators::Options& options) {
+  device.http().setMode(options.discovery);
+  device.setAnswering(options.answering);
+}
+
+template <typename Device>
+std::unique_ptr<QObject> started(std::unique_ptr<Device> device, const sim::SimClip& clip,
+                                 const FamilySimulators::Options& options) {
   device->setClip(clip);
-  device->http().setPort(httpPort);
+  device->http().setPort(options.httpPort);
+  misbehave(*device, options);
   if (!device->start()) return nullptr;
   QTextStream(stdout) << "http-port=" << device->httpPort() << " data-port=" << device->port()
                       << " frames=" << clip.frames().size() << Qt::endl;
@@ -31,7 +39,7 @@ std::unique_ptr<QObject> FamilySimulators::start(const Options& options, const s
     device->config().password = options.password;
     device->config().pieceSize = options.pieceSize;
     device->config().autoStream = true;
-    return started(std::move(device), clip, options.httpPort);
+    return started(std::move(device), clip, options);
   }
   if (options.family == QLatin1String("ipcamera")) {
     auto device = std::make_unique<sim::SimIpCamera>();
@@ -41,7 +49,7 @@ std::unique_ptr<QObject> FamilySimulators::start(const Options& options, const s
     device->config().encryptType = 1;
     device->config().encryptParam = 0x5A3C96E1;
     device->config().autoStream = true;
-    return started(std::move(device), clip, options.httpPort);
+    return started(std::move(device), clip, options);
   }
   auto device = std::make_unique<sim::SimPcDvr>();
   device->config().username = options.username;
@@ -49,6 +57,7 @@ std::unique_ptr<QObject> FamilySimulators::start(const Options& options, const s
   device->data().setClip(clip);
   device->data().setAutoStream(true);
   device->http().setPort(options.httpPort);
+  misbehave(*device, options);
   if (!device->start()) return nullptr;
   QTextStream(stdout) << "http-port=" << device->httpPort() << " command-port=" << device->port()
                       << " data-port=" << device->dataPort() << " frames=" << clip.frames().size() << Qt::endl;

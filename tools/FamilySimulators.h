@@ -1,6 +1,8 @@
 #pragma once
 
 #include "SimClip.h"
+#include "SimDeviceServer.h"
+#include "SimHttpResponder.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -19,6 +21,8 @@ class FamilySimulators {
     QByteArray password;
     int pieceSize = 0;
     quint16 httpPort = 0;  // 0: one the system chooses
+    sim::SimHttpResponder::Mode discovery = sim::SimHttpResponder::Mode::Answer;
+    sim::SimDeviceServer::Answering answering = sim::SimDeviceServer::Answering::Normal;
   };
 
   static bool known(const QString& family);

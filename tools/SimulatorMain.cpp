@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
@@ -56,6 +57,14 @@ bool parseClockStep(const QString& text, sim::SimRov3Recorder::Config::ClockStep
   if (parts.size() != 2 || !secondsOk || !deltaOk || seconds < 0 || seconds > 1e6) return false;
   step->atFrame = static_cast<uint32_t>(std::llround(seconds * 1e6 / sim::SimRov3Recorder::kFrameMicros));
   step->deltaMicros = deltaMs * 1000;
+  return true;
+}
+
+// One of a faulty device's misbehaviours, by the name the option takes.
+template <typename Kind>
+bool parseKind(const QString& text, const QHash<QString, Kind>& kinds, Kind* kind) {
+  if (!kinds.contains(text)) return false;
+  *kind = kinds.value(text);
   return true;
 }
 
@@ -109,8 +118,19 @@ int main(int argc, char** argv) {
       QStringLiteral("ROV3, as a faulty recorder: the channel's video format before every live frame, the same "
                      "one (same) or one whose picture size changes from frame to frame (changing)."),
       QStringLiteral("same|changing"));
+  const QCommandLineOption discoveryOption(
+      QStringLiteral("discovery"),
+      QStringLiteral("A faulty web port: answer, silent, stall (headers and half the answer), flood (an answer "
+                     "without end) or trickle (a byte a second) (answer)."),
+      QStringLiteral("kind"), QStringLiteral("answer"));
+  const QCommandLineOption answersOption(
+      QStringLiteral("data-answers"),
+      QStringLiteral("A faulty data port: normal, silent (takes the link, never answers) or trickle (every byte "
+                     "a second apart) (normal)."),
+      QStringLiteral("kind"), QStringLiteral("normal"));
   parser.addOptions({clipOption, userOption, passwordOption, pieceOption, adpcmOption, familyOption, lateOption,
-                     omitOption, portOption, clockStepOption, brokenOption, formatFloodOption});
+                     omitOption, portOption, clockStepOption, brokenOption, formatFloodOption, discoveryOption,
+                     answersOption});
   parser.process(app);
 
   QTextStream out(stdout);
@@ -122,6 +142,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto httpPort = static_cast<quint16>(port);
+  using Mode = sim::SimHttpResponder::Mode;
+  using Answering = sim::SimDeviceServer::Answering;
+  auto discovery = Mode::Answer;
+  auto answering = Answering::Normal;
+  const QHash<QString, Mode> discoveries{{"answer", Mode::Answer}, {"silent", Mode::Silent}, {"stall", Mode::StallBody},
+                                         {"flood", Mode::FloodUnsized}, {"trickle", Mode::Trickle}};
+  const QHash<QString, Answering> answerings{
+      {"normal", Answering::Normal}, {"silent", Answering::Silent}, {"trickle", Answering::Trickle}};
+  if (!parseKind(parser.value(discoveryOption), discoveries, &discovery) ||
+      !parseKind(parser.value(answersOption), answerings, &answering)) {
+    err << "--discovery or --data-answers names no known kind\n";
+    return 2;
+  }
 
   QString clipPath = parser.value(clipOption);
   if (clipPath.isEmpty()) {
@@ -138,7 +171,7 @@ int main(int argc, char** argv) {
   if (tools::FamilySimulators::known(family)) {
     const auto device = tools::FamilySimulators::start(
         {family, parser.value(userOption).toUtf8(), parser.value(passwordOption).toUtf8(),
-         parser.value(pieceOption).toInt(), httpPort},
+         parser.value(pieceOption).toInt(), httpPort, discovery, answering},
         clip);
     if (!device) {
       err << cannotListen(httpPort);
@@ -199,6 +232,8 @@ int main(int argc, char** argv) {
   addDemoRecordings(recorder.playback().config());
   recorder.playback().config().lastStreamError = 0;  // it plays what it finds
   recorder.http().setPort(httpPort);
+  recorder.http().setMode(discovery);
+  recorder.setAnswering(answering);
   if (!recorder.start()) {
     err << cannotListen(httpPort);
     return 1;

@@ -9,7 +9,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace device {
 
@@ -29,14 +32,8 @@ HttpDownload::HttpDownload(QObject* parent) : QObject(parent) {}
 
 HttpDownload::~HttpDownload() {
   m_pDelegate = nullptr;
-  // Each request under way ends here; it is disconnected first, as aborting
-  // reports at once.
-  for (const QPointer<QNetworkReply>& reply : std::as_const(m_replies)) {
-    if (!reply) continue;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
-  }
+  // Each request under way ends here, reporting nothing.
+  m_requests.clear();
 }
 
 bool HttpDownload::Download(const QString& address, int port) {
@@ -49,32 +46,36 @@ bool HttpDownload::Download(const QString& address, int port) {
   if (!url.isValid()) return false;
   QNetworkRequest request(url);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-  request.setTransferTimeout(LinkTimings::discoveryTimeoutMs());
   // The manager is every device's: no cookie of one device goes to another.
   request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
   request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
   QNetworkReply* reply = sharedManager().get(request);
   if (!reply) return false;
-  reply->setReadBufferSize(kMaxReplyBytes);
-  m_replies.append(reply);
-  connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
+  m_requests.push_back(std::make_unique<DiscoveryRequest>(
+      reply, LinkTimings::discoveryTimeoutMs(),
+      [this](DiscoveryRequest* ended, DiscoveryRequest::Outcome outcome, const QByteArray& body) {
+        onEnded(ended, outcome, body);
+      }));
   return true;
 }
 
-void HttpDownload::onFinished(QNetworkReply* reply) {
-  m_replies.removeAll(reply);
-  reply->deleteLater();
-  // Any HTTP answer is parsed whatever its status; only a request that got no
-  // answer at all (refused, timed out, cut) fails.
-  const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-  if (!answered) {
-    qCInfo(lcDeviceLink) << "port discovery failed:" << reply->errorString();
-    if (!m_pDelegate) return;
-    if (reply->error() == QNetworkReply::HostNotFoundError) m_pDelegate->Download_HostNotFound();
-    else m_pDelegate->Download_Failed();
-    return;
+void HttpDownload::onEnded(DiscoveryRequest* request, DiscoveryRequest::Outcome outcome, const QByteArray& body) {
+  // Let go of later: the request is still reporting.
+  const auto ended = std::find_if(m_requests.begin(), m_requests.end(),
+                                  [request](const auto& held) { return held.get() == request; });
+  if (ended != m_requests.end()) {
+    ended->release()->deleteLater();
+    m_requests.erase(ended);
   }
-  ParseReturnString(reply->read(kMaxReplyBytes));
+  switch (outcome) {
+    case DiscoveryRequest::Outcome::Answered: ParseReturnString(body); return;
+    case DiscoveryRequest::Outcome::HostNotFound:
+      if (m_pDelegate) m_pDelegate->Download_HostNotFound();
+      return;
+    case DiscoveryRequest::Outcome::Failed:
+      if (m_pDelegate) m_pDelegate->Download_Failed();
+      return;
+  }
 }
 
 void HttpDownload::ParseReturnString(const QByteArray& body) {

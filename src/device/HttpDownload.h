@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QList>
+#include "device/DiscoveryRequest.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
-class QNetworkReply;
+#include <memory>
+#include <vector>
 
 namespace device {
 
@@ -16,14 +17,13 @@ class HTTP_DOWNLOAD_PROTOCOL;
 // ends reports to the delegate, on the main thread. All discoveries share
 // one network manager, as Qt runs each manager's HTTP in a thread of its
 // own; a discovery deleted with its request under way aborts that request,
-// which reports nothing.
+// which reports nothing. Each request ends within its time-out as a whole
+// (DiscoveryRequest): a body that stalls, trickles or outgrows any real
+// answer is a failure, never parsed.
 class HttpDownload : public QObject {
   Q_OBJECT
 
  public:
-  // Replies are read up to this size; the rest is ignored.
-  static constexpr int kMaxReplyBytes = 64 * 1024;
-
   explicit HttpDownload(QObject* parent = nullptr);
   ~HttpDownload() override;
 
@@ -34,10 +34,10 @@ class HttpDownload : public QObject {
   void setDelegate(HTTP_DOWNLOAD_PROTOCOL* d) { m_pDelegate = d; }
 
  private:
-  void onFinished(QNetworkReply* reply);
+  void onEnded(DiscoveryRequest* request, DiscoveryRequest::Outcome outcome, const QByteArray& body);
 
-  // The requests under way; the manager deletes one with the application.
-  QList<QPointer<QNetworkReply>> m_replies;
+  // The requests under way.
+  std::vector<std::unique_ptr<DiscoveryRequest>> m_requests;
   HTTP_DOWNLOAD_PROTOCOL* m_pDelegate = nullptr;
 };
 

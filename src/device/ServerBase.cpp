@@ -40,6 +40,7 @@ bool ServerBase::ConnectServer(const QString& address, int dataPort, int cmdPort
     return false;
   }
   m_DataSocket = std::move(engine);
+  m_firstAnswerWait.start(LinkTimings::watchdogMs());
   ResetReceiveState();
   m_iDataPort = dataPort;
   m_iCommandPort = cmdPort;
@@ -70,7 +71,16 @@ void ServerBase::resetReceiveNow() {
 void ServerBase::DisConnectServer() {
   StopHeartTimer();
   StopReconnectTimer();
+  m_firstAnswerWait.cancel();
   closeLink();
+}
+
+void ServerBase::LoginAnswered() { m_firstAnswerWait.cancel(); }
+
+void ServerBase::firstAnswerMissed() {
+  qCWarning(lcDeviceLink) << "device gave no answer to the login within a watchdog period, closing the link";
+  DisConnectServer();
+  reportNetworkError();
 }
 
 void ServerBase::closeLink() {

@@ -2,6 +2,7 @@
 
 #include "device/ReceiveBuffer.h"
 #include "device/SocketEngineProtocol.h"
+#include "platform/DelayedCall.h"
 
 #include <QByteArray>
 #include <QList>
@@ -144,6 +145,9 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   // The stream cannot be parsed any further: log once, close the link and
   // report a network error, so that the owner's retry starts afresh.
   void Base_FramingLost(const char* reason);
+  // The device answered the login (taken or refused): the wait for its
+  // first answer is over.
+  void LoginAnswered();
   // Tells the delegate that a state message changed the masks.
   void ReportChannelLights();
   void sendPacket(const std::vector<uint8_t>& packet);
@@ -211,6 +215,7 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   void reportNetworkError();
   void parseReceived();
   void resetReceiveNow();
+  void firstAnswerMissed();
 
   SERVER_BASE_PROTOCOL* m_pDelegate = nullptr;
   std::unique_ptr<SocketEngine, SocketEngineCloser> m_DataSocket;
@@ -223,6 +228,9 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   std::vector<uint8_t> m_reentered;
   QTimer m_HeartTimer;
   QTimer m_ReconnectTimer;
+  // From the start of a connection to the login's answer, greeting included:
+  // one watchdog period in all, however the bytes come.
+  platform::DelayedCall m_firstAnswerWait{[this] { firstAnswerMissed(); }};
   bool m_bLinkClosed = false;
 };
 

@@ -154,10 +154,12 @@ void ServerDVR2::DecodeAudioFrame(int channel, std::span<const uint8_t> payload,
 void ServerDVR2::OnCommand(uint32_t command, std::span<const uint8_t> data) {
   switch (command) {
     case kLoginAccepted:
+      LoginAnswered();
       ParseLoginReturn(data);
       if (delegate()) delegate()->ServerBase_LoginSucceed();
       return;
     case kLoginRefused:
+      LoginAnswered();
       if (delegate()) delegate()->ServerBase_LoginFailed();
       return;
     case kVideoLossState:

@@ -158,10 +158,12 @@ void ServerIPcamera::DecodeAudioFrame(int channel, const _ipc_frame_head& head, 
 void ServerIPcamera::OnCommand(uint32_t command, std::span<const uint8_t> data) {
   switch (command) {
     case kLoginAccepted:
+      LoginAnswered();
       ParseLoginReturn(data);
       if (delegate()) delegate()->ServerBase_LoginSucceed();
       return;
     case kLoginRefused:
+      LoginAnswered();
       if (delegate()) delegate()->ServerBase_LoginFailed();
       return;
     case kConfigureReply: ParseConfigureReply(data); return;

@@ -86,10 +86,12 @@ bool ServerPCDVR::Base_OnReceiveDataPackage() {
 void ServerPCDVR::OnCommand(uint32_t command, std::span<const uint8_t> data) {
   switch (command) {
     case kLoginAccepted:
+      LoginAnswered();
       ParseLoginReturn(data);
       if (delegate()) delegate()->ServerBase_LoginSucceed();
       return;
     case kLoginRefused:
+      LoginAnswered();
       if (delegate()) delegate()->ServerBase_LoginFailed();
       return;
     case kIgnored51:

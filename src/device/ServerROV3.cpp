@@ -432,10 +432,14 @@ void ServerROV3::OnCommand(uint32_t command, std::span<const uint8_t> data) {
   const auto size = static_cast<int>(data.size());
   switch (command) {
     case kLoginAccepted:
+      LoginAnswered();
       ParseLoginReturn(data);
       if (d) d->ServerBase_LoginSucceed();
       return;
-    case kLoginRefused: ParseLoginRefusal(data); return;
+    case kLoginRefused:
+      LoginAnswered();
+      ParseLoginRefusal(data);
+      return;
     case kColorReply: ParseChannelColor(data); return;
     case kConfigureOk: acknowledged(true); return;
     case kConfigureRefused: acknowledged(false); return;

@@ -1,12 +1,14 @@
 // Port discovery against simulated web ports: every discovery shares one
 // network manager, so the client holds one network thread whatever the count
-// of devices, and a discovery deleted with its request under way ends that
-// request and reports nothing.
+// of devices; a discovery deleted with its request under way ends that
+// request and reports nothing; a reply that stalls, floods or trickles ends
+// the request as failed, within its time-out as a whole, and is not read.
 #include "LinkTestSupport.h"
 #include "SimHttpResponder.h"
 #include "device/HttpDownload.h"
 #include "device/HttpDownloadProtocol.h"
 #include "device/LinkTimings.h"
+#include "platform/ManualScheduler.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,8 +40,12 @@ int threadsNamed(const QByteArray& name) {
 struct DownloadEvents : device::HTTP_DOWNLOAD_PROTOCOL {
   int failed = 0;
   int succeeded = 0;
+  int serverType = 0;
   void Download_Failed() override { ++failed; }
-  void Download_Succeed(int, int, int) override { ++succeeded; }
+  void Download_Succeed(int, int, int type) override {
+    ++succeeded;
+    serverType = type;
+  }
   int reports() const { return failed + succeeded; }
 };
 
@@ -98,3 +104,58 @@ TEST_F(HttpDownloadTest, DeletedWithItsRequestUnderWayItEndsTheRequestAndReports
 }
 
 }  // namespace
+
+namespace {
+
+struct HostileReply {
+  const char* name;
+  sim::SimHttpResponder::Mode mode;
+  // Ended by the request's time-out rather than by its size.
+  bool endsAtTheDeadline;
+};
+
+const HostileReply kHostileReplies[] = {
+    {"headers, half the body, then a stall", sim::SimHttpResponder::Mode::StallBody, true},
+    {"a body of 50 MB declared", sim::SimHttpResponder::Mode::Flood, false},
+    {"a body without end, undeclared", sim::SimHttpResponder::Mode::FloodUnsized, false},
+    {"the body a byte every 20 ms", sim::SimHttpResponder::Mode::Trickle, true},
+};
+
+}  // namespace
+
+TEST(HttpDownloadHostile, AReplyThatStallsFloodsOrTricklesFailsAndIsNotRead) {
+  ProcessStateGuard state({.root = QString(), .manualClock = true, .recordAlerts = false});
+  const int timeout = device::LinkTimings::discoveryTimeoutMs();
+  for (const HostileReply& c : kHostileReplies) {
+    SCOPED_TRACE(c.name);
+    Discovery hostile(c.mode);
+    hostile.web.setTrickleMs(20);
+    ASSERT_TRUE(hostile.start());
+    ASSERT_TRUE(spinUntil([&] { return hostile.web.bodyBytesSent() >= 3; })) << "the reply is under way";
+    if (c.endsAtTheDeadline) {
+      state.clock().advance(timeout - 1);
+      spinFor(30);
+      EXPECT_EQ(hostile.events.reports(), 0) << "not before its time-out";
+      state.clock().advance(1);
+    }
+    ASSERT_TRUE(spinUntil([&] { return hostile.events.reports() == 1; }));
+    EXPECT_EQ(hostile.events.failed, 1);
+    EXPECT_TRUE(spinUntil([&] { return hostile.web.closedCount() == 1; })) << "the client ended the request";
+    spinFor(50);
+    EXPECT_EQ(hostile.events.reports(), 1);
+  }
+}
+
+TEST(HttpDownloadWhole, AWholeAnswerIsReadWhateverItsStatus) {
+  ProcessStateGuard state({.root = QString(), .manualClock = true, .recordAlerts = false});
+  for (const QByteArray status : {QByteArray("200 OK"), QByteArray("404 Not Found"), QByteArray("400 Bad Request"),
+                                  QByteArray("500 Internal Server Error")}) {
+    SCOPED_TRACE(status.toStdString());
+    Discovery answered(sim::SimHttpResponder::Mode::Answer);
+    answered.web.setStatus(status);
+    ASSERT_TRUE(answered.start());
+    ASSERT_TRUE(spinUntil([&] { return answered.events.reports() == 1; }));
+    EXPECT_EQ(answered.events.succeeded, 1);
+    EXPECT_EQ(answered.events.serverType, 6);
+  }
+}

@@ -1,7 +1,8 @@
 // The hub with each device family's simulator: a device added in the editor
 // is found and logged in with the password from the store, shows its
 // channels, streams on a live request, and goes when deleted; a wrong
-// password is not retried.
+// password is not retried; a device that takes the link and never answers
+// the login is told as a lost link and tried again.
 #include "FamilyTestSupport.h"
 #include "HubFakes.h"
 #include "LinkTestSupport.h"
@@ -18,6 +19,7 @@
 #include "devices/DeviceItem.h"
 #include "devices/DeviceList.h"
 #include "devices/DeviceListFile.h"
+#include "devices/HubTimings.h"
 #include "device/ConnectAtom.h"
 #include "device/LinkTimings.h"
 #include "platform/CredentialStore.h"
@@ -138,4 +140,21 @@ TYPED_TEST(HubFamily, WrongPasswordEndsTheAttempts) {
   EXPECT_FALSE(item->m_bConnected());
   spinFor(50);
   EXPECT_EQ(this->clock.pendingCount(), 0) << "no retry after a refused login";
+}
+
+TYPED_TEST(HubFamily, DeviceThatNeverAnswersTheLoginIsToldLostAndTriedAgain) {
+  this->family.sim.setAnswering(sim::SimDeviceServer::Answering::Silent);
+  DeviceItem* item = this->add("secret");
+  ASSERT_NE(item, nullptr);
+  const QString lost = QString("tiles %1 0 3").arg(item->m_strDeviceUUID());
+  ASSERT_TRUE(spinUntil([&] { return this->family.sim.hasClient(); }));
+  this->clock.advance(device::LinkTimings::watchdogMs());
+  ASSERT_TRUE(spinUntil([&] { return this->live.calls.contains(lost); }));
+  EXPECT_FALSE(item->m_bConnected());
+  ASSERT_TRUE(spinUntil([&] { return !this->family.sim.hasClient(); }));
+
+  this->family.sim.setAnswering(sim::SimDeviceServer::Answering::Normal);
+  this->clock.advance(HubTimings::kDefaultRetryMs);
+  ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
+  EXPECT_EQ(this->family.sim.connectionCount(), 2);
 }

@@ -153,6 +153,36 @@ TEST_F(HubLink, DiscoveryFailureShowsOfflineAndRetriesEveryTenSeconds) {
   ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
 }
 
+TEST_F(HubLink, DiscoveryReplyThatStallsFloodsOrTricklesIsRetriedAndFindsTheDeviceLater) {
+  using Mode = sim::SimHttpResponder::Mode;
+  sim.http().setTrickleMs(20);
+  for (Mode mode : {Mode::StallBody, Mode::Flood, Mode::FloodUnsized, Mode::Trickle}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    sim.http().setMode(mode);
+    const qint64 sent = sim.http().bodyBytesSent();
+    DeviceItem* item = addInEditor();
+    ASSERT_NE(item, nullptr);
+    const QString offline = QString("tiles %1 0 4").arg(item->m_strDeviceUUID());
+    ASSERT_TRUE(spinUntil([&] { return sim.http().bodyBytesSent() >= sent + 3; })) << "the reply is under way";
+    clock.advance(device::LinkTimings::discoveryTimeoutMs());
+    ASSERT_TRUE(spinUntil([&] { return live.calls.count(offline) == 1; })) << "the request failed";
+    EXPECT_FALSE(sim.loggedIn());
+    // The device is mended on the same port before the retry.
+    sim.stop();
+    sim.http().setMode(Mode::Answer);
+    ASSERT_TRUE(sim.start());
+    // To the retry: a flood may have failed on its size before the time-out
+    // and armed its retry that much earlier. No step passes the new
+    // request's own time-out.
+    clock.advance(HubTimings::kDefaultRetryMs - device::LinkTimings::discoveryTimeoutMs());
+    if (item->retryCall()->isPending()) clock.advance(device::LinkTimings::discoveryTimeoutMs());
+    ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
+    hub.ServerListView_Delegate_Device_Delete(item);
+    list.remove(item);
+    ASSERT_TRUE(spinUntil([&] { return !sim.hasClient(); }));
+  }
+}
+
 TEST_F(HubLink, LostLinkShowsNetworkErrorTellsThePagesAndReconnects) {
   FakeConfigurePage configure;
   FakePlaybackPage playback;
@@ -235,6 +265,7 @@ TEST_F(HubLink, LogOffStopsAnAttemptStillUnderWay) {
   DeviceItem* item = addInEditor();
   ASSERT_TRUE(spinUntil([&] { return sim.http().requestCount() == 1; }));
   hub.DestroyAllConnect();
+  clock.advance(device::LinkTimings::discoveryTimeoutMs());
   spinFor(400);
   EXPECT_TRUE(live.calls.isEmpty()) << "the stopped discovery reports nothing";
   EXPECT_FALSE(item->retryCall() && item->retryCall()->isPending());

@@ -4,6 +4,8 @@ namespace sim {
 
 SimDeviceServer::SimDeviceServer(QObject* parent) : QObject(parent) {
   connect(&m_server, &QTcpServer::newConnection, this, &SimDeviceServer::onConnection);
+  m_trickle.setInterval(1000);
+  connect(&m_trickle, &QTimer::timeout, this, &SimDeviceServer::trickleOne);
 }
 
 SimDeviceServer::~SimDeviceServer() {
@@ -35,6 +37,9 @@ void SimDeviceServer::onConnection() {
     m_received.clear();
     m_pending.clear();
     m_reading = true;
+    m_trickling.clear();
+    m_closeAfterTrickle = false;
+    m_sent = 0;
     connect(socket, &QTcpSocket::readyRead, this, &SimDeviceServer::onReadable);
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
       if (socket == m_client) emit clientGone();
@@ -63,14 +68,47 @@ void SimDeviceServer::setReading(bool on) {
   if (on) onReadable();
 }
 
+void SimDeviceServer::setAnswering(Answering answering, int trickleMs) {
+  m_answering = answering;
+  m_trickle.setInterval(trickleMs);
+}
+
 void SimDeviceServer::send(const QByteArray& bytes) {
-  if (m_client) m_client->write(bytes);
+  if (m_client) write(bytes);
 }
 
 void SimDeviceServer::sendAndClose(const QByteArray& bytes) {
   if (!m_client) return;
-  m_client->write(bytes);
+  write(bytes);
+  if (m_answering == Answering::Trickle && !m_trickling.isEmpty()) {
+    m_closeAfterTrickle = true;
+    return;
+  }
   m_client->disconnectFromHost();
+}
+
+void SimDeviceServer::write(const QByteArray& bytes) {
+  switch (m_answering) {
+    case Answering::Normal:
+      m_sent += m_client->write(bytes);
+      return;
+    case Answering::Silent:
+      return;
+    case Answering::Trickle:
+      m_trickling.append(bytes);
+      if (!m_trickle.isActive()) m_trickle.start();
+      return;
+  }
+}
+
+void SimDeviceServer::trickleOne() {
+  if (!m_client || m_trickling.isEmpty()) {
+    m_trickle.stop();
+    return;
+  }
+  m_sent += m_client->write(m_trickling.left(1));
+  m_trickling.remove(0, 1);
+  if (m_trickling.isEmpty() && m_closeAfterTrickle) m_client->disconnectFromHost();
 }
 
 void SimDeviceServer::closeClient() {

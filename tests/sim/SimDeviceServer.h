@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace sim {
 
@@ -16,6 +17,11 @@ class SimDeviceServer : public QObject {
   Q_OBJECT
 
  public:
+  // How a faulty device answers on this port: at once (Normal); never,
+  // though it takes the link and reads every byte (Silent); or a byte at a
+  // time, one every trickle period (Trickle).
+  enum class Answering { Normal, Silent, Trickle };
+
   explicit SimDeviceServer(QObject* parent = nullptr);
   ~SimDeviceServer() override;
 
@@ -33,6 +39,10 @@ class SimDeviceServer : public QObject {
   void closeClient();
   // Stops or resumes reading what the client sends (its send backlog grows).
   void setReading(bool on);
+  // For what is sent from now on.
+  void setAnswering(Answering answering, int trickleMs = 1000);
+  // Bytes written to the client so far, on this connection.
+  qint64 sentCount() const { return m_sent; }
   bool hasClient() const { return m_client && m_client->state() == QAbstractSocket::ConnectedState; }
   int connectionCount() const { return m_connections; }
   // Everything the current client has sent so far.
@@ -52,6 +62,8 @@ class SimDeviceServer : public QObject {
  private:
   void onConnection();
   void onReadable();
+  void write(const QByteArray& bytes);
+  void trickleOne();
 
   QTcpServer m_server;
   quint16 m_port = 0;  // the port listened at first
@@ -59,6 +71,11 @@ class SimDeviceServer : public QObject {
   QByteArray m_received;
   bool m_reading = true;
   int m_connections = 0;
+  Answering m_answering = Answering::Normal;
+  QTimer m_trickle;
+  QByteArray m_trickling;  // bytes still to trickle out
+  bool m_closeAfterTrickle = false;
+  qint64 m_sent = 0;
 };
 
 }  // namespace sim

@@ -3,16 +3,22 @@
 #include <QByteArray>
 #include <QObject>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 namespace sim {
 
 // The web port of a simulated device: answers every GET with one body (the
-// port-discovery reply "server.js"), or stays silent, or closes at once.
+// port-discovery reply "server.js"), or misbehaves as a faulty web server
+// does: stays silent, closes at once, sends its headers and half the body
+// and then stalls (StallBody), sends the body and then filler without end
+// as fast as the client takes it, with a declared length of floodBytes
+// (Flood) or none (FloodUnsized), or sends the body a byte every trickle
+// period (Trickle).
 class SimHttpResponder : public QObject {
   Q_OBJECT
 
  public:
-  enum class Mode { Answer, Silent, Close };
+  enum class Mode { Answer, Silent, Close, StallBody, Flood, FloodUnsized, Trickle };
 
   explicit SimHttpResponder(QObject* parent = nullptr);
   // Listens on 127.0.0.1: at a port the system chooses, and again at that
@@ -25,6 +31,12 @@ class SimHttpResponder : public QObject {
   quint16 port() const { return m_server.serverPort(); }
   void setBody(const QByteArray& body) { m_body = body; }
   void setMode(Mode mode) { m_mode = mode; }
+  void setTrickleMs(int ms) { m_trickleMs = ms; }
+  // The status line's code and text ("200 OK" unless set).
+  void setStatus(const QByteArray& status) { m_status = status; }
+  void setFloodBytes(qint64 bytes) { m_floodBytes = bytes; }
+  // Body bytes written on all connections so far.
+  qint64 bodyBytesSent() const { return m_bodySent; }
   int requestCount() const { return m_requests; }
   // Connections that ended, closed by either side.
   int closedCount() const { return m_closed; }
@@ -32,6 +44,10 @@ class SimHttpResponder : public QObject {
 
  private:
   void onConnection();
+  void answer(QTcpSocket* socket);
+  QByteArray head(const QByteArray& lengthLine) const;
+  void flood(QTcpSocket* socket, qint64& left);
+  void trickle(QTcpSocket* socket, const QByteArray& left);
 
   QTcpServer m_server;
   quint16 m_port = 0;  // the port listened at first
@@ -40,6 +56,10 @@ class SimHttpResponder : public QObject {
   Mode m_mode = Mode::Answer;
   int m_requests = 0;
   int m_closed = 0;
+  QByteArray m_status = "200 OK";
+  int m_trickleMs = 1000;
+  qint64 m_floodBytes = 50 * 1024 * 1024;
+  qint64 m_bodySent = 0;
 };
 
 }  // namespace sim
