@@ -140,7 +140,7 @@ TEST_F(BasicPage, TheOutputIsSavedUntilTheDeviceTookIt) {
   ASSERT_EQ(frame.saves.size(), 3);
   for (int k : {0, 1}) {
     EXPECT_EQ(frame.saves[k].size(), 180) << k;
-    EXPECT_EQ(ids(frame.saves[k]).mid(9), (QList<int>{276, 280})) << k;
+    ASSERT_EQ(ids(frame.saves[k]).mid(9), (QList<int>{276, 280})) << k;
     EXPECT_EQ(generalGet32(generalPayloadOf(frame.saves[k], 276), 0), 8u) << k;
   }
   EXPECT_EQ(frame.saves[2].size(), 168);

@@ -184,7 +184,9 @@ TEST_F(UnansweredRequests, EditsMadeBeforeTheRestOfAReplyStay) {
   EXPECT_EQ(basic->combo(ROV3BasicItemView::VideoOutput)->GetLongValue(), static_cast<int32_t>(chosen));
   const QByteArray block = Saved(basic);
   EXPECT_EQ(ItemOf(block, 259).left(5), QByteArray("Yard\0", 5));
-  EXPECT_EQ(configuretest::get32(ItemOf(block, 276), 0), chosen);
+  const QByteArray output = ItemOf(block, 276);
+  ASSERT_EQ(output.size(), 4) << "the output the operator picked goes";
+  EXPECT_EQ(configuretest::get32(output, 0), chosen);
   ExpectCarriedAsHeld(block, before);
   EXPECT_EQ(Tip(basic), Text("Configure_Save_Succeed"));
 }
@@ -260,7 +262,9 @@ TEST_F(UnansweredRequests, ARefusedBasicSaveKeepsTheVideoOutputChange) {
   basic->combo(ROV3BasicItemView::VideoOutput)->SetLongValue(chosen);
   basic->ComboBoxNotify(ROV3BasicItemView::VideoOutput);
   store.saveRefused = true;
-  EXPECT_EQ(configuretest::get32(ItemOf(Saved(basic), 276), 0), chosen);
+  const QByteArray first = ItemOf(Saved(basic), 276);
+  ASSERT_EQ(first.size(), 4);
+  EXPECT_EQ(configuretest::get32(first, 0), chosen);
   EXPECT_EQ(Tip(basic), Text("Configure_Save_Failed"));
   store.saveRefused = false;
   const QByteArray again = ItemOf(Saved(basic), 276);
