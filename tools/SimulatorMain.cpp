@@ -68,6 +68,18 @@ bool parseKind(const QString& text, const QHash<QString, Kind>& kinds, Kind* kin
   return true;
 }
 
+// Numbers, decimal or 0x hex, comma separated, each at most max; false at
+// the first that is not one.
+bool parseNumbers(const QString& text, uint max, QList<uint>* numbers) {
+  for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const uint value = part.trimmed().toUInt(&ok, 0);
+    if (!ok || value > max) return false;
+    numbers->append(value);
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,9 +140,24 @@ int main(int argc, char** argv) {
       QStringLiteral("A faulty data port: normal, silent (takes the link, never answers) or trickle (every byte "
                      "a second apart) (normal)."),
       QStringLiteral("kind"), QStringLiteral("normal"));
+  const QCommandLineOption loseOption(QStringLiteral("lose-commands"),
+                                      QStringLiteral("ROV3: commands (0x401 enter configure mode, 0x404 save; comma "
+                                                     "separated) the recorder loses: neither carried out nor answered."),
+                                      QStringLiteral("commands"));
+  const QCommandLineOption lateItemsOption(QStringLiteral("late-items"),
+                                           QStringLiteral("ROV3: configuration item ids (comma separated) whose "
+                                                          "replies go out --late-ms late; later answers wait behind."),
+                                           QStringLiteral("ids"));
+  const QCommandLineOption lateMsOption(QStringLiteral("late-ms"),
+                                        QStringLiteral("ROV3: how late the replies of --late-items go out."),
+                                        QStringLiteral("ms"), QStringLiteral("20000"));
+  const QCommandLineOption trickleOption(QStringLiteral("trickle-replies"),
+                                         QStringLiteral("ROV3: each configuration reply goes out a piece at a time "
+                                                        "over this many milliseconds (0: at once)."),
+                                         QStringLiteral("ms"), QStringLiteral("0"));
   parser.addOptions({clipOption, userOption, passwordOption, pieceOption, adpcmOption, familyOption, lateOption,
                      omitOption, portOption, clockStepOption, brokenOption, formatFloodOption, discoveryOption,
-                     answersOption});
+                     answersOption, loseOption, lateItemsOption, lateMsOption, trickleOption});
   parser.process(app);
 
   QTextStream out(stdout);
@@ -189,15 +216,21 @@ int main(int argc, char** argv) {
   config.talkTag = config.audioTag;
   config.autoStream = true;
   config.lateSecondBlockMs = parser.value(lateOption).toInt();
-  for (const QString& id : parser.value(omitOption).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-    bool ok = false;
-    const uint value = id.trimmed().toUInt(&ok, 0);
-    if (!ok || value > 0xFFFF) {
-      err << "not an item id: " << id << "\n";
-      return 1;
-    }
-    recorder.configStore().omitted.insert(static_cast<uint16_t>(value));
+  config.trickleRepliesMs = parser.value(trickleOption).toInt();
+  config.heldRepliesMs = parser.value(lateMsOption).toInt();
+  QList<uint> omitted, late, lost;
+  if (!parseNumbers(parser.value(omitOption), 0xFFFF, &omitted) ||
+      !parseNumbers(parser.value(lateItemsOption), 0xFFFF, &late)) {
+    err << "not a list of item ids: " << parser.value(omitOption) << " " << parser.value(lateItemsOption) << "\n";
+    return 1;
   }
+  if (!parseNumbers(parser.value(loseOption), 0xFFFFFFFF, &lost)) {
+    err << "not a list of commands: " << parser.value(loseOption) << "\n";
+    return 1;
+  }
+  for (uint id : omitted) recorder.configStore().omitted.insert(static_cast<uint16_t>(id));
+  for (uint id : late) recorder.configStore().heldReplies.insert(static_cast<uint16_t>(id));
+  for (uint command : lost) recorder.configStore().lostCommands.insert(command);
   for (const QString& text : parser.values(clockStepOption)) {
     sim::SimRov3Recorder::Config::ClockStep step;
     if (!parseClockStep(text, &step)) {

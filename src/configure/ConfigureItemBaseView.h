@@ -60,6 +60,12 @@ class ConfigureItemBaseView : public BaseView_UI, public device::VideoFrameEvent
   // The block the page's controls make for its Save, or the page's refusal;
   // the frame asks for it once it judged that the page may save.
   virtual PageSaveBlock SaveBlock() { return PageSaveBlock::unwritable(); }
+  // The block of what the controls show now, asking the operator nothing:
+  // what a refill from the rest of a reply keeps of the operator's changes.
+  virtual PageSaveBlock EditedBlock() { return SaveBlock(); }
+  // The capability items the shown sub-page's choices are made of: while
+  // one is unknown its controls cannot show every value its block carries.
+  virtual std::vector<int> neededCapabilities() const { return {}; }
   virtual void OnVideoDateFormatHead(int /*channel*/, const device::tagBITMAPINFOHEADER& /*format*/) {}
   virtual void OnCheckEmailResult(bool /*result*/) {}
   virtual void OnRequesetPreviewResult(bool /*result*/) {}

@@ -266,6 +266,7 @@ void ConfigureView::ShowSubItemView(int tag) {
 
 void ConfigureView::closePage() {
   m_linkLost = false;
+  m_onSaveAccepted = nullptr;
   // What the page asked is no longer wanted.
   m_queries.replacePageQueries();
   m_judge.pageClosed();
@@ -326,6 +327,7 @@ void ConfigureView::EnterConfigure() {
 
 void ConfigureView::LeaveConfigure() {
   m_enteredAt.reset();
+  m_onSaveAccepted = nullptr;
   // Outside configure mode no reply is wanted; those still coming are dropped.
   m_queries.replaceAll();
   m_replyWait.cancel();
@@ -359,6 +361,21 @@ void ConfigureView::OnEnterConfigureResult(bool result) {
   }
 }
 
+// The device never answered the request to enter: it may be inside
+// configure mode, so a leave now says it is not; choosing the entry again
+// asks once more.
+void ConfigureView::enterUnanswered() {
+  if (!m_mode.onEnterUnanswered()) {
+    qCInfo(lcConfigure) << "an entry the frame no longer waits for went unanswered";
+    return;
+  }
+  if (m_bgView) m_bgView->HideProgressControl();
+  // The page kept for the device cannot be saved any more.
+  if (std::exchange(m_reentering, false)) SetupDeviceUI(m_uuid, 0, m_serverType);
+  m_enteredAt.reset();
+  alert("Configure_Enter_No_Answer");
+}
+
 void ConfigureView::QueryDefaultParams() {
   m_ptz.clear();
   m_showOnCapabilities = true;
@@ -379,8 +396,10 @@ void ConfigureView::linkLost() {
   // Nothing more comes of what the lost link was asked.
   m_queries.clear();
   m_replyWait.cancel();
+  m_onSaveAccepted = nullptr;
   // The device's configure mode ended with the link: there is nothing to leave.
-  const bool wasInside = m_mode.leave();
+  const bool wasInside = m_mode.inside();
+  m_mode.leave();
   if (deviceChanged()) {
     leaveChangedDevice();
     return;

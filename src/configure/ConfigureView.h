@@ -4,9 +4,11 @@
 #include "ui/BaseNSScrollView.h"
 #include "ui/NSActionColorView.h"
 
+#include <QByteArray>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -68,6 +70,8 @@ class ConfigureView : public DetailPage,
                           bool end) override;
   void OnEnterConfigureResult(bool result) override;
   void OnSaveConfigureResult(bool result) override;
+  void OnConfigureRequestUnanswered(bool save) override;
+  void OnConfigureReplyArriving() override;
   void OnCheckEmailResult(bool result) override;
   void OnRequesetPreviewResult(bool result) override;
   void UpdatePlayerChannel(const QString& uuid, int state) override;
@@ -131,15 +135,29 @@ class ConfigureView : public DetailPage,
   void ShowSubItemView(int tag);
   void pageRefill(configure::ConfigReplyRoute::FollowUp followUp,
                   const configure::ConfigQueryQueue::Attribution& query);
+  // A block of the page's query begins: when it goes on with an answer the
+  // page was already built from, what the operator changed since is kept.
+  void pageBlockBegins(const configure::ConfigQueryQueue::Attribution& query);
+  // An item of the block the page's controls make, as they show it.
+  struct ShownItem {
+    int item = 0;
+    QByteArray bytes;
+    int count = 0;
+    bool operator==(const ShownItem&) const = default;
+  };
+  std::vector<ShownItem> shownItems() const;
   void sendQuery(const QList<int>& items, bool defaults, configure::ConfigQueryQueue::Asker asker);
+  void takeCapability(int item, std::span<const uint8_t> payload);
   // Entering: the capabilities' reply is there, the chosen page shows.
   void showOnCapabilities(const configure::ConfigQueryQueue::Attribution& query);
   // The recorder left the latest query out.
   void replyWaitEnded();
   // The frame's state as the judge weighs it.
   configure::SaveJudge::Now saveNow() const;
-  // Sends a block the judge let go.
-  void sendSave(std::span<const uint8_t> block);
+  // Sends a block the judge let go; accepted runs once the device took it.
+  void sendSave(std::span<const uint8_t> block, std::function<void()> accepted = {});
+  void enterUnanswered();
+  void saveUnanswered();
   // The one place that tells the operator why a Save was held back (with
   // the page's own text when the page refused its values).
   void tell(const configure::SaveJudge::Verdict& verdict, const QString& pageText = {});
@@ -190,6 +208,14 @@ class ConfigureView : public DetailPage,
   configure::ConfigReplyWait m_replyWait{[this] { replyWaitEnded(); }};
   // Entering: the capabilities' reply shows the chosen page.
   bool m_showOnCapabilities = false;
+  // The page's latest query whose answer built the page (its serial), the
+  // items its controls showed when they were built or refilled from it, and
+  // what the operator changed since, which a refill from its rest keeps.
+  uint64_t m_answerSerial = 0;
+  std::vector<ShownItem> m_builtItems;
+  std::vector<ShownItem> m_keptChanges;
+  // What the page on show asked to run once the device took its save.
+  std::function<void()> m_onSaveAccepted;
 
   QPointer<BaseView_UI> m_bgView;
   QPointer<BaseView_UI> m_detailView;

@@ -4,9 +4,13 @@
 // to the page that asked it and feeds the judge of its Save.
 #include "configure/ConfigureView.h"
 #include "configure/records/ConfigureLog.h"
+#include "device/ConfigBlockReader.h"
 #include "pages/MainViewInterface.h"
 #include "pages/ReplyBytes.h"
 #include "ui/BaseView_UI.h"
+
+#include <algorithm>
+#include <utility>
 
 using configure::ConfigReplyRoute;
 using Asker = configure::ConfigQueryQueue::Asker;
@@ -48,12 +52,49 @@ void ConfigureView::replyWaitEnded() {
   alert("Configure_Query_No_Answer");
 }
 
+void ConfigureView::OnConfigureReplyArriving() { m_replyWait.arriving(); }
+
 void ConfigureView::pageRefill(ConfigReplyRoute::FollowUp followUp, const Attribution& query) {
   using FollowUp = ConfigReplyRoute::FollowUp;
   if (!m_page || query.asker != Asker::Page) return;
   if (followUp != FollowUp::SetupUI && followUp != FollowUp::UpdateUI) return;
   m_page->TakeReplyEnd(followUp == FollowUp::UpdateUI);
   m_judge.blockEnded(query.subPage);
+  // What the answer shows, the operator's changes aside.
+  m_answerSerial = query.serial;
+  m_builtItems = shownItems();
+  // The rest of the answer rebuilt the page; the operator's changes show again.
+  const auto kept = std::exchange(m_keptChanges, {});
+  if (!kept.empty()) {
+    qCInfo(lcConfigure) << "the rest of a reply refilled the page;" << kept.size() << "items the operator changed are kept";
+    for (const ShownItem& change : kept) {
+      m_page->TakeReplyItem(change.item, reinterpret_cast<const uint8_t*>(change.bytes.constData()),
+                            static_cast<int>(change.bytes.size()), change.count);
+    }
+    m_page->TakeReplyEnd(true);
+  }
+}
+
+void ConfigureView::pageBlockBegins(const Attribution& query) {
+  m_keptChanges.clear();
+  if (query.serial != m_answerSerial || !m_page || m_page->builtSubPage() != query.subPage) return;
+  for (const ShownItem& now : shownItems()) {
+    if (std::find(m_builtItems.begin(), m_builtItems.end(), now) == m_builtItems.end()) m_keptChanges.push_back(now);
+  }
+}
+
+std::vector<ConfigureView::ShownItem> ConfigureView::shownItems() const {
+  std::vector<ShownItem> items;
+  if (!m_page) return items;
+  const PageSaveBlock shown = m_page->EditedBlock();
+  if (!shown.block) return items;
+  const device::ConfigBlockReader reader(*shown.block);
+  for (const device::ConfigBlockItem& item : reader.items()) {
+    items.push_back({item.itemId,
+                     QByteArray(reinterpret_cast<const char*>(item.payload.data()), static_cast<qsizetype>(item.payload.size())),
+                     item.elementCount});
+  }
+  return items;
 }
 
 void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length, int number, int elementLength,
@@ -64,6 +105,12 @@ void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length
   const Attribution query = m_queries.arrived(item, end);
   m_replyWait.arrived(query.serial, end);
   if (!query.taken()) {
+    // The capabilities are the device's whenever they come: a late answer
+    // to an entry's query still fills what the pages' choices are made of.
+    if (query.answersQuery() && query.asker == Asker::Frame &&
+        m_router.route(item, end, query.lastItem, query.defaults).kind == ConfigReplyRoute::Kind::Capability) {
+      takeCapability(item, payload);
+    }
     if (query.blockStart) {
       qCInfo(lcConfigure) << "reply block dropped:" << (query.answersQuery() ? "its query was replaced" : "it answers no query")
                           << "(first item" << item << ")";
@@ -73,12 +120,7 @@ void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length
   const ConfigReplyRoute route = m_router.route(item, end, query.lastItem, query.defaults);
   switch (route.kind) {
     case ConfigReplyRoute::Kind::Capability: {
-      const auto effect = m_caps.parse(item, payload);
-      if (effect.kind == configure::CapabilityEffect::Kind::RecordEncodeAndMaxbit) {
-        m_mainView->SetRecordHaveEncodeAndMaxbit(effect.value);
-      } else if (effect.kind == configure::CapabilityEffect::Kind::NetEncodeAndMaxbit) {
-        m_mainView->SetNetHaveEnvodeAndMaxbit(effect.value);
-      }
+      takeCapability(item, payload);
       // The capabilities read on entering show the chosen page at their
       // last item, or at the end of their reply when the recorder left it out.
       if (route.followUp == ConfigReplyRoute::FollowUp::ShowDetail || end) showOnCapabilities(query);
@@ -96,10 +138,20 @@ void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length
     case ConfigReplyRoute::Kind::Page:
       // Only the page that asked takes its items.
       if (!m_page || query.asker != Asker::Page) return;
+      if (query.blockStart) pageBlockBegins(query);
       m_judge.itemDelivered(item, payload.size(), number, elementLength);
       m_page->TakeReplyItem(item, payload.data(), static_cast<int>(payload.size()), number);
       pageRefill(route.followUp, query);
       return;
+  }
+}
+
+void ConfigureView::takeCapability(int item, std::span<const uint8_t> payload) {
+  const auto effect = m_caps.parse(item, payload);
+  if (effect.kind == configure::CapabilityEffect::Kind::RecordEncodeAndMaxbit) {
+    m_mainView->SetRecordHaveEncodeAndMaxbit(effect.value);
+  } else if (effect.kind == configure::CapabilityEffect::Kind::NetEncodeAndMaxbit) {
+    m_mainView->SetNetHaveEnvodeAndMaxbit(effect.value);
   }
 }
 

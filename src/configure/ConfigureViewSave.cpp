@@ -15,10 +15,20 @@ using Reason = configure::SaveJudge::Reason;
 using Verdict = configure::SaveJudge::Verdict;
 
 configure::SaveJudge::Now ConfigureView::saveNow() const {
+  int unknown = 0;
+  if (m_page) {
+    for (int id : m_page->neededCapabilities()) {
+      if (!m_caps.isKnown(id)) {
+        unknown = id;
+        break;
+      }
+    }
+  }
   return {.inside = m_mode.inside(),
           .linkLost = m_linkLost,
           .shownSubPage = m_page ? m_page->m_iSelectSubItem : 0,
-          .ptzChannels = m_router.ptzChannels()};
+          .ptzChannels = m_router.ptzChannels(),
+          .unknownCapability = unknown};
 }
 
 void ConfigureView::SavePage(ConfigureItemBaseView& page) {
@@ -36,7 +46,7 @@ void ConfigureView::SavePage(ConfigureItemBaseView& page) {
     tell(pass.verdict, pass.page.refusal);
     return;
   }
-  sendSave(*pass.page.block);
+  sendSave(*pass.page.block, pass.page.accepted);
   if (pass.page.sent) pass.page.sent();
 }
 
@@ -51,10 +61,11 @@ bool ConfigureView::SaveConfigureItem(const uint8_t* data, int length) {
   return true;
 }
 
-void ConfigureView::sendSave(std::span<const uint8_t> block) {
+void ConfigureView::sendSave(std::span<const uint8_t> block, std::function<void()> accepted) {
   if (m_bgView) m_bgView->ShowProgressControl();
   if (!m_mainView) return;
   m_mode.noteSave();
+  m_onSaveAccepted = std::move(accepted);
   m_mainView->SaveConfigureItem(m_uuid, block.data(), static_cast<int>(block.size()));
 }
 
@@ -72,8 +83,15 @@ void ConfigureView::tell(const Verdict& verdict, const QString& pageText) {
     return;
   }
   if (!m_page) return;
-  if (verdict.reason == Reason::RefusedByPage) m_page->UpdateInformation(pageText);
-  else m_page->UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Failed")));
+  if (verdict.reason == Reason::RefusedByPage) {
+    m_page->UpdateInformation(pageText);
+    return;
+  }
+  const char* key = "Configure_Save_Failed";
+  // Why, where the operator can do something about it: choose the entry again.
+  if (verdict.reason == Reason::NotDelivered) key = "Configure_Save_Not_All_Read";
+  if (verdict.reason == Reason::CapabilityUnknown) key = "Configure_Save_Capabilities_Unknown";
+  m_page->UpdateInformation(GlobalFunctions::GetLocalString(QString::fromLatin1(key)));
 }
 
 void ConfigureView::OnSaveConfigureResult(bool result) {
@@ -81,10 +99,12 @@ void ConfigureView::OnSaveConfigureResult(bool result) {
   switch (m_mode.onSaveResult(result)) {
     case Answer::SaveSucceeded:
       if (m_bgView) m_bgView->HideProgressControl();
+      if (auto accepted = std::exchange(m_onSaveAccepted, nullptr)) accepted();
       if (m_page) m_page->UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Succeed")));
       return;
     case Answer::SaveRefused:
       if (m_bgView) m_bgView->HideProgressControl();
+      m_onSaveAccepted = nullptr;
       // The page keeps the operator's values for another try.
       tell({Reason::RefusedByDevice});
       return;
@@ -95,4 +115,20 @@ void ConfigureView::OnSaveConfigureResult(bool result) {
       alert(result ? "Configure_Save_Succeed" : "Configure_Save_Failed");
       return;
   }
+}
+
+void ConfigureView::OnConfigureRequestUnanswered(bool save) {
+  if (save) saveUnanswered();
+  else enterUnanswered();
+}
+
+// The device never answered a save: whether it took the block is not
+// known. The page keeps the operator's values; choosing the entry again
+// shows what the device holds.
+void ConfigureView::saveUnanswered() {
+  if (m_mode.onSaveUnanswered()) {
+    if (m_bgView) m_bgView->HideProgressControl();
+    m_onSaveAccepted = nullptr;
+  }
+  alert("Configure_Save_No_Answer");
 }

@@ -21,6 +21,9 @@ struct PageSaveBlock {
   bool asksFirst = false;
   // Runs once the block went to the device.
   std::function<void()> sent;
+  // Runs once the device took the save (not when it refused it or never
+  // answered).
+  std::function<void()> accepted;
 
   static PageSaveBlock of(std::optional<std::vector<uint8_t>> block, std::function<void()> sent = {});
   static PageSaveBlock refused(const char* textKey);

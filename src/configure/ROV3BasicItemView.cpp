@@ -228,8 +228,11 @@ PageSaveBlock ROV3BasicItemView::block() {
   const bool withFormat = values.m_lVideoFormat != m_oldVideoFormat;
   const bool withOutput = values.m_lVGAResolution != m_oldResolution;
   const uint32_t resolution = values.m_lVGAResolution;
-  // The output goes once after it changed: the device holds it once sent.
-  return PageSaveBlock::of(values.saveBlock(withFormat, withOutput), [this, withOutput, resolution] {
+  // The output goes until the device took it: a refused or unanswered
+  // save sends it again.
+  PageSaveBlock save = PageSaveBlock::of(values.saveBlock(withFormat, withOutput));
+  save.accepted = [this, withOutput, resolution] {
     if (withOutput) m_oldResolution = resolution;
-  });
+  };
+  return save;
 }

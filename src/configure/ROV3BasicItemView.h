@@ -38,6 +38,9 @@ class ROV3BasicItemView : public ConfigureItemBaseView, public COMBOBOXNOTIFY {
   void DefaultResponse() override;
   // A changed video standard is asked first; the block follows once agreed.
   PageSaveBlock SaveBlock() override;
+  PageSaveBlock EditedBlock() override { return m_content ? block() : PageSaveBlock::unwritable(); }
+  // The video standards, the online clients and the video outputs offered.
+  std::vector<int> neededCapabilities() const override { return {0xFC0F, 0xFC13, 0xFC17}; }
   void DoCloseWork() override;
   void ComboBoxNotify(int32_t tag) override;
 

@@ -125,6 +125,12 @@ PageSaveBlock ROV3NetworkItemView::SaveBlock() {
   return PageSaveBlock::unwritable();
 }
 
+std::vector<int> ROV3NetworkItemView::neededCapabilities() const {
+  // The sub stream's resolutions and frame budget, quality levels, encode modes and bit rates.
+  if (m_iSelectSubItem == ConfigPageTag::NetworkSubStream) return {0xFC1F, 0xFC20, 0xFC21, 0xFC22};
+  return {};
+}
+
 void ROV3NetworkItemView::DefaultResponse() { QueryConfigureItem(true); }
 
 void ROV3NetworkItemView::DoCloseWork() { CloseDelegate(m_iSelectSubItem); }

@@ -36,6 +36,7 @@ class ROV3NetworkItemView : public ConfigureItemBaseView {
   void SetupUI() override;
   void UpdateUI() override;
   PageSaveBlock SaveBlock() override;
+  std::vector<int> neededCapabilities() const override;
   void DefaultResponse() override;
   void DoCloseWork() override;
   void OnCheckEmailResult(bool result) override;

@@ -158,6 +158,12 @@ PageSaveBlock ROV3PTZItemView::SaveBlock() {
   return PageSaveBlock::unwritable();
 }
 
+std::vector<int> ROV3PTZItemView::neededCapabilities() const {
+  // The protocols offered.
+  if (m_iSelectSubItem == ConfigPageTag::PtzSerialPort) return {0xFC2A};
+  return {};
+}
+
 void ROV3PTZItemView::DefaultResponse() { QueryConfigureItem(true); }
 
 void ROV3PTZItemView::CloseDelegate(int tag) {

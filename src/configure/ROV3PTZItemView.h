@@ -76,6 +76,7 @@ class ROV3PTZItemView : public ConfigureItemBaseView,
   void SetupUI() override;
   void UpdateUI() override;
   PageSaveBlock SaveBlock() override;
+  std::vector<int> neededCapabilities() const override;
   void DefaultResponse() override;
   void DoCloseWork() override;
   void OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) override;

@@ -118,6 +118,16 @@ PageSaveBlock ROV3RecordItemView::SaveBlock() {
   }
 }
 
+std::vector<int> ROV3RecordItemView::neededCapabilities() const {
+  switch (m_iSelectSubItem) {
+    // The resolutions and frame budget, quality levels, encode modes and bit rates.
+    case ConfigPageTag::RecordMasterStream: return {0xFC1B, 0xFC1C, 0xFC1D, 0xFC1E};
+    // The longest pre-record time.
+    case ConfigPageTag::RecordBasic: return {0xFC1A};
+    default: return {};
+  }
+}
+
 void ROV3RecordItemView::DefaultResponse() { QueryConfigureItem(true); }
 
 void ROV3RecordItemView::DoCloseWork() { CloseDelegate(m_iSelectSubItem); }

@@ -40,6 +40,7 @@ class ROV3RecordItemView : public ConfigureItemBaseView, public RecordPageHost {
   void SetupUI() override;
   void UpdateUI() override;
   PageSaveBlock SaveBlock() override;
+  std::vector<int> neededCapabilities() const override;
   void DefaultResponse() override;
   void DoCloseWork() override;
   void CloseDelegate(int tag);

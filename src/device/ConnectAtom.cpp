@@ -176,6 +176,14 @@ void ConnectAtom::OnSaveConfigureResult(bool result) {
   if (m_delegate) m_delegate->ConnectAtom_SaveConfigureResult(m_strAtomGUID, result);
 }
 
+void ConnectAtom::OnConfigureRequestUnanswered(bool save) {
+  if (m_delegate) m_delegate->ConnectAtom_ConfigureRequestUnanswered(m_strAtomGUID, save);
+}
+
+void ConnectAtom::OnConfigureReplyArriving() {
+  if (m_delegate) m_delegate->ConnectAtom_ConfigureReplyArriving(m_strAtomGUID);
+}
+
 void ConnectAtom::OnCheckEmailResult(bool result) {
   if (m_delegate) m_delegate->ConnectAtom_CheckEmailResult(m_strAtomGUID, result);
 }

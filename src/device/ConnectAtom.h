@@ -92,6 +92,8 @@ class ConnectAtom : public QObject, public HTTP_DOWNLOAD_PROTOCOL, public SERVER
                           bool end) override;
   void OnEnterConfigureResult(bool result) override;
   void OnSaveConfigureResult(bool result) override;
+  void OnConfigureRequestUnanswered(bool save) override;
+  void OnConfigureReplyArriving() override;
   void OnCheckEmailResult(bool result) override;
   void OnRequesetPreviewResult(bool result) override;
   void OnPtzResult(int channel, int count) override;

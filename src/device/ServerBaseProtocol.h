@@ -39,6 +39,10 @@ class SERVER_BASE_PROTOCOL : public VideoFrameEvents {
   // and of a save: each answers the oldest of them still unanswered.
   virtual void OnEnterConfigureResult(bool /*result*/) {}
   virtual void OnSaveConfigureResult(bool /*result*/) {}
+  // The oldest of them was not acknowledged in time (a save when save).
+  virtual void OnConfigureRequestUnanswered(bool /*save*/) {}
+  // Bytes of a configuration reply arrive; the reply is not whole yet.
+  virtual void OnConfigureReplyArriving() {}
   virtual void OnCheckEmailResult(bool /*result*/) {}
   virtual void OnRequesetPreviewResult(bool /*result*/) {}
   virtual void OnPtzResult(int /*channel*/, int /*count*/) {}

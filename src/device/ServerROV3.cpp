@@ -95,10 +95,24 @@ bool ServerROV3::Base_OnReceiveDataPackage() {
     Base_FramingLost("packet longer than the receive buffer");
     return false;
   }
-  if (available < total) return false;
+  if (available < total) {
+    replyInProgress({buffer.data(), available});
+    return false;
+  }
+  m_replyBytesSeen = 0;
   ParseFullPacket({buffer.data(), static_cast<size_t>(total)});
   buffer.consume(static_cast<size_t>(total));
   return true;
+}
+
+void ServerROV3::replyInProgress(std::span<const uint8_t> available) {
+  // A long reply arrives over seconds: what waits for it waits on while
+  // its bytes still come.
+  const auto head = _pack_head::decode(available);
+  if (!head || head->command != kConfigureItems || available.size() <= m_replyBytesSeen) return;
+  m_replyBytesSeen = available.size();
+  m_acknowledged.recorderBusy();
+  if (delegate()) delegate()->OnConfigureReplyArriving();
 }
 
 void ServerROV3::readGreeting(std::span<const uint8_t> bytes) {
@@ -357,7 +371,7 @@ void ServerROV3::sendData(uint32_t command, const uint8_t* data, int length) {
 }
 
 void ServerROV3::SaveConfigureItem(const uint8_t* data, int length) {
-  m_acknowledged.push_back(true);
+  m_acknowledged.sent(AcknowledgedRequests::Kind::Save);
   sendData(Rov3Packets::kSaveItems, data, length);
 }
 
@@ -407,20 +421,26 @@ void ServerROV3::QueryOnlineUserInformation() { sendPacket(Rov3Packets::plain(Ro
 
 void ServerROV3::RequestEnterConfigure() {
   qCInfo(lcDeviceLink) << "entering configuration mode";
-  m_acknowledged.push_back(false);
+  m_acknowledged.sent(AcknowledgedRequests::Kind::Enter);
   sendPacket(Rov3Packets::plain(Rov3Packets::kEnterConfigure));
 }
 
 void ServerROV3::LeaveConfigure() { sendPacket(Rov3Packets::plain(Rov3Packets::kLeaveConfigure)); }
 
 void ServerROV3::acknowledged(bool result) {
+  const auto request = m_acknowledged.answered();
+  if (!request) {
+    qCInfo(lcDeviceLink) << "acknowledgement" << result << "answers no request that waits, dropped";
+    return;
+  }
   SERVER_BASE_PROTOCOL* d = delegate();
-  // One nothing asked for is the enter's, as the frame tells stray ones apart.
-  const bool save = !m_acknowledged.empty() && m_acknowledged.front();
-  if (!m_acknowledged.empty()) m_acknowledged.pop_front();
   if (!d) return;
-  if (save) d->OnSaveConfigureResult(result);
+  if (*request == AcknowledgedRequests::Kind::Save) d->OnSaveConfigureResult(result);
   else d->OnEnterConfigureResult(result);
+}
+
+void ServerROV3::acknowledgementMissing(AcknowledgedRequests::Kind kind) {
+  if (delegate()) delegate()->OnConfigureRequestUnanswered(kind == AcknowledgedRequests::Kind::Save);
 }
 
 void ServerROV3::SendGetLastStreamError() { sendPacket(Rov3Packets::plain(Rov3Packets::kLastStreamError)); }
@@ -497,6 +517,8 @@ void ServerROV3::ParseChannelColor(std::span<const uint8_t> data) {
 }
 
 void ServerROV3::ParseConfigureReply(std::span<const uint8_t> data) {
+  // An acknowledgement still to come follows the replies the recorder sends.
+  m_acknowledged.recorderBusy();
   if (data.empty()) return;
   if (data.size() < ConfigBlockReader::kBlockHead) {
     qCWarning(lcDeviceLink) << "configuration block too short, dropped:" << data.size();

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "device/AcknowledgedRequests.h"
 #include "device/PackAssembler.h"
 #include "device/Rov3Voice.h"
 #include "device/ServerBase.h"
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <span>
 
 namespace device {
@@ -68,6 +68,7 @@ class ServerROV3 : public ServerBase {
   void Base_ResetReceiveState() override {
     m_assembler.reset();
     m_acknowledged.clear();
+    m_replyBytesSeen = 0;
   }
   void Base_HeartTimerLoop() override;
 
@@ -91,6 +92,9 @@ class ServerROV3 : public ServerBase {
   void sendPlaybackIndexNow(int32_t frameIndex, uint32_t generation);
   void sendData(uint32_t command, const uint8_t* data, int length);
   void acknowledged(bool result);
+  void acknowledgementMissing(AcknowledgedRequests::Kind kind);
+  // Bytes of a configuration reply whose packet is not whole yet.
+  void replyInProgress(std::span<const uint8_t> available);
 
   PackAssembler m_assembler;
   Rov3Voice m_voice;
@@ -99,9 +103,10 @@ class ServerROV3 : public ServerBase {
   // playback are dropped.
   std::atomic<uint32_t> m_playbackGeneration{0};
   bool m_bPlaybackRunning = false;
-  // The requests the device acknowledges, oldest first: it answers them in
-  // the order sent, and each answer goes to its own (true: a save).
-  std::deque<bool> m_acknowledged;
+  // The requests the device acknowledges, each answer matched with its own.
+  AcknowledgedRequests m_acknowledged{[this](AcknowledgedRequests::Kind kind) { acknowledgementMissing(kind); }};
+  // How much of the configuration reply in progress had arrived.
+  size_t m_replyBytesSeen = 0;
 };
 
 }  // namespace device

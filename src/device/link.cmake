@@ -3,6 +3,7 @@
 find_package(Qt6 REQUIRED COMPONENTS Core Network)
 
 add_library(device STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/AcknowledgedRequests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConnectAtom.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DeviceLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DiscoveryReply.cpp

@@ -248,6 +248,14 @@ void DeviceLinks::ConnectAtom_SaveConfigureResult(const QString& uuid, bool resu
   if (HubConfigurePage* frame = configurePageOf(uuid)) frame->OnSaveConfigureResult(result);
 }
 
+void DeviceLinks::ConnectAtom_ConfigureRequestUnanswered(const QString& uuid, bool save) {
+  if (HubConfigurePage* frame = configurePageOf(uuid)) frame->OnConfigureRequestUnanswered(save);
+}
+
+void DeviceLinks::ConnectAtom_ConfigureReplyArriving(const QString& uuid) {
+  if (HubConfigurePage* frame = configurePageOf(uuid)) frame->OnConfigureReplyArriving();
+}
+
 void DeviceLinks::ConnectAtom_ConfigureCommand(const QString& uuid, int item, const uint8_t* data, int length,
                                              int number, int elementLength, bool end) {
   if (HubConfigurePage* frame = configurePageOf(uuid)) {

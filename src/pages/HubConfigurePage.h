@@ -25,6 +25,11 @@ class HubConfigurePage : public device::VideoFrameEvents {
   // save (also one sent before the frame last left configure mode).
   virtual void OnEnterConfigureResult(bool result) = 0;
   virtual void OnSaveConfigureResult(bool result) = 0;
+  // The device did not acknowledge the request to enter, or a save (when
+  // save), in time: its answer counts as never coming.
+  virtual void OnConfigureRequestUnanswered(bool save) = 0;
+  // Bytes of a configuration reply arrive; its items follow once it is whole.
+  virtual void OnConfigureReplyArriving() = 0;
   virtual void OnCheckEmailResult(bool result) = 0;
   virtual void OnRequesetPreviewResult(bool result) = 0;
   // A device's link: state 3 when it is lost (which resets a frame that

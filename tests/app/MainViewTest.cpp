@@ -92,6 +92,8 @@ class RecordingConfigurePage : public DetailPage, public HubConfigurePage {
   void OnConfigureCommand(int, const uint8_t*, int, int, int, bool) override {}
   void OnEnterConfigureResult(bool) override {}
   void OnSaveConfigureResult(bool) override {}
+  void OnConfigureRequestUnanswered(bool) override {}
+  void OnConfigureReplyArriving() override {}
   void OnCheckEmailResult(bool) override {}
   void OnRequesetPreviewResult(bool) override {}
   void UpdatePlayerChannel(const QString&, int) override {}

@@ -20,6 +20,7 @@
 #include "device/LinkTimings.h"
 #include "devices/DeviceEditor.h"
 #include "devices/DeviceHub.h"
+#include "device/ConfigBlockReader.h"
 #include "devices/DeviceItem.h"
 #include "devices/DeviceList.h"
 #include "devices/DeviceListFile.h"
@@ -31,6 +32,9 @@
 #include "platform/RecordingAlertPresenter.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSLable.h"
+#include "ui/GlobalFunctions.h"
+
+#include <QMap>
 
 namespace configuretest {
 
@@ -112,6 +116,18 @@ class ConfigureLinkRig : public ::testing::Test {
     })) << tag;
     return page;
   }
+  // A plausible recorder whose replies come in two blocks, connected inside
+  // configure mode; then Basic, built from the first block of its reply,
+  // the second held back (ReleaseHeldBlocks sends it).
+  ConfigureItemBaseView* BasicFromHalfItsReply() {
+    auto& store = recorder.configStore();
+    store.fillPlausible(4, 4, 2);
+    store.splitReplies = true;
+    Connect();
+    if (!OpenBuilt(3, 3)) return nullptr;
+    store.holdSecondBlocks = true;
+    return OpenBuilt(2, 2);
+  }
   // Clicks the page's Save key as the operator does.
   static void PressSaveKey(ConfigureItemBaseView* page) {
     ASSERT_TRUE(page && page->m_pBaseViewSaveBtn());
@@ -144,6 +160,34 @@ class ConfigureLinkRig : public ::testing::Test {
   // Sends the reply blocks the recorder held back.
   void ReleaseHeldBlocks() {
     for (const QByteArray& packet : recorder.configStore().takeHeldBlocks()) recorder.answer(packet);
+  }
+  // The operator's text for a key.
+  static QString Text(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
+  // The payload of an item of a block (empty when the block has none).
+  static QByteArray ItemOf(const QByteArray& block, int id) {
+    const device::ConfigBlockReader reader(
+        {reinterpret_cast<const uint8_t*>(block.constData()), static_cast<size_t>(block.size())});
+    const device::ConfigBlockItem* item = reader.find(id);
+    return item ? QByteArray(reinterpret_cast<const char*>(item->payload.data()),
+                             static_cast<qsizetype>(item->payload.size()))
+                : QByteArray();
+  }
+  QStringList AlertTexts() const {
+    QStringList texts;
+    for (const auto& r : alerts->shown()) texts << r.message;
+    return texts;
+  }
+  // What the recorder holds of the items now.
+  QMap<int, QByteArray> Held(std::initializer_list<int> ids) {
+    QMap<int, QByteArray> held;
+    for (int id : ids) held[id] = recorder.configStore().current(static_cast<uint16_t>(id));
+    return held;
+  }
+  // The block carries each of the items as the recorder held it.
+  static void ExpectCarriedAsHeld(const QByteArray& block, const QMap<int, QByteArray>& held) {
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+      EXPECT_EQ(ItemOf(block, it.key()).toHex(), it.value().toHex()) << it.key();
+    }
   }
   QList<int> LastQuery(uint32_t command) {
     QList<int> ids;

@@ -10,6 +10,7 @@
 #include "configure/DVRLocalItemView.h"
 #include "configure/MotionAreaDialog.h"
 #include "configure/ROV3AlarmItemView.h"
+#include "configure/ROV3BasicItemView.h"
 #include "configure/ROV3PTZItemView.h"
 #include "devices/HubTimings.h"
 #include "platform/AlertService.h"
@@ -69,11 +70,6 @@ class ConfigureRelink : public configuretest::ConfigureLinkRig {
       const uint32_t c = SimPackets::command(p);
       if (c >= 0x401 && c <= 0x405) out << c;
     }
-    return out;
-  }
-  QStringList AlertTexts() const {
-    QStringList out;
-    for (const auto& a : alerts->shown()) out << a.message;
     return out;
   }
   // A picture of the frame for a person to look at, where one was asked for.
@@ -143,6 +139,33 @@ TEST_F(ConfigureRelink, ARecorderRestartedUnderAnEditedPageGetsTheEditOnlyInConf
   ASSERT_TRUE(spinUntil([&] { return ModeCommands().endsWith(0x402); }));
   EXPECT_EQ(ModeCommands(), (QList<uint32_t>{0x401, 0x404, 0x402}));
   EXPECT_TRUE(recorder.configStore().outsideMode().isEmpty()) << recorder.configStore().outsideMode().size();
+}
+
+// Basic is built from the first block of a split reply when the link
+// drops, its second block never read: once the link is back its Save says
+// that not all settings were read and sends nothing; choosing the entry
+// again asks it again, and Save then sends what the recorder holds.
+TEST_F(ConfigureRelink, AHalfReadPageSaysWhyItIsNotSavedAndIsAskedAgainWhenChosen) {
+  auto& store = recorder.configStore();
+  ConfigureItemBaseView* half = BasicFromHalfItsReply();
+  ASSERT_TRUE(qobject_cast<ROV3BasicItemView*>(half));
+  LinkGoes();
+  ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
+  alerts->answer(1);
+  store.takeHeldBlocks();  // the rest was for the link that is gone
+  store.holdSecondBlocks = false;
+  LinkBack();
+  ASSERT_EQ(frame->m_pConfigureBaseView(), half);
+  EXPECT_EQ(SavesSent(half), 0);
+  EXPECT_EQ(Tip(half), relinkText("Configure_Save_Not_All_Read"));
+
+  const auto asked = store.queries().size();
+  ConfigureItemBaseView* whole = OpenBuilt(2, 2);
+  ASSERT_TRUE(qobject_cast<ROV3BasicItemView*>(whole));
+  EXPECT_GT(store.queries().size(), asked) << "asked again";
+  const QMap<int, QByteArray> before = Held({258, 259, 261, 266, 267, 269, 270, 272, 274, 280});
+  ExpectCarriedAsHeld(Saved(whole), before);
+  EXPECT_EQ(Tip(whole), relinkText("Configure_Save_Succeed"));
 }
 
 TEST_F(ConfigureRelink, TheAreaDialogShowsTheLostLinkAndAsksItsChannelAgain) {

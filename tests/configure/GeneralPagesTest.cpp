@@ -127,16 +127,23 @@ TEST_F(BasicPage, AsksFifteenIdsAndSavesTenItemsWithoutChanges) {
   EXPECT_TRUE(frame.queries.last().defaults);
 }
 
-TEST_F(BasicPage, TheOutputIsSavedOnceAfterItChanged) {
+// A changed output goes once the device took it: a save the device refused
+// or never answered leaves it to go again.
+TEST_F(BasicPage, TheOutputIsSavedUntilTheDeviceTookIt) {
   page->combo(ROV3BasicItemView::VideoOutput)->SetLongValue(8);
   page->ComboBoxNotify(ROV3BasicItemView::VideoOutput);
+  frame.savesAccepted = false;
+  page->SaveResponse();
+  frame.savesAccepted = true;
   page->SaveResponse();
   page->SaveResponse();
-  ASSERT_EQ(frame.saves.size(), 2);
-  EXPECT_EQ(frame.saves[0].size(), 180);
-  EXPECT_EQ(ids(frame.saves[0]).mid(9), (QList<int>{276, 280}));
-  EXPECT_EQ(generalGet32(generalPayloadOf(frame.saves[0], 276), 0), 8u);
-  EXPECT_EQ(frame.saves[1].size(), 168);
+  ASSERT_EQ(frame.saves.size(), 3);
+  for (int k : {0, 1}) {
+    EXPECT_EQ(frame.saves[k].size(), 180) << k;
+    ASSERT_EQ(ids(frame.saves[k]).mid(9), (QList<int>{276, 280})) << k;
+    EXPECT_EQ(generalGet32(generalPayloadOf(frame.saves[k], 276), 0), 8u) << k;
+  }
+  EXPECT_EQ(frame.saves[2].size(), 168);
 }
 
 TEST_F(BasicPage, AStandardChangeIsConfirmedEveryTimeAndCancelSendsNothing) {

@@ -14,28 +14,12 @@ using linktest::spinUntil;
 
 namespace {
 
-QString leftOutText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
-
-QByteArray savedItem(const QByteArray& block, int id) {
-  const device::ConfigBlockReader reader(
-      {reinterpret_cast<const uint8_t*>(block.constData()), static_cast<size_t>(block.size())});
-  const device::ConfigBlockItem* item = reader.find(id);
-  return item ? QByteArray(reinterpret_cast<const char*>(item->payload.data()),
-                           static_cast<qsizetype>(item->payload.size()))
-              : QByteArray();
-}
-
 const QList<uint16_t> kSensorItems = {2049, 2050, 2051, 2052, 2053, 2054, 2055, 2056, 2057, 2061, 2062};
 
 class LeftOutRepliesEndToEnd : public configuretest::ConfigureLinkRig {
  protected:
   LeftOutRepliesEndToEnd() : ConfigureLinkRig("left-out-replies-e2e") {}
 
-  QStringList AlertTexts() const {
-    QStringList texts;
-    for (const auto& r : alerts->shown()) texts << r.message;
-    return texts;
-  }
   // The recorder answers the items now, as one block.
   void AnswerNow(const QList<uint16_t>& ids) {
     QMap<uint16_t, sim::SimConfigStore::Item> items;
@@ -73,12 +57,12 @@ TEST_F(LeftOutRepliesEndToEnd, AQueryNeverAnsweredFreesTheFrameAndIsTold) {
   EXPECT_TRUE(alerts->shown().isEmpty());
   clock.advance(1);
   EXPECT_FALSE(frame->overlayShowing());
-  EXPECT_EQ(AlertTexts(), QStringList{leftOutText("Configure_Query_No_Answer")});
+  EXPECT_EQ(AlertTexts(), QStringList{Text("Configure_Query_No_Answer")});
   alerts->answer(1);
   ASSERT_EQ(frame->m_pConfigureBaseView(), page);
   EXPECT_FALSE(frame->saveJudge().builtFromReply(page->m_iSelectSubItem));
   EXPECT_EQ(SavesSent(page), 0);
-  EXPECT_EQ(Tip(page), leftOutText("Configure_Save_Failed"));
+  EXPECT_EQ(Tip(page), Text("Configure_Save_Failed"));
 
   // The reply comes after all: a replaced query's, it builds nothing.
   AnswerNow(kSensorItems);
@@ -104,7 +88,7 @@ TEST_F(LeftOutRepliesEndToEnd, AReplyThreeSecondsLateIsTaken) {
   clock.advance(configure::ConfigReplyWait::kMilliseconds);
   EXPECT_TRUE(alerts->shown().isEmpty()) << "an answered query is not told as unanswered";
   const QByteArray block = Saved(page);
-  EXPECT_EQ(savedItem(block, 2049).toHex(), recorder.configStore().current(2049).toHex());
+  EXPECT_EQ(ItemOf(block, 2049).toHex(), recorder.configStore().current(2049).toHex());
 }
 
 // ---- a repeated item at the split of a reply
@@ -125,10 +109,10 @@ TEST_F(LeftOutRepliesEndToEnd, BasicWithAnItemRepeatedAtTheSplitSaves) {
   const QByteArray block = Saved(page);
   ASSERT_FALSE(block.isEmpty());
   for (auto it = before.cbegin(); it != before.cend(); ++it) {
-    if (savedItem(block, it.key()).isEmpty()) continue;
-    EXPECT_EQ(savedItem(block, it.key()).toHex(), it.value().toHex()) << it.key();
+    if (ItemOf(block, it.key()).isEmpty()) continue;
+    EXPECT_EQ(ItemOf(block, it.key()).toHex(), it.value().toHex()) << it.key();
   }
-  EXPECT_TRUE(spinUntil([&] { return Tip(page) == leftOutText("Configure_Save_Succeed"); }));
+  EXPECT_TRUE(spinUntil([&] { return Tip(page) == Text("Configure_Save_Succeed"); }));
 }
 
 // Main stream: Default, then the entry clicked again before the rest of
@@ -161,7 +145,7 @@ TEST_F(LeftOutRepliesEndToEnd, AReplacedFactoryReplysRestIsNeverTheNewQuerys) {
   spinFor(150);
   ASSERT_EQ(frame->m_pConfigureBaseView(), page);
   const QByteArray block = Saved(page);
-  EXPECT_EQ(savedItem(block, 1025).toHex(), current.toHex());
+  EXPECT_EQ(ItemOf(block, 1025).toHex(), current.toHex());
 }
 
 // ---- the users table with a loose element length
@@ -181,8 +165,8 @@ TEST_F(LeftOutRepliesEndToEnd, TheUsersTableInALooseElementLengthSaves) {
   ASSERT_TRUE(page);
   clock.advance(ConfigureItemBaseView::kTipMilliseconds);
   const QByteArray block = Saved(page);
-  EXPECT_EQ(savedItem(block, 278).toHex(), users.toHex());
-  EXPECT_TRUE(spinUntil([&] { return Tip(page) == leftOutText("Configure_Save_Succeed"); }));
+  EXPECT_EQ(ItemOf(block, 278).toHex(), users.toHex());
+  EXPECT_TRUE(spinUntil([&] { return Tip(page) == Text("Configure_Save_Succeed"); }));
 }
 
 // ---- acknowledgements in order, across a leave
@@ -217,8 +201,8 @@ TEST_F(LeftOutRepliesEndToEnd, ALateSaveAnswerIsTheSavesNotTheEntrys) {
     return live && frame->saveJudge().builtFromReply(live->m_iSelectSubItem) && !frame->overlayShowing();
   }));
   EXPECT_TRUE(frame->m_bEnterConfigure());
-  EXPECT_TRUE(AlertTexts().contains(leftOutText("Configure_Save_Failed"))) << AlertTexts().join("; ").toStdString();
-  EXPECT_FALSE(AlertTexts().contains(leftOutText("Configure_Enter_Failed")));
+  EXPECT_TRUE(AlertTexts().contains(Text("Configure_Save_Failed"))) << AlertTexts().join("; ").toStdString();
+  EXPECT_FALSE(AlertTexts().contains(Text("Configure_Enter_Failed")));
 }
 
 }  // namespace

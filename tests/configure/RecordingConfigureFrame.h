@@ -46,6 +46,8 @@ class RecordingConfigureFrame : public ConfigureFrameInterface {
   // the test says otherwise.
   bool inside = true;
   bool linkLost = false;
+  // The device takes every save sent at once, unless the test says otherwise.
+  bool savesAccepted = true;
 
   // The page made and shown, as the frame opens it.
   void open(ConfigureItemBaseView& page) {
@@ -79,6 +81,7 @@ class RecordingConfigureFrame : public ConfigureFrameInterface {
       const auto& block = *pass.page.block;
       saves.append(QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
       if (pass.page.sent) pass.page.sent();
+      if (savesAccepted && pass.page.accepted) pass.page.accepted();
       return;
     }
     // As the frame: a question on screen, or a key of a page not on show, tells nothing.

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<UnansweredItems>& info) { return std::string(info.param.name); });
 
 // An item the save carries that the recorder never answered is not sent as
-// zeros: Save says it failed.
+// zeros: Save says that not all settings were read.
 TEST_F(SaveSafetyEndToEnd, ASavedItemTheRecorderNeverAnsweredIsToldNotSent) {
   recorder.configStore().fillPlausible(4, 4, 2);
   recorder.configStore().omitted = {270};
@@ -105,7 +105,7 @@ TEST_F(SaveSafetyEndToEnd, ASavedItemTheRecorderNeverAnsweredIsToldNotSent) {
   ConfigureItemBaseView* page = Open(2, 2);
   ASSERT_TRUE(page);
   EXPECT_EQ(SavesSent(page), 0);
-  EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Failed"));
+  EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Not_All_Read"));
 }
 
 // ---- the users page
@@ -426,7 +426,8 @@ TEST_F(SaveSafetyEndToEnd, TheMasterStreamFromShortRepliesShowsNoNegativeRemaind
   const QString line = qobject_cast<ROV3RecordItemView*>(page)->m_pResourceLable()->stringValue();
   EXPECT_FALSE(line.contains('-')) << line.toStdString();
   EXPECT_EQ(SavesSent(page), 0);
-  EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Failed"));
+  // The budget's capability is not known whole.
+  EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Capabilities_Unknown"));
 }
 
 // ---- Save before the shown sub-page's own reply
@@ -435,6 +436,9 @@ struct SubPageMove {
   int group;
   int from;
   int to;
+  // What Save says before the rest came: the items it carries were not
+  // read, or (the PTZ lists) a channel's list was not read whole.
+  const char* refusal = "Configure_Save_Not_All_Read";
 };
 
 class SaveBeforeTheReply : public SaveSafetyEndToEnd, public ::testing::WithParamInterface<SubPageMove> {};
@@ -460,7 +464,7 @@ TEST_P(SaveBeforeTheReply, SendsNothingUntilTheItemsItSavesCame) {
   ASSERT_TRUE(page);
   EXPECT_EQ(page->m_iSelectSubItem, move.to);
   EXPECT_EQ(SavesSent(page), 0);
-  EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Failed"));
+  EXPECT_EQ(Tip(page), saveSafetyText(move.refusal));
 
   ReleaseHeldBlocks();
   spinFor(150);
@@ -474,7 +478,8 @@ TEST_P(SaveBeforeTheReply, SendsNothingUntilTheItemsItSavesCame) {
 INSTANTIATE_TEST_SUITE_P(Moves, SaveBeforeTheReply,
                          ::testing::Values(SubPageMove{4, 10, 11}, SubPageMove{4, 11, 12}, SubPageMove{4, 12, 10},
                                            SubPageMove{6, 16, 18}, SubPageMove{6, 18, 21}, SubPageMove{6, 21, 16},
-                                           SubPageMove{7, 24, 25}, SubPageMove{7, 25, 24}, SubPageMove{8, 26, 27}),
+                                           SubPageMove{7, 24, 25}, SubPageMove{7, 25, 24},
+                                           SubPageMove{8, 26, 27, "Configure_Save_Failed"}),
                          [](const ::testing::TestParamInfo<SubPageMove>& info) {
                            return "From" + std::to_string(info.param.from) + "To" + std::to_string(info.param.to);
                          });

@@ -7,6 +7,8 @@
 #include "SimPackets.h"
 #include "SimRov3Recorder.h"
 #include "TestEnvironment.h"
+#include "ProcessStateGuard.h"
+#include "device/AcknowledgedRequests.h"
 #include "device/ServerROV3.h"
 
 #include <gtest/gtest.h>
@@ -323,6 +325,10 @@ TEST(Rov3ReceivePath, RepliesReachTheDelegate) {
   Fed fed;
   fed.feed(greetingFor(0) + loginReply());
   fed.events.events.clear();
+  // The acknowledgements answer the request to enter and a save, in order.
+  fed.session->RequestEnterConfigure();
+  const uint8_t saved[12] = {12, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0};
+  fed.session->SaveConfigureItem(saved, sizeof saved);
   fed.feed(SimPackets::packet(0x40002, block) + SimPackets::packet(0x50001, search) +
            SimPackets::packet(0x50001, events) + SimPackets::packet(0x50001, QByteArray(16, '\0')) +
            SimPackets::packet(0x50002) + SimPackets::packet(0x30001, color) + SimPackets::packet(0x50003, err1003) +
@@ -335,8 +341,61 @@ TEST(Rov3ReceivePath, RepliesReachTheDelegate) {
             (QStringList{"item 100 len 8 n 2 end false", "ptz 2 2", "item f842 len 8 n 2 end false",
                          "item f850 len 8 n 2 end false", "item 200 len 8 n 2 end true", "time 0 100 200 false", "time 3 300 400 true",
                          "event 1 10 20 4 true", "no data", "no data", "colour 3 a1b2c3d4", "last error 1002",
-                         "configure true", "configure false", "preview true", "preview false", "email true",
+                         "configure true", "save false", "preview true", "preview false", "email true",
                          "email false", "talk refused", "users 20", "network 30"}));
+}
+
+// Each acknowledgement answers the oldest request to enter or save that
+// waits; one that waits past its time counts as unanswered and leaves the
+// line, while the bytes of a configuration reply in progress keep it
+// waiting; an acknowledgement with nothing waiting is dropped, never given
+// to a request it does not answer.
+TEST(Rov3ReceivePath, AcknowledgementsGoToTheirOwnRequestsWithinABoundedWait) {
+  enum class Step { Enter, Save, Yes, No, Wait, WaitAlmost, HalfReply, RestOfReply };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    QStringList events;
+  };
+  QByteArray block;
+  SimBytes::u32(block, 12);
+  SimBytes::u32(block, 1);
+  SimBytes::u32(block, 3);
+  for (uint32_t v : {0x100u, 1u, 4u, 4u}) SimBytes::u16(block, v);
+  SimBytes::u32(block, 7);
+  const QByteArray reply = SimPackets::packet(0x40002, block);
+  using S = Step;
+  const std::vector<Case> cases = {
+      {"in order", {S::Enter, S::Save, S::Yes, S::No}, {"configure true", "save false"}},
+      {"nothing asked", {S::Yes, S::Enter, S::No}, {"configure false"}},
+      {"an entry never answered", {S::Enter, S::Wait, S::Yes}, {"configure unanswered"}},
+      {"a save answered after its wait", {S::Save, S::Wait, S::No, S::Enter, S::Yes},
+       {"save unanswered", "configure true"}},
+      {"the next waits its own time", {S::Save, S::Enter, S::Wait, S::WaitAlmost, S::Yes},
+       {"save unanswered", "configure true"}},
+      {"a reply on the way", {S::Save, S::WaitAlmost, S::HalfReply, S::WaitAlmost, S::RestOfReply, S::WaitAlmost, S::Yes},
+       {"item 100 len 4 n 1 end true", "save true"}},
+  };
+  for (const Case& c : cases) {
+    ProcessStateGuard state({.root = "rov3-acknowledgements"});
+    Fed fed;
+    fed.feed(greetingFor(0) + loginReply());
+    fed.events.events.clear();
+    const uint8_t saved[12] = {12, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0};
+    for (Step step : c.steps) {
+      switch (step) {
+        case S::Enter: fed.session->RequestEnterConfigure(); break;
+        case S::Save: fed.session->SaveConfigureItem(saved, sizeof saved); break;
+        case S::Yes: fed.feed(SimPackets::packet(0x40001)); break;
+        case S::No: fed.feed(SimPackets::packet(0x40004)); break;
+        case S::Wait: state.clock().advance(device::AcknowledgedRequests::kWaitMilliseconds); break;
+        case S::WaitAlmost: state.clock().advance(device::AcknowledgedRequests::kWaitMilliseconds - 1); break;
+        case S::HalfReply: fed.feed(reply.left(30)); break;
+        case S::RestOfReply: fed.feed(reply.mid(30)); break;
+      }
+    }
+    EXPECT_EQ(fed.events.events, c.events) << c.name;
+  }
 }
 
 TEST(Rov3ReceivePath, StateMessagesSetTheMasks) {

@@ -194,6 +194,10 @@ bool SimConfigStore::handle(uint32_t command, const QByteArray& data, QList<QByt
     qWarning("simulated recorder: command 0x%x outside configure mode", command);
     m_outside.append(command);
   }
+  if (lostCommands.contains(command)) {
+    qWarning("simulated recorder: command 0x%x lost", command);
+    return true;
+  }
   switch (command) {
     case kEnter:
       ++m_enters;
@@ -207,7 +211,9 @@ bool SimConfigStore::handle(uint32_t command, const QByteArray& data, QList<QByt
     case kQuery:
     case kFactory: {
       const QList<QByteArray> blocks = answerQuery(data, command == kFactory);
-      deliver(blocks, holdSecondBlocks ? 1 : blocks.size(), answers);
+      bool held = false;
+      for (int at = 0; at + 8 <= data.size(); at += 8) held = held || heldReplies.contains(static_cast<uint16_t>(SimBytes::get16(data, at)));
+      deliver(blocks, held ? 0 : holdSecondBlocks ? 1 : blocks.size(), answers);
       return true;
     }
     case kSave:

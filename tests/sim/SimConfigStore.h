@@ -70,6 +70,13 @@ class SimConfigStore {
   // The acknowledgement of a save waits until the test takes it (a
   // recorder slow to answer a save); every later answer waits behind it.
   bool holdSaveAnswers = false;
+  // Replies that carry one of these ids wait until the test (or the
+  // simulator's timer) takes them (a recorder slow with them); every later
+  // answer waits behind them.
+  QSet<uint16_t> heldReplies;
+  // Commands the recorder loses (a request to enter configure mode, a
+  // save): taken off the link, neither carried out nor answered.
+  QSet<uint32_t> lostCommands;
 
   // The packets to send for a configuration command (empty for others and
   // for a leave); true when the command was one of the store's.

@@ -64,6 +64,12 @@ bool SimRov3ConfigureStore::handle(uint32_t command, const QByteArray& data) {
   QList<QByteArray> answers;
   if (!m_items.handle(command, data, &answers)) return false;
   for (const QByteArray& packet : answers) m_recorder.answer(packet);
+  const int held = m_recorder.config().heldRepliesMs;
+  if (held > 0 && !m_items.heldReplies.isEmpty()) {
+    QTimer::singleShot(held, &m_recorder, [this] {
+      for (const QByteArray& packet : m_items.takeHeldBlocks()) m_recorder.answer(packet);
+    });
+  }
   if (late > 0) {
     QTimer::singleShot(late, &m_recorder, [this] {
       for (const QByteArray& packet : m_items.takeHeldBlocks()) m_recorder.answer(packet);

@@ -21,6 +21,7 @@ bool isBareAudio(uint32_t productType) {
 
 SimRov3Recorder::SimRov3Recorder(QObject* parent) : SimDeviceServer(parent) {
   connect(&m_streamTimer, &QTimer::timeout, this, &SimRov3Recorder::streamTick);
+  connect(&m_trickleTimer, &QTimer::timeout, this, &SimRov3Recorder::trickleTick);
   connect(this, &SimDeviceServer::clientGone, this, [this] {
     m_streamTimer.stop();
     m_playback.reset();
@@ -163,7 +164,32 @@ void SimRov3Recorder::answer(const QByteArray& bytes) {
     m_held += bytes;
     return;
   }
+  const bool reply = bytes.size() >= 12 && SimBytes::get32(bytes, 8) == 0x40002;
+  if (m_config.trickleRepliesMs > 0 && (reply || !m_trickle.isEmpty())) {
+    constexpr int kPieces = 20;
+    if (m_trickle.isEmpty()) m_tricklePiece = qMax<qsizetype>(1, (bytes.size() + kPieces - 1) / kPieces);
+    m_trickle += bytes;
+    if (!m_trickleTimer.isActive()) m_trickleTimer.start(qMax(1, m_config.trickleRepliesMs / kPieces));
+    return;
+  }
   send(bytes);
+}
+
+void SimRov3Recorder::trickleTick() {
+  if (m_trickle.isEmpty() || !hasClient()) {
+    m_trickle.clear();
+    m_trickleTimer.stop();
+    return;
+  }
+  send(m_trickle.left(m_tricklePiece));
+  m_trickle.remove(0, m_tricklePiece);
+  if (m_trickle.isEmpty()) m_trickleTimer.stop();
+}
+
+QByteArray SimRov3Recorder::takeHeldAnswers() {
+  QByteArray held;
+  held.swap(m_held);
+  return held;
 }
 
 void SimRov3Recorder::releaseAnswers() {
@@ -174,6 +200,8 @@ void SimRov3Recorder::releaseAnswers() {
 
 void SimRov3Recorder::onClientConnected() {
   m_held.clear();
+  m_trickle.clear();
+  m_trickleTimer.stop();
   m_packets.clear();
   m_loggedIn = false;
   m_liveMask = 0;

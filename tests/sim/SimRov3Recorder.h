@@ -83,6 +83,14 @@ class SimRov3Recorder : public SimDeviceServer {
     // second this many milliseconds after the first (0: one block, at once),
     // as a recorder slow with the rest of a reply; later answers wait behind.
     int lateSecondBlockMs = 0;
+    // Each configuration reply goes out a piece at a time, its last piece
+    // this many milliseconds after its first (0: whole, at once), as over a
+    // link that barely moves; later answers wait behind it.
+    int trickleRepliesMs = 0;
+    // The replies the configuration store holds back for their items
+    // (heldReplies) go out this many milliseconds later (0: when the test
+    // takes them).
+    int heldRepliesMs = 0;
     // The device clock set while it streams (by hand or by time sync): from
     // stream frame atFrame on, every timestamp is moved by deltaMicros
     // (negative: back), on top of the steps before. A step back by one
@@ -146,6 +154,8 @@ class SimRov3Recorder : public SimDeviceServer {
   void sendClip(uint32_t channel);
   // Sends the answers held back so far and stops holding them.
   void releaseAnswers();
+  // The answers held back so far (the test sends them as it likes).
+  QByteArray takeHeldAnswers();
   // Sends an answer to the client, or holds it back while holdAnswers is set.
   void answer(const QByteArray& bytes);
   SimRov3Information& information() { return m_information; }
@@ -161,6 +171,8 @@ class SimRov3Recorder : public SimDeviceServer {
   void answerTalk(bool on);
   void answerColour(uint32_t command, const QByteArray& data);
   void streamTick();
+  // The next piece of the replies that trickle.
+  void trickleTick();
 
   Config m_config;
   SimHttpResponder m_http;
@@ -174,6 +186,10 @@ class SimRov3Recorder : public SimDeviceServer {
   QHash<uint16_t, uint32_t> m_colours;
   QHash<uint16_t, uint32_t> m_savedColours;
   QTimer m_streamTimer;
+  QTimer m_trickleTimer;
+  // What trickles: the bytes still to go, and how many go each time.
+  QByteArray m_trickle;
+  qsizetype m_tricklePiece = 1;
   int m_streamFrame = 0;
   int m_audioSample = 0;
   SimRov3ConfigureStore m_configureStore{*this};

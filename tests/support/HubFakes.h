@@ -124,6 +124,8 @@ class FakeConfigurePage : public HubConfigurePage {
   }
   void OnEnterConfigureResult(bool r) override { calls << "enter " + yes(r); }
   void OnSaveConfigureResult(bool r) override { calls << "save " + yes(r); }
+  void OnConfigureRequestUnanswered(bool save) override { calls << "unanswered " + yes(save); }
+  void OnConfigureReplyArriving() override { calls << "reply arriving"; }
   void OnCheckEmailResult(bool r) override { calls << "email " + yes(r); }
   void OnRequesetPreviewResult(bool r) override { calls << "preview " + yes(r); }
   void UpdatePlayerChannel(const QString& uuid, int state) override { calls << QString("state %1 %2").arg(uuid).arg(state); }

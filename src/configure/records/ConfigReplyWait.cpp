@@ -13,6 +13,10 @@ void ConfigReplyWait::arrived(uint64_t serial, bool end) {
   else m_timer.start(kMilliseconds);
 }
 
+void ConfigReplyWait::arriving() {
+  if (m_waited) m_timer.start(kMilliseconds);
+}
+
 void ConfigReplyWait::cancel() {
   m_waited = 0;
   m_timer.cancel();

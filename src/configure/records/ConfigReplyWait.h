@@ -10,7 +10,8 @@ namespace configure {
 // The frame's wait for the answer to its latest query. Every item the
 // recorder sends meanwhile starts the wait again (an earlier reply in
 // progress, or the query's own); a block of the query ends it. When it runs
-// out, the recorder left the query out.
+// out, the recorder left the query out. A reply long on the way starts it
+// again with each of its bytes that arrive.
 class ConfigReplyWait {
  public:
   // A slow recorder answers within a few seconds (3 s late is ordinary and
@@ -28,6 +29,8 @@ class ConfigReplyWait {
   // An item of a reply arrived: of the query serial (0: of none), the
   // last of its block when end.
   void arrived(uint64_t serial, bool end);
+  // Bytes of a reply arrive (its items follow when it is whole).
+  void arriving();
   void cancel();
   bool waiting() const { return m_waited != 0; }
 

@@ -1,5 +1,7 @@
 #include "configure/records/ConfigureMode.h"
 
+#include <utility>
+
 namespace configure {
 
 bool ConfigureMode::requestEnter() {
@@ -9,7 +11,7 @@ bool ConfigureMode::requestEnter() {
 }
 
 void ConfigureMode::noteSave() {
-  if (m_state == State::Inside) ++m_pendingSaves;
+  if (m_state == State::Inside) m_saveAwaited = true;
 }
 
 ConfigureMode::Answer ConfigureMode::onEnterResult(bool result) {
@@ -19,18 +21,25 @@ ConfigureMode::Answer ConfigureMode::onEnterResult(bool result) {
 }
 
 ConfigureMode::Answer ConfigureMode::onSaveResult(bool result) {
-  if (m_state == State::Inside && m_pendingSaves > 0) {
-    --m_pendingSaves;
+  if (m_state == State::Inside && std::exchange(m_saveAwaited, false)) {
     return result ? Answer::SaveSucceeded : Answer::SaveRefused;
   }
   return result ? Answer::EarlierSaveSucceeded : Answer::EarlierSaveRefused;
 }
 
+bool ConfigureMode::onEnterUnanswered() {
+  if (m_state != State::Entering) return false;
+  m_state = State::Unsure;
+  return true;
+}
+
+bool ConfigureMode::onSaveUnanswered() { return m_state == State::Inside && std::exchange(m_saveAwaited, false); }
+
 bool ConfigureMode::leave() {
-  const bool wasInside = m_state == State::Inside;
+  const bool mayBeInside = m_state != State::Outside;
   m_state = State::Outside;
-  m_pendingSaves = 0;
-  return wasInside;
+  m_saveAwaited = false;
+  return mayBeInside;
 }
 
 }  // namespace configure

@@ -3,15 +3,16 @@
 namespace configure {
 
 // The device's configure mode as the frame keeps it: outside, entering (the
-// request sent, no answer yet) and inside. The device answers the request
-// and every save with the same acknowledgement, in the order asked; the
-// session hands each answer to the request it answers. An answer to the
-// request that answers nothing the frame asked neither enters the mode nor
-// reports a save; a save's answer is told whether the frame sent it since
-// it last entered configure mode or before (an earlier save).
+// request sent, no answer yet), inside, and unsure (the request went
+// unanswered: the device may be inside). The session matches each of the
+// device's acknowledgements with the request it answers (an enter or a
+// save) and says so; here they are weighed against what the frame asked:
+// an enter's answer while not entering enters nothing, and a save's answer
+// is this entry's own save's only while that save waits for it, otherwise
+// it answers a save sent before (since left, or of a frame before).
 class ConfigureMode {
  public:
-  enum class State { Outside, Entering, Inside };
+  enum class State { Outside, Entering, Inside, Unsure };
   enum class Answer {
     Entered,
     EnterRefused,
@@ -33,13 +34,18 @@ class ConfigureMode {
   Answer onEnterResult(bool result);
   // The answer to a save.
   Answer onSaveResult(bool result);
-  // True when the device was inside and the leave command is to be sent.
+  // The request to enter went unanswered: true when the frame was entering
+  // (the device may now be inside).
+  bool onEnterUnanswered();
+  // A save went unanswered: true when it was this entry's own.
+  bool onSaveUnanswered();
+  // True when the device may be inside and the leave command is to be sent.
   bool leave();
-  int pendingSaves() const { return m_pendingSaves; }
+  bool saveAwaited() const { return m_saveAwaited; }
 
  private:
   State m_state = State::Outside;
-  int m_pendingSaves = 0;
+  bool m_saveAwaited = false;
 };
 
 }  // namespace configure

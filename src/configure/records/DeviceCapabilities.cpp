@@ -60,7 +60,27 @@ uint32_t* DeviceCapabilities::scalarField(int itemId) {
   }
 }
 
+bool DeviceCapabilities::whole(int itemId, size_t length) {
+  if (scalarField(itemId)) return length >= 4;
+  switch (itemId) {
+    case 0xFC1B:
+    case 0xFC1F: return length >= 32;
+    case 0xFC1C:
+    case 0xFC1D:
+    case 0xFC1E:
+    case 0xFC20:
+    case 0xFC21:
+    case 0xFC22:
+    case 0xFC19:
+    case 0xFC2A: return true;
+    // Asked and dropped, passed on to the main view (0xFC31, 0xFC32), or
+    // not one the frame reads.
+    default: return false;
+  }
+}
+
 CapabilityEffect DeviceCapabilities::parse(int itemId, std::span<const uint8_t> payload) {
+  if (whole(itemId, payload.size())) m_known.insert(itemId);
   if (uint32_t* field = scalarField(itemId)) {
     uint32_t value = 0;
     if (device::LittleEndian::readU32(payload, 0, value)) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -34,6 +35,9 @@ class DeviceCapabilities {
 
   CapabilityEffect parse(int itemId, std::span<const uint8_t> payload);
   void reset() { *this = DeviceCapabilities(); }
+  // The device told the item (whole) since the last reset: its field or
+  // list is the device's, not the empty start.
+  bool isKnown(int itemId) const { return m_known.contains(itemId); }
 
   uint32_t m_lDeviceNameMaxLen() const { return m_deviceNameMaxLen; }
   uint32_t m_lTimeServerMaxLen() const { return m_timeServerMaxLen; }
@@ -92,11 +96,14 @@ class DeviceCapabilities {
 
  private:
   uint32_t* scalarField(int itemId);
+  // The item is one read here and its payload is long enough for its kind.
+  bool whole(int itemId, size_t length);
   void readList(std::vector<uint32_t>& list, std::span<const uint8_t> payload);
   void readEight(uint32_t (&fields)[8], int itemId, std::span<const uint8_t> payload);
   void readDdns(std::span<const uint8_t> payload);
   void readProtocols(std::span<const uint8_t> payload);
 
+  std::set<int> m_known;
   uint32_t m_deviceNameMaxLen = 0;
   uint32_t m_timeServerMaxLen = 0;
   uint32_t m_channelNameMaxLen = 0;

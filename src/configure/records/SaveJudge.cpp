@@ -11,6 +11,7 @@ const char* SaveJudge::Verdict::why() const {
     case Reason::LinkLost: return "the link is lost";
     case Reason::OutsideConfigureMode: return "outside configure mode";
     case Reason::NotBuiltFromItsReply: return "the shown sub-page is not built from its own reply";
+    case Reason::CapabilityUnknown: return "a capability its choices need is not known";
     case Reason::NotDelivered: return "an item it carries was never delivered";
     case Reason::BeyondItsReply: return "an item it carries goes beyond what its reply delivered whole";
     case Reason::PtzListNotWhole: return "a channel's presets or cruises were not read whole";
@@ -48,6 +49,7 @@ SaveJudge::Verdict SaveJudge::judgeKey(const Now& now) const {
   if (now.linkLost) return {Reason::LinkLost};
   if (!now.inside) return {Reason::OutsideConfigureMode};
   if (!builtFromReply(now.shownSubPage)) return {Reason::NotBuiltFromItsReply};
+  if (now.unknownCapability) return {Reason::CapabilityUnknown, now.unknownCapability};
   return {};
 }
 

@@ -28,6 +28,9 @@ class SaveJudge {
     OutsideConfigureMode,
     // The shown sub-page was not built from the reply of its latest query.
     NotBuiltFromItsReply,
+    // A capability the shown sub-page's choices need is not known: its
+    // controls cannot show every value the block would carry.
+    CapabilityUnknown,
     // An item the save carries was asked and its reply never delivered it.
     NotDelivered,
     // An item the save carries goes beyond the whole records its reply
@@ -66,6 +69,8 @@ class SaveJudge {
     int shownSubPage = 0;
     // The channels whose presets and cruises the frame reads.
     int ptzChannels = 0;
+    // A capability the shown sub-page needs and the device has not told; 0: none.
+    int unknownCapability = 0;
   };
 
   explicit SaveJudge(const PtzLists& ptz) : m_ptz(ptz) {}

@@ -87,21 +87,36 @@ TEST(ConfigureMode, TransitionsAndAcknowledgements) {
   EXPECT_FALSE(mode.requestEnter()) << "already inside";
   EXPECT_EQ(mode.onEnterResult(true), A::Unexpected) << "no entry pending";
   mode.noteSave();
-  mode.noteSave();
   EXPECT_EQ(mode.onEnterResult(true), A::Unexpected) << "a save's answer comes as a save's";
   EXPECT_EQ(mode.onSaveResult(true), A::SaveSucceeded);
+  mode.noteSave();
   EXPECT_EQ(mode.onSaveResult(false), A::SaveRefused);
   EXPECT_EQ(mode.onSaveResult(true), A::EarlierSaveSucceeded) << "not one of this entry's";
   mode.noteSave();
   EXPECT_TRUE(mode.leave());
-  EXPECT_EQ(mode.pendingSaves(), 0);
+  EXPECT_FALSE(mode.saveAwaited());
   EXPECT_FALSE(mode.leave()) << "leaving twice sends once";
   EXPECT_EQ(mode.onEnterResult(true), A::Unexpected);
-  // A request whose answer comes after the frame left is not taken.
+  // Leaving while the entry is unanswered: the device may be inside.
   EXPECT_TRUE(mode.requestEnter());
-  EXPECT_FALSE(mode.leave());
-  EXPECT_EQ(mode.onEnterResult(true), A::Unexpected);
+  EXPECT_TRUE(mode.leave());
+  EXPECT_EQ(mode.onEnterResult(true), A::Unexpected) << "an answer after the frame left is not taken";
   EXPECT_FALSE(mode.inside());
+  // An entry never answered: the device may be inside, a leave says so.
+  EXPECT_FALSE(mode.onEnterUnanswered()) << "nothing asked";
+  EXPECT_TRUE(mode.requestEnter());
+  EXPECT_TRUE(mode.onEnterUnanswered());
+  EXPECT_EQ(mode.state(), S::Unsure);
+  EXPECT_EQ(mode.onEnterResult(true), A::Unexpected);
+  EXPECT_TRUE(mode.leave());
+  // A save never answered is this entry's once, and a later answer is an earlier save's.
+  EXPECT_TRUE(mode.requestEnter());
+  EXPECT_EQ(mode.onEnterResult(true), A::Entered);
+  mode.noteSave();
+  EXPECT_TRUE(mode.onSaveUnanswered());
+  EXPECT_FALSE(mode.onSaveUnanswered());
+  EXPECT_EQ(mode.onSaveResult(true), A::EarlierSaveSucceeded);
+  EXPECT_TRUE(mode.leave());
   // A save sent before the frame left is answered after it entered again.
   EXPECT_TRUE(mode.requestEnter());
   EXPECT_EQ(mode.onSaveResult(false), A::EarlierSaveRefused);

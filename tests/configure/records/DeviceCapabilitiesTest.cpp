@@ -115,3 +115,32 @@ TEST(DeviceCapabilities, ResetClearsEverything) {
   EXPECT_EQ(caps.m_lMaxCruiseNumPerChannel(), 0u);
   EXPECT_TRUE(caps.m_PtzProtocolNameArray().isEmpty());
 }
+
+// An item is known once read whole: a short scalar or eight-word item is
+// not, a list or record item of any length is, and the answers asked and
+// dropped or passed on to the main view never are.
+TEST(DeviceCapabilities, AnItemIsKnownOnceReadWhole) {
+  struct Case {
+    int id;
+    std::vector<uint8_t> payload;
+    bool known;
+  };
+  const std::vector<Case> cases = {
+      {0xFC0F, TestBytes().u32(3).b, true},
+      {0xFC0F, {1, 2}, false},
+      {0xFC1B, std::vector<uint8_t>(32, 1), true},
+      {0xFC1B, std::vector<uint8_t>(31, 1), false},
+      {0xFC1D, {}, true},
+      {0xFC2A, std::vector<uint8_t>(10, 0), true},
+      {0xFC31, TestBytes().u32(1).b, false},
+      {0xFC12, TestBytes().u32(1).b, false},
+  };
+  for (const Case& c : cases) {
+    DeviceCapabilities caps;
+    EXPECT_FALSE(caps.isKnown(c.id));
+    caps.parse(c.id, c.payload);
+    EXPECT_EQ(caps.isKnown(c.id), c.known) << std::hex << c.id << " of " << std::dec << c.payload.size();
+    caps.reset();
+    EXPECT_FALSE(caps.isKnown(c.id));
+  }
+}

@@ -106,6 +106,12 @@ std::vector<JudgeCase> judgeCases() {
          j.itemDelivered(kAudio, 16, 4, 4);
          j.blockEnded(kSubPage);
        }, recordBasics(4), {Reason::LinkLost}, {.inside = false, .linkLost = true, .shownSubPage = kSubPage, .ptzChannels = 4}},
+      {"a capability the sub-page's choices need is unknown", [](SaveJudge& j, PtzLists&) {
+         j.itemDelivered(kRecord, 16, 4, 4);
+         j.itemDelivered(kAudio, 16, 4, 4);
+         j.blockEnded(kSubPage);
+       }, recordBasics(4), {Reason::CapabilityUnknown, 0xFC1A},
+       {.inside = true, .linkLost = false, .shownSubPage = kSubPage, .ptzChannels = 4, .unknownCapability = 0xFC1A}},
       {"outside configure mode", [](SaveJudge& j, PtzLists&) {
          j.blockEnded(kSubPage);
        }, recordBasics(0), {Reason::OutsideConfigureMode}, {.inside = false, .linkLost = false, .shownSubPage = kSubPage, .ptzChannels = 4}},
@@ -189,7 +195,8 @@ TEST(SaveJudge, DecidesEverySaveAndSaysWhy) {
     const SaveJudge::Verdict key = judge.judgeKey(c.now);
     const bool keyReason = c.verdict.reason == Reason::NoPage || c.verdict.reason == Reason::LinkLost ||
                            c.verdict.reason == Reason::OutsideConfigureMode ||
-                           c.verdict.reason == Reason::NotBuiltFromItsReply;
+                           c.verdict.reason == Reason::NotBuiltFromItsReply ||
+                           c.verdict.reason == Reason::CapabilityUnknown;
     EXPECT_EQ(key, keyReason ? c.verdict : SaveJudge::Verdict{}) << c.name;
   }
 }

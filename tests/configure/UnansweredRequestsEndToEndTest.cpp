@@ -1,0 +1,277 @@
+// Recorders that lose a request to enter configure mode or a save, answer
+// one late, or never tell their capabilities, end to end against the
+// simulated recorder: every wait ends and is told, each acknowledgement goes
+// to its own request, and no page saves what its controls could not show.
+// Every Save is pressed on the page's key; the test clock drives the waits.
+#include "ConfigureLinkRig.h"
+#include "configure/ROV3BasicItemView.h"
+#include "configure/records/ConfigReplyWait.h"
+#include "device/AcknowledgedRequests.h"
+#include "ui/BaseNSComboBox.h"
+
+using linktest::spinFor;
+using linktest::spinUntil;
+
+namespace {
+
+constexpr int64_t kAckWait = device::AcknowledgedRequests::kWaitMilliseconds;
+
+class UnansweredRequests : public configuretest::ConfigureLinkRig {
+ protected:
+  UnansweredRequests() : ConfigureLinkRig("unanswered-requests-e2e") {}
+
+  // A plausible recorder, connected, and an entry's page built from its reply.
+  ConfigureItemBaseView* ConnectedOn(int group, int tag) {
+    recorder.configStore().fillPlausible(4, 4, 2);
+    Connect();
+    return OpenBuilt(group, tag);
+  }
+  // Save goes and the recorder's answer is told.
+  void SavesAndIsTold(ConfigureItemBaseView* page) {
+    EXPECT_FALSE(Saved(page).isEmpty());
+    EXPECT_EQ(Tip(page), Text("Configure_Save_Succeed"));
+  }
+  qsizetype Sent(uint32_t command) const { return recorder.packetsWith(command).size(); }
+  // Presses Save and waits until the recorder has the block.
+  void PressSaveAndWait(ConfigureItemBaseView* page) {
+    const auto before = Sent(0x404);
+    PressSaveKey(page);
+    ASSERT_TRUE(spinUntil([&] { return Sent(0x404) > before; })) << "tip: " << Tip(page).toStdString();
+    spinFor(50);
+  }
+  // Runs the test clock to the end of the acknowledgement's wait, checking
+  // that the frame still waits 1 ms before it.
+  void RunOutTheAcknowledgementsWait() {
+    clock.advance(kAckWait - 1);
+    EXPECT_TRUE(frame->overlayShowing()) << "a slow recorder is still waited for";
+    EXPECT_TRUE(alerts->shown().isEmpty());
+    clock.advance(1);
+    EXPECT_FALSE(frame->overlayShowing());
+  }
+};
+
+// ---- an acknowledgement that never comes, or comes late
+
+// Save on Live, and the recorder loses the save: after the wait the overlay
+// goes and the operator is told that it is not known whether the recorder
+// took it. Leaving and entering again, the entry's answer opens the entry
+// (not "Settings saved."), and the next save's answer is its own.
+TEST_F(UnansweredRequests, ASaveNeverAnsweredIsToldAndTheNextEntryAndSaveGetTheirOwnAnswers) {
+  auto& store = recorder.configStore();
+  ConfigureItemBaseView* live = ConnectedOn(3, 3);
+  ASSERT_TRUE(live);
+  store.lostCommands = {0x404};
+  PressSaveAndWait(live);
+  RunOutTheAcknowledgementsWait();
+  EXPECT_EQ(AlertTexts(), QStringList{Text("Configure_Save_No_Answer")});
+  alerts->answer(1);
+  EXPECT_NE(Tip(live), Text("Configure_Save_Succeed"));
+  store.lostCommands.clear();
+
+  const auto leaves = Sent(0x402);
+  Click(1);
+  EXPECT_TRUE(spinUntil([&] { return Sent(0x402) > leaves; })) << "the leave goes out";
+  ConfigureItemBaseView* basic = OpenBuilt(2, 2);
+  ASSERT_TRUE(qobject_cast<ROV3BasicItemView*>(basic));
+  EXPECT_TRUE(frame->m_bEnterConfigure());
+  EXPECT_FALSE(AlertTexts().contains(Text("Configure_Save_Succeed"))) << AlertTexts().join("; ").toStdString();
+  SavesAndIsTold(basic);
+  EXPECT_EQ(AlertTexts().size(), 1);
+}
+
+// The request to enter is lost: after the wait the overlay goes and the
+// operator is told; the recorder may be inside configure mode, so choosing
+// Local sends the leave, and choosing the entry again asks once more.
+TEST_F(UnansweredRequests, AnEntryNeverAnsweredIsToldAndALeaveStillGoesOut) {
+  auto& store = recorder.configStore();
+  store.fillPlausible(4, 4, 2);
+  Connect();
+  store.lostCommands = {0x401};
+  Click(2);
+  ASSERT_TRUE(spinUntil([&] { return Sent(0x401) == 1; }));
+  spinFor(50);
+  RunOutTheAcknowledgementsWait();
+  EXPECT_EQ(AlertTexts(), QStringList{Text("Configure_Enter_No_Answer")});
+  alerts->answer(1);
+  EXPECT_FALSE(frame->m_bEnterConfigure());
+
+  Click(1);
+  EXPECT_TRUE(spinUntil([&] { return Sent(0x402) == 1; })) << "the recorder may be inside: the leave goes out";
+  store.lostCommands.clear();
+  ConfigureItemBaseView* basic = OpenBuilt(2, 2);
+  ASSERT_TRUE(qobject_cast<ROV3BasicItemView*>(basic));
+  SavesAndIsTold(basic);
+}
+
+// The save's answer comes after its wait ran out: it is dropped, the
+// operator is not told "Settings saved.", and the next save's answer is
+// its own.
+TEST_F(UnansweredRequests, ASaveAnswerAfterItsWaitIsDropped) {
+  auto& store = recorder.configStore();
+  ConfigureItemBaseView* live = ConnectedOn(3, 3);
+  ASSERT_TRUE(live);
+  store.saveRefused = true;
+  store.holdSaveAnswers = true;
+  PressSaveAndWait(live);
+  RunOutTheAcknowledgementsWait();
+  EXPECT_EQ(AlertTexts(), QStringList{Text("Configure_Save_No_Answer")});
+  alerts->answer(1);
+  store.holdSaveAnswers = false;
+  store.saveRefused = false;
+  ReleaseHeldBlocks();
+  spinFor(200);
+  EXPECT_EQ(AlertTexts().size(), 1) << AlertTexts().join("; ").toStdString();
+  EXPECT_NE(Tip(live), Text("Configure_Save_Failed")) << "the late refusal answers nothing that waits";
+  SavesAndIsTold(live);
+}
+
+// ---- a reply that trickles in
+
+// One reply packet that takes 20 s to come, a piece every 5 s: the wait
+// goes on while its bytes come, and the page is built from it.
+TEST_F(UnansweredRequests, AReplyTricklingInForTwentySecondsIsTaken) {
+  auto& store = recorder.configStore();
+  ASSERT_TRUE(ConnectedOn(3, 3));
+  // Nothing of the recorder's own comes between the pieces.
+  recorder.config().answerHeartbeats = false;
+  recorder.config().holdAnswers = true;
+  const auto asked = store.queries().size();
+  Click(2);
+  ASSERT_TRUE(spinUntil([&] { return store.queries().size() > asked; }));
+  spinFor(50);
+  const QByteArray reply = recorder.takeHeldAnswers();
+  recorder.config().holdAnswers = false;
+  ASSERT_GT(reply.size(), 4 * 24);
+  const qsizetype piece = (reply.size() + 3) / 4;
+  for (qsizetype at = 0; at < reply.size(); at += piece) {
+    clock.advance(5000);
+    recorder.answer(reply.mid(at, piece));
+    spinFor(150);
+    EXPECT_TRUE(alerts->shown().isEmpty()) << "given up at byte " << at;
+  }
+  ConfigureItemBaseView* basic = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    basic = qobject_cast<ROV3BasicItemView*>(frame->m_pConfigureBaseView());
+    return basic && frame->saveJudge().builtFromReply(basic->m_iSelectSubItem) && !frame->overlayShowing();
+  }));
+  SavesAndIsTold(basic);
+}
+
+// ---- an edit while the rest of a reply is on its way
+
+// Basic comes in two blocks seconds apart; between them the operator
+// renames the recorder (an item of the first block) and picks another
+// video output (one of the second): the rest refills the page and both
+// changes stay; Save sends them, and the recorder's own values for the rest.
+TEST_F(UnansweredRequests, EditsMadeBeforeTheRestOfAReplyStay) {
+  auto& store = recorder.configStore();
+  auto* basic = qobject_cast<ROV3BasicItemView*>(BasicFromHalfItsReply());
+  ASSERT_TRUE(basic && basic->m_pDeviceName());
+  ASSERT_FALSE(frame->saveJudge().ledger().delivered(280)) << "the rest is still to come";
+  basic->m_pDeviceName()->selectAll();
+  QTest::keyClicks(basic->m_pDeviceName(), "Yard");
+  const uint32_t held = configuretest::get32(store.current(276), 0);
+  const uint32_t chosen = held == 8 ? 4 : 8;
+  basic->combo(ROV3BasicItemView::VideoOutput)->SetLongValue(chosen);
+  basic->ComboBoxNotify(ROV3BasicItemView::VideoOutput);
+  const QMap<int, QByteArray> before = Held({258, 261, 266, 267, 269, 270, 272, 274, 280});
+
+  store.holdSecondBlocks = false;
+  ReleaseHeldBlocks();
+  ASSERT_TRUE(spinUntil([&] { return frame->saveJudge().ledger().delivered(280) && !frame->overlayShowing(); }));
+  ASSERT_EQ(frame->m_pConfigureBaseView(), basic);
+  EXPECT_EQ(basic->m_pDeviceName()->getText(), "Yard");
+  EXPECT_EQ(basic->combo(ROV3BasicItemView::VideoOutput)->GetLongValue(), static_cast<int32_t>(chosen));
+  const QByteArray block = Saved(basic);
+  EXPECT_EQ(ItemOf(block, 259).left(5), QByteArray("Yard\0", 5));
+  const QByteArray output = ItemOf(block, 276);
+  ASSERT_EQ(output.size(), 4) << "the output the operator picked goes";
+  EXPECT_EQ(configuretest::get32(output, 0), chosen);
+  ExpectCarriedAsHeld(block, before);
+  EXPECT_EQ(Tip(basic), Text("Configure_Save_Succeed"));
+}
+
+// ---- capabilities that come late, or never
+
+struct CapabilityCase {
+  const char* name;
+  int group;
+  int entry;
+  int item;
+};
+
+class CapabilityPages : public UnansweredRequests, public ::testing::WithParamInterface<CapabilityCase> {};
+
+// The capabilities' reply comes after the query's wait: it is still taken,
+// and Save sends the recorder's own values, byte for byte.
+TEST_P(CapabilityPages, LateCapabilitiesAreTaken) {
+  const CapabilityCase c = GetParam();
+  auto& store = recorder.configStore();
+  store.fillPlausible(4, 4, 2);
+  store.heldReplies = {0xFC01};
+  Connect();
+  Click(c.group);
+  Click(c.entry);
+  ASSERT_TRUE(spinUntil([&] { return !store.queries().isEmpty(); }));
+  spinFor(50);
+  clock.advance(configure::ConfigReplyWait::kMilliseconds);
+  ASSERT_EQ(AlertTexts(), QStringList{Text("Configure_Query_No_Answer")});
+  alerts->answer(1);
+  store.heldReplies.clear();
+  ReleaseHeldBlocks();
+  spinFor(200);
+  const QByteArray before = store.current(static_cast<uint16_t>(c.item));
+  ConfigureItemBaseView* page = OpenBuilt(c.group, c.entry);
+  ASSERT_TRUE(page);
+  const QByteArray block = Saved(page);
+  EXPECT_EQ(ItemOf(block, c.item).toHex(), before.toHex());
+  EXPECT_EQ(Tip(page), Text("Configure_Save_Succeed"));
+}
+
+// A recorder that never tells the capabilities a page's choices are made
+// of: the page opens, its Save is refused and told, nothing is sent.
+TEST_P(CapabilityPages, UnknownCapabilitiesRefuseTheSave) {
+  const CapabilityCase c = GetParam();
+  auto& store = recorder.configStore();
+  store.fillPlausible(4, 4, 2);
+  for (int id = 0xFC01; id <= 0xFC3A; ++id) store.omitted.insert(static_cast<uint16_t>(id));
+  Connect();
+  ConfigureItemBaseView* page = OpenBuilt(c.group, c.entry);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(SavesSent(page), 0);
+  EXPECT_EQ(Tip(page), Text("Configure_Save_Capabilities_Unknown"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, CapabilityPages,
+                         ::testing::Values(CapabilityCase{"MainStream", 4, 10, 1025},
+                                           CapabilityCase{"SerialPort", 8, 26, 515}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a refused Basic save keeps the output change
+
+// The video output changed and saved, the recorder refuses: the next Save
+// carries the output again, and the recorder ends with it.
+TEST_F(UnansweredRequests, ARefusedBasicSaveKeepsTheVideoOutputChange) {
+  auto& store = recorder.configStore();
+  store.fillPlausible(4, 4, 2);
+  Connect();
+  auto* basic = qobject_cast<ROV3BasicItemView*>(OpenBuilt(2, 2));
+  ASSERT_TRUE(basic);
+  const uint32_t held = configuretest::get32(store.current(276), 0);
+  const uint32_t chosen = held == 8 ? 4 : 8;
+  basic->combo(ROV3BasicItemView::VideoOutput)->SetLongValue(chosen);
+  basic->ComboBoxNotify(ROV3BasicItemView::VideoOutput);
+  store.saveRefused = true;
+  const QByteArray first = ItemOf(Saved(basic), 276);
+  ASSERT_EQ(first.size(), 4);
+  EXPECT_EQ(configuretest::get32(first, 0), chosen);
+  EXPECT_EQ(Tip(basic), Text("Configure_Save_Failed"));
+  store.saveRefused = false;
+  const QByteArray again = ItemOf(Saved(basic), 276);
+  ASSERT_EQ(again.size(), 4) << "the output goes again";
+  EXPECT_EQ(configuretest::get32(again, 0), chosen);
+  EXPECT_EQ(configuretest::get32(store.current(276), 0), chosen);
+  EXPECT_TRUE(ItemOf(Saved(basic), 276).isEmpty()) << "once taken it goes no more";
+}
+
+}  // namespace
