@@ -26,3 +26,12 @@ cms_add_fuzzer(tile_recording
   LIBS media device_records Qt6::Core
   MAX_LEN 65536)
 target_include_directories(tile_recording PRIVATE ${CMAKE_SOURCE_DIR}/src)
+
+cms_add_fuzzer(tile_clip_parameter_sets
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tile/ClipParameterSetsFuzzer.cpp
+    ${CMAKE_SOURCE_DIR}/src/tile/ClipParameterSets.cpp
+    ${CMAKE_SOURCE_DIR}/src/tile/NalCutter.cpp
+  LIBS media device_records
+  MAX_LEN 4096)
+target_include_directories(tile_clip_parameter_sets PRIVATE ${CMAKE_SOURCE_DIR}/src)

@@ -1,23 +1,23 @@
-// Opens any bytes as a recording and reads every NAL unit out of it.
+// Opens any bytes as a recording and reads every NAL unit out of it. The
+// bytes are written to a file in memory that has no name in any folder, so
+// that nothing is left behind, however the run ends.
 #include "media/MediaLog.h"
 #include "media/Mp4Reader.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/mp4_reader_fuzzer-" + std::to_string(getpid()) + ".mp4";
+    static const int file = memfd_create("mp4_reader_fuzzer", 0);
+    static const std::string path = "/proc/self/fd/" + std::to_string(file);
     static bool quiet = (media::SetLogHook(nullptr), true);
     (void)quiet;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    if (file < 0 || ftruncate(file, 0) != 0 || pwrite(file, data, size, 0) != ssize_t(size))
+        __builtin_trap();
 
     media::Mp4Reader reader;
     if (reader.Open(path.c_str()) == 0) {

@@ -26,6 +26,7 @@ add_test(NAME client_tour
     -P ${CMAKE_CURRENT_LIST_DIR}/RunClientTour.cmake
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(client_tour PROPERTIES
+  COST 50
   TIMEOUT 90
   ENVIRONMENT "QT_QPA_PLATFORM=xcb"
   SKIP_REGULAR_EXPRESSION "xvfb-run is not installed")
@@ -42,7 +43,10 @@ add_test(NAME client_controls
   COMMAND ${CMAKE_COMMAND} -DXVFB_RUN=${SCREENS_XVFB_RUN} -DPROGRAM=$<TARGET_FILE:client-controls>
     -P ${CMAKE_CURRENT_LIST_DIR}/RunClientControls.cmake
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+# The longest tests of the run start first (COST), so that a run on few
+# cores never ends waiting on one of them alone.
 set_tests_properties(client_controls PROPERTIES
+  COST 100
   TIMEOUT 160
   ENVIRONMENT "QT_QPA_PLATFORM=xcb"
   SKIP_REGULAR_EXPRESSION "xvfb-run is not installed;xdotool is not installed")

@@ -145,11 +145,14 @@ class ConfigureLinkRig : public ::testing::Test {
     const auto saves = recorder.packetsWith(0x404);
     return saves.size() > before ? SimPackets::data(saves.last()) : QByteArray();
   }
-  // Clicks Save: the number of blocks the recorder took for it, after the
-  // time a block needs to arrive.
+  // Clicks Save: the number of blocks the recorder took for it. The press is
+  // settled once a block arrived or the page told why it sent none, however
+  // busy the machine; a further block then has the time a block needs to
+  // arrive.
   int SavesSent(ConfigureItemBaseView* page) {
     const auto before = recorder.packetsWith(0x404).size();
     PressSaveKey(page);
+    spinUntil([&] { return recorder.packetsWith(0x404).size() > before || !Tip(page).isEmpty(); });
     linktest::spinFor(150);
     return static_cast<int>(recorder.packetsWith(0x404).size() - before);
   }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "PageShots.h"
 #include "../live/FakeMainView.h"
 #include "RecordingConfigureFrame.h"
 #include "ProcessStateGuard.h"
@@ -476,18 +477,16 @@ TEST_F(CruiseDialogsTest, ClosingAllEndsEachDialogAsItsOwnReturnOrCancel) {
   EXPECT_FALSE(List());
 }
 
-// Pictures for a person to look at: run with CMS_SCREENSHOT_DIR set, under a
-// real display server.
+// Pictures for a person to look at (pageshots: where they go, what each is
+// checked for).
 TEST_F(CruiseDialogsTest, Screenshots) {
-  const QString dir = qEnvironmentVariable("CMS_SCREENSHOT_DIR");
-  if (dir.isEmpty()) GTEST_SKIP() << "CMS_SCREENSHOT_DIR not set";
   DevicePresets(0, {{1, "Gate"}, {2, "Yard"}, {3, "Door"}});
   DeviceCruises(0, {{"Morning", {{1, 2, 10}, {2, 3, 20}}}, {"Night", {{3, 1, 60}}}});
   dialogs.InitCruiseUI(0);
   List()->selectRow(0);
   QTest::qWait(100);
-  EXPECT_TRUE(host.page.grab().save(dir + "/cruise-dialogs-list.png"));
+  pageshots::take(host.page, "cruise-dialogs-list");
   Click(List()->modifyButton());
   QTest::qWait(100);
-  EXPECT_TRUE(host.page.grab().save(dir + "/cruise-dialogs-editor.png"));
+  pageshots::take(host.page, "cruise-dialogs-editor");
 }

@@ -1,6 +1,7 @@
 // The PTZ page's cruise dialogs end to end: the real hub and link against the
 // simulated recorder; the preview record, the PTZ commands, the live
 // requests and the advanced save are taken at the simulator.
+#include "PageShots.h"
 #include "ConfigureLinkRig.h"
 #include "configure/CruiseDialogs.h"
 #include "configure/CruiseEditorDialog.h"
@@ -375,11 +376,9 @@ TEST_F(CruiseEndToEnd, ARebuildEndsEveryDialogAsItsOwnCancelOrReturn) {
   EXPECT_EQ(CommandsAfter(1), (std::vector<CruisePtz>{{3, 23, 3}}));
 }
 
-// Pictures for a person to look at: run with CMS_SCREENSHOT_DIR set, under a
-// real display server. The cruise editor, and its preview over live video.
+// Pictures for a person to look at (pageshots: where they go, what each is
+// checked for). The cruise editor, and its preview over live video.
 TEST_F(CruiseEndToEnd, Screenshots) {
-  const QString dir = qEnvironmentVariable("CMS_SCREENSHOT_DIR");
-  if (dir.isEmpty()) GTEST_SKIP() << "CMS_SCREENSHOT_DIR not set";
   WithClip(352, 288, 100);
   Connect();
   ROV3PTZItemView* page = Advanced();
@@ -388,7 +387,7 @@ TEST_F(CruiseEndToEnd, Screenshots) {
   CruiseDialogs& dialogs = Dialogs(page);
   auto shoot = [&](const char* name) {
     QTest::qWait(100);
-    EXPECT_TRUE(frame->grab().save(dir + "/" + name + ".png"));
+    pageshots::take(*frame, name);
   };
   dialogs.m_pAdvaceBaseView()->selectRow(1);
   shoot("cruise-list");

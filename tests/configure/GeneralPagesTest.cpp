@@ -3,6 +3,7 @@
 // order.
 #include <gtest/gtest.h>
 
+#include "PageShots.h"
 #include "../live/FakeMainView.h"
 #include "RecordingConfigureFrame.h"
 #include "ProcessStateGuard.h"
@@ -547,16 +548,14 @@ TEST_F(UsersPage, TheDialogsKeysSaveAndCancelAsTheirOperationsDo) {
 }
 
 // Pictures of the users page and of its two dialogs for a person to look
-// at: run with CMS_SCREENSHOT_DIR set (under a real display server).
+// at (pageshots: where they go, what each is checked for).
 TEST_F(UsersPage, Screenshots) {
-  const QString dir = qEnvironmentVariable("CMS_SCREENSHOT_DIR");
-  if (dir.isEmpty()) GTEST_SKIP() << "CMS_SCREENSHOT_DIR not set";
   frame.videoChannels = 12;
   auto page = Built(Table());
   auto shoot = [&](const char* name) {
     page->show();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(page->grab().save(dir + "/" + name + ".png"));
+    pageshots::take(*page, name);
   };
   Select(*page, 1);
   shoot("users");

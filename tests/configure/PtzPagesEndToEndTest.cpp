@@ -1,6 +1,7 @@
 // The PTZ page end to end: the real hub and link against the simulated
 // recorder; the saved blocks, the PTZ commands and the live requests are
 // taken at the simulator.
+#include "PageShots.h"
 #include "ConfigureLinkRig.h"
 #include "configure/CruiseEditorDialog.h"
 #include "configure/CruiseListDialog.h"
@@ -570,11 +571,9 @@ TEST_F(PtzPagesEndToEnd, CruisePreviewInThePagesLayers) {
   EXPECT_TRUE(spinUntil([&] { return recorder.liveMask() == 0; }));
 }
 
-// Pictures for a person to look at: run with CMS_SCREENSHOT_DIR set, under a
-// real display server. The preset-set dialog shows its pad over live video.
+// Pictures for a person to look at (pageshots: where they go, what each is
+// checked for). The preset-set dialog shows its pad over live video.
 TEST_F(PtzPagesEndToEnd, Screenshots) {
-  const QString dir = qEnvironmentVariable("CMS_SCREENSHOT_DIR");
-  if (dir.isEmpty()) GTEST_SKIP() << "CMS_SCREENSHOT_DIR not set";
   recorder.config().videoInputs = 4;
   const QString clip = sim::SimClip::generate(testenv::scratchDir("ptz-pages-shots"), 100, 352, 288);
   ASSERT_FALSE(clip.isEmpty());
@@ -583,7 +582,7 @@ TEST_F(PtzPagesEndToEnd, Screenshots) {
   Connect();
   auto shoot = [&](const char* name) {
     QTest::qWait(100);
-    EXPECT_TRUE(frame->grab().save(dir + "/" + name + ".png"));
+    pageshots::take(*frame, name);
   };
   ROV3PTZItemView* page = SerialPort(4);
   ASSERT_TRUE(page);

@@ -6,6 +6,7 @@
 
 #include <type_traits>
 
+#include "PageShots.h"
 #include "FakeMainView.h"
 #include "RecordingConfigureFrame.h"
 #include "configure/ROV3NetworkItemView.h"
@@ -456,16 +457,14 @@ TEST_F(StreamPages, OsdPositionKeysKeepOrDropThePosition) {
 }
 
 // Pictures of every sub-page and of the position dialog for a person to
-// look at: run with CMS_SCREENSHOT_DIR set (under a real display server).
+// look at (pageshots: where they go, what each is checked for).
 TEST_F(StreamPages, Screenshots) {
-  const QString dir = qEnvironmentVariable("CMS_SCREENSHOT_DIR");
-  if (dir.isEmpty()) GTEST_SKIP() << "CMS_SCREENSHOT_DIR not set";
   frame.videoChannels = 8;
   frame.audioChannels = 4;
   auto shoot = [&](QWidget& page, const char* name) {
     page.show();
     QTest::qWait(50);
-    EXPECT_TRUE(page.grab().save(dir + "/" + name + ".png"));
+    pageshots::take(page, name);
   };
   auto master = Make<ROV3RecordItemView>(10);
   Reply(*master, {{260, words({1})}, {1025, records(8, CIF, 10)}});
