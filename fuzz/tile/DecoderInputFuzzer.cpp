@@ -229,8 +229,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tile::FrameQueue queue;
   tilefuzz::forEachFrame(data + Head::kSize, size - Head::kSize, [&](std::unique_ptr<device::CFrame> frame) {
     if (frame) queue.Push(std::move(frame));
-    while (std::unique_ptr<device::CFrame> next = queue.Pop(0)) {
-      engine.decoder.Decode(next->m_pFrameBuffer(), next->m_iFrameLength(), [&](const tile::YuvPicture& picture) {
+    for (tile::FrameQueue::Item next = queue.Pop(0); next.frame; next = queue.Pop(0)) {
+      engine.decoder.Decode(next.frame->m_pFrameBuffer(), next.frame->m_iFrameLength(), [&](const tile::YuvPicture& picture) {
         const QImage shown = engine.converter.ConvertShown(picture, kSmallView);
         if (!shown.isNull() && (shown.width() > picture.width || shown.height() > picture.height)) __builtin_trap();
         const QByteArray bitmap = engine.converter.Convert(picture);
