@@ -10,6 +10,12 @@ void InfoTableModel::reload() {
   endResetModel();
 }
 
+void InfoTableModel::detach() {
+  beginResetModel();
+  m_rows = nullptr;
+  endResetModel();
+}
+
 int InfoTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() || !m_rows ? 0 : int(m_rows->size());
 }

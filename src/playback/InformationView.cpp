@@ -38,6 +38,7 @@ InformationView::InformationView(const Rect& frame, MainViewInterface& mainView)
 
 InformationView::~InformationView() {
   if (m_pBottomTabBar) m_pBottomTabBar->setDelegate(nullptr);
+  detachTables();
 }
 
 void InformationView::SetupDeviceUI(const QString& uuid, int channelCount, int serverType) {
@@ -45,6 +46,7 @@ void InformationView::SetupDeviceUI(const QString& uuid, int channelCount, int s
   m_strDeviceUUID = uuid;
   m_iServerType = serverType;
   if (m_pBottomTabBar) m_pBottomTabBar->setDelegate(nullptr);
+  detachTables();
   if (m_pInfoBGView) {
     ViewFrame::removeFromSuperview(m_pInfoBGView);
     m_pInfoBGView->deleteLater();
@@ -155,6 +157,15 @@ void InformationView::showTab(QWidget* view) {
 
 void InformationView::reload(playback::InfoTableModel* model) {
   if (model) model->reload();
+}
+
+// The tables read the page's rows; a table may outlive the page or a rebuild
+// (its frame goes later), so it is told the rows are gone.
+void InformationView::detachTables() {
+  for (QPointer<playback::InfoTableModel>* model : {&m_systemModel, &m_networkModel, &m_onlineUserModel}) {
+    if (*model) (*model)->detach();
+    *model = nullptr;
+  }
 }
 
 void InformationView::tabBar(BaseNSTabBar*, BaseUITabBarItem* item) {

@@ -58,6 +58,7 @@ class InformationView : public DetailPage, public HubInformationPage, public Bas
   Tab buildTab(const char* titleKey, const std::vector<playback::InfoItem>* rows);
   void showTab(QWidget* view);
   void reload(playback::InfoTableModel* model);
+  void detachTables();
   void fillSystemRows();
 
   MainViewInterface& m_Parent;

@@ -27,6 +27,11 @@ class PlaybackResultTable::Model : public QAbstractTableModel {
     beginResetModel();
     endResetModel();
   }
+  void detach() {
+    beginResetModel();
+    m_list = nullptr;
+    endResetModel();
+  }
 
  private:
   Table m_table;
@@ -70,6 +75,12 @@ void PlaybackResultTable::reloadData() {
   ++m_reloads;
   m_silent = true;
   m_model->reload();
+  m_silent = false;
+}
+
+void PlaybackResultTable::detach() {
+  m_silent = true;
+  m_model->detach();
   m_silent = false;
 }
 

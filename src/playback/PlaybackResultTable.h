@@ -12,7 +12,8 @@
 
 // One result table of the playback page over a list the page owns: columns
 // "field1".. in order, centred texts, white cells in solid grid lines. A
-// selection made by the operator is reported; clearing it is silent.
+// selection made by the operator is reported; clearing it is silent. Once
+// detached (the list's owner is going) it shows no rows.
 class PlaybackResultTable : public QTableView {
   Q_OBJECT
  public:
@@ -22,6 +23,7 @@ class PlaybackResultTable : public QTableView {
                       const QList<float>& columnWidths);
 
   void reloadData();
+  void detach();
   int reloadCount() const { return m_reloads; }
   int selectedRow() const;
   void clearSelectionSilently();

@@ -96,6 +96,7 @@ PlaybackView::~PlaybackView() {
   // main view may be gone already, so nothing is sent from here.
   closeRemotePanel(false);
   closeLocalPanel();
+  detachTables();
 }
 
 // ---- life for a device ----
@@ -105,6 +106,7 @@ void PlaybackView::SetupDeviceUI(const QString& uuid, int channelCount, int serv
   // Whatever plays belongs to the device shown until now: it stops there.
   releaseAllResource();
   DetailPage::SetupDeviceUI(uuid, channelCount, serverType);
+  detachTables();
   if (m_frameView) {
     m_frameView->HideProgressControl();
     platform::ViewFrame::removeFromSuperview(m_frameView);
@@ -191,6 +193,14 @@ void PlaybackView::releaseAllResource() {
   m_remoteFiles.clear();
   for (PlaybackResultTable* table : {m_localTable.data(), m_eventTable.data(), m_fileTable.data()}) {
     if (table) table->reloadData();
+  }
+}
+
+// The tables read the page's lists; a table may outlive the page or a
+// rebuild (its frame goes later), so it is told the lists are gone.
+void PlaybackView::detachTables() {
+  for (PlaybackResultTable* table : {m_localTable.data(), m_eventTable.data(), m_fileTable.data()}) {
+    if (table) table->detach();
   }
 }
 

@@ -140,6 +140,7 @@ class PlaybackView : public DetailPage,
   void openRemotePanel(int channel, int64_t begin, int64_t end);
   void closeRemotePanel(bool stopDevice);
   void closeLocalPanel();
+  void detachTables();
   int selectedTab() const;
   platform::Rect panelFrame() const;
 

@@ -15,6 +15,7 @@
 #include "ui/BaseSkinEdgeView.h"
 #include "ui/BaseUITabBarItem.h"
 
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 
@@ -251,4 +252,18 @@ TEST_F(InformationPage, RebuildDropsTheOldRowsAndOverlay) {
   EXPECT_FALSE(busy());
   EXPECT_TRUE(page->networkRows().empty());
   EXPECT_EQ(page->tabBarView()->items().size(), 1);
+}
+
+TEST_F(InformationPage, TablesOfAnOldFrameReadNothingOnceThePageIsGone) {
+  page->SetupDeviceUI(kInformationUuid, 4, 6);
+  QPointer<QTableView> old = page->systemTable();
+  ASSERT_EQ(old->model()->rowCount(), 7);
+  page->SetupDeviceUI(kInformationUuid, 4, 6);  // the old frame goes later, its layout still to come
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->model()->rowCount(), 0);
+  delete page;
+  page = nullptr;
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->model()->rowCount(), 0);  // what its pending layout asks
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !old; }));
 }

@@ -2,7 +2,9 @@
 // records what the page asks of the devices.
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QSet>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "PlaybackFakes.h"
@@ -40,7 +42,7 @@ class PlaybackPage : public ::testing::Test {
     page->show();
   }
   void TearDown() override {
-    page->releaseAllResource();
+    if (page) page->releaseAllResource();
     page.reset();
   }
 
@@ -351,6 +353,23 @@ TEST_F(PlaybackPage, TheReleaseClosesAnOpenLocalPanel) {
   page->releaseAllResource();
   EXPECT_EQ(page->localPlayer(), nullptr);
   EXPECT_TRUE(page->m_pLFileArray().isEmpty());
+}
+
+TEST_F(PlaybackPage, TablesOfAnOldFrameReadNothingOnceThePageIsGone) {
+  touch(platform::Paths::documentsDir() + "/RECORD/12345/0/1709634600.mp4");
+  Setup();
+  QPointer<PlaybackResultTable> old = page->localTable();
+  Setup();  // the old frame goes later, its layout still to come
+  page->setPickedDate(2024, 3, 5);
+  page->setPickedTime(0, 0, 0);
+  page->SearchResponse();
+  ASSERT_EQ(page->m_pLFileArray().size(), 1);
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->model()->rowCount(), 0);
+  page.reset();
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->model()->rowCount(), 0);  // what its pending layout asks
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !old; }));
 }
 
 }  // namespace
