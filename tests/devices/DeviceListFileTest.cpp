@@ -395,7 +395,8 @@ TEST_F(DeviceListFileTest, ABackgroundReadFillsTheListAtOnceAndThePasswordsAsThe
 
   CredentialStore::allowCallsForTests(-1);
   const auto fileHoldsClear = [&] {
-    for (const PlistValue& e : readBack().items())
+    const PlistValue file = readBack();
+    for (const PlistValue& e : file.items())
       if (!e.items()[4].toString().isEmpty()) return true;
     return false;
   };
