@@ -30,7 +30,7 @@ start_client "$home/ini.out" "$client"
 wait_for_line "$home/ini.out" "cms.shell: Started" || fail "$home/ini" "qtlogging.ini did not turn cms.shell on"
 stop_client || fail "$home/ini" "the client did not quit cleanly on SIGTERM"
 grep -q '^cms\.app\.devices: ' "$home/ini.out" || fail "$home/ini" "qtlogging.ini did not turn cms.app.devices on"
-if grep '^cms\.' "$home/ini.out" | grep -qv '^cms\.\(shell\|app\.devices\): '; then
+if grep '^cms\.' "$home/ini.out" | grep -v '^cms\.\(shell\|app\.devices\): ' >/dev/null; then
   fail "$home/ini" "a category the rules left off printed"
 fi
 echo "quiet by default; the logging rules turn categories on"

@@ -46,7 +46,7 @@ start() {
     port=$(free_port)
   done
   grep -q "^http-port=$port " "$dir/$1.out" || fail "not on port $port ($1)"
-  discovery "$port" | grep -q 'ServerType=6' || fail "no discovery answer on port $port ($1)"
+  discovery "$port" | grep 'ServerType=6' >/dev/null || fail "no discovery answer on port $port ($1)"
 }
 
 start first retry
