@@ -7,14 +7,12 @@ namespace audio {
 AudioPlayUnit::AudioPlayUnit(qsizetype maxBytes) : m_maxBytes(std::max<qsizetype>(1, maxBytes)) {}
 
 void AudioPlayUnit::ClearAudioFrames() {
-  std::lock_guard<std::mutex> guard(m_lock);
   m_frames.clear();
   m_bytes = 0;
 }
 
 void AudioPlayUnit::PushAudioFrame(QByteArray frame) {
   if (frame.isEmpty()) return;
-  std::lock_guard<std::mutex> guard(m_lock);
   while (m_frames.size() > 1 && m_bytes + frame.size() > m_maxBytes) {
     m_bytes -= m_frames.front().size();
     m_frames.pop_front();
@@ -24,22 +22,18 @@ void AudioPlayUnit::PushAudioFrame(QByteArray frame) {
 }
 
 int AudioPlayUnit::GetAudioFrameCount() const {
-  std::lock_guard<std::mutex> guard(m_lock);
   return static_cast<int>(m_frames.size());
 }
 
 qsizetype AudioPlayUnit::QueuedBytes() const {
-  std::lock_guard<std::mutex> guard(m_lock);
   return m_bytes;
 }
 
 bool AudioPlayUnit::HoldsAtLeast(qsizetype bytes) const {
-  std::lock_guard<std::mutex> guard(m_lock);
   return m_frames.size() >= 2 && m_bytes >= bytes;
 }
 
 bool AudioPlayUnit::TakeFront(qsizetype maxBytes, QByteArray& out) {
-  std::lock_guard<std::mutex> guard(m_lock);
   if (m_frames.size() <= 1 || maxBytes <= 0) return false;
   QByteArray& front = m_frames.front();
   if (front.size() <= maxBytes) {

@@ -3,14 +3,14 @@
 #include <QByteArray>
 #include <cstddef>
 #include <deque>
-#include <mutex>
 
 namespace audio {
 
 // The jitter queue of one listening tile: blocks of PCM in arrival order.
 // Bounded by bytes (about one second of audio); the oldest blocks make room,
 // but the block before the newest always stays, so that two blocks of any
-// size fit and output can start whatever the block size.
+// size fit and output can start whatever the block size. The tile fills it and
+// its output player empties it, both on the main thread.
 class AudioPlayUnit {
  public:
   static constexpr qsizetype kDefaultMaxBytes = 16000;
@@ -30,7 +30,6 @@ class AudioPlayUnit {
   bool TakeFront(qsizetype maxBytes, QByteArray& out);
 
  private:
-  mutable std::mutex m_lock;
   std::deque<QByteArray> m_frames;
   qsizetype m_bytes = 0;
   qsizetype m_maxBytes;

@@ -1,21 +1,15 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-
 namespace device {
 
 class ServerBase;
 
-// Makes the session of a server type (a device::Family).
-// The families register their makers here; a type without one gives nothing.
+// Makes the session of a server type (a device::Family); a type with no
+// session of its own gives nothing.
 class SessionFactory {
  public:
-  using Maker = std::function<ServerBase*()>;
-
-  // A new session (owned by the caller), or null for a type without a maker.
+  // A new session (owned by the caller), or null for a type without one.
   static ServerBase* create(int serverType);
-  static void registerMaker(int serverType, Maker maker);
 };
 
 }  // namespace device

@@ -70,7 +70,7 @@ class Player_UI : public BaseView_UI, public device::VideoFrameEvents, private t
   QString GetPlayerMAC() const { return m_iPlayerMAC; }
   int32_t GetServerType() const { return m_iServerType; }
 
-  // States 0..8 of the holders; see the implementation for each. A live
+  // The holders' states, TileState 0..10 (ui/TileState.h). A live
   // tile allowed its channel (2) watches that pictures keep coming: after a
   // few seconds without one its state text says so, until one comes.
   void UpdatePlayerState(int32_t state);
