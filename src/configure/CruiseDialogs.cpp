@@ -28,6 +28,10 @@ void onClick(BaseNSButton* button, Dialog* dialog, Action action) {
 
 CruiseDialogs::CruiseDialogs(CruiseDialogHost& host) : m_host(host) {}
 
+CruiseListDialog* CruiseDialogs::m_pAdvaceBaseView() const { return m_list; }
+CruiseEditorDialog* CruiseDialogs::m_pCrusieSetView() const { return m_editor; }
+CruisePreviewDialog* CruiseDialogs::m_pPtzVideoView() const { return m_preview; }
+
 CruiseDialogs::~CruiseDialogs() {
   if (m_list) m_list->detachSource();
 }

@@ -64,9 +64,10 @@ class CruiseDialogs : public TableDataSource {
   int m_iPresetSetChannel() const { return m_channel; }
   bool m_bCrusieModify() const { return m_modify; }
   const configure::CruiseWorkingList& m_pChannelCuriseArray() const { return m_working; }
-  CruiseListDialog* m_pAdvaceBaseView() const { return m_list; }
-  CruiseEditorDialog* m_pCrusieSetView() const { return m_editor; }
-  CruisePreviewDialog* m_pPtzVideoView() const { return m_preview; }
+  // Out of line: the dialogs' classes are only declared here.
+  CruiseListDialog* m_pAdvaceBaseView() const;
+  CruiseEditorDialog* m_pCrusieSetView() const;
+  CruisePreviewDialog* m_pPtzVideoView() const;
 
  private:
   void SendCrusiePreview();

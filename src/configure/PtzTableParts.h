@@ -35,6 +35,7 @@ class PtzTableParts {
   // A check box in a row at y, its box level with the row's other controls.
   static BaseNSCheckBox* addRowCheckBox(QWidget* document, double x, double y, double width, const QString& title,
                                         bool state, int tag);
-  // The light text of the tables' and dialogs' buttons.
-  static QColor buttonTextColor() { return QColor::fromRgbF(0.855f, 0.855f, 0.855f); }
+  // The light text of the tables' and dialogs' buttons: light enough to read
+  // at 4.5:1 on the lightest part of a row's key under its title.
+  static QColor buttonTextColor() { return QColor::fromRgbF(0.95f, 0.95f, 0.95f); }
 };

@@ -22,6 +22,7 @@ void openDialog(QWidget* owner, const SavePanel::Request& request, std::function
   dialog->setFileMode(QFileDialog::AnyFile);
   if (!request.nameFilters.isEmpty()) dialog->setNameFilters(request.nameFilters);
   if (!request.fileName.isEmpty()) dialog->selectFile(request.fileName);
+  if (!request.selectedFilter.isEmpty()) dialog->selectNameFilter(request.selectedFilter);
   auto shared = std::make_shared<std::function<void(const QString&)>>(std::move(done));
   // Exactly one of the two signals ends the dialog; the first one answers.
   auto answer = [shared](const QString& path) {

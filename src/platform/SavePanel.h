@@ -20,6 +20,8 @@ class SavePanel {
     QString directory;
     QString fileName;
     QStringList nameFilters;
+    // The filter shown first (one of nameFilters); empty: the first.
+    QString selectedFilter;
   };
   using Presenter = std::function<void(const Request&, std::function<void(const QString&)>)>;
 

@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/SavePanel.h"
 #include "platform/ScrollView.h"
+#include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
 #include "playback/PicturesLog.h"
 #include "playback/SnapshotImageView.h"
@@ -25,9 +26,19 @@ constexpr double kButtonGap = 8;
 
 QColor pictureBackground() { return platform::Colors::rgb(0.5, 0.45, 0.38); }
 
+QString localText(const char* key) { return GlobalFunctions::GetLocalString(QLatin1String(key)); }
+
+// The save panel's choices for a copy: the three formats a name keeps, in
+// the order PNG, JPEG, TIFF, and every file.
+QStringList copyFilters() {
+  return {localText("Image_UI_Edit_Copy_Filter_PNG"), localText("Image_UI_Edit_Copy_Filter_JPEG"),
+          localText("Image_UI_Edit_Copy_Filter_TIFF"), localText("Image_UI_Edit_Copy_Filter_All")};
+}
+
 }  // namespace
 
-ImageItemEditView::ImageItemEditView(const platform::Rect& frame) : BaseSkinEdgeView(frame) {
+ImageItemEditView::ImageItemEditView(const platform::Rect& frame)
+    : BaseSkinEdgeView(frame), m_titleBack([this] { showTitle(playback::SnapshotListing::Title(m_imagePath)); }) {
   const platform::Rect bounds = platform::ViewFrame::bounds(this);
   const double bandY = bounds.height - kBandHeight;
   AddImageViewToView({0, bandY, bounds.width, kBandHeight},
@@ -44,8 +55,9 @@ ImageItemEditView::ImageItemEditView(const platform::Rect& frame) : BaseSkinEdge
   // does not fit in a fifth of the width.
   const double titleWidth =
       std::max(bounds.width / 5, bounds.width - 3 * (kEditButtonWidth + kButtonGap) - GetLeftEdgePosition() - kButtonGap);
-  m_pTitleLable = AddLableToView({GetLeftEdgePosition(), bandY + (kBandHeight - 24) / 2, titleWidth, 24},
-                                 GlobalFunctions::GetLocalString(QStringLiteral("Root_Item_Image")), 0, this);
+  m_titleFrame = {GetLeftEdgePosition(), bandY + (kBandHeight - 24) / 2, titleWidth, 24};
+  m_pTitleLable =
+      AddLableToView(m_titleFrame, GlobalFunctions::GetLocalString(QStringLiteral("Root_Item_Image")), 0, this);
   m_pTitleLable->setTextColor(platform::Colors::rgb(0.92, 0.91, 0.9));
   m_pTitleLable->setAlignment(2);  // centred
 
@@ -75,7 +87,25 @@ void ImageItemEditView::SetImagePath(const QString& path) {
   m_imagePath = path;
   ++m_pictureGeneration;
   m_pImageView->setPicture(playback::SnapshotPicture::Load(path));
-  m_pTitleLable->setStringValue(playback::SnapshotListing::Title(path));
+  m_titleBack.cancel();
+  showTitle(playback::SnapshotListing::Title(path));
+}
+
+void ImageItemEditView::showTitle(const QString& text) {
+  m_pTitleLable->setWordWrap(false);
+  platform::ViewFrame::setFrame(m_pTitleLable, m_titleFrame);
+  m_pTitleLable->setStringValue(text);
+}
+
+void ImageItemEditView::showTip(const QString& text) {
+  const bool twoLines = m_pTitleLable->fontMetrics().horizontalAdvance(text) > m_titleFrame.width - 4;
+  const platform::Rect band = platform::ViewFrame::bounds(this);
+  m_pTitleLable->setWordWrap(twoLines);
+  platform::ViewFrame::setFrame(m_pTitleLable, twoLines ? platform::Rect{m_titleFrame.x, band.height - kBandHeight + 2,
+                                                                         m_titleFrame.width, kBandHeight - 4}
+                                                        : m_titleFrame);
+  m_pTitleLable->setStringValue(text);
+  m_titleBack.start(kTipMilliseconds);
 }
 
 void ImageItemEditView::CloseResponse() {
@@ -94,6 +124,8 @@ void ImageItemEditView::CopyResponse() {
   request.title = GlobalFunctions::GetLocalString(QStringLiteral("Image_UI_Edit_Copy"));
   request.directory = platform::Paths::documentsDir();
   request.fileName = QFileInfo(m_imagePath).completeBaseName() + QStringLiteral(".tiff");
+  request.nameFilters = copyFilters();
+  request.selectedFilter = request.nameFilters.value(2);  // TIFF, as the name offered
   const quint64 generation = m_pictureGeneration;
   QPointer<ImageItemEditView> self(this);
   platform::SavePanel::begin(
@@ -109,13 +141,19 @@ void ImageItemEditView::copyTo(const QString& path, const QImage& picture) {
     qCInfo(lcPictures) << "copy cancelled";
     return;
   }
-  // A name that says no picture format gets the TIFF's extension; a file
-  // already under that longer name was not the one the operator chose, so it
-  // is never replaced. Failures are logged and not shown.
+  // A name that says no picture format gets the TIFF's extension, and the
+  // band tells the name written; a file already under that longer name was
+  // not the one the operator chose, so it is never replaced, and the band
+  // tells that. Other failures are logged and not shown.
   const QString target = playback::SnapshotPicture::CopyPath(path);
-  if (target != path && QFileInfo::exists(target)) {
+  const bool extended = target != path;
+  const QString shownName = QFileInfo(target).fileName();
+  if (extended && QFileInfo::exists(target)) {
     qCWarning(lcPictures) << "copy not written: a file named" << target << "is there already";
+    showTip(platform::TextFormat::fill(localText("Image_UI_Edit_Copy_Not_Replaced"), {shownName}));
     return;
   }
-  if (playback::SnapshotPicture::WriteCopy(picture, target)) qCInfo(lcPictures) << "snapshot copied to" << target;
+  if (!playback::SnapshotPicture::WriteCopy(picture, target)) return;
+  qCInfo(lcPictures) << "snapshot copied to" << target;
+  if (extended) showTip(platform::TextFormat::fill(localText("Image_UI_Edit_Copy_Saved_As_Tiff"), {shownName}));
 }

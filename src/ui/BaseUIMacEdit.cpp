@@ -4,11 +4,17 @@
 #include "platform/ViewFrame.h"
 #include "ui/BaseNSLable.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+
 using platform::ViewFrame;
 
 namespace {
 constexpr int kFields = 6;
 constexpr double kGap = 5;
+// A grey that reads at more than 4.5:1 on the light pages.
+const QColor kDashColor(0x59, 0x59, 0x59);
 
 int hexDigit(QChar c) {
   const char16_t u = c.unicode();
@@ -21,21 +27,24 @@ int hexDigit(QChar c) {
 
 BaseUIMacEdit::BaseUIMacEdit(const platform::Rect& frame) {
   ViewFrame::setFrame(this, frame);
-  const double w = (frame.width - 25) / kFields;
+  // The separators are as wide as their "-" needs, at least kGap.
+  const QFont dashFont = platform::Fonts::systemFont();
+  const double gap = std::max(kGap, QFontMetrics(dashFont).horizontalAdvance(QLatin1Char('-')) + 2.0);
+  const double w = (frame.width - (kFields - 1) * gap) / kFields;
   for (int i = 0; i < kFields; ++i) {
-    auto* field = new BaseNSText({i * (w + kGap), 0, w, frame.height});
+    auto* field = new BaseNSText({i * (w + gap), 0, w, frame.height});
     field->setAlignment(2);
     field->setRoundedBezel(true);
     field->setFont(platform::Fonts::systemFont(1.2));
     ViewFrame::addSubview(this, field);
     m_Mac.append(field);
     if (i + 1 == kFields) break;
-    auto* dash = new BaseNSLable({i * kGap + (i + 1) * w, 0, kGap, frame.height});
+    auto* dash = new BaseNSLable({i * gap + (i + 1) * w, 0, gap, frame.height});
     dash->setStringValue(QStringLiteral("-"));
-    dash->setTextColor(Qt::gray);
+    dash->setTextColor(kDashColor);
     dash->setAlignment(2);
     dash->setContentsMargins(0, 0, 0, 0);
-    dash->setFont(platform::Fonts::systemFont());
+    dash->setFont(dashFont);
     ViewFrame::addSubview(this, dash);
   }
 }

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "HubFakes.h"
+#include "PageShots.h"
 #include "LinkTestSupport.h"
 #include "SimPackets.h"
 #include "SimRov3Recorder.h"
@@ -70,9 +71,9 @@ class ConfigureEndToEnd : public ::testing::Test {
     EXPECT_TRUE(r.added && spinUntil([&] { return r.added->m_bConnected(); }));
     return r.added;
   }
-  // The frame for a device, as the main view opens it.
+  // The frame for a device, as the main view opens it (at its size there).
   void Open(DeviceItem* item) {
-    frame = std::make_unique<ConfigureView>(platform::Rect{0, 0, 1100, 760}, hub);
+    frame = std::make_unique<ConfigureView>(platform::Rect{0, 0, 1200, 700}, hub);
     hub.setConfigurePage(frame.get());
     hub.setCurrentItem(item);
     frame->SetupDeviceUI(item->m_strDeviceUUID(), 4, 6);
@@ -252,14 +253,6 @@ TEST_F(ConfigureEndToEnd, AnotherRecordersRepliesNeverReachTheFrame) {
   EXPECT_FALSE(page->tipShowing());
 }
 
-namespace {
-// Saves a picture of the frame when a folder for them is given.
-void Shot(QWidget* frame, const char* name) {
-  const QByteArray folder = qgetenv("CMS_CONFIGURE_SCREENSHOT_DIR");
-  if (!folder.isEmpty()) frame->grab().save(QString::fromLocal8Bit(folder) + "/" + QString::fromLatin1(name));
-}
-}  // namespace
-
 TEST_F(ConfigureEndToEnd, TheGeneralPagesAskAndSaveThroughTheRecorder) {
   DeviceItem* item = Online(sim, "Sim");
   Open(item);
@@ -274,7 +267,7 @@ TEST_F(ConfigureEndToEnd, TheGeneralPagesAskAndSaveThroughTheRecorder) {
       << "the information page shows the name the recorder gave at login";
   EXPECT_EQ(basic()->m_pDeviceID()->getText(), hub.GetDeviceID(item->m_strDeviceUUID()))
       << "and the ID it gave at login";
-  Shot(frame.get(), "configure-basic.png");
+  pageshots::take(*frame, "configure-basic");
   basic()->m_pBaseViewSaveBtn()->click();
   ASSERT_TRUE(spinUntil([&] { return !sim.packetsWith(0x404).isEmpty() && basic()->tipShowing(); }));
   EXPECT_EQ(SimPackets::data(sim.packetsWith(0x404)[0]).size(), 168);
@@ -287,7 +280,7 @@ TEST_F(ConfigureEndToEnd, TheGeneralPagesAskAndSaveThroughTheRecorder) {
   auto live = [&] { return qobject_cast<ROV3LiveItemView*>(frame->m_pConfigureBaseView()); };
   ASSERT_TRUE(spinUntil([&] { return live() && live()->m_pNameEdit(0); }));
   EXPECT_EQ(live()->m_pNameEdit(3)->getText(), "Camera 4");
-  Shot(frame.get(), "configure-live.png");
+  pageshots::take(*frame, "configure-live");
   live()->m_pBaseViewSaveBtn()->click();
   ASSERT_TRUE(spinUntil([&] { return sim.packetsWith(0x404).size() == 2; }));
   EXPECT_EQ(SimPackets::data(sim.packetsWith(0x404)[1]).size(), 28 + 40 * 4);
@@ -297,9 +290,9 @@ TEST_F(ConfigureEndToEnd, TheGeneralPagesAskAndSaveThroughTheRecorder) {
   ASSERT_TRUE(spinUntil([&] { return users() && users()->m_pUserTable(); }));
   ASSERT_EQ(users()->accounts().size(), 2u);
   EXPECT_EQ(users()->cellText(1, 0), "guest");
-  Shot(frame.get(), "configure-users.png");
+  pageshots::take(*frame, "configure-users");
   users()->AddUserResponse();
-  Shot(frame.get(), "configure-user-dialog.png");
+  pageshots::take(*frame, "configure-user-dialog");
   users()->CancelUserResponse();
   users()->m_pBaseViewSaveBtn()->click();
   ASSERT_TRUE(spinUntil([&] { return sim.packetsWith(0x404).size() == 3; }));

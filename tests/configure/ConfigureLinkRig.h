@@ -73,9 +73,10 @@ class ConfigureLinkRig : public ::testing::Test {
     OpenFrame();
   }
   // Opens the frame on the device, as the main view does when the
-  // operator chooses the settings.
+  // operator chooses the settings, at the size it has there: the client's
+  // window (1200x760) less the band of its operation keys (60 high).
   void OpenFrame() {
-    frame = std::make_unique<ConfigureView>(platform::Rect{0, 0, 1100, 760}, hub);
+    frame = std::make_unique<ConfigureView>(platform::Rect{0, 0, 1200, 700}, hub);
     hub.setConfigurePage(frame.get());
     hub.setCurrentItem(device);
     frame->SetupDeviceUI(device->m_strDeviceUUID(), recorder.config().videoInputs, 6);

@@ -2,6 +2,7 @@
 // page, end to end: the real hub and link against the simulated recorder,
 // which keeps configure mode per link as a recorder does.
 #include "ConfigureLinkRig.h"
+#include "PageShots.h"
 #include "SimClip.h"
 #include "configure/CruiseDialogs.h"
 #include "configure/CruiseEditorDialog.h"
@@ -72,13 +73,6 @@ class ConfigureRelink : public configuretest::ConfigureLinkRig {
     }
     return out;
   }
-  // A picture of the frame for a person to look at, where one was asked for.
-  void Shot(const char* name) {
-    const QString dir = qEnvironmentVariable("CMS_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    QTest::qWait(100);
-    EXPECT_TRUE(frame->grab().save(dir + "/" + name + ".png"));
-  }
   static bool ShowsLostLink(Player_UI* tile) {
     return tile && !tile->imageView()->hasPicture() && tile->centerInfoLabel()->isVisibleTo(tile) &&
            tile->centerInfoLabel()->stringValue() == relinkText("MediaPlayer_NetWork_Error");
@@ -92,7 +86,7 @@ class ConfigureRelink : public configuretest::ConfigureLinkRig {
     LinkGoes();
     EXPECT_TRUE(spinUntil([&] { return ShowsLostLink(tile); }));
     ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
-    Shot(name);
+    pageshots::take(*frame, name);
     alerts->answer(1);
     LinkBack();
     EXPECT_TRUE(spinUntil([&] { return recorder.liveMask() == liveMask; })) << "its channel asked on the new link";

@@ -2,9 +2,12 @@
 
 // Pictures of a page for a person to look at, written where
 // CMS_SCREENSHOT_DIR names, else into the test's scratch folder. Every
-// picture is checked as it is taken: it shows the page whole, drawn (not of
-// one colour), and no control of it is cut off by an edge of what holds it.
-#include "../app/ScreenChecks.h"
+// picture is checked as it is taken, as the client's tour checks its
+// screens: it shows the page whole, drawn (not of one colour), no control of
+// it is cut off by an edge of what holds it, no text is wider than its room
+// or runs under a key, and every text and key title reads at 4.5:1 at least
+// on what lies under it.
+#include "ScreenChecks.h"
 #include "TestEnvironment.h"
 
 #include <QImage>
@@ -41,7 +44,9 @@ inline void take(QWidget& shown, const QString& name) {
   EXPECT_EQ(picture.size(), shown.size() * shown.devicePixelRatio());
   EXPECT_TRUE(picture.save(folder() + "/" + name + ".png"));
   EXPECT_GT(colours(picture), 1) << "a picture of one colour";
-  for (const QString& wrong : screencheck::clippedControls(&shown)) ADD_FAILURE() << wrong.toStdString();
+  QStringList wrong = screencheck::clippedControls(&shown);
+  wrong << screencheck::cutTexts(&shown) << screencheck::lowContrastTexts(&shown) << screencheck::lowContrastKeys(&shown);
+  for (const QString& w : wrong) ADD_FAILURE() << w.toStdString();
 }
 
 }  // namespace pageshots

@@ -35,11 +35,22 @@ TEST(SavePanel, OpensOurOwnDialogAndReportsThePathLater) {
   ASSERT_EQ(answers.size(), 1);
   EXPECT_EQ(answers[0], dir + "/chosen.tiff");
 
+  // The choices the request offers, the one it names shown first, the name kept.
+  const QStringList filters{"PNG picture (*.png)", "TIFF picture (*.tiff *.tif)", "All files (*)"};
+  SavePanel::begin(&owner, {"Copy", dir, "picture.tiff", filters, filters[1]},
+                   [&answers](const QString& path) { answers << path; });
+  ASSERT_TRUE(openDialog());
+  EXPECT_EQ(openDialog()->nameFilters(), filters);
+  EXPECT_EQ(openDialog()->selectedNameFilter(), filters[1]);
+  EXPECT_EQ(openDialog()->selectedFiles().value(0), dir + "/picture.tiff");
+  openDialog()->reject();
+  ASSERT_EQ(answers.size(), 2);
+
   SavePanel::begin(&owner, {"Copy", dir, "", {}}, [&answers](const QString& path) { answers << path; });
   ASSERT_TRUE(openDialog());
   openDialog()->reject();
-  ASSERT_EQ(answers.size(), 2);
-  EXPECT_TRUE(answers[1].isEmpty()) << "cancel gives an empty path";
+  ASSERT_EQ(answers.size(), 3);
+  EXPECT_TRUE(answers[2].isEmpty()) << "cancel gives an empty path";
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

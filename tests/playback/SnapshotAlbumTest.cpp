@@ -14,6 +14,7 @@
 #include "playback/SnapshotAlbumView.h"
 #include "playback/SnapshotImageView.h"
 #include "ui/BaseNSButton.h"
+#include "ui/BaseNSLable.h"
 #include "ui/BaseNSScrollView.h"
 #include "ui/BaseSkinEdgeView.h"
 #include "ui/NSColorView.h"
@@ -272,13 +273,25 @@ TEST_F(Album, CopyWritesTheFormatItsNameSays) {
       {"copy5.TIF", "copy5.TIF", "tiff", true},     {"copy6.bmp", "copy6.bmp.tiff", "tiff", true},
       {"copy7", "copy7.tiff", "tiff", true},        {"copy.8.txt", "copy.8.txt.tiff", "tiff", true},
   };
+  const QString title = page->editView()->titleLable()->stringValue();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chosen);
     answer = nullptr;
     clickButton(page->editView()->copyButton());
     ASSERT_TRUE(answer);
     EXPECT_EQ(asked.fileName, "Cam2_2013-05-04_10-20-30.tiff");
+    // The panel offers the three formats a name keeps, and every file; the
+    // one of the name offered is chosen.
+    EXPECT_EQ(asked.nameFilters, QStringList({"PNG picture (*.png)", "JPEG picture (*.jpg *.jpeg)",
+                                              "TIFF picture (*.tiff *.tif)", "All files (*)"}));
+    EXPECT_EQ(asked.selectedFilter, "TIFF picture (*.tiff *.tif)");
     answer(root + "/" + c.chosen);
+    // A name that got ".tiff" added is told in the band, the others leave the title.
+    const QString told = page->editView()->titleLable()->stringValue();
+    if (QString(c.chosen) == c.written) EXPECT_EQ(told, title);
+    else
+      EXPECT_EQ(told, QString("Saved as TIFF under %1: only .png, .jpg, .jpeg, .tif and .tiff names keep their format")
+                          .arg(c.written));
     const QString written = root + "/" + c.written;
     const QByteArray head = headOf(written);
     const QByteArray format(c.format);
@@ -301,6 +314,11 @@ TEST_F(Album, CopyWritesTheFormatItsNameSays) {
   answer(root + "/kept.txt");
   EXPECT_EQ(headOf(root + "/kept.txt.tiff"), "other");
   EXPECT_FALSE(QFile::exists(root + "/kept.txt"));
+  EXPECT_EQ(page->editView()->titleLable()->stringValue(), "Not copied: a file named kept.txt.tiff is there already");
+  // The next picture shown brings its title back.
+  clickButton(page->editView()->closeButton());
+  clickItem(0);
+  EXPECT_EQ(page->editView()->titleLable()->stringValue(), title);
 }
 
 TEST_F(Album, CopyCancelledOrIntoNoFolderWritesNothing) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ControlsFixture.h"
+#include "ScreenChecks.h"
 #include "TestEnvironment.h"
 #include "ui/BaseNSLimitText.h"
 #include "ui/BaseNSPasswordEdit.h"
@@ -165,12 +166,20 @@ TEST(BaseNSPasswordEdit, MasksAndAlertsOnEveryFailure) {
 TEST(BaseUIMacEdit, LayoutFormatAndGarbage) {
   ControlsWindow env;
   auto* mac = env.add(new BaseUIMacEdit({10, 10, 205, 24}));
-  const double w = (205 - 25) / 6.0;  // 30
-  for (int i = 0; i < 6; ++i) {
+  // Six fields of one width over the whole edit, apart by at least 5 and as
+  // much as each "-" between them needs to show whole and readable.
+  const platform::Rect first = platform::ViewFrame::frame(mac->field(0));
+  const platform::Rect last = platform::ViewFrame::frame(mac->field(5));
+  EXPECT_DOUBLE_EQ(first.x, 0);
+  EXPECT_DOUBLE_EQ(last.x + last.width, 205);
+  for (int i = 1; i < 6; ++i) {
     const platform::Rect f = platform::ViewFrame::frame(mac->field(i));
-    EXPECT_DOUBLE_EQ(f.x, i * (w + 5)) << i;
-    EXPECT_DOUBLE_EQ(f.width, w) << i;
+    const platform::Rect before = platform::ViewFrame::frame(mac->field(i - 1));
+    EXPECT_DOUBLE_EQ(f.width, first.width) << i;
+    EXPECT_GE(f.x - (before.x + before.width), 5) << i;
   }
+  EXPECT_EQ(screencheck::cutTexts(mac), QStringList());
+  EXPECT_EQ(screencheck::lowContrastTexts(&env.window), QStringList());
   const struct {
     int32_t value;
     const char* shown;

@@ -9,6 +9,7 @@ cms_add_test(ui_controls_tests
     ${CMAKE_CURRENT_LIST_DIR}/OutlineListTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PagesAndTabsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScheduleBarTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScreenChecksTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScrollViewTest.cpp
   LIBS ui cms_test_state_gui
   GUI)

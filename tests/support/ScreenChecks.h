@@ -114,7 +114,30 @@ inline int lineEditRoom(const QLineEdit* edit) {
   return r.width() - m.left() - m.right() - 4;  // two points each side, as the edit keeps them
 }
 
-// Texts wider than where they are drawn, or drawn under a key of the same page.
+// The widget on top at a point of the window with `leftOut` taken away and
+// `seen` found there as any widget is (some texts let the pointer through).
+inline QWidget* topAt(QWidget* seen, QWidget* leftOut, QPoint at) {
+  constexpr auto through = Qt::WA_TransparentForMouseEvents;
+  const bool seenThrough = seen->testAttribute(through), outThrough = leftOut->testAttribute(through);
+  seen->setAttribute(through, false);
+  leftOut->setAttribute(through, true);
+  QWidget* top = seen->window()->childAt(at);
+  seen->setAttribute(through, seenThrough);
+  leftOut->setAttribute(through, outThrough);
+  return top;
+}
+
+// Whether the screen shows both a label and a key where the two overlap (a
+// part of the window): not so when something else lies over either there,
+// as a dialog over the page it covers.
+inline bool drawnTogether(QWidget* label, QWidget* key, const QRect& overlap) {
+  auto within = [](const QWidget* w, const QWidget* top) { return top == w || w->isAncestorOf(top); };
+  const QPoint at = overlap.center();
+  return within(key, topAt(key, label, at)) && within(label, topAt(label, key, at));
+}
+
+// Texts wider than where they are drawn, or drawn under a key of the same
+// page (a key that a dialog covers with the text is not).
 inline QStringList cutTexts(QWidget* root) {
   QStringList out;
   QList<QWidget*> keys;
@@ -135,7 +158,8 @@ inline QStringList cutTexts(QWidget* root) {
       for (QWidget* key : keys) {
         if (key->isAncestorOf(label) || !key->isVisible()) continue;
         const QRect k(key->mapTo(key->window(), QPoint(0, 0)), key->size());
-        if (k.intersects(inWindow)) out << QStringLiteral("text under a key: ") + describe(label) + " / " + describe(key);
+        if (k.intersects(inWindow) && drawnTogether(label, key, k & inWindow))
+          out << QStringLiteral("text under a key: ") + describe(label) + " / " + describe(key);
       }
       return;
     }
