@@ -18,6 +18,7 @@ void AudioPlayUnit::PushAudioFrame(QByteArray frame) {
   while (m_frames.size() > 1 && m_bytes + frame.size() > m_maxBytes) {
     m_bytes -= m_frames.front().size();
     m_frames.pop_front();
+    ++m_dropped;
   }
   m_bytes += frame.size();
   m_frames.push_back(std::move(frame));
@@ -31,6 +32,11 @@ int AudioPlayUnit::GetAudioFrameCount() const {
 qsizetype AudioPlayUnit::QueuedBytes() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_bytes;
+}
+
+uint64_t AudioPlayUnit::DroppedBlocks() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_dropped;
 }
 
 bool AudioPlayUnit::HoldsAtLeast(qsizetype bytes) const {
