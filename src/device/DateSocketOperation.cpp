@@ -72,7 +72,8 @@ void DateSocketOperation::SendAudioCommand(int32_t on, int32_t channel) {
   qCDebug(lcDeviceLink) << "data link audio" << on << "channel" << channel;
   send(PcdvrPackets::audio(channel, on != 0));
   // The kept format lets the tile open its audio output at once.
-  if (on && m_parent && m_parent->delegate()) m_parent->delegate()->OnAudioFormat(AudioFormat(m_iChannel, m_audioFormat));
+  if (on && m_parent && m_parent->delegate())
+    m_parent->delegate()->OnAudioFormat(AudioFormat(m_iChannel, m_audioFormat));
 }
 
 void DateSocketOperation::SocketEngine_ConnectOK() {

@@ -8,6 +8,7 @@
 #include "device/_ipc_frame_head.h"
 #include "device/_pack_head.h"
 #include "device/codec/DeviceVoiceFrame.h"
+#include "device/tWAVEFORMATEX.h"
 #include "platform/LocalSettings.h"
 
 #include <cstring>

@@ -219,7 +219,9 @@ void DeviceLinks::RouteMedia(void (device::MediaEvents::*take)(const Media&), co
   if (HubConfigurePage* configure = configurePageOf(media.Device())) (configure->*take)(media);
 }
 
-void DeviceLinks::OnVideoFrame(const device::VideoFrame& frame) { RouteMedia(&device::MediaEvents::OnVideoFrame, frame); }
+void DeviceLinks::OnVideoFrame(const device::VideoFrame& frame) {
+  RouteMedia(&device::MediaEvents::OnVideoFrame, frame);
+}
 
 void DeviceLinks::OnVideoFormat(const device::VideoFormat& format) {
   RouteMedia(&device::MediaEvents::OnVideoFormat, format);
@@ -229,7 +231,9 @@ void DeviceLinks::OnAudioFormat(const device::AudioFormat& format) {
   RouteMedia(&device::MediaEvents::OnAudioFormat, format);
 }
 
-void DeviceLinks::OnAudioBlock(const device::AudioBlock& block) { RouteMedia(&device::MediaEvents::OnAudioBlock, block); }
+void DeviceLinks::OnAudioBlock(const device::AudioBlock& block) {
+  RouteMedia(&device::MediaEvents::OnAudioBlock, block);
+}
 
 void DeviceLinks::ConnectAtom_ChannelColor(const QString& uuid, int channel, uint32_t color) {
   if (m_live) m_live->OnChannelColor(uuid, channel, color);

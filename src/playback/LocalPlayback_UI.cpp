@@ -91,7 +91,8 @@ bool LocalPlayback_UI::StartRead() {
   m_totalFrames = m_reader.sampleCount();
   m_ticks = 0;
   const auto side = [](uint32_t length) { return static_cast<int>(std::min<uint32_t>(length, INT32_MAX)); };
-  if (m_pPlayer) m_pPlayer->OnVideoFormat(device::VideoFormat(m_channel, side(m_reader.width()), side(m_reader.height())));
+  if (m_pPlayer)
+    m_pPlayer->OnVideoFormat(device::VideoFormat(m_channel, side(m_reader.width()), side(m_reader.height())));
   return true;
 }
 

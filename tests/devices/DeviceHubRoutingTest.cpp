@@ -100,7 +100,8 @@ TEST_F(HubRouting, EveryEventGoesToThePagesOfItsKind) {
                                          "audio a-uuid 1 8 50000",
                                          "time 0 100 200 false", "event 1 100 200 2 false", "file 2 100 200 4 true",
                                          "no data", "last error 1002"}));
-  EXPECT_EQ(configure.calls, (QStringList{"video format 2", "video 2 8", "audio format 1", "audio 1 8", "enter true", "item 10 8 1 true",
+  EXPECT_EQ(configure.calls, (QStringList{"video format 2", "video 2 8", "audio format 1", "audio 1 8", "enter true",
+                                          "item 10 8 1 true",
                                           "email false", "preview true"}));
   EXPECT_EQ(information.calls, (QStringList{"network 8", "users 4"}));
 }

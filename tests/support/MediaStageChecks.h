@@ -49,7 +49,8 @@ class AllMediaBut<Stage, MediaCall::AudioBlock> : public Stage {
 
 template <class Stage>
 constexpr bool MustTakeEveryMediaCall =
-    std::is_abstract_v<AllMediaBut<Stage, MediaCall::Frame>> && std::is_abstract_v<AllMediaBut<Stage, MediaCall::Format>> &&
+    std::is_abstract_v<AllMediaBut<Stage, MediaCall::Frame>> &&
+    std::is_abstract_v<AllMediaBut<Stage, MediaCall::Format>> &&
     std::is_abstract_v<AllMediaBut<Stage, MediaCall::AudioFormat>> &&
     std::is_abstract_v<AllMediaBut<Stage, MediaCall::AudioBlock>> && !std::is_abstract_v<device::IgnoresMedia<Stage>>;
 
