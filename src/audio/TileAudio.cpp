@@ -72,8 +72,8 @@ TileAudio::Output TileAudio::DetachOutput() {
 void TileAudio::Retire(Output output) {
   if (output.player) output.player->StopOutput();
   if (output.unit && output.unit->DroppedBlocks() > 0)
-    qCInfo(lcAudio) << "listening stopped having dropped" << output.unit->DroppedBlocks()
-                    << "audio blocks the output did not take in time";
+    qCInfo(lcAudio) << "audio output closed; its queue dropped" << output.unit->DroppedBlocks()
+                    << "blocks the output did not take in time";
   AudioTeardown::Later(std::move(output.player), std::move(output.unit));
 }
 

@@ -64,9 +64,9 @@ TEST(AudioDevice, BlocksTheQueueDropsAreToldOnceWhenListeningStops) {
   EXPECT_LE(tile.QueuedFrames() * block.size(), 16000);
   tile.StopAudio();
   tile.StopAudio();
-  const QStringList told = log.lines().filter("audio blocks the output did not take in time");
+  const QStringList told = log.lines().filter("blocks the output did not take in time");
   ASSERT_EQ(told.size(), 1) << log.lines().join('\n').toStdString();
-  EXPECT_FALSE(told[0].contains(" 0 audio blocks"));
+  EXPECT_FALSE(told[0].contains("dropped 0 "));
 }
 
 TEST(AudioDevice, EightBitOutputForOtherByteRates) {
