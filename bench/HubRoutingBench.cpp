@@ -7,8 +7,6 @@
 #include "devices/DeviceList.h"
 #include "pages/HubLivePage.h"
 #include "pages/HubPlaybackPage.h"
-#include "device/tWAVEFORMATEX.h"
-#include "device/tagBITMAPINFOHEADER.h"
 
 #include <QCoreApplication>
 #include "MedianReporter.h"
@@ -49,12 +47,13 @@ constexpr int kFrameBytes = 20000;
 class SumLivePage : public HubLivePage {
  public:
   int64_t sum = 0;
-  void OnVideoFormatHead(const QString&, int, const device::tagBITMAPINFOHEADER&) override {}
   void OnVideoFrame(const device::VideoFrame& f) override {
     sum += f.Device().size() + f.Channel() + f.Data()[f.Length() - 1] + f.TimeStamp() + f.Index();
   }
-  void OnAudioFormatHead(const QString&, int, const device::tWAVEFORMATEX&) override {}
-  void OnAudioData(const QString&, int, const uint8_t*, int, int64_t) override {}
+  // The benchmark routes video frames only.
+  void OnVideoFormat(const device::VideoFormat&) override {}
+  void OnAudioFormat(const device::AudioFormat&) override {}
+  void OnAudioBlock(const device::AudioBlock&) override {}
   void OnChannelColor(const QString&, int, uint32_t) override {}
   void UpdateAlarmInfo(const QString&) override {}
   void showPtzView(int, int) override {}
@@ -76,12 +75,13 @@ class SumPlaybackPage : public HubPlaybackPage {
   int64_t sum = 0;
   QString device;
   QString PageDeviceUUID() const override { return device; }
-  void OnVideoFormatHead(const QString&, int, const device::tagBITMAPINFOHEADER&) override {}
   void OnVideoFrame(const device::VideoFrame& f) override {
     sum += f.Channel() + f.Data()[0];
   }
-  void OnAudioFormatHead(const QString&, int, const device::tWAVEFORMATEX&) override {}
-  void OnAudioData(const QString&, int, const uint8_t*, int, int64_t) override {}
+  // The benchmark routes video frames only.
+  void OnVideoFormat(const device::VideoFormat&) override {}
+  void OnAudioFormat(const device::AudioFormat&) override {}
+  void OnAudioBlock(const device::AudioBlock&) override {}
   void SearchTimeResult(int, int64_t, int64_t, bool) override {}
   void SearchEventResult(int, int64_t, int64_t, int, bool) override {}
   void SearchFileResult(int, int64_t, int64_t, int, bool) override {}

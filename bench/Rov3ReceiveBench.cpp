@@ -24,6 +24,10 @@ class NoOpDelegate : public device::SERVER_BASE_PROTOCOL {
  public:
   int64_t frames = 0;
   void OnVideoFrame(const device::VideoFrame&) override { ++frames; }
+  // The benchmark counts video frames only.
+  void OnVideoFormat(const device::VideoFormat&) override {}
+  void OnAudioFormat(const device::AudioFormat&) override {}
+  void OnAudioBlock(const device::AudioBlock&) override {}
 };
 
 // Video of 16 channels at 8 Mbit/s-like sizes: mostly frames of 10 to 60 KB,

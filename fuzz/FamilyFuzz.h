@@ -23,7 +23,11 @@ class TouchingDelegate : public device::SERVER_BASE_PROTOCOL {
     for (int i = 0; i < length; ++i) sum += data[i];
   }
   void OnVideoFrame(const device::VideoFrame& f) override { touch(f.Data(), f.Length()); }
-  void OnAudioDate(int, const uint8_t* data, int length, int64_t) override { touch(data, length); }
+  void OnVideoFormat(const device::VideoFormat& f) override { sum += f.Width() + f.Height(); }
+  void OnAudioFormat(const device::AudioFormat& f) override { sum += f.AverageBytesPerSecond(); }
+  void OnAudioBlock(const device::AudioBlock& b) override {
+    touch(reinterpret_cast<const uint8_t*>(b.Bytes().constData()), b.Length());
+  }
 };
 
 inline void init(int* argc, char*** argv) {

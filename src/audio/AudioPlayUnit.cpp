@@ -16,6 +16,7 @@ void AudioPlayUnit::PushAudioFrame(QByteArray frame) {
   while (m_frames.size() > 1 && m_bytes + frame.size() > m_maxBytes) {
     m_bytes -= m_frames.front().size();
     m_frames.pop_front();
+    ++m_dropped;
   }
   m_bytes += frame.size();
   m_frames.push_back(std::move(frame));
@@ -27,6 +28,10 @@ int AudioPlayUnit::GetAudioFrameCount() const {
 
 qsizetype AudioPlayUnit::QueuedBytes() const {
   return m_bytes;
+}
+
+uint64_t AudioPlayUnit::DroppedBlocks() const {
+  return m_dropped;
 }
 
 bool AudioPlayUnit::HoldsAtLeast(qsizetype bytes) const {

@@ -2,15 +2,17 @@
 
 #include <QByteArray>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 
 namespace audio {
 
 // The jitter queue of one listening tile: blocks of PCM in arrival order.
-// Bounded by bytes (about one second of audio); the oldest blocks make room,
-// but the block before the newest always stays, so that two blocks of any
-// size fit and output can start whatever the block size. The tile fills it and
-// its output player empties it, both on the main thread.
+// Bounded by bytes (about one second of audio); the oldest blocks make room
+// (counted: DroppedBlocks), but the block before the newest always stays, so
+// that two blocks of any size fit and output can start whatever the block
+// size. The tile fills it and its output player empties it, both on the main
+// thread.
 class AudioPlayUnit {
  public:
   static constexpr qsizetype kDefaultMaxBytes = 16000;
@@ -21,6 +23,8 @@ class AudioPlayUnit {
   void PushAudioFrame(QByteArray frame);
   int GetAudioFrameCount() const;
   qsizetype QueuedBytes() const;
+  // Blocks the bound dropped since the unit was made.
+  uint64_t DroppedBlocks() const;
   // Whether at least bytes are queued in two blocks or more: since one
   // block always stays behind, output starts only then.
   bool HoldsAtLeast(qsizetype bytes) const;
@@ -33,6 +37,7 @@ class AudioPlayUnit {
   std::deque<QByteArray> m_frames;
   qsizetype m_bytes = 0;
   qsizetype m_maxBytes;
+  uint64_t m_dropped = 0;
 };
 
 }  // namespace audio

@@ -17,8 +17,8 @@ bool TileAudio::SixteenBitsForByteRate(int64_t averageBytesPerSecond) {
   return averageBytesPerSecond == 4000 || averageBytesPerSecond == 16000;
 }
 
-void TileAudio::OnAudioDateFormatHead(int64_t averageBytesPerSecond) {
-  qCDebug(lcAudio) << "Talk header init";
+void TileAudio::OnAudioFormat(int64_t averageBytesPerSecond) {
+  qCDebug(lcAudio) << "audio format, average bytes per second:" << averageBytesPerSecond;
   InitAudioPlay(SixteenBitsForByteRate(averageBytesPerSecond));
 }
 
@@ -27,7 +27,7 @@ int TileAudio::BytesForDuration(int bits, int ms) { return 8000 * (bits / 8) * m
 void TileAudio::InitAudioPlay(bool sixteenBits) {
   const int bits = sixteenBits ? 16 : 8;
   qCDebug(lcAudio) << "InitAudioPlay" << bits << "bit";
-  // Made outside the lock; making a sink runs no event loop.
+  // Making a sink runs no event loop (freeing one does: Retire).
   auto unit = std::make_unique<AudioPlayUnit>(BytesForDuration(bits, kQueueMs));
   auto player = std::make_unique<AudioPlayQueue>();
   const bool ready = player->SetAudioPlayParams(unit.get(), 8000, bits, 1);
@@ -43,11 +43,9 @@ void TileAudio::InitAudioPlay(bool sixteenBits) {
   if (!ready) Tell(Failure::Output);
 }
 
-void TileAudio::OnAudioDate(const uint8_t* data, int length, int64_t) {
-  if (!data || length <= 0) return;
-  qCDebug(lcAudio) << "Audio Frame" << length;
-  if (!m_AudioPlay || !m_AudioUnitHandle) return;
-  m_AudioPlay->PushAudioFrame(QByteArray(reinterpret_cast<const char*>(data), length));
+void TileAudio::OnAudioBlock(const QByteArray& pcm) {
+  if (pcm.isEmpty() || !m_AudioPlay || !m_AudioUnitHandle) return;
+  m_AudioPlay->PushAudioFrame(pcm);
   if (m_bAudioPlaying || !m_AudioPlay->HoldsAtLeast(m_startBytes)) return;
   if (m_AudioUnitHandle->StartAudioPlay()) {
     m_bAudioPlaying = true;
@@ -73,6 +71,9 @@ TileAudio::Output TileAudio::DetachOutput() {
 
 void TileAudio::Retire(Output output) {
   if (output.player) output.player->StopOutput();
+  if (output.unit && output.unit->DroppedBlocks() > 0)
+    qCInfo(lcAudio) << "audio output closed; its queue dropped" << output.unit->DroppedBlocks()
+                    << "blocks the output did not take in time";
   AudioTeardown::Later(std::move(output.player), std::move(output.unit));
 }
 

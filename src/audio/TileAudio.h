@@ -2,6 +2,8 @@
 
 #include "audio/AudioBlockAccumulator.h"
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,7 +15,7 @@ class AudioPlayUnit;
 class AudioRecordUnit;
 
 // The audio side of one video tile: listening to the channel (an output
-// opened by the audio format header, started once about 200 ms of audio is
+// opened by the channel's audio format, started once about 200 ms of audio is
 // queued, at most about one second kept) and talk capture. Sound that cannot
 // play is not claimed: listening does not switch on without an output
 // device, and goes off when its output cannot be opened or started; talk
@@ -44,9 +46,11 @@ class TileAudio {
   static bool SixteenBitsForByteRate(int64_t averageBytesPerSecond);
   // Bytes of 8 kHz mono PCM of the given sample width that last ms.
   static int BytesForDuration(int bits, int ms);
-  void OnAudioDateFormatHead(int64_t averageBytesPerSecond);
+  // The channel's audio format, by its average byte rate.
+  void OnAudioFormat(int64_t averageBytesPerSecond);
   void InitAudioPlay(bool sixteenBits);
-  void OnAudioDate(const uint8_t* data, int length, int64_t timeStamp);
+  // One block of PCM; the queue shares its bytes, no copy.
+  void OnAudioBlock(const QByteArray& pcm);
   void ReleaseAudioPlay();
 
   // Toggles listening; false when switching it on was refused because the

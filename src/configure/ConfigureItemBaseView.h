@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "configure/PageSaveBlock.h"
-#include "device/VideoFrameEvents.h"
 #include "ui/BaseView_UI.h"
 #include "platform/ImageView.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSLable.h"
 
 class ConfigureFrameInterface;
-namespace device {
-struct tagBITMAPINFOHEADER;
-}
 namespace platform {
 class DelayedCall;
 }  // namespace platform
@@ -26,8 +22,10 @@ class DelayedCall;
 // The base of every configuration page: the header band (title image, tip
 // line, Default and Save buttons), the tip that hides a second after it is
 // shown, the link to the frame and the hooks the frame drives. Every hook is
-// empty here; a page overrides those it needs.
-class ConfigureItemBaseView : public BaseView_UI, public device::VideoFrameEvents {
+// empty here; a page overrides those it needs. A page that shows the
+// device's video is also a device::MediaEvents: the frame hands the media to
+// such a page only.
+class ConfigureItemBaseView : public BaseView_UI {
   Q_OBJECT
  public:
   static constexpr float kHeaderHeight = 55;
@@ -66,7 +64,6 @@ class ConfigureItemBaseView : public BaseView_UI, public device::VideoFrameEvent
   // The capability items the shown sub-page's choices are made of: while
   // one is unknown its controls cannot show every value its block carries.
   virtual std::vector<int> neededCapabilities() const { return {}; }
-  virtual void OnVideoDateFormatHead(int /*channel*/, const device::tagBITMAPINFOHEADER& /*format*/) {}
   virtual void OnCheckEmailResult(bool /*result*/) {}
   virtual void OnRequesetPreviewResult(bool /*result*/) {}
   virtual void ShowSubItem(int /*tag*/) {}

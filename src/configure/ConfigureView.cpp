@@ -454,12 +454,22 @@ void ConfigureView::leaveChangedDevice() {
 
 // ---- video and results go to the page on show
 
-void ConfigureView::OnVideoDataFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) {
-  if (m_page) m_page->OnVideoDateFormatHead(channel, format);
-}
+device::MediaEvents* ConfigureView::mediaPage() const { return dynamic_cast<device::MediaEvents*>(m_page.data()); }
 
 void ConfigureView::OnVideoFrame(const device::VideoFrame& frame) {
-  if (m_page) m_page->OnVideoFrame(frame);
+  if (device::MediaEvents* page = mediaPage()) page->OnVideoFrame(frame);
+}
+
+void ConfigureView::OnVideoFormat(const device::VideoFormat& format) {
+  if (device::MediaEvents* page = mediaPage()) page->OnVideoFormat(format);
+}
+
+void ConfigureView::OnAudioFormat(const device::AudioFormat& format) {
+  if (device::MediaEvents* page = mediaPage()) page->OnAudioFormat(format);
+}
+
+void ConfigureView::OnAudioBlock(const device::AudioBlock& block) {
+  if (device::MediaEvents* page = mediaPage()) page->OnAudioBlock(block);
 }
 
 void ConfigureView::OnCheckEmailResult(bool result) {

@@ -64,8 +64,11 @@ class ConfigureView : public DetailPage,
   void DoLeaveWork() override;
 
   // HubConfigurePage.
-  void OnVideoDataFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) override;
+  // The media go to the shown page when it shows video (a device::MediaEvents).
   void OnVideoFrame(const device::VideoFrame& frame) override;
+  void OnVideoFormat(const device::VideoFormat& format) override;
+  void OnAudioFormat(const device::AudioFormat& format) override;
+  void OnAudioBlock(const device::AudioBlock& block) override;
   void OnConfigureCommand(int item, const uint8_t* data, int length, int number, int elementLength,
                           bool end) override;
   void OnEnterConfigureResult(bool result) override;
@@ -120,6 +123,8 @@ class ConfigureView : public DetailPage,
   bool SaveConfigureItem(const uint8_t* data, int length);
 
  private:
+  // The shown page when it shows video (takes the media), else nothing.
+  device::MediaEvents* mediaPage() const;
   void buildLayout();
   void SetupConfigureItemUI();
   void CreateConfigItemViews(bool newTree);

@@ -158,10 +158,18 @@ void MotionAreaDialog::UpdatePlayerState(int state) {
   if (BaseNSLable* line = m_player->centerInfoLabel()) line->raise();
 }
 
-void MotionAreaDialog::OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) {
-  if (m_player) m_player->OnVideoDateFormatHead(channel, format);
-}
-
 void MotionAreaDialog::OnVideoFrame(const device::VideoFrame& frame) {
   if (m_player) m_player->OnVideoFrame(frame);
+}
+
+void MotionAreaDialog::OnVideoFormat(const device::VideoFormat& format) {
+  if (m_player) m_player->OnVideoFormat(format);
+}
+
+void MotionAreaDialog::OnAudioFormat(const device::AudioFormat& format) {
+  if (m_player) m_player->OnAudioFormat(format);
+}
+
+void MotionAreaDialog::OnAudioBlock(const device::AudioBlock& block) {
+  if (m_player) m_player->OnAudioBlock(block);
 }

@@ -6,22 +6,20 @@
 
 #include "configure/MotionConfigureView.h"
 #include "configure/records/_motion_detect_info.h"
+#include "device/MediaEvents.h"
 #include "tile/Player_UI.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSComboBox.h"
 #include "ui/BaseSkinBgView.h"
 
 class AlarmDialogHost;
-namespace device {
-struct tagBITMAPINFOHEADER;
-}
 
 // The motion area dialog: a channel's live picture with its motion grid on
 // top, a channel chooser (tag 2300) and a sensitivity chooser (tag 2301),
 // both reporting to the page. Save writes the edited record into the page's
 // area buffer and leaves the dialog open; nothing is sent to the device.
 // Live video runs from opening to Stop.
-class MotionAreaDialog : public BaseSkinBgView, public device::VideoFrameEvents {
+class MotionAreaDialog : public BaseSkinBgView, public device::MediaEvents {
   Q_OBJECT
  public:
   static constexpr int kChannelComboTag = 2300;
@@ -46,9 +44,11 @@ class MotionAreaDialog : public BaseSkinBgView, public device::VideoFrameEvents 
   // lost link), 2 back (the tile's channel is asked again).
   void UpdatePlayerState(int state);
 
-  // The frame's preview video, for the tile.
-  void OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& format);
+  // The device's media, for the tile.
   void OnVideoFrame(const device::VideoFrame& frame) override;
+  void OnVideoFormat(const device::VideoFormat& format) override;
+  void OnAudioFormat(const device::AudioFormat& format) override;
+  void OnAudioBlock(const device::AudioBlock& block) override;
 
   int m_iAreaChannel() const { return m_channel; }
   Player_UI* m_Player() const { return m_player; }

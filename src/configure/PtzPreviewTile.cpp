@@ -84,10 +84,18 @@ void PtzPreviewTile::updateState(int state) {
   requestLive(channel);
 }
 
-void PtzPreviewTile::onFormat(int channel, const device::tagBITMAPINFOHEADER& format) {
-  if (m_player) m_player->OnVideoDateFormatHead(channel, format);
-}
-
 void PtzPreviewTile::OnVideoFrame(const device::VideoFrame& frame) {
   if (m_player) m_player->OnVideoFrame(frame);
+}
+
+void PtzPreviewTile::OnVideoFormat(const device::VideoFormat& format) {
+  if (m_player) m_player->OnVideoFormat(format);
+}
+
+void PtzPreviewTile::OnAudioFormat(const device::AudioFormat& format) {
+  if (m_player) m_player->OnAudioFormat(format);
+}
+
+void PtzPreviewTile::OnAudioBlock(const device::AudioBlock& block) {
+  if (m_player) m_player->OnAudioBlock(block);
 }

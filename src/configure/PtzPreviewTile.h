@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "device/VideoFrameEvents.h"
+#include "device/MediaEvents.h"
 #include "platform/Geometry.h"
 #include "tile/Player_UI.h"
 
@@ -13,14 +13,11 @@ class BUTTONACTION;
 class PtzPad;
 class PtzPageHost;
 class QWidget;
-namespace device {
-struct tagBITMAPINFOHEADER;
-}
 
 // The live tile of the PTZ page's preview dialogs, in a black container,
 // with the pad over it when asked. Main thread only (video included), so
 // the tile needs no lock.
-class PtzPreviewTile : public device::VideoFrameEvents {
+class PtzPreviewTile : public device::MediaEvents {
  public:
   explicit PtzPreviewTile(PtzPageHost& host) : m_host(host) {}
 
@@ -34,8 +31,11 @@ class PtzPreviewTile : public device::VideoFrameEvents {
   // A lost link leaves the tile without a stream and shows it; once the
   // device is back the tile's channel is asked again.
   void updateState(int state);
-  void onFormat(int channel, const device::tagBITMAPINFOHEADER& format);
+  // The device's media, for the tile.
   void OnVideoFrame(const device::VideoFrame& frame) override;
+  void OnVideoFormat(const device::VideoFormat& format) override;
+  void OnAudioFormat(const device::AudioFormat& format) override;
+  void OnAudioBlock(const device::AudioBlock& block) override;
 
   Player_UI* player() const { return m_player; }
   BaseActionButton* padKey(int tag) const;

@@ -257,12 +257,20 @@ void ROV3AlarmItemView::DetachDialogs() {
   CancelArea();
 }
 
-void ROV3AlarmItemView::OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) {
-  if (m_areaView) m_areaView->OnVideoDateFormatHead(channel, format);
-}
-
 void ROV3AlarmItemView::OnVideoFrame(const device::VideoFrame& frame) {
   if (m_areaView) m_areaView->OnVideoFrame(frame);
+}
+
+void ROV3AlarmItemView::OnVideoFormat(const device::VideoFormat& format) {
+  if (m_areaView) m_areaView->OnVideoFormat(format);
+}
+
+void ROV3AlarmItemView::OnAudioFormat(const device::AudioFormat& format) {
+  if (m_areaView) m_areaView->OnAudioFormat(format);
+}
+
+void ROV3AlarmItemView::OnAudioBlock(const device::AudioBlock& block) {
+  if (m_areaView) m_areaView->OnAudioBlock(block);
 }
 
 void ROV3AlarmItemView::UpdatePlayerChannel(int state) {

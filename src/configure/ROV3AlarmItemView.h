@@ -16,6 +16,7 @@
 #include "configure/VideoLossAlarmTable.h"
 #include "configure/records/AlarmPageBuffers.h"
 #include "configure/records/AlarmSaveBlocks.h"
+#include "device/MediaEvents.h"
 #include "ui/COMBOBOXNOTIFY.h"
 
 class MainViewInterface;
@@ -27,6 +28,7 @@ class MainViewInterface;
 // buzzer) and the dialog open over it (motion area, trigger or other
 // alarm); the dialogs edit the buffers, the sub-pages' saves send them.
 class ROV3AlarmItemView : public ConfigureItemBaseView,
+                          public device::MediaEvents,
                           public COMBOBOXNOTIFY,
                           public AlarmDialogHost,
                           public AlarmSubPageHost {
@@ -57,8 +59,11 @@ class ROV3AlarmItemView : public ConfigureItemBaseView,
   void DefaultResponse() override;
   PageSaveBlock SaveBlock() override;
   void DoCloseWork() override;
-  void OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) override;
+  // The device's media, for the preview tile.
   void OnVideoFrame(const device::VideoFrame& frame) override;
+  void OnVideoFormat(const device::VideoFormat& format) override;
+  void OnAudioFormat(const device::AudioFormat& format) override;
+  void OnAudioBlock(const device::AudioBlock& block) override;
   void UpdatePlayerChannel(int state) override;
   // The dialogs' combos; the schedule's source chooser (2302) reports to
   // its sub-page and is passed on to it from here as well.

@@ -309,13 +309,13 @@ void ROV3PTZItemView::SwitchPlayerChannel(int channel) { m_tile.switchChannel(ch
 
 void ROV3PTZItemView::UpdatePlayerChannel(int state) { m_tile.updateState(state); }
 
-void ROV3PTZItemView::OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) {
-  m_tile.onFormat(channel, format);
-}
+void ROV3PTZItemView::OnVideoFrame(const device::VideoFrame& frame) { m_tile.OnVideoFrame(frame); }
 
-void ROV3PTZItemView::OnVideoFrame(const device::VideoFrame& frame) {
-  m_tile.OnVideoFrame(frame);
-}
+void ROV3PTZItemView::OnVideoFormat(const device::VideoFormat& format) { m_tile.OnVideoFormat(format); }
+
+void ROV3PTZItemView::OnAudioFormat(const device::AudioFormat& format) { m_tile.OnAudioFormat(format); }
+
+void ROV3PTZItemView::OnAudioBlock(const device::AudioBlock& block) { m_tile.OnAudioBlock(block); }
 
 void ROV3PTZItemView::sendPtz(int channel, int command, int index) {
   if (MainViewInterface* main = mainView()) main->RequestPTZ(deviceUuid(), channel, command, index);

@@ -16,6 +16,7 @@
 #include "configure/PtzPreviewTile.h"
 #include "configure/PtzSerialPortTable.h"
 #include "configure/PtzTableParts.h"
+#include "device/MediaEvents.h"
 #include "configure/PtzTrackDialog.h"
 #include "configure/records/PtzSerialTable.h"
 #include "tile/Player_UI.h"
@@ -45,6 +46,7 @@ class MainViewInterface;
 // of its layer; each dialog is ended by its own cancel or return, which a
 // rebuild or a change of sub-page runs for it.
 class ROV3PTZItemView : public ConfigureItemBaseView,
+                        public device::MediaEvents,
                         public CHECKBOXNOTIFY,
                         public COMBOBOXNOTIFY,
                         public BUTTONACTION,
@@ -79,8 +81,11 @@ class ROV3PTZItemView : public ConfigureItemBaseView,
   std::vector<int> neededCapabilities() const override;
   void DefaultResponse() override;
   void DoCloseWork() override;
-  void OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) override;
+  // The device's media, for the preview tile.
   void OnVideoFrame(const device::VideoFrame& frame) override;
+  void OnVideoFormat(const device::VideoFormat& format) override;
+  void OnAudioFormat(const device::AudioFormat& format) override;
+  void OnAudioBlock(const device::AudioBlock& block) override;
   void OnRequesetPreviewResult(bool result) override;
   void UpdatePlayerChannel(int state) override;
   void CloseDelegate(int tag);

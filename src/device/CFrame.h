@@ -6,7 +6,8 @@
 
 namespace device {
 
-// One received audio or video frame with its own copy of the bytes.
+// One received audio or video frame with its own copy of the bytes, read-only
+// once made.
 class CFrame {
  public:
   // Copies exactly length bytes. Nothing (nullptr) when the length is
@@ -16,23 +17,12 @@ class CFrame {
                                       int64_t timeStamp, int videoFrame, int32_t frameIndex);
 
   const uint8_t* m_pFrameBuffer() const { return m_buffer.data(); }
-  uint8_t* m_pFrameBuffer() { return m_buffer.data(); }
   int m_iFrameLength() const { return static_cast<int>(m_buffer.size()); }
   bool m_bIFrame() const { return m_iFrame; }
   int m_iFrameChannel() const { return m_channel; }
   int64_t m_lFrameTimeStamp() const { return m_timeStamp; }
   bool m_bVideoFrame() const { return m_videoFrame; }
   int32_t m_lFrameIndex() const { return m_frameIndex; }
-  int64_t m_lFrameRelativeTime() const { return m_relativeTime; }
-
-  // Replaces the bytes; the old buffer is released and the length follows.
-  void setM_pFrameBuffer(std::vector<uint8_t> bytes) { m_buffer = std::move(bytes); }
-  void setM_bIFrame(bool v) { m_iFrame = v; }
-  void setM_iFrameChannel(int v) { m_channel = v; }
-  void setM_lFrameTimeStamp(int64_t v) { m_timeStamp = v; }
-  void setM_bVideoFrame(bool v) { m_videoFrame = v; }
-  void setM_lFrameIndex(int32_t v) { m_frameIndex = v; }
-  void setM_lFrameRelativeTime(int64_t v) { m_relativeTime = v; }
 
  private:
   CFrame() = default;
@@ -43,7 +33,6 @@ class CFrame {
   int64_t m_timeStamp = 0;
   bool m_videoFrame = false;
   int32_t m_frameIndex = 0;
-  int64_t m_relativeTime = 0;
 };
 
 }  // namespace device

@@ -141,20 +141,20 @@ void ConnectAtom::OnUpdateChannelLight(const ChannelLights& lights) {
   m_lMotionState = lights.motion;
 }
 
-void ConnectAtom::OnVideoDateFormatHead(int channel, const tagBITMAPINFOHEADER& format) {
-  if (m_delegate) m_delegate->ConnectAtom_VideoFormatHead(m_strAtomGUID, channel, format);
-}
-
 void ConnectAtom::OnVideoFrame(const VideoFrame& frame) {
   if (m_delegate) m_delegate->OnVideoFrame(frame.OfDevice(m_strAtomGUID));
 }
 
-void ConnectAtom::OnAudioDateFormatHead(int channel, const tWAVEFORMATEX& format) {
-  if (m_delegate) m_delegate->ConnectAtom_AudioFormatHead(m_strAtomGUID, channel, format);
+void ConnectAtom::OnVideoFormat(const VideoFormat& format) {
+  if (m_delegate) m_delegate->OnVideoFormat(format.OfDevice(m_strAtomGUID));
 }
 
-void ConnectAtom::OnAudioDate(int channel, const uint8_t* pcm, int length, int64_t timeStamp) {
-  if (m_delegate) m_delegate->ConnectAtom_AudioData(m_strAtomGUID, channel, pcm, length, timeStamp);
+void ConnectAtom::OnAudioFormat(const AudioFormat& format) {
+  if (m_delegate) m_delegate->OnAudioFormat(format.OfDevice(m_strAtomGUID));
+}
+
+void ConnectAtom::OnAudioBlock(const AudioBlock& block) {
+  if (m_delegate) m_delegate->OnAudioBlock(block.OfDevice(m_strAtomGUID));
 }
 
 void ConnectAtom::OnChannelColor(int channel, uint32_t color) {

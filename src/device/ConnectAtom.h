@@ -83,10 +83,10 @@ class ConnectAtom : public QObject, public HTTP_DOWNLOAD_PROTOCOL, public SERVER
   void ServerBase_LoginFailedNoAuthority() override;
   void OnNetworkError() override;
   void OnUpdateChannelLight(const ChannelLights& lights) override;
-  void OnVideoDateFormatHead(int channel, const tagBITMAPINFOHEADER& format) override;
   void OnVideoFrame(const VideoFrame& frame) override;
-  void OnAudioDateFormatHead(int channel, const tWAVEFORMATEX& format) override;
-  void OnAudioDate(int channel, const uint8_t* pcm, int length, int64_t timeStamp) override;
+  void OnVideoFormat(const VideoFormat& format) override;
+  void OnAudioFormat(const AudioFormat& format) override;
+  void OnAudioBlock(const AudioBlock& block) override;
   void OnChannelColor(int channel, uint32_t color) override;
   void OnConfigureCommand(int item, const uint8_t* data, int length, int number, int elementLength,
                           bool end) override;

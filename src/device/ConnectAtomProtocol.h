@@ -1,15 +1,12 @@
 #pragma once
 
-#include "device/VideoFrameEvents.h"
+#include "device/MediaEvents.h"
 
 #include <QString>
 
 #include <cstdint>
 
 namespace device {
-
-struct tagBITMAPINFOHEADER;
-struct tWAVEFORMATEX;
 
 // What ConnectAtom_MessageCode reports of a device's login and link; after
 // kDiscoveryFailed, kNetworkError and kHostNotFound the main view tries again.
@@ -25,20 +22,14 @@ enum : int {
 }  // namespace MessageCode
 
 // What a device's connection object reports to the main view, most events
-// with the device UUID first (a video frame carries it: OnVideoFrame). Byte
-// pointers are valid during the call only; events from parsing arrive from
-// inside the session's parse loop.
-class CONNECT_ATOM_PROTOCOL : public VideoFrameEvents {
+// with the device UUID first (the media carry it in their values:
+// MediaEvents). Byte pointers are valid during the call only; events from
+// parsing arrive from inside the session's parse loop.
+class CONNECT_ATOM_PROTOCOL : public MediaEvents {
  public:
   virtual ~CONNECT_ATOM_PROTOCOL() = default;
 
   virtual void ConnectAtom_MessageCode(const QString& /*uuid*/, int /*code*/) {}
-  virtual void ConnectAtom_VideoFormatHead(const QString& /*uuid*/, int /*channel*/,
-                                           const tagBITMAPINFOHEADER& /*format*/) {}
-  virtual void ConnectAtom_AudioFormatHead(const QString& /*uuid*/, int /*channel*/,
-                                           const tWAVEFORMATEX& /*format*/) {}
-  virtual void ConnectAtom_AudioData(const QString& /*uuid*/, int /*channel*/, const uint8_t* /*pcm*/,
-                                     int /*length*/, int64_t /*timeStamp*/) {}
   virtual void ConnectAtom_ChannelColor(const QString& /*uuid*/, int /*channel*/, uint32_t /*color*/) {}
   virtual void ConnectAtom_EnterConfigureResult(const QString& /*uuid*/, bool /*result*/) {}
   virtual void ConnectAtom_SaveConfigureResult(const QString& /*uuid*/, bool /*result*/) {}

@@ -72,7 +72,8 @@ void DateSocketOperation::SendAudioCommand(int32_t on, int32_t channel) {
   qCDebug(lcDeviceLink) << "data link audio" << on << "channel" << channel;
   send(PcdvrPackets::audio(channel, on != 0));
   // The kept format lets the tile open its audio output at once.
-  if (on && m_parent && m_parent->delegate()) m_parent->delegate()->OnAudioDateFormatHead(m_iChannel, m_audioFormat);
+  if (on && m_parent && m_parent->delegate())
+    m_parent->delegate()->OnAudioFormat(AudioFormat(m_iChannel, m_audioFormat));
 }
 
 void DateSocketOperation::SocketEngine_ConnectOK() {
@@ -131,7 +132,7 @@ void DateSocketOperation::ReceivePack(uint32_t type, std::span<const uint8_t> pa
       if (payload.size() <= kAudioTrailer) {
         qCWarning(lcDeviceLink) << "data link audio too short, dropped:" << payload.size();
       } else if (d) {
-        d->OnAudioDate(m_iChannel, payload.data(), static_cast<int>(payload.size() - kAudioTrailer), 0);
+        d->OnAudioBlock(AudioBlock::Make(m_iChannel, payload.first(payload.size() - kAudioTrailer), 0));
       }
       return;
     case kAudioFormat: {
@@ -141,7 +142,7 @@ void DateSocketOperation::ReceivePack(uint32_t type, std::span<const uint8_t> pa
         return;
       }
       m_audioFormat = *format;
-      if (d) d->OnAudioDateFormatHead(m_iChannel, m_audioFormat);
+      if (d) d->OnAudioFormat(AudioFormat(m_iChannel, m_audioFormat));
       return;
     }
     default:

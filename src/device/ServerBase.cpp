@@ -198,7 +198,7 @@ void ServerBase::ReportVideoFormat(int channel, std::span<const uint8_t> payload
   if (!format) {
     qCWarning(lcDeviceLink) << "video format too short, dropped:" << payload.size();
   } else if (m_pDelegate) {
-    m_pDelegate->OnVideoDateFormatHead(channel, *format);
+    m_pDelegate->OnVideoFormat(VideoFormat::Of(channel, *format));
   }
 }
 

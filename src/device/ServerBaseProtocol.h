@@ -1,21 +1,19 @@
 #pragma once
 
 #include "device/ChannelLights.h"
-#include "device/VideoFrameEvents.h"
+#include "device/MediaEvents.h"
 
 #include <cstdint>
 
 namespace device {
 
-struct tagBITMAPINFOHEADER;
-struct tWAVEFORMATEX;
-
 // What a device session reports to its owner (the connection object). Every
 // call arrives on the main thread, most of them from inside the session's
 // parse loop: a receiver must not tear the session down nor wait for
 // anything from inside them, only defer that. Byte pointers are valid during the
-// call only; video frames come as values (OnVideoFrame).
-class SERVER_BASE_PROTOCOL : public VideoFrameEvents {
+// call only; the media come as values (MediaEvents), the connection object
+// names the device in them.
+class SERVER_BASE_PROTOCOL : public MediaEvents {
  public:
   virtual ~SERVER_BASE_PROTOCOL() = default;
 
@@ -25,10 +23,6 @@ class SERVER_BASE_PROTOCOL : public VideoFrameEvents {
   virtual void OnNetworkError() {}
   // A state message changed the alarm or record masks.
   virtual void OnUpdateChannelLight(const ChannelLights& /*lights*/) {}
-
-  virtual void OnVideoDateFormatHead(int /*channel*/, const tagBITMAPINFOHEADER& /*format*/) {}
-  virtual void OnAudioDateFormatHead(int /*channel*/, const tWAVEFORMATEX& /*format*/) {}
-  virtual void OnAudioDate(int /*channel*/, const uint8_t* /*pcm*/, int /*length*/, int64_t /*timeStamp*/) {}
 
   virtual void OnChannelColor(int /*channel*/, uint32_t /*color*/) {}
   // One item of a reply block: its payload, its head's element count and

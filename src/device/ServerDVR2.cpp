@@ -133,20 +133,19 @@ void ServerDVR2::reportAudioFormat(int channel, std::span<const uint8_t> payload
   } else {
     m_iAudioFormat = kAudioOther;
   }
-  if (delegate()) delegate()->OnAudioDateFormatHead(channel, *format);
+  if (delegate()) delegate()->OnAudioFormat(device::AudioFormat(channel, *format));
 }
 
 void ServerDVR2::DecodeAudioFrame(int channel, std::span<const uint8_t> payload, int64_t timeStamp) {
   if (payload.empty() || !delegate()) return;
   if (m_iAudioFormat == kAudioPcm) {
-    delegate()->OnAudioDate(channel, payload.data(), static_cast<int>(payload.size()), timeStamp);
+    delegate()->OnAudioBlock(AudioBlock::Make(channel, payload, timeStamp));
     return;
   }
   if (m_iAudioFormat != kAudioG726 || !m_AudioDecode) return;
   const std::vector<int16_t> pcm = m_AudioDecode->Decode(payload);
   if (pcm.empty()) return;
-  delegate()->OnAudioDate(channel, reinterpret_cast<const uint8_t*>(pcm.data()),
-                          static_cast<int>(pcm.size() * sizeof(int16_t)), timeStamp);
+  delegate()->OnAudioBlock(AudioBlock::OfSamples(channel, pcm, timeStamp));
 }
 
 // ---- replies ----

@@ -9,7 +9,6 @@
 #include "device/_pack_head.h"
 #include "device/codec/DeviceVoiceFrame.h"
 #include "device/tWAVEFORMATEX.h"
-#include "device/tagBITMAPINFOHEADER.h"
 #include "platform/LocalSettings.h"
 
 #include <cstring>
@@ -102,7 +101,7 @@ void ServerIPcamera::reportPcmFormat(int channel) {
   format.nSamplesPerSec = 8000;
   format.nAvgBytesPerSec = 16000;
   format.wBitsPerSample = 16;
-  if (delegate()) delegate()->OnAudioDateFormatHead(channel, format);
+  if (delegate()) delegate()->OnAudioFormat(AudioFormat(channel, format));
 }
 
 void ServerIPcamera::ResoluteFramData(std::span<const uint8_t> data) {
@@ -131,10 +130,8 @@ void ServerIPcamera::FrameData(std::span<const uint8_t> data) {
   if (m_bNeedSendFrameHeader) {
     if (!head->keyFrame) return;  // the stream starts at a key frame
     qCDebug(lcDeviceLink) << "first key frame after a live request";
-    tagBITMAPINFOHEADER format;
-    format.biWidth = static_cast<int32_t>(head->width);
-    format.biHeight = static_cast<int32_t>(head->height);
-    if (delegate()) delegate()->OnVideoDateFormatHead(0, format);
+    if (delegate())
+      delegate()->OnVideoFormat(VideoFormat(0, static_cast<int32_t>(head->width), static_cast<int32_t>(head->height)));
     m_bNeedSendFrameHeader = false;
   }
   ReportVideoFrame(0, data.subspan(_ipc_frame_head::kSize), static_cast<int64_t>(head->timeStamp),
@@ -149,8 +146,7 @@ void ServerIPcamera::DecodeAudioFrame(int channel, const _ipc_frame_head& head, 
   }
   const std::vector<int16_t> pcm = m_AudioDecode.DecodeRun(payload.first(head.audioLength), DeviceVoiceFrame::kTypeALaw);
   if (pcm.empty() || !delegate()) return;
-  delegate()->OnAudioDate(channel, reinterpret_cast<const uint8_t*>(pcm.data()),
-                          static_cast<int>(pcm.size() * sizeof(int16_t)), static_cast<int64_t>(head.timeStamp));
+  delegate()->OnAudioBlock(AudioBlock::OfSamples(channel, pcm, static_cast<int64_t>(head.timeStamp)));
 }
 
 // ---- replies ----

@@ -9,7 +9,6 @@
 namespace device {
 
 struct _ipc_frame_head;
-struct tWAVEFORMATEX;
 
 // The session of single-channel IP cameras (server type 7): the ROV3 packet
 // head and heartbeat, the DVR2 pieces, a login sent only after the greeting

@@ -265,14 +265,13 @@ void ServerROV3::reportAudioFormat(int channel, std::span<const uint8_t> payload
     return;
   }
   const auto reported = m_voice.setFormat(*format, talk);
-  if (reported && delegate()) delegate()->OnAudioDateFormatHead(channel, *reported);
+  if (reported && delegate()) delegate()->OnAudioFormat(AudioFormat(channel, *reported));
 }
 
 void ServerROV3::DecodeAudioFrame(int channel, std::span<const uint8_t> payload, int64_t timeStamp) {
   const std::vector<int16_t> pcm = m_voice.decode(payload, m_bBareAudioDevice);
   if (pcm.empty() || !delegate()) return;
-  delegate()->OnAudioDate(channel, reinterpret_cast<const uint8_t*>(pcm.data()),
-                          static_cast<int>(pcm.size() * sizeof(int16_t)), timeStamp);
+  delegate()->OnAudioBlock(AudioBlock::OfSamples(channel, pcm, timeStamp));
 }
 
 void ServerROV3::OnGetAudioRecordData(const uint8_t* pcm, int byteLength) {
@@ -327,7 +326,7 @@ void ServerROV3::RequestAudio(uint32_t channelPlusOne) {
   // audio reopens it alike).
   const auto& format = m_voice.reported();
   if (channelPlusOne != 0 && format && delegate())
-    delegate()->OnAudioDateFormatHead(static_cast<int>(channelPlusOne) - 1, *format);
+    delegate()->OnAudioFormat(AudioFormat(static_cast<int>(channelPlusOne) - 1, *format));
 }
 
 void ServerROV3::RequestKeyFrame(uint32_t videoMask) { sendLive(Rov3Packets::kKeyFrame, videoMask); }

@@ -212,28 +212,27 @@ HubConfigurePage* DeviceLinks::configurePageOf(const QString& uuid) const {
   return m_configure && !uuid.isEmpty() && m_currentUUID == uuid ? m_configure : nullptr;
 }
 
-void DeviceLinks::ConnectAtom_VideoFormatHead(const QString& uuid, int channel, const device::tagBITMAPINFOHEADER& f) {
-  if (m_live) m_live->OnVideoFormatHead(uuid, channel, f);
-  if (HubPlaybackPage* page = playbackPageOf(uuid)) page->OnVideoFormatHead(uuid, channel, f);
-  if (HubConfigurePage* frame = configurePageOf(uuid)) frame->OnVideoDataFormatHead(channel, f);
+template <class Media>
+void DeviceLinks::RouteMedia(void (device::MediaEvents::*take)(const Media&), const Media& media) {
+  if (m_live) (m_live->*take)(media);
+  if (HubPlaybackPage* page = playbackPageOf(media.Device())) (page->*take)(media);
+  if (HubConfigurePage* configure = configurePageOf(media.Device())) (configure->*take)(media);
 }
 
 void DeviceLinks::OnVideoFrame(const device::VideoFrame& frame) {
-  const QString& uuid = frame.Device();
-  if (m_live) m_live->OnVideoFrame(frame);
-  if (HubPlaybackPage* page = playbackPageOf(uuid)) page->OnVideoFrame(frame);
-  if (HubConfigurePage* configure = configurePageOf(uuid)) configure->OnVideoFrame(frame);
+  RouteMedia(&device::MediaEvents::OnVideoFrame, frame);
 }
 
-void DeviceLinks::ConnectAtom_AudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& f) {
-  if (m_live) m_live->OnAudioFormatHead(uuid, channel, f);
-  if (HubPlaybackPage* page = playbackPageOf(uuid)) page->OnAudioFormatHead(uuid, channel, f);
+void DeviceLinks::OnVideoFormat(const device::VideoFormat& format) {
+  RouteMedia(&device::MediaEvents::OnVideoFormat, format);
 }
 
-void DeviceLinks::ConnectAtom_AudioData(const QString& uuid, int channel, const uint8_t* pcm, int length,
-                                      int64_t timeStamp) {
-  if (m_live) m_live->OnAudioData(uuid, channel, pcm, length, timeStamp);
-  if (HubPlaybackPage* page = playbackPageOf(uuid)) page->OnAudioData(uuid, channel, pcm, length, timeStamp);
+void DeviceLinks::OnAudioFormat(const device::AudioFormat& format) {
+  RouteMedia(&device::MediaEvents::OnAudioFormat, format);
+}
+
+void DeviceLinks::OnAudioBlock(const device::AudioBlock& block) {
+  RouteMedia(&device::MediaEvents::OnAudioBlock, block);
 }
 
 void DeviceLinks::ConnectAtom_ChannelColor(const QString& uuid, int channel, uint32_t color) {

@@ -63,11 +63,10 @@ class DeviceLinks : public device::CONNECT_ATOM_PROTOCOL {
 
   // CONNECT_ATOM_PROTOCOL
   void ConnectAtom_MessageCode(const QString& uuid, int code) override;
-  void ConnectAtom_VideoFormatHead(const QString& uuid, int channel, const device::tagBITMAPINFOHEADER& format) override;
   void OnVideoFrame(const device::VideoFrame& frame) override;
-  void ConnectAtom_AudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& format) override;
-  void ConnectAtom_AudioData(const QString& uuid, int channel, const uint8_t* pcm, int length,
-                             int64_t timeStamp) override;
+  void OnVideoFormat(const device::VideoFormat& format) override;
+  void OnAudioFormat(const device::AudioFormat& format) override;
+  void OnAudioBlock(const device::AudioBlock& block) override;
   void ConnectAtom_ChannelColor(const QString& uuid, int channel, uint32_t color) override;
   void ConnectAtom_EnterConfigureResult(const QString& uuid, bool result) override;
   void ConnectAtom_SaveConfigureResult(const QString& uuid, bool result) override;
@@ -112,6 +111,10 @@ class DeviceLinks : public device::CONNECT_ATOM_PROTOCOL {
  private:
   // Whether an event of the device goes to the open page of that kind.
   HubPlaybackPage* playbackPageOf(const QString& uuid) const;
+  // Hands one of the media values to the live page, and to the playback page
+  // and the configuration frame when they show its device.
+  template <class Media>
+  void RouteMedia(void (device::MediaEvents::*take)(const Media&), const Media& media);
   HubInformationPage* informationPageOf(const QString& uuid) const;
   HubConfigurePage* configurePageOf(const QString& uuid) const;
 

@@ -1,19 +1,15 @@
 #pragma once
 
-#include "device/VideoFrameEvents.h"
+#include "device/MediaEvents.h"
 #include "live/TileRecord.h"
 #include "platform/Geometry.h"
 
 #include <cstdint>
 
-namespace device {
-struct tagBITMAPINFOHEADER;
-struct tWAVEFORMATEX;
-}
-
-// One video tile as a tile grid drives it. Destroying it takes the tile off
-// the screen; the grid releases its resources first.
-class GridTile : public device::VideoFrameEvents {
+// One video tile as a tile grid drives it, the media of its channel
+// included (the grid hands audio only to a tile that listens). Destroying it
+// takes the tile off the screen; the grid releases its resources first.
+class GridTile : public device::MediaEvents {
  public:
   virtual ~GridTile() = default;
 
@@ -45,8 +41,4 @@ class GridTile : public device::VideoFrameEvents {
   virtual void ReleaseAllResouse() = 0;
   // Only the decoder's thread.
   virtual void ReleaseThread() = 0;
-
-  virtual void OnVideoDateFormatHead(int32_t channel, const device::tagBITMAPINFOHEADER& format) = 0;
-  virtual void OnAudioDateFormatHead(int32_t channel, const device::tWAVEFORMATEX& format) = 0;
-  virtual void OnAudioDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp) = 0;
 };

@@ -325,44 +325,29 @@ void LiveView::OnChannelState(const QString& uuid, int channel, int state) {
 
 // ---- media
 
-void LiveView::OnVideoFormatHead(const QString& uuid, int channel, const device::tagBITMAPINFOHEADER& format) {
-  visibleGrid()->grid().OnVideoFormatHead(uuid, channel, format);
-}
-
 void LiveView::OnVideoFrame(const device::VideoFrame& frame) { visibleGrid()->grid().OnVideoFrame(frame); }
 
-void LiveView::OnAudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& format) {
-  if (channel == device::TalkChannel) {
-    if (m_pTalkPlayer->GetTalkState()) {
-      m_pTalkPlayer->OnAudioDateFormatHead(channel, format);
-    } else {
-      qCDebug(lcLive) << "OnAudioFormatHead exit 1111";
-    }
+void LiveView::OnVideoFormat(const device::VideoFormat& format) { visibleGrid()->grid().OnVideoFormat(format); }
+
+// The talk channel's sound goes to the talk player while talk is on; the
+// other channels' to the visible grid's listening tiles. Sound nobody
+// listens to is left.
+void LiveView::OnAudioFormat(const device::AudioFormat& format) {
+  if (format.Channel() == device::TalkChannel) {
+    if (m_pTalkPlayer->GetTalkState()) m_pTalkPlayer->OnAudioFormat(format);
     return;
   }
   TileGrid& grid = visibleGrid()->grid();
-  if (grid.GetAudioInPlay()) {
-    grid.OnAudioFormatHead(uuid, channel, format);
-  } else {
-    qCDebug(lcLive) << "OnAudioFormatHead exit 222";
-  }
+  if (grid.GetAudioInPlay()) grid.OnAudioFormat(format);
 }
 
-void LiveView::OnAudioData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp) {
-  if (channel == device::TalkChannel) {
-    if (m_pTalkPlayer->GetTalkState()) {
-      m_pTalkPlayer->OnAudioDate(channel, data, length, timeStamp);
-    } else {
-      qCDebug(lcLive) << "OnAudioData exit 111";
-    }
+void LiveView::OnAudioBlock(const device::AudioBlock& block) {
+  if (block.Channel() == device::TalkChannel) {
+    if (m_pTalkPlayer->GetTalkState()) m_pTalkPlayer->OnAudioBlock(block);
     return;
   }
   TileGrid& grid = visibleGrid()->grid();
-  if (grid.GetAudioInPlay()) {
-    grid.OnAudioData(uuid, channel, data, length, timeStamp);
-  } else {
-    qCDebug(lcLive) << "OnAudioData exit 33";
-  }
+  if (grid.GetAudioInPlay()) grid.OnAudioBlock(block);
 }
 
 // ---- panels

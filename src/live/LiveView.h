@@ -69,10 +69,10 @@ class LiveView : public LiveViewPage,
   void SaveModeAndChannelToFile() override;
 
   // HubLivePage
-  void OnVideoFormatHead(const QString& uuid, int channel, const device::tagBITMAPINFOHEADER& format) override;
   void OnVideoFrame(const device::VideoFrame& frame) override;
-  void OnAudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& format) override;
-  void OnAudioData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp) override;
+  void OnVideoFormat(const device::VideoFormat& format) override;
+  void OnAudioFormat(const device::AudioFormat& format) override;
+  void OnAudioBlock(const device::AudioBlock& block) override;
   void OnChannelColor(const QString& uuid, int channel, uint32_t color) override;
   void UpdateAlarmInfo(const QString& text) override;
   void showPtzView(int channel, int count) override;

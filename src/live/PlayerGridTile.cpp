@@ -93,18 +93,18 @@ void PlayerGridTile::ReleaseThread() {
   if (m_player) m_player->engine().ReleaseThread();
 }
 
-void PlayerGridTile::OnVideoDateFormatHead(int32_t channel, const device::tagBITMAPINFOHEADER& format) {
-  if (m_player) m_player->OnVideoDateFormatHead(channel, format);
-}
-
 void PlayerGridTile::OnVideoFrame(const device::VideoFrame& frame) {
   if (m_player) m_player->OnVideoFrame(frame);
 }
 
-void PlayerGridTile::OnAudioDateFormatHead(int32_t channel, const device::tWAVEFORMATEX& format) {
-  if (m_player) m_player->OnAudioDateFormatHead(channel, format);
+void PlayerGridTile::OnVideoFormat(const device::VideoFormat& format) {
+  if (m_player) m_player->OnVideoFormat(format);
 }
 
-void PlayerGridTile::OnAudioDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp) {
-  if (m_player) m_player->OnAudioDate(channel, data, length, timeStamp);
+void PlayerGridTile::OnAudioFormat(const device::AudioFormat& format) {
+  if (m_player) m_player->OnAudioFormat(format);
+}
+
+void PlayerGridTile::OnAudioBlock(const device::AudioBlock& block) {
+  if (m_player) m_player->OnAudioBlock(block);
 }

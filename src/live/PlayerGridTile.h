@@ -37,10 +37,10 @@ class PlayerGridTile : public GridTile {
   void CaptureBitmap() override;
   void ReleaseAllResouse() override;
   void ReleaseThread() override;
-  void OnVideoDateFormatHead(int32_t channel, const device::tagBITMAPINFOHEADER& format) override;
   void OnVideoFrame(const device::VideoFrame& frame) override;
-  void OnAudioDateFormatHead(int32_t channel, const device::tWAVEFORMATEX& format) override;
-  void OnAudioDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp) override;
+  void OnVideoFormat(const device::VideoFormat& format) override;
+  void OnAudioFormat(const device::AudioFormat& format) override;
+  void OnAudioBlock(const device::AudioBlock& block) override;
 
  private:
   QPointer<Player_UI> m_player;

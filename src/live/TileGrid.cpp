@@ -182,24 +182,23 @@ void TileGrid::ForEachTileOf(const QString& uuid, int32_t channel, F&& action) c
   }
 }
 
-void TileGrid::OnVideoFormatHead(const QString& uuid, int32_t channel, const device::tagBITMAPINFOHEADER& format) {
-  ForEachTileOf(uuid, channel, [&](GridTile& t) { t.OnVideoDateFormatHead(channel, format); });
-}
-
 void TileGrid::OnVideoFrame(const device::VideoFrame& frame) {
   ForEachTileOf(frame.Device(), frame.Channel(), [&](GridTile& t) { t.OnVideoFrame(frame); });
 }
 
-void TileGrid::OnAudioFormatHead(const QString& uuid, int32_t channel, const device::tWAVEFORMATEX& format) {
-  ForEachTileOf(uuid, channel, [&](GridTile& t) {
-    if (t.GetAudioState()) t.OnAudioDateFormatHead(channel, format);
+void TileGrid::OnVideoFormat(const device::VideoFormat& format) {
+  ForEachTileOf(format.Device(), format.Channel(), [&](GridTile& t) { t.OnVideoFormat(format); });
+}
+
+void TileGrid::OnAudioFormat(const device::AudioFormat& format) {
+  ForEachTileOf(format.Device(), format.Channel(), [&](GridTile& t) {
+    if (t.GetAudioState()) t.OnAudioFormat(format);
   });
 }
 
-void TileGrid::OnAudioData(const QString& uuid, int32_t channel, const uint8_t* data, int32_t length,
-                           int64_t timeStamp) {
-  ForEachTileOf(uuid, channel, [&](GridTile& t) {
-    if (t.GetAudioState()) t.OnAudioDate(channel, data, length, timeStamp);
+void TileGrid::OnAudioBlock(const device::AudioBlock& block) {
+  ForEachTileOf(block.Device(), block.Channel(), [&](GridTile& t) {
+    if (t.GetAudioState()) t.OnAudioBlock(block);
   });
 }
 

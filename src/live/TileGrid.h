@@ -14,11 +14,6 @@ class GridTileHost;
 class MainViewInterface;
 class VideoViewManagerDelegate;
 
-namespace device {
-struct tagBITMAPINFOHEADER;
-struct tWAVEFORMATEX;
-}
-
 // The decisions of one live grid, without widgets: up to 16 tile places, the
 // display mode and its layout, busy tiles kept across mode changes, single
 // view and back, swapping by drag, the fan-out of media to the tiles of a
@@ -63,10 +58,11 @@ class TileGrid {
   bool GetAudioInPlay() const;
 
   // Media and states for the tiles showing a device channel.
-  void OnVideoFormatHead(const QString& uuid, int32_t channel, const device::tagBITMAPINFOHEADER& format);
+  // Audio only for the tiles that listen.
   void OnVideoFrame(const device::VideoFrame& frame);
-  void OnAudioFormatHead(const QString& uuid, int32_t channel, const device::tWAVEFORMATEX& format);
-  void OnAudioData(const QString& uuid, int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp);
+  void OnVideoFormat(const device::VideoFormat& format);
+  void OnAudioFormat(const device::AudioFormat& format);
+  void OnAudioBlock(const device::AudioBlock& block);
   void OnChannelState(const QString& uuid, int32_t channel, int32_t state);
 
   // Actions on the selected tile.

@@ -1,22 +1,18 @@
 #pragma once
 
-#include "device/VideoFrameEvents.h"
+#include "device/MediaEvents.h"
 
 #include <QString>
 
 #include <cstdint>
 
-namespace device {
-struct tagBITMAPINFOHEADER;
-}
-
 // What the main view's hub hands the configuration frame: only events of
-// the hub's current item, the device the frame shows. Main thread only.
-class HubConfigurePage : public device::VideoFrameEvents {
+// the hub's current item, the device the frame shows, its media among them.
+// Main thread only.
+class HubConfigurePage : public device::MediaEvents {
  public:
   ~HubConfigurePage() override = default;
 
-  virtual void OnVideoDataFormatHead(int channel, const device::tagBITMAPINFOHEADER& format) = 0;
   // One item of a reply block: its payload, its head's element count and
   // element length, and whether it is the block's last.
   virtual void OnConfigureCommand(int item, const uint8_t* data, int length, int number, int elementLength,

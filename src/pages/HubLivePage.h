@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/VideoFrameEvents.h"
+#include "device/MediaEvents.h"
 
 #include "platform/Geometry.h"
 
@@ -8,20 +8,13 @@
 
 #include <cstdint>
 
-namespace device {
-struct tagBITMAPINFOHEADER;
-struct tWAVEFORMATEX;
-}
-
-// What the main view's hub needs of the live page: its device events, the
-// tile states and names, and the few questions it asks. Main thread only.
-class HubLivePage : public device::VideoFrameEvents {
+// What the main view's hub needs of the live page: its device events (the
+// media of every device among them), the tile states and names, and the few
+// questions it asks. Main thread only.
+class HubLivePage : public device::MediaEvents {
  public:
   ~HubLivePage() override = default;
 
-  virtual void OnVideoFormatHead(const QString& uuid, int channel, const device::tagBITMAPINFOHEADER& format) = 0;
-  virtual void OnAudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& format) = 0;
-  virtual void OnAudioData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp) = 0;
   virtual void OnChannelColor(const QString& uuid, int channel, uint32_t color) = 0;
   virtual void UpdateAlarmInfo(const QString& text) = 0;
   virtual void showPtzView(int channel, int count) = 0;

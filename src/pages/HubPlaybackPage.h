@@ -1,28 +1,21 @@
 #pragma once
 
-#include "device/VideoFrameEvents.h"
+#include "device/MediaEvents.h"
 
 #include <QString>
 
 #include <cstdint>
 
-namespace device {
-struct tagBITMAPINFOHEADER;
-struct tWAVEFORMATEX;
-}
-
 // What the main view's hub hands the playback page: only events of the
-// device the page shows (PageDeviceUUID). Main thread only.
-class HubPlaybackPage : public device::VideoFrameEvents {
+// device the page shows (PageDeviceUUID), its media among them. Main thread
+// only.
+class HubPlaybackPage : public device::MediaEvents {
  public:
   ~HubPlaybackPage() override = default;
 
   // The device the page shows; "" for none (then nothing reaches it).
   virtual QString PageDeviceUUID() const = 0;
 
-  virtual void OnVideoFormatHead(const QString& uuid, int channel, const device::tagBITMAPINFOHEADER& format) = 0;
-  virtual void OnAudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& format) = 0;
-  virtual void OnAudioData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp) = 0;
   virtual void SearchTimeResult(int channel, int64_t start, int64_t end, bool endFlag) = 0;
   virtual void SearchEventResult(int channel, int64_t start, int64_t end, int eventType, bool endFlag) = 0;
   virtual void SearchFileResult(int channel, int64_t start, int64_t end, int eventType, bool endFlag) = 0;

@@ -7,7 +7,9 @@
 // the tile layout, let go of every tile (recordings finished, decode threads
 // stopped), stop the dwell timer and follow the device panel; the device
 // events reach it through the hub. The live page derives from this; the
-// bodies here do nothing, so that an empty live page can stand in.
+// bodies here do nothing, so that an empty live page can stand in (the media
+// calls it leaves to the live page: the stand-in takes no media, saying so with
+// device::IgnoresMedia).
 class LiveViewPage : public BaseView_UI, public HubLivePage {
   Q_OBJECT
  public:
@@ -22,9 +24,6 @@ class LiveViewPage : public BaseView_UI, public HubLivePage {
   virtual void UpdateHideBtnState(bool /*panelShown*/) {}
 
   // HubLivePage
-  void OnVideoFormatHead(const QString&, int, const device::tagBITMAPINFOHEADER&) override {}
-  void OnAudioFormatHead(const QString&, int, const device::tWAVEFORMATEX&) override {}
-  void OnAudioData(const QString&, int, const uint8_t*, int, int64_t) override {}
   void OnChannelColor(const QString&, int, uint32_t) override {}
   void UpdateAlarmInfo(const QString&) override {}
   void showPtzView(int, int) override {}

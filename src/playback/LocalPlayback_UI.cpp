@@ -2,7 +2,6 @@
 
 #include <QLoggingCategory>
 
-#include "device/tagBITMAPINFOHEADER.h"
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
 #include "platform/ImageView.h"
@@ -91,10 +90,9 @@ bool LocalPlayback_UI::StartRead() {
   if (!m_reader.Open(m_path)) return false;
   m_totalFrames = m_reader.sampleCount();
   m_ticks = 0;
-  device::tagBITMAPINFOHEADER format;
-  format.biWidth = static_cast<int32_t>(std::min<uint32_t>(m_reader.width(), INT32_MAX));
-  format.biHeight = static_cast<int32_t>(std::min<uint32_t>(m_reader.height(), INT32_MAX));
-  if (m_pPlayer) m_pPlayer->OnVideoDateFormatHead(m_channel, format);
+  const auto side = [](uint32_t length) { return static_cast<int>(std::min<uint32_t>(length, INT32_MAX)); };
+  if (m_pPlayer)
+    m_pPlayer->OnVideoFormat(device::VideoFormat(m_channel, side(m_reader.width()), side(m_reader.height())));
   return true;
 }
 

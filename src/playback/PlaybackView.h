@@ -57,10 +57,10 @@ class PlaybackView : public DetailPage,
   void SetupDeviceUI(const QString& uuid, int channelCount, int serverType) override;
   void releaseAllResource() override;
   QString PageDeviceUUID() const override { return deviceUUID(); }
-  void OnVideoFormatHead(const QString& uuid, int channel, const device::tagBITMAPINFOHEADER& format) override;
   void OnVideoFrame(const device::VideoFrame& frame) override;
-  void OnAudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& format) override;
-  void OnAudioData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t timeStamp) override;
+  void OnVideoFormat(const device::VideoFormat& format) override;
+  void OnAudioFormat(const device::AudioFormat& format) override;
+  void OnAudioBlock(const device::AudioBlock& block) override;
   void SearchTimeResult(int channel, int64_t start, int64_t end, bool endFlag) override;
   void SearchEventResult(int channel, int64_t start, int64_t end, int eventType, bool endFlag) override;
   void SearchFileResult(int channel, int64_t start, int64_t end, int eventType, bool endFlag) override;

@@ -175,21 +175,20 @@ void PlaybackView::UpdatePlayerChannel(int state) {
 
 // ---- media of the remote playback ----
 
-void PlaybackView::OnVideoFormatHead(const QString& /*uuid*/, int channel, const device::tagBITMAPINFOHEADER& format) {
-  if (m_remote) m_remote->OnVideoDateFormatHead(channel, format);
-}
-
 void PlaybackView::OnVideoFrame(const device::VideoFrame& frame) {
   if (m_remote) m_remote->OnVideoFrame(frame);
 }
 
-void PlaybackView::OnAudioFormatHead(const QString& /*uuid*/, int channel, const device::tWAVEFORMATEX& format) {
-  if (m_remote) m_remote->OnAudioDateFormatHead(channel, format);
+void PlaybackView::OnVideoFormat(const device::VideoFormat& format) {
+  if (m_remote) m_remote->OnVideoFormat(format);
 }
 
-void PlaybackView::OnAudioData(const QString& /*uuid*/, int channel, const uint8_t* data, int length,
-                               int64_t timeStamp) {
-  if (m_remote) m_remote->OnAudioDate(channel, data, length, timeStamp);
+void PlaybackView::OnAudioFormat(const device::AudioFormat& format) {
+  if (m_remote) m_remote->OnAudioFormat(format);
+}
+
+void PlaybackView::OnAudioBlock(const device::AudioBlock& block) {
+  if (m_remote) m_remote->OnAudioBlock(block);
 }
 
 // ---- opening and closing the panels ----

@@ -83,22 +83,22 @@ void RemotePlayback_UI::SetupUI(std::shared_ptr<tile::EngineClock> clock) {
   }
 }
 
-void RemotePlayback_UI::OnVideoDateFormatHead(int32_t channel, const device::tagBITMAPINFOHEADER& format) {
-  if (m_pPlayer) m_pPlayer->OnVideoDateFormatHead(channel, format);
-  m_waitHeader = false;
-}
-
 void RemotePlayback_UI::OnVideoFrame(const device::VideoFrame& frame) {
   if (m_waitHeader || !m_pPlayer) return;
   m_pPlayer->OnVideoFrame(frame);
 }
 
-void RemotePlayback_UI::OnAudioDateFormatHead(int32_t channel, const device::tWAVEFORMATEX& format) {
-  if (m_pPlayer) m_pPlayer->OnAudioDateFormatHead(channel, format);
+void RemotePlayback_UI::OnVideoFormat(const device::VideoFormat& format) {
+  if (m_pPlayer) m_pPlayer->OnVideoFormat(format);
+  m_waitHeader = false;
 }
 
-void RemotePlayback_UI::OnAudioDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp) {
-  if (m_pPlayer) m_pPlayer->OnAudioDate(channel, data, length, timeStamp);
+void RemotePlayback_UI::OnAudioFormat(const device::AudioFormat& format) {
+  if (m_pPlayer) m_pPlayer->OnAudioFormat(format);
+}
+
+void RemotePlayback_UI::OnAudioBlock(const device::AudioBlock& block) {
+  if (m_pPlayer) m_pPlayer->OnAudioBlock(block);
 }
 
 void RemotePlayback_UI::PlayBackIndexFeedback(int32_t frameIndex) {

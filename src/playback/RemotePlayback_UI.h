@@ -16,10 +16,6 @@
 
 class RemotePlaybackHost;
 
-namespace device {
-struct tagBITMAPINFOHEADER;
-struct tWAVEFORMATEX;
-}  // namespace device
 namespace tile {
 class EngineClock;
 }
@@ -28,7 +24,7 @@ class EngineClock;
 // device's media go to the tile, the slider follows the picture on screen
 // and seeks by stopping and asking again from the new position.
 class RemotePlayback_UI : public BaseSkinEdgeView,
-                          public device::VideoFrameEvents,
+                          public device::MediaEvents,
                           public PLAYERMESSAGE,
                           public SLIDER_NOTIFY {
   Q_OBJECT
@@ -40,10 +36,10 @@ class RemotePlayback_UI : public BaseSkinEdgeView,
   void setM_pParent(RemotePlaybackHost* parent) { m_pParent = parent; }
 
   // Media from the device.
-  void OnVideoDateFormatHead(int32_t channel, const device::tagBITMAPINFOHEADER& format);
   void OnVideoFrame(const device::VideoFrame& frame) override;
-  void OnAudioDateFormatHead(int32_t channel, const device::tWAVEFORMATEX& format);
-  void OnAudioDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp);
+  void OnVideoFormat(const device::VideoFormat& format) override;
+  void OnAudioFormat(const device::AudioFormat& format) override;
+  void OnAudioBlock(const device::AudioBlock& block) override;
 
   // The tile.
   void PlayBackIndexFeedback(int32_t frameIndex) override;

@@ -28,7 +28,9 @@ void DecodeEngine::SetSinks(Sinks sinks) {
   m_sinks = std::move(sinks);
 }
 
-void DecodeEngine::OnVideoDateFormatHead(int64_t width, int64_t height) {
+void DecodeEngine::OnVideoFormat(const device::VideoFormat& format) {
+  int64_t width = format.Width();
+  int64_t height = format.Height();
   if (width < kMinSide || width > kMaxSide || height < kMinSide || height > kMaxSide) {
     qCWarning(lcTile) << "video format header with picture size" << width << "x" << height << "- using the default";
     width = kDefaultSide;

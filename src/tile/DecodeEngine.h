@@ -1,6 +1,7 @@
 #pragma once
 
-#include "device/VideoFrameEvents.h"
+#include "device/VideoFormat.h"
+#include "device/VideoFrame.h"
 #include "tile/FramePacer.h"
 #include "tile/FrameQueue.h"
 #include "tile/H264Decoder.h"
@@ -36,7 +37,7 @@ class EngineClock;
 // report since the last take, in order. The handOff sink is called on the
 // decode thread when a hand-off becomes due and none is outstanding; the
 // owner then calls TakeHandOff on its own thread, once per call.
-class DecodeEngine : public device::VideoFrameEvents {
+class DecodeEngine {
  public:
   struct Sinks {
     std::function<void()> handOff;
@@ -62,25 +63,25 @@ class DecodeEngine : public device::VideoFrameEvents {
   static constexpr int64_t kIdleWaitMicros = 20'000;
 
   explicit DecodeEngine(std::shared_ptr<EngineClock> clock = nullptr);
-  ~DecodeEngine() override;
+  ~DecodeEngine();
   DecodeEngine(const DecodeEngine&) = delete;
   DecodeEngine& operator=(const DecodeEngine&) = delete;
 
   // Set before the first start.
   void SetSinks(Sinks sinks);
 
-  // A video format header (a size outside 16..8192 gets the default size
-  // and a log line). The format decoding already runs with changes
+  // A video format (a size outside 16..8192 gets the default size and a log
+  // line). The format decoding already runs with changes
   // nothing; another one restarts the decoder on the decode thread, after
   // the frames queued before it, so the caller never waits for that
   // thread. With no decode thread running, decoding starts for it.
-  void OnVideoDateFormatHead(int64_t width, int64_t height);
+  void OnVideoFormat(const device::VideoFormat& format);
   // Stops the old thread and decoder and starts new ones; false when the
   // decoder or the thread cannot be made.
   bool CodecInit(int width, int height);
   // One access unit (start codes included) for decoding; the frame's bytes
   // are kept as they are, never copied.
-  void OnVideoFrame(const device::VideoFrame& frame) override;
+  void OnVideoFrame(const device::VideoFrame& frame);
   // Stops the decode thread without waiting out a pacing wait, drops the
   // queued frames and closes the decoder. Safe to call at any time.
   void ReleaseThread();

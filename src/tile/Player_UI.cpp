@@ -327,9 +327,7 @@ void Player_UI::ChooseChannelResponse() {
 
 // ---- video
 
-void Player_UI::OnVideoDateFormatHead(int32_t, const device::tagBITMAPINFOHEADER& format) {
-  m_engine->OnVideoDateFormatHead(format.biWidth, format.biHeight);
-}
+void Player_UI::OnVideoFormat(const device::VideoFormat& format) { m_engine->OnVideoFormat(format); }
 
 void Player_UI::OnVideoFrame(const device::VideoFrame& frame) {
   if (m_recording.Held() && frame.IsKey()) m_recording.Resume(frame.Data(), frame.Length());
@@ -366,14 +364,12 @@ void Player_UI::ReleaseAllResouse() {
 
 // ---- audio
 
-void Player_UI::OnAudioDateFormatHead(int32_t, const device::tWAVEFORMATEX& format) {
-  m_audio->OnAudioDateFormatHead(format.nAvgBytesPerSec);
+void Player_UI::OnAudioFormat(const device::AudioFormat& format) {
+  m_audio->OnAudioFormat(format.AverageBytesPerSecond());
   UpdateInforLable();
 }
 
-void Player_UI::OnAudioDate(int32_t, const uint8_t* data, int32_t length, int64_t timeStamp) {
-  m_audio->OnAudioDate(data, length, timeStamp);
-}
+void Player_UI::OnAudioBlock(const device::AudioBlock& block) { m_audio->OnAudioBlock(block.Bytes()); }
 
 void Player_UI::StartAudio() {
   if (!m_audio->StartAudio()) TellSoundFailure(true);

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "device/VideoFrameEvents.h"
-#include "device/tWAVEFORMATEX.h"
-#include "device/tagBITMAPINFOHEADER.h"
+#include "device/MediaEvents.h"
 #include "platform/Geometry.h"
 #include "platform/ImageView.h"
 #include "tile/DecodeEngine.h"
@@ -36,7 +34,7 @@ class TileCaptionLabel;
 // captures talk audio, takes snapshots and records clips. Decoding runs in
 // the tile's DecodeEngine on its own thread; everything here runs on the
 // main thread.
-class Player_UI : public BaseView_UI, public device::VideoFrameEvents, private tile::TileWakeup::Client {
+class Player_UI : public BaseView_UI, public device::MediaEvents, private tile::TileWakeup::Client {
   Q_OBJECT
  public:
   static constexpr double kInset = 3;
@@ -84,15 +82,15 @@ class Player_UI : public BaseView_UI, public device::VideoFrameEvents, private t
   PLAYERMESSAGE* delegate() const { return m_pDelegate; }
 
   // Video.
-  void OnVideoDateFormatHead(int32_t channel, const device::tagBITMAPINFOHEADER& format);
   void OnVideoFrame(const device::VideoFrame& frame) override;
+  void OnVideoFormat(const device::VideoFormat& format) override;
   void ReleaseAllResouse();
 
   // Audio and talk. Where the sound output or the microphone cannot be
   // opened, the "Audio" mark or talk stays off and the operator is told,
   // once for each time listening or talk was asked for.
-  void OnAudioDateFormatHead(int32_t channel, const device::tWAVEFORMATEX& format);
-  void OnAudioDate(int32_t channel, const uint8_t* data, int32_t length, int64_t timeStamp);
+  void OnAudioFormat(const device::AudioFormat& format) override;
+  void OnAudioBlock(const device::AudioBlock& block) override;
   void StartAudio();
   void StopAudio();
   bool GetAudioState() const;

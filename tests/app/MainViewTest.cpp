@@ -19,8 +19,7 @@
 #include "pages/HubConfigurePage.h"
 #include "pages/HubInformationPage.h"
 #include "pages/HubPlaybackPage.h"
-#include "device/tWAVEFORMATEX.h"
-#include "device/tagBITMAPINFOHEADER.h"
+#include "device/IgnoresMedia.h"
 #include "platform/ViewFrame.h"
 #include "ui/GlobalFunctions.h"
 
@@ -37,10 +36,10 @@ const QString kSecond = "202122232425";
 QString mainViewText(const char* key) { return GlobalFunctions::GetLocalString(QString::fromLatin1(key)); }
 
 // A live page that writes down what the main view and the hub ask of it.
-class RecordingLivePage : public LiveViewPage {
+class RecordingLivePage : public device::IgnoresMedia<LiveViewPage> {
  public:
   RecordingLivePage(const Rect& frame, MainViewInterface& mainView, QStringList* log)
-      : LiveViewPage(frame), m_mainView(mainView), m_log(log) {}
+      : IgnoresMedia(frame), m_mainView(mainView), m_log(log) {}
   void ReadModeAndChannelFromFile() override { *m_log << "read layout"; }
   void SaveModeAndChannelToFile() override { *m_log << "save layout"; }
   void ReleaseAllResource() override { *m_log << "release tiles"; }
@@ -68,12 +67,12 @@ class RecordingPlaybackPage : public DetailPage, public HubPlaybackPage {
  public:
   RecordingPlaybackPage(const Rect& frame, QStringList* log) : DetailPage(frame), m_log(log) {}
   QString PageDeviceUUID() const override { return deviceUUID(); }
-  void OnVideoFormatHead(const QString&, int, const device::tagBITMAPINFOHEADER&) override {}
   void OnVideoFrame(const device::VideoFrame& frame) override {
     *m_log << "playback video " + frame.Device();
   }
-  void OnAudioFormatHead(const QString&, int, const device::tWAVEFORMATEX&) override {}
-  void OnAudioData(const QString&, int, const uint8_t*, int, int64_t) override {}
+  void OnVideoFormat(const device::VideoFormat&) override {}
+  void OnAudioFormat(const device::AudioFormat&) override {}
+  void OnAudioBlock(const device::AudioBlock&) override {}
   void SearchTimeResult(int, int64_t, int64_t, bool) override {}
   void SearchEventResult(int, int64_t, int64_t, int, bool) override {}
   void SearchFileResult(int, int64_t, int64_t, int, bool) override {}
@@ -85,10 +84,9 @@ class RecordingPlaybackPage : public DetailPage, public HubPlaybackPage {
   QStringList* m_log;
 };
 
-class RecordingConfigurePage : public DetailPage, public HubConfigurePage {
+class RecordingConfigurePage : public DetailPage, public device::IgnoresMedia<HubConfigurePage> {
  public:
   explicit RecordingConfigurePage(const Rect& frame) : DetailPage(frame) {}
-  void OnVideoDataFormatHead(int, const device::tagBITMAPINFOHEADER&) override {}
   void OnConfigureCommand(int, const uint8_t*, int, int, int, bool) override {}
   void OnEnterConfigureResult(bool) override {}
   void OnSaveConfigureResult(bool) override {}

@@ -1,5 +1,6 @@
 // The audio units against a real sound server with null devices.
 #include "AudioService.h"
+#include "../platform/LogCapture.h"
 #include "audio/AudioPlayQueue.h"
 #include "audio/AudioRecordUnit.h"
 #include "audio/TileAudio.h"
@@ -21,15 +22,14 @@ TEST(AudioDevice, OutputStartsAfterTwoHundredMillisecondsOfAnyBlockSize) {
   for (const Case c : {Case{16000, 640, 5}, Case{16000, 1280, 3}, Case{16000, 3200, 2}, Case{16000, 4000, 2},
                        Case{8000, 320, 5}, Case{8000, 1024, 2}, Case{16000, 12000, 2}}) {
     TileAudio tile(nullptr);
-    tile.OnAudioDateFormatHead(c.byteRate);
+    tile.OnAudioFormat(c.byteRate);
     ASSERT_TRUE(tile.HasAudioOutput()) << "no output device although the server runs";
     EXPECT_TRUE(tile.GetAudioState());
     const QByteArray block(c.block, 0);
-    const auto* data = reinterpret_cast<const uint8_t*>(block.constData());
-    for (int i = 1; i < c.startsAt; ++i) tile.OnAudioDate(data, block.size(), i * 40000);
+    for (int i = 1; i < c.startsAt; ++i) tile.OnAudioBlock(block);
     EXPECT_FALSE(tile.IsAudioPlaying()) << c.block;
     EXPECT_EQ(tile.QueuedFrames(), c.startsAt - 1) << c.block;
-    tile.OnAudioDate(data, block.size(), 0);
+    tile.OnAudioBlock(block);
     ASSERT_TRUE(tile.IsAudioPlaying()) << c.block;
     EXPECT_EQ(tile.Player()->FilledBuffers(), AudioPlayQueue::kBufferCount);
     EXPECT_GE(tile.QueuedFrames(), 1) << "one block always stays behind";
@@ -42,10 +42,9 @@ TEST(AudioDevice, OutputStartsAfterTwoHundredMillisecondsOfAnyBlockSize) {
 TEST(AudioDevice, OutputPlaysTheQueueDown) {
   REQUIRE_SOUND_SERVER();
   TileAudio tile(nullptr);
-  tile.OnAudioDateFormatHead(16000);
+  tile.OnAudioFormat(16000);
   const QByteArray block(3200, 0);
-  const auto* data = reinterpret_cast<const uint8_t*>(block.constData());
-  for (int i = 0; i < 5; ++i) tile.OnAudioDate(data, block.size(), i * 200000);
+  for (int i = 0; i < 5; ++i) tile.OnAudioBlock(block);
   ASSERT_TRUE(tile.IsAudioPlaying());
   // The output pulls: the queue runs down to the one block that always stays.
   EXPECT_TRUE(QTest::qWaitFor([&] { return tile.QueuedFrames() == 1; }, 10000));
@@ -53,12 +52,29 @@ TEST(AudioDevice, OutputPlaysTheQueueDown) {
   tile.StopAudio();
 }
 
+// More than the queue keeps at once: the oldest blocks go, counted, and
+// stopping listening tells how many, once.
+TEST(AudioDevice, BlocksTheQueueDropsAreToldOnceWhenListeningStops) {
+  REQUIRE_SOUND_SERVER();
+  TileAudio tile(nullptr);
+  tile.OnAudioFormat(16000);
+  const QByteArray block(640, 0);
+  LogCapture log;
+  for (int i = 0; i < 100; ++i) tile.OnAudioBlock(block);
+  EXPECT_LE(tile.QueuedFrames() * block.size(), 16000);
+  tile.StopAudio();
+  tile.StopAudio();
+  const QStringList told = log.lines().filter("blocks the output did not take in time");
+  ASSERT_EQ(told.size(), 1) << log.lines().join('\n').toStdString();
+  EXPECT_FALSE(told[0].contains("dropped 0 "));
+}
+
 TEST(AudioDevice, EightBitOutputForOtherByteRates) {
   REQUIRE_SOUND_SERVER();
   struct Case { int rate; int bits; };
   for (const Case c : {Case{8000, 8}, Case{4000, 16}, Case{16000, 16}, Case{11025, 8}}) {
     TileAudio tile(nullptr);
-    tile.OnAudioDateFormatHead(c.rate);
+    tile.OnAudioFormat(c.rate);
     ASSERT_TRUE(tile.HasAudioOutput());
     EXPECT_EQ(tile.Player()->Bits(), c.bits) << c.rate;
   }
@@ -84,7 +100,7 @@ TEST(AudioDevice, TalkToggleStopsDeliveryAndClosesOutput) {
   REQUIRE_SOUND_SERVER();
   int blocks = 0;
   TileAudio tile([&](const uint8_t*, int len) { EXPECT_EQ(len, 640); ++blocks; });
-  tile.OnAudioDateFormatHead(16000);
+  tile.OnAudioFormat(16000);
   tile.StartTalk(7);
   EXPECT_TRUE(tile.GetTalkState());
   EXPECT_TRUE(QTest::qWaitFor([&] { return blocks >= 2; }, 10000));

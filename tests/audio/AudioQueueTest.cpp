@@ -50,6 +50,7 @@ TEST(AudioPlayUnit, BoundDropsTheOldestBlocks) {
   AudioPlayUnit unit(1000);
   for (int i = 0; i < 10; ++i) unit.PushAudioFrame(Block(300, static_cast<char>(i)));
   EXPECT_EQ(unit.GetAudioFrameCount(), 3);
+  EXPECT_EQ(unit.DroppedBlocks(), 7u) << "every block the bound dropped is counted";
   EXPECT_LE(unit.QueuedBytes(), 1000);
   QByteArray out;
   ASSERT_TRUE(unit.TakeFront(8192, out));

@@ -2,10 +2,10 @@
 // hangs, and sound that cannot play is not claimed: listening and talk stay
 // off, and the operator is told once for each time they were asked for.
 #include "ProcessStateGuard.h"
+#include "MediaValues.h"
 #include "TestEnvironment.h"
 #include "audio/AudioRecordUnit.h"
 #include "audio/TileAudio.h"
-#include "device/tWAVEFORMATEX.h"
 #include "platform/RecordingAlertPresenter.h"
 #include "tile/Player_UI.h"
 #include "ui/BaseNSLable.h"
@@ -29,8 +29,7 @@ using Failure = audio::TileAudio::Failure;
 
 void FeedBlocks(audio::TileAudio& tile, int count) {
   const QByteArray block(640, 1);
-  for (int i = 0; i < count; ++i)
-    tile.OnAudioDate(reinterpret_cast<const uint8_t*>(block.constData()), block.size(), i * 40000);
+  for (int i = 0; i < count; ++i) tile.OnAudioBlock(block);
 }
 
 }  // namespace
@@ -43,7 +42,7 @@ TEST(AudioSilent, ListeningDoesNotSwitchOnAndAFormatHeaderTellsOnce) {
   EXPECT_FALSE(tile.GetAudioState());
   EXPECT_TRUE(told.empty()) << "a refusal is the caller's to tell";
 
-  tile.OnAudioDateFormatHead(16000);
+  tile.OnAudioFormat(16000);
   EXPECT_FALSE(tile.HasAudioOutput());
   EXPECT_FALSE(tile.GetAudioState()) << "listening is not claimed without an output";
   FeedBlocks(tile, 20);
@@ -89,15 +88,9 @@ struct SilentTileCase {
 
 void PrintTo(const SilentTileCase& c, std::ostream* os) { *os << c.name; }
 
-device::tWAVEFORMATEX SixteenBitFormat() {
-  device::tWAVEFORMATEX format;
-  format.nAvgBytesPerSec = 16000;
-  return format;
-}
-
 const SilentTileCase kSilentTileCases[] = {
     {"AudioKey", [](Player_UI& t) { t.StartAudio(); }, "MediaPlayer_Audio_Failed", false},
-    {"FormatHeader", [](Player_UI& t) { t.OnAudioDateFormatHead(0, SixteenBitFormat()); }, "MediaPlayer_Audio_Failed",
+    {"FormatHeader", [](Player_UI& t) { t.OnAudioFormat(mediatest::ByteRateFormat(0, 16000)); }, "MediaPlayer_Audio_Failed",
      true},
     {"Talk", [](Player_UI& t) { t.StartTalk(7); }, "MediaPlayer_Talk_Failed", false},
 };

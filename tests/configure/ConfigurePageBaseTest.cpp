@@ -98,7 +98,6 @@ TEST_F(PageBase, HooksAnswerWithoutDoing) {
   page.ShowSubItem(13);
   page.OnCheckEmailResult(true);
   page.OnRequesetPreviewResult(false);
-  page.OnVideoFrame(device::VideoFrame::Make(0, &byte, 1, 0, true, 0));
   page.m_pBaseViewSaveBtn()->click();
   page.m_pBaseViewDefaultBtn()->click();
   EXPECT_TRUE(frame.queries.isEmpty());

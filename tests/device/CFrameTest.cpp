@@ -23,7 +23,6 @@ TEST(CFrame, HoldsItsOwnCopy) {
   EXPECT_EQ(frame->m_iFrameChannel(), 3);
   EXPECT_EQ(frame->m_lFrameTimeStamp(), 123456789012345LL);
   EXPECT_EQ(frame->m_lFrameIndex(), 77);
-  EXPECT_EQ(frame->m_lFrameRelativeTime(), 0);
 }
 
 TEST(CFrame, NonZeroFlagsAreStoredAsTrue) {
@@ -45,15 +44,6 @@ TEST(CFrame, RefusesImpossibleInput) {
   auto empty = CFrame::init(nullptr, 0, 0, 0, 0, 0, 0);
   ASSERT_TRUE(empty);
   EXPECT_EQ(empty->m_iFrameLength(), 0);
-}
-
-TEST(CFrame, ReplacedBufferCarriesItsLength) {
-  const uint8_t bytes[3] = {1, 2, 3};
-  auto frame = CFrame::init(bytes, 3, 0, 0, 0, 0, 0);
-  ASSERT_TRUE(frame);
-  frame->setM_pFrameBuffer(std::vector<uint8_t>(10, 9));
-  EXPECT_EQ(frame->m_iFrameLength(), 10);
-  EXPECT_EQ(frame->m_pFrameBuffer()[9], 9);
 }
 
 TEST(PtzRecords, NewRecordsAreEmpty) {

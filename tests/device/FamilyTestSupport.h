@@ -25,22 +25,23 @@ class Events : public linktest::AtomRecorder {
   QStringList media;
   QList<int> audioChannels;
 
-  void ConnectAtom_VideoFormatHead(const QString&, int channel, const device::tagBITMAPINFOHEADER& f) override {
-    media << QString("video format %1 %2x%3").arg(channel).arg(f.biWidth).arg(f.biHeight);
+  void OnVideoFormat(const device::VideoFormat& f) override {
+    media << QString("video format %1 %2x%3").arg(f.Channel()).arg(f.Width()).arg(f.Height());
   }
   void OnVideoFrame(const device::VideoFrame& f) override {
     AtomRecorder::OnVideoFrame(f);
     media << QString("video %1 len %2 ts %3 key %4 index %5")
                  .arg(f.Channel()).arg(f.Length()).arg(f.TimeStamp()).arg(linktest::yes(f.IsKey())).arg(f.Index());
   }
-  void ConnectAtom_AudioFormatHead(const QString& uuid, int channel, const device::tWAVEFORMATEX& f) override {
-    AtomRecorder::ConnectAtom_AudioFormatHead(uuid, channel, f);
-    media << QString("audio format %1 tag %2 avg %3 bits %4").arg(channel).arg(f.wFormatTag).arg(f.nAvgBytesPerSec).arg(f.wBitsPerSample);
+  void OnAudioFormat(const device::AudioFormat& format) override {
+    AtomRecorder::OnAudioFormat(format);
+    const device::tWAVEFORMATEX& f = format.Descriptor();
+    media << QString("audio format %1 tag %2 avg %3 bits %4").arg(format.Channel()).arg(f.wFormatTag).arg(f.nAvgBytesPerSec).arg(f.wBitsPerSample);
   }
-  void ConnectAtom_AudioData(const QString& uuid, int channel, const uint8_t* data, int length, int64_t ts) override {
-    AtomRecorder::ConnectAtom_AudioData(uuid, channel, data, length, ts);
-    audioChannels << channel;
-    media << QString("audio %1 len %2 ts %3").arg(channel).arg(length).arg(ts);
+  void OnAudioBlock(const device::AudioBlock& b) override {
+    AtomRecorder::OnAudioBlock(b);
+    audioChannels << b.Channel();
+    media << QString("audio %1 len %2 ts %3").arg(b.Channel()).arg(b.Length()).arg(b.TimeStamp());
   }
 };
 

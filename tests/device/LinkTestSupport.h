@@ -3,8 +3,6 @@
 #include "ProcessStateGuard.h"
 #include "device/ConnectAtomProtocol.h"
 #include "device/ServerBaseProtocol.h"
-#include "device/tWAVEFORMATEX.h"
-#include "device/tagBITMAPINFOHEADER.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -94,8 +92,8 @@ class SessionRecorder : public device::SERVER_BASE_PROTOCOL {
     lights = l;
     log("states");
   }
-  void OnVideoDateFormatHead(int channel, const device::tagBITMAPINFOHEADER& f) override {
-    log(QString("video format %1 %2x%3").arg(channel).arg(f.biWidth).arg(f.biHeight));
+  void OnVideoFormat(const device::VideoFormat& f) override {
+    log(QString("video format %1 %2x%3").arg(f.Channel()).arg(f.Width()).arg(f.Height()));
   }
   void OnVideoFrame(const device::VideoFrame& f) override {
     const QByteArray data = bytes(f.Data(), f.Length());
@@ -103,13 +101,14 @@ class SessionRecorder : public device::SERVER_BASE_PROTOCOL {
     log(QString("video %1 len %2 ts %3 key %4 index %5 sum %6")
             .arg(f.Channel()).arg(f.Length()).arg(f.TimeStamp()).arg(yes(f.IsKey())).arg(f.Index()).arg(qChecksum(data)));
   }
-  void OnAudioDateFormatHead(int channel, const device::tWAVEFORMATEX& f) override {
+  void OnAudioFormat(const device::AudioFormat& format) override {
+    const device::tWAVEFORMATEX& f = format.Descriptor();
     audioFormats.push_back(f);
-    log(QString("audio format %1 tag %2 avg %3 bits %4").arg(channel).arg(f.wFormatTag).arg(f.nAvgBytesPerSec).arg(f.wBitsPerSample));
+    log(QString("audio format %1 tag %2 avg %3 bits %4").arg(format.Channel()).arg(f.wFormatTag).arg(f.nAvgBytesPerSec).arg(f.wBitsPerSample));
   }
-  void OnAudioDate(int channel, const uint8_t* data, int length, int64_t ts) override {
-    pcm += bytes(data, length);
-    log(QString("audio %1 len %2 ts %3").arg(channel).arg(length).arg(ts));
+  void OnAudioBlock(const device::AudioBlock& b) override {
+    pcm += b.Bytes();
+    log(QString("audio %1 len %2 ts %3").arg(b.Channel()).arg(b.Length()).arg(b.TimeStamp()));
   }
   void OnChannelColor(int channel, uint32_t color) override { log(QString("colour %1 %2").arg(channel).arg(color, 8, 16, QChar('0'))); }
   void OnConfigureCommand(int item, const uint8_t*, int length, int number, int, bool end) override {
@@ -152,11 +151,11 @@ class AtomRecorder : public device::CONNECT_ATOM_PROTOCOL {
   void OnVideoFrame(const device::VideoFrame& f) override {
     videoFrames.push_back(bytes(f.Data(), f.Length()));
   }
-  void ConnectAtom_AudioData(const QString&, int, const uint8_t* data, int length, int64_t) override {
-    pcm += bytes(data, length);
-  }
-  void ConnectAtom_AudioFormatHead(const QString&, int channel, const device::tWAVEFORMATEX& f) override {
-    audioFormats << QString("%1 tag %2 avg %3 bits %4").arg(channel).arg(f.wFormatTag).arg(f.nAvgBytesPerSec).arg(f.wBitsPerSample);
+  void OnVideoFormat(const device::VideoFormat&) override {}
+  void OnAudioBlock(const device::AudioBlock& b) override { pcm += b.Bytes(); }
+  void OnAudioFormat(const device::AudioFormat& format) override {
+    const device::tWAVEFORMATEX& f = format.Descriptor();
+    audioFormats << QString("%1 tag %2 avg %3 bits %4").arg(format.Channel()).arg(f.wFormatTag).arg(f.nAvgBytesPerSec).arg(f.wBitsPerSample);
   }
   void ConnectAtom_AlarmInfo(const QString&, const QString& message) override { alarms << message; }
   void ConnectAtom_OnTalkRequestFailed() override { ++talkRefusals; }

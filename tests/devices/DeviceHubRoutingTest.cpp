@@ -2,6 +2,8 @@
 // to the message codes with their retries on a test clock, the operator's
 // edits and the answers for devices that are unknown or have no session.
 #include "HubFakes.h"
+#include "MediaStageChecks.h"
+#include "MediaValues.h"
 #include "LogCapture.h"
 #include "TestEnvironment.h"
 #include "ProcessStateGuard.h"
@@ -73,14 +75,10 @@ const uint8_t kBytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
 
 TEST_F(HubRouting, EveryEventGoesToThePagesOfItsKind) {
   openAll();
-  device::tagBITMAPINFOHEADER video;
-  video.biWidth = 352;
-  device::tWAVEFORMATEX audio;
-  audio.wFormatTag = 6;
-  hub.ConnectAtom_VideoFormatHead("a-uuid", 2, video);
+  hub.OnVideoFormat(device::VideoFormat(2, 352, 288).OfDevice("a-uuid"));
   hub.OnVideoFrame(device::VideoFrame::Make(2, kBytes, 8, 40000, true, 17).OfDevice("a-uuid"));
-  hub.ConnectAtom_AudioFormatHead("a-uuid", 1, audio);
-  hub.ConnectAtom_AudioData("a-uuid", 1, kBytes, 8, 50000);
+  hub.OnAudioFormat(mediatest::ByteRateFormat(1, 16000).OfDevice("a-uuid"));
+  hub.OnAudioBlock(device::AudioBlock::Make(1, kBytes, 50000).OfDevice("a-uuid"));
   hub.ConnectAtom_ChannelColor("a-uuid", 3, 0x11223344);
   hub.ConnectAtom_EnterConfigureResult("a-uuid", true);
   hub.ConnectAtom_ConfigureCommand("a-uuid", 0x10, kBytes, 8, 1, 8, true);
@@ -96,15 +94,27 @@ TEST_F(HubRouting, EveryEventGoesToThePagesOfItsKind) {
   hub.ConnectAtom_OnRequesetPreviewResult("a-uuid", true);
   hub.ConnectAtom_OnRequesetPtzResult(2, 3);
   EXPECT_EQ(live.calls, (QStringList{"video format a-uuid 2 352", "video a-uuid 2 8 40000 true 17",
-                                     "audio format a-uuid 1 6", "audio a-uuid 1 8 50000", "colour a-uuid 3 11223344",
+                                     "audio format a-uuid 1 16000", "audio a-uuid 1 8 50000", "colour a-uuid 3 11223344",
                                      "talk refused", "ptz 2 3"}));
   EXPECT_EQ(playback.calls, (QStringList{"video format a-uuid 2", "video a-uuid 2 8 17", "audio format a-uuid 1",
                                          "audio a-uuid 1 8 50000",
                                          "time 0 100 200 false", "event 1 100 200 2 false", "file 2 100 200 4 true",
                                          "no data", "last error 1002"}));
-  EXPECT_EQ(configure.calls, (QStringList{"video format 2", "video 2 8", "enter true", "item 10 8 1 true",
+  EXPECT_EQ(configure.calls, (QStringList{"video format 2", "video 2 8", "audio format 1", "audio 1 8", "enter true",
+                                          "item 10 8 1 true",
                                           "email false", "preview true"}));
   EXPECT_EQ(information.calls, (QStringList{"network 8", "users 4"}));
+}
+
+// A page, or a session's or connection's owner, that leaves out one of the
+// media calls does not compile; one that takes no media says so.
+TEST(MediaStages, EveryPageAndOwnerMustTakeEachMediaCall) {
+  static_assert(mediatest::MustTakeEveryMediaCall<hubtest::FakeLivePageCalls>);
+  static_assert(mediatest::MustTakeEveryMediaCall<hubtest::FakePlaybackPageCalls>);
+  static_assert(mediatest::MustTakeEveryMediaCall<hubtest::FakeConfigurePageCalls>);
+  static_assert(mediatest::MustTakeEveryMediaCall<device::SERVER_BASE_PROTOCOL>);
+  static_assert(mediatest::MustTakeEveryMediaCall<device::CONNECT_ATOM_PROTOCOL>);
+  SUCCEED();
 }
 
 // Every kind of event a page takes, with the pages it is for.
@@ -117,11 +127,12 @@ struct PageEvent {
 const std::vector<PageEvent>& pageEvents() {
   static const std::vector<PageEvent> events = {
       {"video format", true, true, false,
-       [](DeviceHub& h, const QString& u) { h.ConnectAtom_VideoFormatHead(u, 0, device::tagBITMAPINFOHEADER{}); }},
+       [](DeviceHub& h, const QString& u) { h.OnVideoFormat(device::VideoFormat(0, 352, 288).OfDevice(u)); }},
       {"video", true, true, false, [](DeviceHub& h, const QString& u) { h.OnVideoFrame(device::VideoFrame::Make(0, kBytes, 8, 0, true, 1).OfDevice(u)); }},
-      {"audio format", true, false, false,
-       [](DeviceHub& h, const QString& u) { h.ConnectAtom_AudioFormatHead(u, 0, device::tWAVEFORMATEX{}); }},
-      {"audio", true, false, false, [](DeviceHub& h, const QString& u) { h.ConnectAtom_AudioData(u, 0, kBytes, 8, 0); }},
+      {"audio format", true, true, false,
+       [](DeviceHub& h, const QString& u) { h.OnAudioFormat(mediatest::ByteRateFormat(0, 16000).OfDevice(u)); }},
+      {"audio", true, true, false,
+       [](DeviceHub& h, const QString& u) { h.OnAudioBlock(device::AudioBlock::Make(0, kBytes, 0).OfDevice(u)); }},
       {"time result", true, false, false,
        [](DeviceHub& h, const QString& u) { h.ConnectAtom_SearchTimeResult(u, 0, 1, 2, true); }},
       {"event result", true, false, false,

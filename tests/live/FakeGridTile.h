@@ -24,11 +24,12 @@ class FakeGridHost : public GridTileHost {
   void HideProgressControl() override { ++busyHidden; }
 };
 
-class FakeGridTile : public GridTile {
+// A tile's calls but the media (which keep it abstract).
+class FakeGridTileCalls : public GridTile {
  public:
-  FakeGridTile(FakeGridHost& host, int32_t place, const platform::Rect& frame)
+  FakeGridTileCalls(FakeGridHost& host, int32_t place, const platform::Rect& frame)
       : host(host), place(place), frame(frame), remembered(frame) {}
-  ~FakeGridTile() override {
+  ~FakeGridTileCalls() override {
     host.tiles.erase(place);
     host.events << QStringLiteral("remove %1").arg(place);
   }
@@ -44,8 +45,6 @@ class FakeGridTile : public GridTile {
   bool recording = false;
   bool released = false;
   int captures = 0;
-  int videoFrames = 0;
-  int audioFrames = 0;
   int state = -1;
 
   TileRecord Record() const override { return record; }
@@ -82,10 +81,21 @@ class FakeGridTile : public GridTile {
     listening = recording = false;
   }
   void ReleaseThread() override {}
-  void OnVideoDateFormatHead(int32_t, const device::tagBITMAPINFOHEADER&) override {}
+};
+
+class FakeGridTile : public FakeGridTileCalls {
+ public:
+  using FakeGridTileCalls::FakeGridTileCalls;
+
+  int videoFrames = 0;
+  int videoFormats = 0;
+  int audioFormats = 0;
+  int audioFrames = 0;
+
   void OnVideoFrame(const device::VideoFrame&) override { ++videoFrames; }
-  void OnAudioDateFormatHead(int32_t, const device::tWAVEFORMATEX&) override {}
-  void OnAudioDate(int32_t, const uint8_t*, int32_t, int64_t) override { ++audioFrames; }
+  void OnVideoFormat(const device::VideoFormat&) override { ++videoFormats; }
+  void OnAudioFormat(const device::AudioFormat&) override { ++audioFormats; }
+  void OnAudioBlock(const device::AudioBlock&) override { ++audioFrames; }
 };
 
 inline std::unique_ptr<GridTile> FakeGridHost::CreateTile(int32_t place, const platform::Rect& frame) {

@@ -2,6 +2,7 @@
 // its calls: page switches, the play order file, the dwell tour, audio
 // routing, alarms, and the PTZ, colour and talk panels.
 #include "../audio/AudioService.h"
+#include "MediaValues.h"
 #include "../platform/LogCapture.h"
 #include "FakeMainView.h"
 #include "PixelProbe.h"
@@ -17,6 +18,7 @@
 #include "live/PlayOrderFile.h"
 #include "live/VideoViewManager.h"
 #include "device/ConnectAtom.h"
+#include "audio/TileAudio.h"
 #include "device/TalkChannel.h"
 #include "platform/AlertService.h"
 #include "platform/LocalSettings.h"
@@ -228,15 +230,24 @@ TEST_F(LiveViewTest, TheDwellTourStepsThroughThePagesOnItsPeriod) {
 }
 
 TEST_F(LiveViewTest, AudioGoesToTheListeningTileAndIsDroppedOtherwise) {
+  REQUIRE_SOUND_SERVER();  // listening needs a sound output
   AddDevice("11", "Hall");
+  live->BtnAction(4);
   Show(0, 0, "11", 0);
-  LogCapture log(LogCapture::WithDebug);
+  Show(0, 1, "11", 0);
+  Show(0, 2, "11", 1);
+  Tile(0, 0)->StartAudio();
+  Tile(0, 2)->StartAudio();
   const uint8_t block[160] = {};
-  live->OnAudioData("11", 0, block, sizeof block, 0);
-  live->OnAudioData("11", device::TalkChannel, block, sizeof block, 0);
-  EXPECT_TRUE(log.lines().join('\n').contains("OnAudioData exit 33"));
-  EXPECT_TRUE(log.lines().join('\n').contains("OnAudioData exit 111"));
-  live->OnAudioData("99", 7, block, sizeof block, 0);  // nobody's channel: dropped, no crash
+  live->OnAudioFormat(mediatest::ByteRateFormat(0, 16000).OfDevice("11"));
+  for (int i = 0; i < 3; ++i) live->OnAudioBlock(device::AudioBlock::Make(0, block, i * 10000).OfDevice("11"));
+  live->OnAudioBlock(device::AudioBlock::Make(device::TalkChannel, block, 0).OfDevice("11"));  // talk is off
+  live->OnAudioBlock(device::AudioBlock::Make(7, block, 0).OfDevice("99"));  // nobody's channel
+  EXPECT_TRUE(Tile(0, 0)->audioUnit().HasAudioOutput()) << "the format opens the listening tile's output";
+  EXPECT_EQ(Tile(0, 0)->audioUnit().QueuedFrames(), 3);
+  EXPECT_FALSE(Tile(0, 1)->audioUnit().HasAudioOutput()) << "a tile that does not listen takes no sound";
+  EXPECT_EQ(Tile(0, 1)->audioUnit().QueuedFrames(), 0);
+  EXPECT_EQ(Tile(0, 2)->audioUnit().QueuedFrames(), 0) << "another channel's sound";
 }
 
 TEST_F(LiveViewTest, AlarmsUpdateTheLineTheListAndSoundOnlyWhenAsked) {
@@ -561,12 +572,11 @@ TEST_F(LiveViewTest, AudioNobodyListensToLeavesTheOperatorsLogQuiet) {
   Show(0, 0, "11", 0);
   LogCapture log;
   const uint8_t block[160] = {};
-  device::tWAVEFORMATEX format{};
   for (int i = 0; i < 50; ++i) {
-    live->OnAudioFormatHead("11", 0, format);
-    live->OnAudioFormatHead("11", device::TalkChannel, format);
-    live->OnAudioData("11", 0, block, sizeof block, 0);
-    live->OnAudioData("11", device::TalkChannel, block, sizeof block, 0);
+    live->OnAudioFormat(mediatest::ByteRateFormat(0, 16000).OfDevice("11"));
+    live->OnAudioFormat(mediatest::ByteRateFormat(device::TalkChannel, 16000).OfDevice("11"));
+    live->OnAudioBlock(device::AudioBlock::Make(0, block, 0).OfDevice("11"));
+    live->OnAudioBlock(device::AudioBlock::Make(device::TalkChannel, block, 0).OfDevice("11"));
   }
   EXPECT_EQ(log.lines(), QStringList()) << "one line per audio block at the default level";
 }

@@ -2,6 +2,8 @@
 // busy tiles kept across mode changes, single view and back, swaps, closing
 // tiles, listening and the fan-out of media.
 #include "FakeGridTile.h"
+#include "MediaStageChecks.h"
+#include "MediaValues.h"
 #include "FakeMainView.h"
 #include "TestEnvironment.h"
 #include "live/TileGrid.h"
@@ -310,18 +312,30 @@ TEST_F(TileGridTest, ATileThatCannotPlaySoundAsksNoAudio) {
   EXPECT_EQ(delegate.calls, QStringList{"audio A 0"});
 }
 
+// A tile that leaves out one of the media calls does not compile.
+TEST(GridTileMedia, ATileMustTakeEachMediaCall) {
+  static_assert(mediatest::MustTakeEveryMediaCall<FakeGridTileCalls>);
+  SUCCEED();
+}
+
 TEST_F(TileGridTest, MediaGoesToEveryTileOfTheChannelAudioOnlyToListeners) {
   Fill(4, {{0, Busy("12", 0)}, {1, Busy("12", 0)}, {2, Busy("123", 0)}, {3, Busy("12", 1)}});
   At(1).listening = true;
   const uint8_t bytes[4] = {};
   grid.OnVideoFrame(device::VideoFrame::Make(0, bytes, 4, 0, true, 0).OfDevice("12"));
-  grid.OnAudioData("12", 0, bytes, 4, 0);
+  grid.OnVideoFormat(device::VideoFormat(0, 352, 288).OfDevice("12"));
+  grid.OnAudioFormat(mediatest::ByteRateFormat(0, 16000).OfDevice("12"));
+  grid.OnAudioBlock(device::AudioBlock::Make(0, bytes, 0).OfDevice("12"));
   grid.OnChannelState("12", 0, 2);
   EXPECT_EQ(At(0).videoFrames, 1);
   EXPECT_EQ(At(1).videoFrames, 1);
   EXPECT_EQ(At(2).videoFrames, 0);
   EXPECT_EQ(At(3).videoFrames, 0);
-  EXPECT_EQ(At(0).audioFrames, 0);
+  EXPECT_EQ(At(0).videoFormats, 1);
+  EXPECT_EQ(At(1).videoFormats, 1);
+  EXPECT_EQ(At(2).videoFormats + At(3).videoFormats, 0);
+  EXPECT_EQ(At(0).audioFormats + At(0).audioFrames, 0);
+  EXPECT_EQ(At(1).audioFormats, 1);
   EXPECT_EQ(At(1).audioFrames, 1);
   EXPECT_EQ(At(1).state, 2);
   EXPECT_EQ(At(3).state, -1);

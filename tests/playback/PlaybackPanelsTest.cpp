@@ -13,7 +13,6 @@
 #include "ScopedTimeZone.h"
 #include "TestEnvironment.h"
 #include "ProcessStateGuard.h"
-#include "device/tagBITMAPINFOHEADER.h"
 #include "platform/ImageView.h"
 #include "platform/ManualScheduler.h"
 #include "playback/FILE_OPRATION.h"
@@ -43,13 +42,6 @@ class FakeHost : public RemotePlaybackHost, public FILE_OPRATION {
   void Delete_File() override { calls << "delete"; }
 };
 
-device::tagBITMAPINFOHEADER Header(int width, int height) {
-  device::tagBITMAPINFOHEADER h;
-  h.biSize = 40;
-  h.biWidth = width;
-  h.biHeight = height;
-  return h;
-}
 
 int64_t Micros(int64_t secondsAfterTen, int64_t ms = 0) { return ((kTen + secondsAfterTen) * 1000 + ms) * 1000; }
 
@@ -70,7 +62,7 @@ TEST(RemotePanel, OpensOnTheRangeAndFollowsThePictureOnScreen) {
   EXPECT_EQ(panel.player()->engine().QueuedFrames(), 0u);
   panel.PlayBackIndexFeedback(0);
   EXPECT_TRUE(host.calls.isEmpty());
-  panel.OnVideoDateFormatHead(2, Header(160, 96));
+  panel.OnVideoFormat(device::VideoFormat(2, 160, 96));
   EXPECT_FALSE(panel.m_bWaitFrameHeader());
   for (int index : {0, 6, 12}) panel.PlayBackIndexFeedback(index);
   EXPECT_EQ(host.calls, (QStringList{"index 0", "index 6", "index 12"}));
@@ -96,7 +88,7 @@ TEST(RemotePanel, OpensOnTheRangeAndFollowsThePictureOnScreen) {
   EXPECT_EQ(host.calls.size(), 2);
   panel.PlayBackTimeStampFeedback(Micros(301));  // late frame of the old stream
   EXPECT_NE(panel.slider()->GetSliderValue(), 301);
-  panel.OnVideoDateFormatHead(2, Header(160, 96));
+  panel.OnVideoFormat(device::VideoFormat(2, 160, 96));
   panel.PlayBackTimeStampFeedback(Micros(600));
   EXPECT_EQ(panel.slider()->GetSliderValue(), 600);
 

@@ -8,8 +8,6 @@
 #include "pages/HubLivePage.h"
 #include "pages/HubPageShell.h"
 #include "pages/HubPlaybackPage.h"
-#include "device/tWAVEFORMATEX.h"
-#include "device/tagBITMAPINFOHEADER.h"
 #include "platform/PlistValue.h"
 
 #include <QSet>
@@ -29,28 +27,14 @@ inline platform::PlistValue loopbackEntry(const QString& name, int port, const Q
   return a;
 }
 
-class FakeLivePage : public HubLivePage {
+// The live page's calls but the media (which keep it abstract).
+class FakeLivePageCalls : public HubLivePage {
  public:
   QStringList calls;
   QList<int> states;  // OnChannelState values in order
   QSet<QString> playing;  // "uuid/channel"
   bool dragAccepted = true;
-  int frames = 0;
 
-  void OnVideoFormatHead(const QString& uuid, int ch, const device::tagBITMAPINFOHEADER& f) override {
-    calls << QString("video format %1 %2 %3").arg(uuid).arg(ch).arg(f.biWidth);
-  }
-  void OnVideoFrame(const device::VideoFrame& f) override {
-    ++frames;
-    calls << QString("video %1 %2 %3 %4 %5 %6")
-                 .arg(f.Device()).arg(f.Channel()).arg(f.Length()).arg(f.TimeStamp()).arg(yes(f.IsKey())).arg(f.Index());
-  }
-  void OnAudioFormatHead(const QString& uuid, int ch, const device::tWAVEFORMATEX& f) override {
-    calls << QString("audio format %1 %2 %3").arg(uuid).arg(ch).arg(f.wFormatTag);
-  }
-  void OnAudioData(const QString& uuid, int ch, const uint8_t*, int len, int64_t ts) override {
-    calls << QString("audio %1 %2 %3 %4").arg(uuid).arg(ch).arg(len).arg(ts);
-  }
   void OnChannelColor(const QString& uuid, int ch, uint32_t c) override {
     calls << QString("colour %1 %2 %3").arg(uuid).arg(ch).arg(c, 0, 16);
   }
@@ -81,23 +65,32 @@ class FakeLivePage : public HubLivePage {
   void SaveModeAndChannelToFile() override { calls << "save layout"; }
 };
 
-class FakePlaybackPage : public HubPlaybackPage {
+class FakeLivePage : public FakeLivePageCalls {
+ public:
+  int frames = 0;
+
+  void OnVideoFrame(const device::VideoFrame& f) override {
+    ++frames;
+    calls << QString("video %1 %2 %3 %4 %5 %6")
+                 .arg(f.Device()).arg(f.Channel()).arg(f.Length()).arg(f.TimeStamp()).arg(yes(f.IsKey())).arg(f.Index());
+  }
+  void OnVideoFormat(const device::VideoFormat& f) override {
+    calls << QString("video format %1 %2 %3").arg(f.Device()).arg(f.Channel()).arg(f.Width());
+  }
+  void OnAudioFormat(const device::AudioFormat& f) override {
+    calls << QString("audio format %1 %2 %3").arg(f.Device()).arg(f.Channel()).arg(f.AverageBytesPerSecond());
+  }
+  void OnAudioBlock(const device::AudioBlock& b) override {
+    calls << QString("audio %1 %2 %3 %4").arg(b.Device()).arg(b.Channel()).arg(b.Length()).arg(b.TimeStamp());
+  }
+};
+
+// The playback page's calls but the media (which keep it abstract).
+class FakePlaybackPageCalls : public HubPlaybackPage {
  public:
   QStringList calls;
   QString device;  // the device the page shows
   QString PageDeviceUUID() const override { return device; }
-  void OnVideoFormatHead(const QString& uuid, int ch, const device::tagBITMAPINFOHEADER&) override {
-    calls << QString("video format %1 %2").arg(uuid).arg(ch);
-  }
-  void OnVideoFrame(const device::VideoFrame& f) override {
-    calls << QString("video %1 %2 %3 %4").arg(f.Device()).arg(f.Channel()).arg(f.Length()).arg(f.Index());
-  }
-  void OnAudioFormatHead(const QString& uuid, int ch, const device::tWAVEFORMATEX&) override {
-    calls << QString("audio format %1 %2").arg(uuid).arg(ch);
-  }
-  void OnAudioData(const QString& uuid, int ch, const uint8_t*, int len, int64_t ts) override {
-    calls << QString("audio %1 %2 %3 %4").arg(uuid).arg(ch).arg(len).arg(ts);
-  }
   void SearchTimeResult(int ch, int64_t s, int64_t e, bool last) override {
     calls << QString("time %1 %2 %3 %4").arg(ch).arg(s).arg(e).arg(yes(last));
   }
@@ -112,13 +105,26 @@ class FakePlaybackPage : public HubPlaybackPage {
   void UpdatePlayerChannel(int state) override { calls << QString("link %1").arg(state); }
 };
 
-class FakeConfigurePage : public HubConfigurePage {
+class FakePlaybackPage : public FakePlaybackPageCalls {
+ public:
+  void OnVideoFrame(const device::VideoFrame& f) override {
+    calls << QString("video %1 %2 %3 %4").arg(f.Device()).arg(f.Channel()).arg(f.Length()).arg(f.Index());
+  }
+  void OnVideoFormat(const device::VideoFormat& f) override {
+    calls << QString("video format %1 %2").arg(f.Device()).arg(f.Channel());
+  }
+  void OnAudioFormat(const device::AudioFormat& f) override {
+    calls << QString("audio format %1 %2").arg(f.Device()).arg(f.Channel());
+  }
+  void OnAudioBlock(const device::AudioBlock& b) override {
+    calls << QString("audio %1 %2 %3 %4").arg(b.Device()).arg(b.Channel()).arg(b.Length()).arg(b.TimeStamp());
+  }
+};
+
+// The configuration frame's calls but the media (which keep it abstract).
+class FakeConfigurePageCalls : public HubConfigurePage {
  public:
   QStringList calls;
-  void OnVideoDataFormatHead(int ch, const device::tagBITMAPINFOHEADER&) override { calls << QString("video format %1").arg(ch); }
-  void OnVideoFrame(const device::VideoFrame& f) override {
-    calls << QString("video %1 %2").arg(f.Channel()).arg(f.Length());
-  }
   void OnConfigureCommand(int item, const uint8_t*, int len, int n, int, bool end) override {
     calls << QString("item %1 %2 %3 %4").arg(item, 0, 16).arg(len).arg(n).arg(yes(end));
   }
@@ -129,6 +135,18 @@ class FakeConfigurePage : public HubConfigurePage {
   void OnCheckEmailResult(bool r) override { calls << "email " + yes(r); }
   void OnRequesetPreviewResult(bool r) override { calls << "preview " + yes(r); }
   void UpdatePlayerChannel(const QString& uuid, int state) override { calls << QString("state %1 %2").arg(uuid).arg(state); }
+};
+
+class FakeConfigurePage : public FakeConfigurePageCalls {
+ public:
+  void OnVideoFrame(const device::VideoFrame& f) override {
+    calls << QString("video %1 %2").arg(f.Channel()).arg(f.Length());
+  }
+  void OnVideoFormat(const device::VideoFormat& f) override { calls << QString("video format %1").arg(f.Channel()); }
+  void OnAudioFormat(const device::AudioFormat& f) override { calls << QString("audio format %1").arg(f.Channel()); }
+  void OnAudioBlock(const device::AudioBlock& b) override {
+    calls << QString("audio %1 %2").arg(b.Channel()).arg(b.Length());
+  }
 };
 
 class FakeInformationPage : public HubInformationPage {

@@ -118,7 +118,7 @@ TEST(EngineDecode, KeyFrameGateAndRestartByFormatHeader) {
   Feed(engine, f, 0, 9);
   ASSERT_TRUE(probe.WaitFor([&] { return probe.pictures.size() == 10; }));
   const uint64_t before = engine.Generation();
-  engine.OnVideoDateFormatHead(704, 576);  // another picture size: the decoder restarts on its thread
+  engine.OnVideoFormat(device::VideoFormat(0, 704, 576));  // another picture size: the decoder restarts on its thread
   EXPECT_EQ(engine.Generation(), before) << "the pictures before the format are still the stream's";
   Feed(engine, f, 10, 20);  // not decoded: no P-frame reaches the new decoder
   Feed(engine, f, 25, 27);
@@ -136,10 +136,10 @@ TEST(EngineDecode, AFormatLikeTheOneDecodedChangesNothing) {
   EngineRig rig;
   auto& probe = rig.probe;
   auto& engine = rig.engine;
-  engine.OnVideoDateFormatHead(352, 288);
+  engine.OnVideoFormat(device::VideoFormat(0, 352, 288));
   const uint64_t generation = engine.Generation();
   for (size_t i = 0; i < 30; ++i) {
-    engine.OnVideoDateFormatHead(352, 288);
+    engine.OnVideoFormat(device::VideoFormat(0, 352, 288));
     Feed(engine, f, i, i);
   }
   ASSERT_TRUE(probe.WaitFor([&] { return probe.pictures.size() == 30; }));
@@ -176,8 +176,8 @@ TEST(EngineDecode, AChangedFormatNeverWaitsForTheDecodeThread) {
     release = true;
     held.notify_all();
   });
-  engine.OnVideoDateFormatHead(704, 576);
-  for (int width : {352, 704, 352}) engine.OnVideoDateFormatHead(width, 288);
+  engine.OnVideoFormat(device::VideoFormat(0, 704, 576));
+  for (int width : {352, 704, 352}) engine.OnVideoFormat(device::VideoFormat(0, width, 288));
   bool beforeRelease = false;
   {
     std::lock_guard<std::mutex> lock(hold);
@@ -196,11 +196,11 @@ TEST(EngineDecode, BadInputDoesNotStopTheStream) {
   EngineRig rig;
   auto& probe = rig.probe;
   auto& engine = rig.engine;
-  for (const auto& [w, h] : {std::pair<int64_t, int64_t>{0, 0}, {-352, 288}, {100000, 288}, {352, 9000}, {15, 15}}) {
-    engine.OnVideoDateFormatHead(w, h);
+  for (const auto& [w, h] : {std::pair<int, int>{0, 0}, {-352, 288}, {100000, 288}, {352, 9000}, {15, 15}}) {
+    engine.OnVideoFormat(device::VideoFormat(0, w, h));
     EXPECT_EQ(engine.VideoWidth(), DecodeEngine::kDefaultSide);
   }
-  engine.OnVideoDateFormatHead(350, 286);  // not a multiple of 4: accepted (by the decode thread, in turn)
+  engine.OnVideoFormat(device::VideoFormat(0, 350, 286));  // not a multiple of 4: accepted (by the decode thread, in turn)
   for (int i = 0; i < 5000 && engine.VideoWidth() != 350; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(engine.VideoWidth(), 350);
   Feed(engine, f, 0, 2);

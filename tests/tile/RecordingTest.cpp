@@ -125,7 +125,7 @@ TEST(Recording, AFormatHeaderWhileRecordingLosesNoFrame) {
     const QString clip = dir + "/clip.mp4";
     ASSERT_TRUE(engine.Recorder().CreateMP4File(clip, 352, 288));
     FeedPaced(engine, probe, f, 5, 9);
-    engine.OnVideoDateFormatHead(format.width(), format.height());
+    engine.OnVideoFormat(device::VideoFormat(0, format.width(), format.height()));
     EXPECT_TRUE(engine.Recorder().IsRecording());
     for (size_t i = 10; i <= 29; ++i) FeedAt(engine, f, i, kRecordingBase + int64_t(i) * kRecordingStep);
     engine.Recorder().CloseMP4File();

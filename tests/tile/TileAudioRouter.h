@@ -2,7 +2,6 @@
 
 #include "device/ConnectAtomProtocol.h"
 #include "device/TalkChannel.h"
-#include "device/tWAVEFORMATEX.h"
 #include "tile/Player_UI.h"
 
 #include <QList>
@@ -25,13 +24,16 @@ class TileAudioRouter : public device::CONNECT_ATOM_PROTOCOL {
   int channelFormats = 0;
 
   void ConnectAtom_MessageCode(const QString&, int code) override { codes << code; }
-  void ConnectAtom_AudioFormatHead(const QString&, int channel, const device::tWAVEFORMATEX& format) override {
-    if (channel != device::TalkChannel) ++channelFormats;
-    if (Player_UI* tile = TileFor(channel)) tile->OnAudioDateFormatHead(channel, format);
+  // The sound's router takes no video.
+  void OnVideoFrame(const device::VideoFrame&) override {}
+  void OnVideoFormat(const device::VideoFormat&) override {}
+  void OnAudioFormat(const device::AudioFormat& format) override {
+    if (format.Channel() != device::TalkChannel) ++channelFormats;
+    if (Player_UI* tile = TileFor(format.Channel())) tile->OnAudioFormat(format);
   }
-  void ConnectAtom_AudioData(const QString&, int channel, const uint8_t* data, int length, int64_t ts) override {
-    (channel == device::TalkChannel ? talkBlocks : channelBlocks)++;
-    if (Player_UI* tile = TileFor(channel)) tile->OnAudioDate(channel, data, length, ts);
+  void OnAudioBlock(const device::AudioBlock& block) override {
+    (block.Channel() == device::TalkChannel ? talkBlocks : channelBlocks)++;
+    if (Player_UI* tile = TileFor(block.Channel())) tile->OnAudioBlock(block);
   }
 
  private:
