@@ -51,14 +51,14 @@ QString RecordPieces(const QString& dir, const std::vector<Piece>& pieces, QSize
                      const std::vector<int64_t>& stamps = {}) {
   TileRecorder recorder;
   const QString clip = dir + "/clip.mp4";
-  if (!recorder.CreateMP4File(clip, size.width(), size.height())) return {};
+  recorder.OpenClipAt(clip, size.width(), size.height());
   int64_t ts = kRecordingBase;
   for (size_t i = 0; i < pieces.size(); ++i) {
     const Piece& p = pieces[i];
     ts = i < stamps.size() ? stamps[i] : ts + kRecordingStep;
     auto frame = device::CFrame::init(reinterpret_cast<const uint8_t*>(p.bytes.constData()),
                                       static_cast<int>(p.bytes.size()), 0, p.key, ts, 1, 0);
-    recorder.OnFrame(*frame);
+    recorder.OnFrame(std::move(frame));
     if (p.rollOverAfter) recorder.RollOver();
   }
   recorder.CloseMP4File();
@@ -86,7 +86,7 @@ TEST(Recording, ClipStartedInTheMiddleOfAGopPlaysTheSourceFrames) {
   FeedPaced(engine, probe, f, 0, 33);
   EXPECT_EQ(engine.Recorder().PreRecordCount(), 9u) << "frames 25..33 since the last key frame";
   const QString clip = dir + "/RECORD/123/0/1700000000.mp4";
-  ASSERT_TRUE(engine.Recorder().CreateMP4File(clip, engine.VideoWidth(), engine.VideoHeight()));
+  engine.Recorder().OpenClipAt(clip, engine.VideoWidth(), engine.VideoHeight());
   EXPECT_TRUE(engine.Recorder().IsRecording());
   FeedPaced(engine, probe, f, 34, 44);
   engine.Recorder().CloseMP4File();
@@ -123,7 +123,7 @@ TEST(Recording, AFormatHeaderWhileRecordingLosesNoFrame) {
     auto& engine = rig.engine;
     FeedPaced(engine, probe, f, 0, 4);
     const QString clip = dir + "/clip.mp4";
-    ASSERT_TRUE(engine.Recorder().CreateMP4File(clip, 352, 288));
+    engine.Recorder().OpenClipAt(clip, 352, 288);
     FeedPaced(engine, probe, f, 5, 9);
     engine.OnVideoDateFormatHead(format.width(), format.height());
     EXPECT_TRUE(engine.Recorder().IsRecording());
@@ -144,7 +144,7 @@ TEST(Recording, ARecordingKeepsEveryFrameWhenDecodingFallsBehind) {
   EngineRig rig(1);  // every wait of the decode thread hangs: it falls behind from its second frame on
   auto& engine = rig.engine;
   const QString clip = dir + "/clip.mp4";
-  ASSERT_TRUE(engine.Recorder().CreateMP4File(clip, 352, 288));
+  engine.Recorder().OpenClipAt(clip, 352, 288);
   constexpr size_t kLoops = 3;  // 7.2 s of frames, past the queue's 2 s
   QByteArray source;
   for (size_t loop = 0; loop < kLoops; ++loop) {
@@ -199,8 +199,9 @@ TEST(Recording, WriterFailureIsReportedOnceAndTheClipStaysPlayable) {
   FeedPaced(engine, probe, f, 0, 0);
   // A device in the clip's place: no room can be kept for it, so no clip.
   if (QFile::exists("/dev/full")) {
-    EXPECT_FALSE(engine.Recorder().CreateMP4File("/dev/full", 704, 576));
-    EXPECT_TRUE(engine.Recorder().LastOpenLackedRoom());
+    engine.Recorder().OpenClipAt("/dev/full", 704, 576);
+    engine.Recorder().WaitUntilWritten();
+    EXPECT_TRUE(engine.Recorder().TakeWriteFailure()) << "told as a failure";
     EXPECT_TRUE(QFile::exists("/dev/full"));
   }
   // Files of this process may not grow past 96 KB: the clip ends there.
@@ -208,7 +209,7 @@ TEST(Recording, WriterFailureIsReportedOnceAndTheClipStaysPlayable) {
   FileSizeLimit limit(kLimit);
   ASSERT_TRUE(limit.ok());
   const QString clip = dir + "/clip.mp4";
-  ASSERT_TRUE(engine.Recorder().CreateMP4File(clip, 704, 576));
+  engine.Recorder().OpenClipAt(clip, 704, 576);
   FeedPaced(engine, probe, f, 1, f.units.size() - 1);
   engine.Recorder().CloseMP4File();
   engine.Recorder().WaitUntilWritten();
@@ -254,22 +255,25 @@ TEST(Recording, AClipWhoseFileIsGoneGoesOnInANewClip) {
   const QString folder = dir + "/RECORD/123/0";
   LogCapture log;
   TileRecorder recorder;
-  ASSERT_TRUE(recorder.CreateMP4File(folder + "/clip.mp4", 352, 288));
+  recorder.OpenClipAt(folder + "/clip.mp4", 352, 288);
   int64_t ts = kRecordingBase;
   auto feed = [&](size_t first, size_t last) {
     for (size_t i = first; i <= last; ++i) {
       const AccessUnit& u = f.units[i];
       auto frame = device::CFrame::init(reinterpret_cast<const uint8_t*>(u.bytes.constData()),
                                         static_cast<int>(u.bytes.size()), 0, u.key, ts += kRecordingStep, 1, 0);
-      recorder.OnFrame(*frame);
+      recorder.OnFrame(std::move(frame));
     }
   };
+  auto check = [&] {
+    recorder.CheckDisk(folder, nullptr);
+    recorder.WaitUntilWritten();
+  };
   feed(0, 34);
-  recorder.WaitUntilWritten();
-  EXPECT_FALSE(recorder.GoOnIfClipFileGone()) << "the file is there";
+  check();  // the file is there
   ASSERT_TRUE(QDir(dir + "/RECORD").removeRecursively());
-  EXPECT_TRUE(recorder.GoOnIfClipFileGone());
-  EXPECT_FALSE(recorder.GoOnIfClipFileGone()) << "once for the clip";
+  check();
+  check();  // once for the clip
   feed(35, 59);
   recorder.CloseMP4File();
   recorder.WaitUntilWritten();
