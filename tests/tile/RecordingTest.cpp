@@ -7,6 +7,7 @@
 #include "H264Fixture.h"
 #include "LogCapture.h"
 #include "MediaTools.h"
+#include "StallingDisk.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <utility>
@@ -242,6 +244,40 @@ TEST(Recording, ARecordingWithoutAKeyFrameLeavesNoFile) {
   ASSERT_FALSE(clip.isEmpty()) << "the clip was opened";
   EXPECT_FALSE(QFileInfo::exists(clip));
   EXPECT_EQ(QDir(dir).entryList({"*.mp4"}, QDir::Files), QStringList());
+}
+
+// The disk does not answer when the clip is opened (a frozen file system):
+// the caller never waits for it, the frames wait in the writer's queue, and
+// once the disk answers the clip holds every frame from the key frame before
+// the opening on, created at the second its name gives however late that is.
+TEST(Recording, AClipOpenedOnAStalledDiskHoldsEveryFrameOnceTheDiskAnswers) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  const QString dir = testenv::scratchDir("recstall");
+  const QString folder = dir + "/RECORD/123/0/";
+  TileRecorder recorder;
+  int64_t ts = kRecordingBase;
+  auto feed = [&](size_t first, size_t last) {
+    for (size_t i = first; i <= last; ++i) {
+      const AccessUnit& u = f.units[i];
+      recorder.OnFrame(device::CFrame::init(reinterpret_cast<const uint8_t*>(u.bytes.constData()),
+                                            static_cast<int>(u.bytes.size()), 0, u.key, ts += kRecordingStep, 1, 0));
+    }
+  };
+  feed(0, 27);
+  StallingDisk disk;
+  disk.Stall();
+  recorder.OpenClipIn(folder, 352, 288, 1700000000, true);
+  feed(28, 59);
+  EXPECT_EQ(disk.MainThreadCalls(), 0);
+  for (int i = 0; i < 2000 && disk.HeldCalls() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GT(disk.HeldCalls(), 0) << "the writer waits for the disk";
+  disk.Answer();
+  recorder.CloseMP4File();
+  recorder.WaitUntilWritten();
+  EXPECT_EQ(disk.HeldTooLong(), 0);
+  const QString clip = folder + "1700000000.mp4";
+  ExpectClipPlays(clip, dir, f.Stream(25, 59), 35);
+  EXPECT_EQ(mediatools::CreationTime(clip), 1700000000);
 }
 
 // The record folder is removed under a recording: the 5-second check finds
