@@ -47,7 +47,7 @@ void TileRecording::Toggle() {
   } else {
     m_engine.Recorder().OpenClipIn(m_folder, m_engine.VideoWidth(), m_engine.VideoHeight(),
                                    static_cast<int64_t>(std::time(nullptr)), true);
-    StartTimer();
+    StartChecks();
   }
   m_changed();
 }
@@ -85,7 +85,7 @@ void TileRecording::Resume(const uint8_t* keyFrame, int32_t length) {
     m_engine.Recorder().OpenClipIn(m_folder, sized ? sets.Width() : m_engine.VideoWidth(),
                                    sized ? sets.Height() : m_engine.VideoHeight(),
                                    static_cast<int64_t>(std::time(nullptr)), false);
-    StartTimer();
+    StartChecks();
   }
   m_changed();
 }
@@ -97,9 +97,11 @@ void TileRecording::Stop() {
   m_engine.Recorder().WaitUntilWritten();
 }
 
-void TileRecording::StartTimer() {
+void TileRecording::StartChecks() {
   m_timer.stop();
   m_timer.start(g_recordCheckMs);
+  // The free space is measured as the clip opens, so the first check has it.
+  m_engine.Recorder().CheckDisk(m_folder, FreeSpaceSource());
 }
 
 void TileRecording::Check() {

@@ -56,7 +56,7 @@ class TileRecording {
 
  private:
   void End();
-  void StartTimer();
+  void StartChecks();
   static void ShowNoDiskSpace();
 
   tile::DecodeEngine& m_engine;

@@ -494,6 +494,16 @@ TEST_F(PlayerView, RecordingMarkRolloverAndTheDiskStop) {
   EXPECT_EQ(alerts->current().message, GlobalFunctions::GetLocalString("MediaPlayer_NoDiskSpace"));
   EXPECT_FALSE(tile->isRecordTimerActive());
   EXPECT_EQ(tile->stateLabel()->stringValue(), "");
+  alerts->answer(1);
+
+  // Begun with too little room, the recording stops at its first check:
+  // the writer measured the free space as the clip opened.
+  tile->StartRecord();
+  ASSERT_TRUE(tile->m_bRecording());
+  tile->engine().Recorder().WaitUntilWritten();
+  tile->Detect();
+  EXPECT_FALSE(tile->m_bRecording());
+  EXPECT_EQ(alerts->shown().size(), 2);
 }
 
 // The record disk stalls (a frozen file system) when the record key is
