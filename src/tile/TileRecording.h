@@ -44,8 +44,9 @@ class TileRecording {
   // A key frame arrived while held: the next clip begins with it.
   void Resume(const uint8_t* keyFrame, int32_t length);
   // The 5-second check: a roll past the clip size, and the stop with the
-  // alert when the free space the writer measured at the last check is
-  // below the reserve; then the writer's next disk check is asked.
+  // alert when the free space the writer measured (as the clip opened, or
+  // at the last check) is below the reserve; then the writer's next disk
+  // check is asked.
   void Check();
   // The writer could not write: the recording stops and the operator is told.
   void OnWriteFailed();
