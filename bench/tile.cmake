@@ -1,6 +1,6 @@
 # The video tile's decode engine beside libavcodec decoding alone, the main
-# thread's cost to show a picture, 16 engines at once, and the decode
-# threads' wait while recording tiles roll their clips over.
+# thread's cost to show a picture, 16 engines at once, and what a recording
+# costs the thread the frames come in on.
 find_program(FFMPEG_PROGRAM ffmpeg REQUIRED)
 pkg_check_modules(BENCH_LIBAV REQUIRED IMPORTED_TARGET libavcodec libavutil)
 set(CMS_BENCH_FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures/bench)

@@ -8,6 +8,7 @@
 #include "app/LiveMainViewParts.h"
 #include "app/ShellLog.h"
 #include "platform/ViewFrame.h"
+#include "tile/ClipWriterThread.h"
 #include "ui/GlobalFunctions.h"
 
 AppDelegate::AppDelegate(std::shared_ptr<MainViewParts> parts)
@@ -63,6 +64,11 @@ void AppDelegate::quit() {
 bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() {
   if (!m_bQuitPrepared && m_pMainView) {
     m_bQuitPrepared = true;
+    // The window goes first: finishing the clips waits for the record disk,
+    // which may not answer for a while.
+    if (m_window) m_window->hide();
+    if (const int clips = tile::ClipWriterThread::Unfinished())
+      qCInfo(lcShell) << "Quit: the window is closed; waiting for the record disk to finish the open clips:" << clips;
     m_pMainView->PrepareForQuit();
   }
   return true;

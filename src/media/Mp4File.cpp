@@ -1,6 +1,7 @@
 #include "Mp4File.h"
 
 #include "BigEndian.h"
+#include "DiskGate.h"
 #include "Mp4Error.h"
 
 #include <algorithm>
@@ -38,6 +39,7 @@ int32_t Mp4File::Open(const char* path, const char* mode)
         }
         m_fileSize = uint64_t(info.st_size);
     } else if (std::strchr(mode, 'w')) {
+        DiskGate::Pass();
         m_fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (m_fd < 0)
             return mp4err::kCannotOpen;
@@ -101,6 +103,7 @@ uint32_t Mp4File::Read(void* buffer, uint32_t n)
 
 uint32_t Mp4File::WriteAt(const uint8_t* bytes, uint32_t n, uint64_t position)
 {
+    DiskGate::Pass();
     uint32_t written = 0;
     for (int attempt = 1; written < n; ++attempt) {
         const ssize_t got = ::pwrite(m_fd, bytes + written, n - written, off_t(position + written));
@@ -183,6 +186,7 @@ bool Mp4File::KeepRoom(uint64_t end)
     rlimit limit{};
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && end > limit.rlim_cur)
         return false;
+    DiskGate::Pass();
     const off_t from = off_t(m_roomEnd), length = off_t(end - m_roomEnd);
     // Blocks allocated beyond the end leave the file's size as written; a
     // file system that cannot do that gets the file grown to the end.
@@ -205,7 +209,10 @@ bool Mp4File::KeepRoom(uint64_t end)
 
 bool Mp4File::Truncate(uint64_t size)
 {
-    if (m_fd < 0 || !FlushBuffer() || ::ftruncate(m_fd, off_t(size)) != 0)
+    if (m_fd < 0 || !FlushBuffer())
+        return false;
+    DiskGate::Pass();
+    if (::ftruncate(m_fd, off_t(size)) != 0)
         return false;
     m_roomEnd = std::min(m_roomEnd, size);
     return true;

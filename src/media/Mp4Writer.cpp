@@ -25,9 +25,9 @@ constexpr uint64_t kRoomStep = 1024 * 1024;
 // interval is not known.
 constexpr uint64_t kUnknownIntervalMs = 40;
 
-uint64_t Now1904()
+uint64_t Since1904(int64_t secondsSince1970)
 {
-    return uint64_t(std::time(nullptr)) + kSecondsFrom1904To1970;
+    return uint64_t(secondsSince1970 < 0 ? int64_t(std::time(nullptr)) : secondsSince1970) + kSecondsFrom1904To1970;
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ Mp4Writer::~Mp4Writer()
     Close();
 }
 
-int32_t Mp4Writer::Open(const char* path)
+int32_t Mp4Writer::Open(const char* path, int64_t createdAt)
 {
     if (m_movie.file)
         return mp4err::kAlreadyOpen;
@@ -56,9 +56,9 @@ int32_t Mp4Writer::Open(const char* path)
     m_order.Reset();
     m_movie.root = std::make_shared<Mp4Atom>("root");
     m_movie.root->Generate();
-    const uint64_t now = Now1904();
-    m_movie.root->SetIntegerProperty("moov.mvhd.creationTime", now);
-    m_movie.root->SetIntegerProperty("moov.mvhd.modificationTime", now);
+    m_created1904 = Since1904(createdAt);
+    m_movie.root->SetIntegerProperty("moov.mvhd.creationTime", m_created1904);
+    m_movie.root->SetIntegerProperty("moov.mvhd.modificationTime", m_created1904);
     return mp4err::kOk;
 }
 
@@ -71,10 +71,9 @@ Mp4TrackPtr Mp4Writer::AddTrack(const char* handlerType, uint32_t timeScale)
     Mp4AtomPtr trak = m_movie.root->AddChildAtom("moov.trak", -1);
     if (!trak)
         return nullptr;
-    const uint64_t now = Now1904();
     for (const char* path : {"tkhd.creationTime", "tkhd.modificationTime", "mdia.mdhd.creationTime",
                              "mdia.mdhd.modificationTime"})
-        trak->SetIntegerProperty(path, now);
+        trak->SetIntegerProperty(path, m_created1904);
     trak->SetIntegerProperty("tkhd.trackId", n + 1);
     trak->SetStringProperty("mdia.hdlr.handlerType", handlerType);
     auto track = std::make_shared<Mp4Track>();

@@ -31,8 +31,10 @@ public:
     Mp4Writer(const Mp4Writer&) = delete;
     Mp4Writer& operator=(const Mp4Writer&) = delete;
 
-    // 0, -10 when a file is open, -11 when the file cannot be created.
-    int32_t Open(const char* path);
+    // 0, -10 when a file is open, -11 when the file cannot be created. The
+    // recording's creation time is createdAt (seconds since 1970), or now
+    // where it is negative.
+    int32_t Open(const char* path, int64_t createdAt = -1);
     // The new track's id (1 for the first), 0 without an open file.
     // sampleDuration is the stream's frame interval in the track's time scale
     // (0 when not known: 40 ms): the duration of a recording's only sample.
@@ -107,6 +109,7 @@ private:
     bool m_holeNext = false;
     std::vector<size_t> m_holes;  // indexes of the samples that follow a hole
     PictureOrder m_order;
+    uint64_t m_created1904 = 0;  // the creation time, seconds since 1904
     Mp4Movie m_movie;
 };
 

@@ -20,10 +20,11 @@ ClipWriter::ClipWriter()
 
 ClipWriter::~ClipWriter() = default;
 
-ClipWriter::Opened ClipWriter::Open(const QString& path, int width, int height, int64_t frameIntervalMs) {
+ClipWriter::Opened ClipWriter::Open(const QString& path, int width, int height, int64_t frameIntervalMs,
+                                    int64_t createdAt) {
   // The channel's folder is made with its first clip (or again, if removed).
   QDir().mkpath(QFileInfo(path).absolutePath());
-  if (m_writer->Open(path.toUtf8().constData()) != 0) {
+  if (m_writer->Open(path.toUtf8().constData(), createdAt) != 0) {
     qCWarning(lcTile) << "cannot open clip" << path;
     return Opened::CannotOpen;
   }

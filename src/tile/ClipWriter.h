@@ -15,9 +15,8 @@ class H264HeaderParser;
 namespace tile {
 
 // One clip being written: the MP4 writer and the NAL-unit parser state of
-// the clip, fed whole frames. One thread at a time uses it: the main thread
-// opens a recording's first clip, the recorder's writer thread the clips a
-// roll goes on in, and the writer thread writes and finishes every clip.
+// the clip, fed whole frames. The recorder's writer thread opens, writes and
+// finishes every clip.
 class ClipWriter {
  public:
   static constexpr int kTimeScale = 1000;
@@ -31,8 +30,9 @@ class ClipWriter {
   // Creates the clip (its folder made first) with room kept for finishing
   // it; a clip without that room is removed again. frameIntervalMs: the
   // stream's frame interval where it is known (0 when not), which a clip
-  // of one picture lasts.
-  Opened Open(const QString& path, int width, int height, int64_t frameIntervalMs = 0);
+  // of one picture lasts. createdAt: the clip's creation time (seconds since
+  // 1970), the second its name gives; now where negative.
+  Opened Open(const QString& path, int width, int height, int64_t frameIntervalMs = 0, int64_t createdAt = -1);
   // Writes one frame's NAL units; false when a write failed (once the disk
   // is full the clip takes no further frame). afterHole: frames before it
   // were lost, the picture before it lasts until it.

@@ -6,10 +6,37 @@
 
 #include <QFileInfo>
 #include <ctime>
+#include <set>
 
 namespace tile {
 
+namespace {
+
+int64_t SecondsNow() { return static_cast<int64_t>(std::time(nullptr)); }
+
+// Every writer of the process, for the count of those not done at quit.
+std::mutex& WritersLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::set<const ClipWriterThread*>& Writers() {
+  static std::set<const ClipWriterThread*> writers;
+  return writers;
+}
+
+}  // namespace
+
+ClipWriterThread::ClipWriterThread() {
+  std::lock_guard<std::mutex> guard(WritersLock());
+  Writers().insert(this);
+}
+
 ClipWriterThread::~ClipWriterThread() {
+  {
+    std::lock_guard<std::mutex> guard(WritersLock());
+    Writers().erase(this);
+  }
   {
     std::lock_guard<std::mutex> guard(m_lock);
     m_stop = true;
@@ -19,20 +46,38 @@ ClipWriterThread::~ClipWriterThread() {
   if (m_clip) m_clip->Finish();  // begun without an end
 }
 
+int ClipWriterThread::Unfinished() {
+  std::lock_guard<std::mutex> guard(WritersLock());
+  int count = 0;
+  for (const ClipWriterThread* writer : Writers()) {
+    std::lock_guard<std::mutex> writerGuard(writer->m_lock);
+    if (writer->HasWorkLeft()) ++count;
+  }
+  return count;
+}
+
+bool ClipWriterThread::HasWorkLeft() const { return m_busy || !m_openPath.isEmpty(); }
+
 void ClipWriterThread::SetFailureSink(std::function<void()> sink) {
   std::lock_guard<std::mutex> guard(m_lock);
   m_failureSink = std::move(sink);
 }
 
-void ClipWriterThread::Begin(std::unique_ptr<ClipWriter> clip) {
+void ClipWriterThread::Open(const QString& path, int width, int height) {
   Job job;
-  job.clip = std::move(clip);
+  job.kind = Kind::Open;
+  job.path = path;
+  job.at = SecondsNow();
+  job.width = width;
+  job.height = height;
   Push(std::move(job));
 }
 
-void ClipWriterThread::BeginIn(const QString& folder, int width, int height) {
+void ClipWriterThread::OpenIn(const QString& folder, int width, int height, int64_t atSecond) {
   Job job;
+  job.kind = Kind::Open;
   job.folder = folder;
+  job.at = atSecond;
   job.width = width;
   job.height = height;
   Push(std::move(job));
@@ -47,16 +92,25 @@ void ClipWriterThread::Frame(std::shared_ptr<const device::CFrame> frame, bool a
 
 void ClipWriterThread::End() {
   Job job;
-  job.end = true;
+  job.kind = Kind::End;
   Push(std::move(job));
 }
 
 void ClipWriterThread::Roll(RollReason reason, int width, int height) {
   Job job;
-  job.roll = true;
+  job.kind = Kind::Roll;
   job.reason = reason;
+  job.at = SecondsNow();
   job.width = width;
   job.height = height;
+  Push(std::move(job));
+}
+
+void ClipWriterThread::Check(const QString& folder, FreeSpace freeSpace) {
+  Job job;
+  job.kind = Kind::Check;
+  job.folder = folder;
+  job.freeSpace = std::move(freeSpace);
   Push(std::move(job));
 }
 
@@ -64,6 +118,7 @@ void ClipWriterThread::Push(Job job) {
   {
     std::lock_guard<std::mutex> guard(m_lock);
     if (job.frame) m_queuedBytes += static_cast<size_t>(job.frame->m_iFrameLength());
+    if (job.kind == Kind::Open) m_freeMegabytes = -1;  // measured anew for the new clip
     m_jobs.push_back(std::move(job));
     m_busy = true;
     if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
@@ -91,6 +146,11 @@ size_t ClipWriterThread::QueuedBytes() const {
   return m_queuedBytes;
 }
 
+int64_t ClipWriterThread::FreeMegabytes() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_freeMegabytes;
+}
+
 void ClipWriterThread::Run() {
   platform::nameThisThread(QStringLiteral("clip writer"));
   std::unique_lock<std::mutex> guard(m_lock);
@@ -111,33 +171,49 @@ void ClipWriterThread::Run() {
 }
 
 void ClipWriterThread::Do(Job& job) {
-  if (job.clip) {
-    if (m_clip) m_clip->Finish();
-    m_clip = std::move(job.clip);
-    m_failureTold = false;
-    SetOpenPath(m_clip->Path());
-  } else if (job.frame) {
-    if (m_clip && !m_clip->WriteFrame(*job.frame, job.afterHole)) TellFailure();
-  } else if (job.roll) {
-    RollClip(job);
-  } else if (!job.folder.isEmpty()) {
-    if (m_clip) m_clip->Finish();
-    m_clip.reset();
-    SetOpenPath({});
-    OpenIn(job.folder, job.width, job.height, 0);
-  } else if (job.end && m_clip) {
-    m_clip->Finish();
-    m_clip.reset();
-    SetOpenPath({});
+  switch (job.kind) {
+    case Kind::Open: OpenClip(job); break;
+    case Kind::Frame: Write(job.frame, job.afterHole); break;
+    case Kind::End: FinishClip(); break;
+    case Kind::Roll: RollClip(job.reason, job.width, job.height, job.at); break;
+    case Kind::Check: CheckDisk(job); break;
   }
 }
 
-void ClipWriterThread::RollClip(const Job& job) {
+void ClipWriterThread::Write(const std::shared_ptr<const device::CFrame>& frame, bool afterHole) {
+  if (!m_clip) return;
+  if (frame->m_bIFrame()) m_sinceKey.clear();
+  m_sinceKey.push_back(frame);
+  if (!m_clip->WriteFrame(*frame, afterHole)) TellFailure();
+}
+
+void ClipWriterThread::OpenClip(const Job& job) {
+  FinishClip();
+  m_failureTold = false;
+  if (!job.folder.isEmpty()) {
+    OpenIn(job.folder, job.width, job.height, 0, job.at);
+    return;
+  }
+  auto clip = std::make_unique<ClipWriter>();
+  if (clip->Open(job.path, job.width, job.height, 0, job.at) != ClipWriter::Opened::Yes) {
+    TellFailure();
+    return;
+  }
+  Opened(std::move(clip));
+}
+
+void ClipWriterThread::FinishClip() {
+  if (!m_clip) return;
+  m_clip->Finish();
+  m_clip.reset();
+  m_sinceKey.clear();
+  SetOpenPath({});
+}
+
+void ClipWriterThread::RollClip(RollReason reason, int width, int height, int64_t atSecond) {
   if (!m_clip) return;  // the clip failed before: nothing goes on
   const QString folder = QFileInfo(m_clip->Path()).path() + "/";
-  int width = job.width;
-  int height = job.height;
-  switch (job.reason) {
+  switch (reason) {
     case RollReason::ClipSize:
       qCInfo(lcTile) << "the recording of" << m_clip->Path() << "passed the clip size - next clip";
       break;
@@ -155,22 +231,39 @@ void ClipWriterThread::RollClip(const Job& job) {
     height = m_clip->Height();
   }
   const int64_t interval = m_clip->FrameIntervalMs();
-  m_clip->Finish();
-  m_clip.reset();
-  SetOpenPath({});
-  OpenIn(folder, width, height, interval);
+  FinishClip();
+  OpenIn(folder, width, height, interval, atSecond);
 }
 
-void ClipWriterThread::OpenIn(const QString& folder, int width, int height, int64_t frameIntervalMs) {
-  auto next = std::make_unique<ClipWriter>();
-  const QString path = TilePaths::NextFreeClipPath(folder, static_cast<int64_t>(std::time(nullptr)));
+void ClipWriterThread::CheckDisk(const Job& job) {
+  if (m_clip && !QFileInfo::exists(m_clip->Path())) {
+    // What the gone file held from its last key frame on begins the next clip.
+    const std::vector<std::shared_ptr<const device::CFrame>> sinceKey = m_sinceKey;
+    RollClip(RollReason::FileGone, 0, 0, SecondsNow());
+    for (const auto& frame : sinceKey) Write(frame, false);
+  }
+  const int64_t free = job.freeSpace ? job.freeSpace(job.folder) : -1;
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_freeMegabytes = free;
+}
+
+void ClipWriterThread::OpenIn(const QString& folder, int width, int height, int64_t frameIntervalMs,
+                              int64_t atSecond) {
   m_failureTold = false;
-  if (next->Open(path, width, height, frameIntervalMs) != ClipWriter::Opened::Yes) {
-    qCWarning(lcTile) << "the recording cannot go on in a new clip" << path;
+  const int64_t second = TilePaths::NextFreeClipSecond(folder, atSecond);
+  const QString path = second < 0 ? QString() : TilePaths::ClipPath(folder, second);
+  auto next = std::make_unique<ClipWriter>();
+  if (path.isEmpty()) qCWarning(lcTile) << "no free clip name in" << folder;
+  if (path.isEmpty() || next->Open(path, width, height, frameIntervalMs, second) != ClipWriter::Opened::Yes) {
     TellFailure();
     return;
   }
-  m_clip = std::move(next);
+  Opened(std::move(next));
+}
+
+void ClipWriterThread::Opened(std::unique_ptr<ClipWriter> clip) {
+  m_clip = std::move(clip);
+  m_sinceKey.clear();
   SetOpenPath(m_clip->Path());
 }
 

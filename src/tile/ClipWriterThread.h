@@ -5,26 +5,33 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <QString>
 
 namespace tile {
 
-// The thread that writes one tile's clips, so that neither the decode thread
-// nor the main thread waits for the disk. The recorder hands it, in order,
-// clips it opened, the frames of the open clip, rolls (the clip ends and the
-// recording goes on in a new clip this thread opens) and the end of each
-// clip; the hand-over takes this queue's lock only for a push. The thread starts with
-// the first clip and is joined, after writing everything handed over, when
-// this object goes away.
+// The thread that does everything of one tile's clips that reaches the disk,
+// so that neither the decode thread nor the main thread waits for it: it
+// opens, writes, rolls and finishes the clips, and makes the 5-second
+// check's disk checks. The recorder hands it, in order, clips to open, the
+// frames of the open clip, rolls (the clip ends and the recording goes on in
+// a new clip), checks and the end of each clip; the hand-over takes this
+// queue's lock only for a push, and what waits is bounded by the recorder
+// (TileRecorder::kMaxQueuedBytes). The thread starts with the first clip and
+// is joined, after writing everything handed over, when this object goes
+// away.
 class ClipWriterThread {
  public:
-  ClipWriterThread() = default;
+  using FreeSpace = std::function<int64_t(const QString& folder)>;
+
+  ClipWriterThread();
   ~ClipWriterThread();
   ClipWriterThread(const ClipWriterThread&) = delete;
   ClipWriterThread& operator=(const ClipWriterThread&) = delete;
@@ -32,24 +39,33 @@ class ClipWriterThread {
   // Why a recording goes on in a new clip; the log names the clip that ends.
   enum class RollReason { ClipSize, NewParameterSets, FileGone };
 
-  // Called on the writer thread, once per clip, when a write of it failed.
+  // Called on the writer thread, once per clip, when a clip cannot be
+  // opened or a write of it failed.
   void SetFailureSink(std::function<void()> sink);
 
-  void Begin(std::unique_ptr<ClipWriter> clip);
+  // Finishes the clip begun last and opens one at path, created now.
+  void Open(const QString& path, int width, int height);
   // Finishes the clip begun last and opens one in the folder (made where it
-  // is missing), named after the second it opens in, of the picture size;
-  // one that cannot be opened is a failure.
-  void BeginIn(const QString& folder, int width, int height);
+  // is missing), named after the first free second from atSecond (seconds
+  // since 1970) and created at that second, of the picture size.
+  void OpenIn(const QString& folder, int width, int height, int64_t atSecond);
   // afterHole: frames before this one were dropped (the clip's picture
   // before it lasts until it).
   void Frame(std::shared_ptr<const device::CFrame> frame, bool afterHole = false);
   // Finishes the clip begun last.
   void End();
   // Finishes the clip being written and goes on in a new one in its folder
-  // (made again where it is gone), named after the second it begins in, of
-  // the given picture size (the old clip's where 0). A new clip that cannot
-  // be opened is a failure.
+  // (made again where it is gone), named after the second this is asked in,
+  // of the given picture size (the old clip's where 0).
   void Roll(RollReason reason, int width = 0, int height = 0);
+  // The 5-second check's part on the disk: when the open clip's file is
+  // gone (its folder was removed), that clip ends and the recording goes on
+  // in a new clip, its folders made again, from the clip's last key frame
+  // on (logged once); then the free space of the folder is measured.
+  void Check(const QString& folder, FreeSpace freeSpace);
+  // Free MiB the last check measured; -1 unknown, or none measured since
+  // the last clip was begun.
+  int64_t FreeMegabytes() const;
   // The file of the clip being written, empty when none is open.
   QString OpenPath() const;
   // Waits until everything handed over is written and every ended clip finished.
@@ -57,25 +73,36 @@ class ClipWriterThread {
   // Bytes of frames handed over and not yet written.
   size_t QueuedBytes() const;
 
+  // Writers of the process with a clip open or work still to do.
+  static int Unfinished();
+
  private:
+  enum class Kind { Open, Frame, End, Roll, Check };
   struct Job {
-    std::unique_ptr<ClipWriter> clip;               // begin this clip
-    std::shared_ptr<const device::CFrame> frame;    // or write this frame
-    bool afterHole = false;                         // (which follows dropped frames)
-    bool end = false;                               // or finish the clip
-    bool roll = false;                              // or go on in a new clip of this size
-    QString folder;                                 // or open a clip of this size in this folder
-    RollReason reason = RollReason::ClipSize;
-    int width = 0;
+    Kind kind = Kind::Frame;
+    std::shared_ptr<const device::CFrame> frame;  // Frame
+    bool afterHole = false;                       // Frame: it follows dropped frames
+    QString path;                                 // Open: at this path, or
+    QString folder;                               // Open: in this folder; Check
+    int64_t at = 0;                               // Open, Roll: the second asked in
+    RollReason reason = RollReason::ClipSize;     // Roll
+    int width = 0;                                // Open, Roll
     int height = 0;
+    FreeSpace freeSpace;                          // Check
   };
   void Push(Job job);
   void Run();
   void Do(Job& job);
-  void RollClip(const Job& job);
-  void OpenIn(const QString& folder, int width, int height, int64_t frameIntervalMs);
+  void Write(const std::shared_ptr<const device::CFrame>& frame, bool afterHole);
+  void OpenClip(const Job& job);
+  void RollClip(RollReason reason, int width, int height, int64_t atSecond);
+  void CheckDisk(const Job& job);
+  void FinishClip();
+  void OpenIn(const QString& folder, int width, int height, int64_t frameIntervalMs, int64_t atSecond);
+  void Opened(std::unique_ptr<ClipWriter> clip);
   void SetOpenPath(const QString& path);
   void TellFailure();
+  bool HasWorkLeft() const;  // under m_lock
 
   mutable std::mutex m_lock;
   std::condition_variable m_wake;
@@ -87,8 +114,10 @@ class ClipWriterThread {
   std::thread m_thread;
   std::function<void()> m_failureSink;  // set before the first clip
   QString m_openPath;
+  int64_t m_freeMegabytes = -1;
   // Writer thread only.
   std::unique_ptr<ClipWriter> m_clip;
+  std::vector<std::shared_ptr<const device::CFrame>> m_sinceKey;  // of m_clip, from its last key frame
   bool m_failureTold = false;
 };
 

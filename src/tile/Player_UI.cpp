@@ -429,7 +429,6 @@ QString Player_UI::GetCapturePath() const {
   return path;
 }
 
-QString Player_UI::GetRecordPath() const { return m_recording.NextClipPath(); }
 
 void Player_UI::StartRecord() { m_recording.Toggle(); }
 

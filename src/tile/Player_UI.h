@@ -109,9 +109,8 @@ class Player_UI : public BaseView_UI, public device::MediaEvents, private tile::
   bool m_bRecording() const { return m_recording.IsRecording(); }
   // The link is away under a recording: no clip is open, the next key frame opens one.
   bool RecordingHeld() const { return m_recording.Held(); }
-  // The snapshot and clip file names for now; empty without a folder.
+  // The snapshot file name for now; empty without a folder.
   QString GetCapturePath() const;
-  QString GetRecordPath() const;
   QString CaptureFolder() const { return m_strCapturePath; }
   QString RecordFolder() const { return m_recording.Folder(); }
   // The 5-second check while recording.

@@ -58,12 +58,10 @@ QString TilePaths::ClipPath(const QString& folder, int64_t secondsSince1970) {
   return folder + QString::number(secondsSince1970) + QStringLiteral(".mp4");
 }
 
-QString TilePaths::NextFreeClipPath(const QString& folder, int64_t secondsSince1970) {
-  for (int i = 0; i < kMaxNameTries; ++i) {
-    const QString path = ClipPath(folder, secondsSince1970 + i);
-    if (!QFileInfo::exists(path)) return path;
-  }
-  return {};
+int64_t TilePaths::NextFreeClipSecond(const QString& folder, int64_t secondsSince1970) {
+  for (int i = 0; i < kMaxNameTries; ++i)
+    if (!QFileInfo::exists(ClipPath(folder, secondsSince1970 + i))) return secondsSince1970 + i;
+  return -1;
 }
 
 }  // namespace tile

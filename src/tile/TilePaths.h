@@ -26,9 +26,9 @@ class TilePaths {
   static QString TimeText(int64_t secondsSince1970);
   static QString SnapshotPath(const QString& folder, int channel, int64_t secondsSince1970);
   static QString ClipPath(const QString& folder, int64_t secondsSince1970);
-  // The clip name of the first second from the given one whose file does
-  // not exist yet, so no earlier clip is ever overwritten.
-  static QString NextFreeClipPath(const QString& folder, int64_t secondsSince1970);
+  // The first second from the given one whose clip file does not exist yet
+  // (-1 when none within an hour), so no earlier clip is ever overwritten.
+  static int64_t NextFreeClipSecond(const QString& folder, int64_t secondsSince1970);
 };
 
 }  // namespace tile

@@ -2,8 +2,6 @@
 
 #include "tile/TileLog.h"
 
-#include <QFileInfo>
-
 namespace tile {
 
 TileRecorder::TileRecorder() {
@@ -12,36 +10,23 @@ TileRecorder::TileRecorder() {
 
 TileRecorder::~TileRecorder() { CloseMP4File(); }
 
-bool TileRecorder::CreateMP4File(const QString& path, int width, int height, bool withPreRecord) {
+void TileRecorder::OpenClipIn(const QString& folder, int width, int height, int64_t atSecond, bool withPreRecord) {
   CloseMP4File();
-  m_openLackedRoom = false;
-  if (path.isEmpty()) return false;
-  // Made here, on the caller's thread, so the caller knows at once; the
-  // decode thread goes on meanwhile.
-  auto clip = std::make_unique<ClipWriter>();
-  const ClipWriter::Opened opened = clip->Open(path, width, height);
-  if (opened != ClipWriter::Opened::Yes) {
-    m_openLackedRoom = opened == ClipWriter::Opened::NoRoom;
-    return false;
-  }
-  std::lock_guard<std::mutex> guard(m_RecordLock);
-  BeginClipLocked();
-  m_writer.Begin(std::move(clip));
-  if (withPreRecord)
-    for (const FramePtr& frame : m_RecordFrameList) HandOver(frame);
-  return true;
-}
-
-void TileRecorder::OpenClipLater(const QString& folder, int width, int height) {
-  CloseMP4File();
-  m_openLackedRoom = false;
   if (folder.isEmpty()) return;
-  std::lock_guard<std::mutex> guard(m_RecordLock);
-  BeginClipLocked();
-  m_writer.BeginIn(folder, width, height);
+  BeginClip();
+  m_writer.OpenIn(folder, width, height, atSecond);
+  if (withPreRecord) HandOverPreRecord();
 }
 
-void TileRecorder::BeginClipLocked() {
+void TileRecorder::OpenClipAt(const QString& path, int width, int height) {
+  CloseMP4File();
+  if (path.isEmpty()) return;
+  BeginClip();
+  m_writer.Open(path, width, height);
+  HandOverPreRecord();
+}
+
+void TileRecorder::BeginClip() {
   // A failure of the clip before stays pending: it is the same disk.
   m_clipHasKey = false;
   m_dropNoted = false;
@@ -52,48 +37,30 @@ void TileRecorder::BeginClipLocked() {
   m_bRecording = true;
 }
 
+void TileRecorder::HandOverPreRecord() {
+  for (const FramePtr& frame : m_RecordFrameList) HandOver(frame);
+}
+
 void TileRecorder::CloseMP4File() {
-  std::lock_guard<std::mutex> guard(m_RecordLock);
-  if (!m_bRecording.load()) return;
+  if (!m_bRecording) return;
   m_bRecording = false;
   m_writer.End();
 }
 
 void TileRecorder::RollOver() {
-  std::lock_guard<std::mutex> guard(m_RecordLock);
-  if (m_bRecording.load()) m_rollAtKey = true;
+  if (m_bRecording) m_rollAtKey = true;
 }
 
-bool TileRecorder::GoOnIfClipFileGone() {
-  const QString path = m_writer.OpenPath();
-  if (path.isEmpty() || QFileInfo::exists(path)) return false;
-  std::lock_guard<std::mutex> guard(m_RecordLock);
-  // Once for a clip: its end may still be on the way to the writer thread.
-  if (!m_bRecording.load() || path == m_goneClip || path != m_writer.OpenPath()) return false;
-  m_goneClip = path;
-  Roll(ClipWriterThread::RollReason::FileGone);
-  m_clipHasKey = false;
-  for (const FramePtr& frame : m_RecordFrameList) HandOver(frame);
-  return true;
+void TileRecorder::CheckDisk(const QString& folder, ClipWriterThread::FreeSpace freeSpace) {
+  if (m_bRecording) m_writer.Check(folder, std::move(freeSpace));
 }
 
 void TileRecorder::WaitUntilWritten() { m_writer.WaitUntilWritten(); }
 
-void TileRecorder::OnFrame(const device::CFrame& frame) {
-  // The copy is made before the lock is taken; under it, only pointers move.
-  FramePtr copy = device::CFrame::init(frame.m_pFrameBuffer(), frame.m_iFrameLength(), frame.m_iFrameChannel(),
-                                       frame.m_bIFrame(), frame.m_lFrameTimeStamp(), frame.m_bVideoFrame(),
-                                       frame.m_lFrameIndex());
-  OnFrame(FramePtr(std::move(copy)));
-}
-
 void TileRecorder::OnFrame(FramePtr frame) {
   if (!frame) return;
-  const bool keyForClip = frame->m_bIFrame() && m_bRecording.load();
-  const ClipParameterSets sets = keyForClip ? ClipParameterSets::Of(*frame) : ClipParameterSets();
-  std::lock_guard<std::mutex> guard(m_RecordLock);
   WriteFrameToRecordList(frame);
-  if (m_bRecording.load()) HandOver(frame, keyForClip ? &sets : nullptr);
+  if (m_bRecording) HandOver(frame);
 }
 
 void TileRecorder::WriteFrameToRecordList(const FramePtr& frame) {
@@ -105,7 +72,7 @@ void TileRecorder::WriteFrameToRecordList(const FramePtr& frame) {
   m_RecordFrameList.push_back(frame);
 }
 
-void TileRecorder::HandOver(const FramePtr& frame, const ClipParameterSets* sets) {
+void TileRecorder::HandOver(const FramePtr& frame) {
   if (!frame->m_bVideoFrame() || frame->m_iFrameLength() <= 0) return;
   if (!m_clipHasKey && !frame->m_bIFrame()) {  // a clip starts at a key frame
     if (m_diskBehind) ++m_diskDropped;
@@ -124,7 +91,7 @@ void TileRecorder::HandOver(const FramePtr& frame, const ClipParameterSets* sets
   // hole lasts until this one.
   const bool afterHole = m_diskBehind;
   m_diskBehind = false;
-  if (frame->m_bIFrame()) AtKeyFrame(sets ? *sets : ClipParameterSets::Of(*frame));
+  if (frame->m_bIFrame()) AtKeyFrame(ClipParameterSets::Of(*frame));
   m_clipHasKey = true;
   m_iRecordFileSize += frame->m_iFrameLength();
   m_writer.Frame(frame, afterHole);
@@ -151,7 +118,6 @@ void TileRecorder::Roll(ClipWriterThread::RollReason reason, int width, int heig
 }
 
 void TileRecorder::ReleaseRecordFrameList() {
-  std::lock_guard<std::mutex> guard(m_RecordLock);
   // The clip goes on: it takes the frames as they come in, not as they
   // are decoded.
   m_RecordFrameList.clear();
@@ -159,7 +125,6 @@ void TileRecorder::ReleaseRecordFrameList() {
 }
 
 size_t TileRecorder::PreRecordCount() const {
-  std::lock_guard<std::mutex> guard(m_RecordLock);
   return m_RecordFrameList.size();
 }
 

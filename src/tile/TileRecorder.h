@@ -9,26 +9,25 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <mutex>
 
 namespace tile {
 
-// Recording of one tile's stream into MP4 clips. The engine hands every
-// frame in as it arrives (OnFrame); the main thread opens a recording's first clip
-// and ends its last one, and the recorder's writer thread writes, finishes
-// and opens the clips in between. The frames since the last key frame are
-// kept, so every clip starts with a key frame; non-key frames before a
-// clip's first key frame are never written. A recording goes on in a new
-// clip, in the same folder, at a key frame (a roll): at one that brings
-// parameter sets other than the clip's (the stream changed its
-// resolution), and at the first one after the clip passed the clip size.
-// The old clip ends with the frame before that key frame and the new one
-// begins with it, so consecutive clips share no picture and lose none.
-// Frames dropped because the disk does not keep up (past kMaxQueuedBytes)
-// are counted, and the clip's picture before that hole lasts until the
-// key frame it goes on with. The recorder's lock, taken for every frame,
-// only guards handing frames over: the clips are written and finished on
-// the recorder's writer thread.
+// Recording of one tile's stream into MP4 clips, on the main thread: the
+// engine hands every frame in as it arrives (OnFrame), and the recorder
+// passes the frames of a recording to its writer thread (ClipWriterThread),
+// which does everything that reaches the disk: it opens, writes, rolls and
+// finishes the clips, so nothing here waits for the disk. The frames since
+// the last key frame are kept, so every clip starts with a key frame;
+// non-key frames before a clip's first key frame are never written. A
+// recording goes on in a new clip, in the same folder, at a key frame (a
+// roll): at one that brings parameter sets other than the clip's (the
+// stream changed its resolution), and at the first one after the clip
+// passed the clip size. The old clip ends with the frame before that key
+// frame and the new one begins with it, so consecutive clips share no
+// picture and lose none. Frames dropped because the disk does not keep up
+// (past kMaxQueuedBytes) are counted, and the clip's picture before that
+// hole lasts until the key frame it goes on with. Only the writer's queue
+// and the failure flag below are shared with the writer thread.
 class TileRecorder {
  public:
   // The pre-record list holds one group of pictures, bounded all the same.
@@ -43,41 +42,41 @@ class TileRecorder {
   TileRecorder(const TileRecorder&) = delete;
   TileRecorder& operator=(const TileRecorder&) = delete;
 
-  // Main thread. Ends an open clip, then opens a clip at path (its folder
-  // made first) and hands the pre-record list over to it (or, with
-  // withPreRecord false, lets it begin at the next key frame); false when
-  // the file cannot be opened, or the disk has no room for it.
-  bool CreateMP4File(const QString& path, int width, int height, bool withPreRecord = true);
-  // Main thread, without waiting for the disk: ends an open clip and opens
-  // the next one in the folder on the writer thread; it begins at the next
-  // key frame handed in. A clip that cannot be opened there is told as a
-  // write failure.
-  void OpenClipLater(const QString& folder, int width, int height);
+  // Ends an open clip and begins a recording in a new clip, opened on the
+  // writer thread, without waiting for the disk: in the folder (made there
+  // where it is missing), named after the first free second from atSecond
+  // (seconds since 1970; the key press) and created at that second; with
+  // withPreRecord it begins with the frames kept since the last key frame,
+  // else at the next key frame handed in. Frames wait in the writer's queue
+  // until the disk answers. A clip that cannot be opened is told as a write
+  // failure.
+  void OpenClipIn(const QString& folder, int width, int height, int64_t atSecond, bool withPreRecord);
+  // The same at a given path, with the frames kept since the last key frame.
+  void OpenClipAt(const QString& path, int width, int height);
   // Ends the clip if one is open; it is finished on the writer thread.
   void CloseMP4File();
-  // Main thread: the clip passed the clip size; the recording goes on in a
-  // new clip from the next key frame.
+  // The clip passed the clip size; the recording goes on in a new clip from
+  // the next key frame.
   void RollOver();
-  // Main thread, from the 5-second check: when the file of the clip being
-  // written is gone (its folder was removed), that clip ends and the
-  // recording goes on in a new clip, its folders made again, from the last
-  // key frame on. True when it did so.
-  bool GoOnIfClipFileGone();
+  // The 5-second check's disk part, on the writer thread: a clip whose file
+  // is gone goes on in a new one, and the free space of the folder is
+  // measured (FreeMegabytes) with freeSpace.
+  void CheckDisk(const QString& folder, ClipWriterThread::FreeSpace freeSpace);
+  // Free MiB of the record folder's volume as the last check measured it;
+  // -1 unknown, or not measured yet for this clip.
+  int64_t FreeMegabytes() const { return m_writer.FreeMegabytes(); }
   // Waits until every frame handed over is written and every ended clip finished.
   void WaitUntilWritten();
-  bool IsRecording() const { return m_bRecording.load(); }
-  // The last CreateMP4File failed for want of room on the disk.
-  bool LastOpenLackedRoom() const { return m_openLackedRoom; }
-  int64_t RecordFileSize() const { return m_iRecordFileSize.load(); }
-  // True once after a write of a clip failed.
+  bool IsRecording() const { return m_bRecording; }
+  int64_t RecordFileSize() const { return m_iRecordFileSize; }
+  // True once after a clip could not be opened or a write of it failed.
   bool TakeWriteFailure() { return m_writeFailed.exchange(false); }
   // Frames not handed to the writer because more than kMaxQueuedBytes
   // waited for the disk, up to the key frame the clip went on with; over
   // the recorder's life.
-  uint64_t DiskDroppedFrames() const { return m_diskDropped.load(); }
+  uint64_t DiskDroppedFrames() const { return m_diskDropped; }
 
-  // One frame of the stream as it arrived, copied or shared as it is.
-  void OnFrame(const device::CFrame& frame);
+  // One frame of the stream as it arrived, shared as it is.
   void OnFrame(std::shared_ptr<const device::CFrame> frame);
   // Empties the pre-record list (the decoder stops); a clip goes on.
   void ReleaseRecordFrameList();
@@ -90,18 +89,16 @@ class TileRecorder {
  private:
   using FramePtr = std::shared_ptr<const device::CFrame>;
   // A clip begins: nothing of the clip before counts for it.
-  void BeginClipLocked();
+  void BeginClip();
+  void HandOverPreRecord();
   void WriteFrameToRecordList(const FramePtr& frame);
-  // sets: those of the frame when it is a key frame, read before the lock
-  // was taken (nullptr: read here).
-  void HandOver(const FramePtr& frame, const ClipParameterSets* sets = nullptr);
+  void HandOver(const FramePtr& frame);
   // A key frame about to be handed over: rolls the clip where it must.
   void AtKeyFrame(ClipParameterSets sets);
   // The clip ends before the next frame; the next clip is of this size (the
   // old clip's where 0).
   void Roll(ClipWriterThread::RollReason reason, int width = 0, int height = 0);
 
-  mutable std::mutex m_RecordLock;
   std::deque<FramePtr> m_RecordFrameList;
   size_t m_preRecordBytes = 0;
   bool m_clipHasKey = false;
@@ -109,12 +106,10 @@ class TileRecorder {
   bool m_diskBehind = false;     // frames are dropped for the disk up to the next key frame
   bool m_rollAtKey = false;      // the clip passed the clip size
   ClipParameterSets m_clipSets;  // of the clip being written; empty before its first key frame
-  QString m_goneClip;            // the last clip whose file was found gone
-  bool m_openLackedRoom = false;  // main thread
-  std::atomic<bool> m_bRecording{false};
-  std::atomic<int64_t> m_iRecordFileSize{0};
-  std::atomic<bool> m_writeFailed{false};
-  std::atomic<uint64_t> m_diskDropped{0};
+  bool m_bRecording = false;
+  int64_t m_iRecordFileSize = 0;
+  uint64_t m_diskDropped = 0;
+  std::atomic<bool> m_writeFailed{false};  // set on the writer thread
   ClipWriterThread m_writer;  // last: joined first
 };
 

@@ -5,7 +5,6 @@
 #include "tile/ClipParameterSets.h"
 #include "tile/DecodeEngine.h"
 #include "tile/TileLog.h"
-#include "tile/TilePaths.h"
 #include "ui/GlobalFunctions.h"
 
 #include <algorithm>
@@ -38,36 +37,26 @@ TileRecording::TileRecording(tile::DecodeEngine& engine, std::function<void()> c
 
 bool TileRecording::IsRecording() const { return m_held || m_engine.Recorder().IsRecording(); }
 
-QString TileRecording::NextClipPath() const {
-  if (m_folder.isEmpty()) return {};
-  return tile::TilePaths::NextFreeClipPath(m_folder, static_cast<int64_t>(std::time(nullptr)));
-}
-
 void TileRecording::Toggle() {
-  tile::TileRecorder& recorder = m_engine.Recorder();
   if (IsRecording()) {
-    m_held = false;
-    m_timer.stop();
-    recorder.CloseMP4File();
-  } else if (!OpenClip(m_engine.VideoWidth(), m_engine.VideoHeight())) {
+    End();
     return;
+  }
+  if (m_folder.isEmpty()) {
+    qCWarning(lcTile) << "no clip: the tile has no record folder";
+  } else {
+    m_engine.Recorder().OpenClipIn(m_folder, m_engine.VideoWidth(), m_engine.VideoHeight(),
+                                   static_cast<int64_t>(std::time(nullptr)), true);
+    StartChecks();
   }
   m_changed();
 }
 
-bool TileRecording::OpenClip(int width, int height) {
-  tile::TileRecorder& recorder = m_engine.Recorder();
-  const QString path = NextClipPath();
-  if (path.isEmpty()) {
-    qCWarning(lcTile) << "no clip: the tile has no record folder";
-  } else if (recorder.CreateMP4File(path, width, height)) {
-    StartTimer();
-  } else if (recorder.LastOpenLackedRoom()) {
-    m_changed();
-    ShowNoDiskSpace();
-    return false;
-  }
-  return true;
+void TileRecording::End() {
+  m_held = false;
+  m_timer.stop();
+  m_engine.Recorder().CloseMP4File();
+  m_changed();
 }
 
 void TileRecording::Hold() {
@@ -93,50 +82,51 @@ void TileRecording::Resume(const uint8_t* keyFrame, int32_t length) {
   if (m_folder.isEmpty()) {
     qCWarning(lcTile) << "no clip: the tile has no record folder";
   } else {
-    m_engine.Recorder().OpenClipLater(m_folder, sized ? sets.Width() : m_engine.VideoWidth(),
-                                      sized ? sets.Height() : m_engine.VideoHeight());
-    StartTimer();
+    m_engine.Recorder().OpenClipIn(m_folder, sized ? sets.Width() : m_engine.VideoWidth(),
+                                   sized ? sets.Height() : m_engine.VideoHeight(),
+                                   static_cast<int64_t>(std::time(nullptr)), false);
+    StartChecks();
   }
   m_changed();
 }
 
 void TileRecording::Stop() {
-  m_held = false;
-  m_timer.stop();
-  tile::TileRecorder& recorder = m_engine.Recorder();
-  recorder.CloseMP4File();
+  End();
   // A clip stopped for good is whole before this returns (the application
   // may be quitting); only the writer is waited for, never the decode thread.
-  recorder.WaitUntilWritten();
-  m_changed();
+  m_engine.Recorder().WaitUntilWritten();
 }
 
-void TileRecording::StartTimer() {
+void TileRecording::StartChecks() {
   m_timer.stop();
   m_timer.start(g_recordCheckMs);
+  // The free space is measured as the clip opens, so the first check has it.
+  m_engine.Recorder().CheckDisk(m_folder, FreeSpaceSource());
 }
 
 void TileRecording::Check() {
   tile::TileRecorder& recorder = m_engine.Recorder();
   if (!recorder.IsRecording()) return;
-  recorder.GoOnIfClipFileGone();
   switch (tile::TileRecorder::Detect(recorder.RecordFileSize(), platform::LocalSettings::RecordClipBytes(),
-                                     FreeSpaceSource()(m_folder), GlobalFunctions::GetReserverSize())) {
+                                     recorder.FreeMegabytes(), GlobalFunctions::GetReserverSize())) {
     case tile::TileRecorder::Check::Rollover:
       qCDebug(lcTile) << "Change file";
       recorder.RollOver();  // at the next key frame, on the writer thread
       break;
     case tile::TileRecorder::Check::DiskLow:
-      Toggle();
+      End();
       ShowNoDiskSpace();
-      break;
+      return;
     case tile::TileRecorder::Check::Keep: break;
   }
+  // The file-gone check and the next free-space measurement, on the writer
+  // thread: a disk that stalls holds them there, not the window.
+  recorder.CheckDisk(m_folder, FreeSpaceSource());
 }
 
 void TileRecording::OnWriteFailed() {
   if (!IsRecording()) return;
-  Stop();
+  End();
   ShowNoDiskSpace();
 }
 

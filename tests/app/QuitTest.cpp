@@ -1,7 +1,8 @@
 // Quitting while a tile records, with the real live page against the
-// simulated recorder: the clip is finished with its index and the decode
-// threads are stopped before the window goes, and nothing is sent to the
-// device.
+// simulated recorder: the window goes at once, the clip is finished with its
+// index and the decode threads are stopped before the quit ends, and nothing
+// is sent to the device; a record disk that stalls holds the quit only
+// after the window has gone, and the log says what it waits for.
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
@@ -11,11 +12,13 @@
 #include <functional>
 
 #include "LinkTestSupport.h"
+#include "LogCapture.h"
 #include "MediaTools.h"
 #include "ShellFixture.h"
 #include "SimClip.h"
 #include "SimPackets.h"
 #include "SimRov3Recorder.h"
+#include "StallingDisk.h"
 #include "app/AppDelegate.h"
 #include "devices/DeviceItem.h"
 #include "live/LiveView.h"
@@ -76,10 +79,8 @@ TEST_F(QuitTest, QuitWhileRecordingFinishesTheClipStopsDecodingAndSendsNothing) 
   const struct {
     const char* how;
     std::function<void(AppDelegate&)> quit;
-    bool closesTheWindow = true;
   } ways[] = {
-      {"last window closed", [](AppDelegate& app) { EXPECT_TRUE(app.applicationShouldTerminateAfterLastWindowClosed()); },
-       false},
+      {"last window closed", [](AppDelegate& app) { EXPECT_TRUE(app.applicationShouldTerminateAfterLastWindowClosed()); }},
       {"Ctrl+Q", [](AppDelegate& app) {
          ASSERT_TRUE(QTest::qWaitForWindowActive(app.window()));
          QTest::keyClick(app.window()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
@@ -121,7 +122,7 @@ TEST_F(QuitTest, QuitWhileRecordingFinishesTheClipStopsDecodingAndSendsNothing) 
     way.quit(app);
     EXPECT_TRUE(watched.isNull()) << "the tile, its recording and its decode thread are gone";
     EXPECT_EQ(live->videoManager(0)->player(0), nullptr);
-    EXPECT_EQ(app.window()->isVisible(), !way.closesTheWindow);
+    EXPECT_FALSE(app.window()->isVisible());
     const QStringList clips = clipsUnder(folder);
     ASSERT_EQ(clips.size(), 1);
     EXPECT_GT(mediatools::DecodedFrameCount(clips.first()), 0) << "the clip has its index before the window goes";
@@ -135,6 +136,75 @@ TEST_F(QuitTest, QuitWhileRecordingFinishesTheClipStopsDecodingAndSendsNothing) 
     EXPECT_EQ(requestsSeen(), before);
     EXPECT_TRUE(item->m_bConnected()) << "the link is left as it is";
   }
+}
+
+// Answers the stalled disk when the quit logs what it waits for, and notes
+// whether the window was still on the screen then.
+class AnswerWhenLogged {
+ public:
+  AnswerWhenLogged(StallingDisk& disk, QWidget* window) : m_disk(disk), m_window(window) {
+    s_self = this;
+    m_previous = qInstallMessageHandler(Handle);
+  }
+  ~AnswerWhenLogged() {
+    qInstallMessageHandler(m_previous);
+    s_self = nullptr;
+  }
+  int times = 0;
+  bool windowShown = false;
+
+ private:
+  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    AnswerWhenLogged* self = s_self;
+    if (self && message.contains("waiting for the record disk")) {
+      ++self->times;
+      self->windowShown = self->m_window->isVisible();
+      self->m_disk.Answer();
+    }
+    if (self && self->m_previous) self->m_previous(type, context, message);
+  }
+  static inline AnswerWhenLogged* s_self = nullptr;
+  StallingDisk& m_disk;
+  QWidget* m_window;
+  QtMessageHandler m_previous = nullptr;
+};
+
+// The record disk stops answering (a frozen file system) while a tile
+// records, and the operator quits: the window goes before anything waits for
+// the disk, one log line says what the quit waits for, and once the disk
+// answers the clip is finished whole.
+TEST_F(QuitTest, QuitWhileTheRecordDiskStallsClosesTheWindowFirst) {
+  AppDelegate app;
+  app.applicationDidFinishLaunching();
+  platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
+  CMSMainView* main = app.mainView();
+  DeviceItem* item = main->hub().FindDeviceItem(kQuitDevice);
+  ASSERT_TRUE(item && spinUntil([&] { return item->m_bConnected(); }));
+  auto* live = qobject_cast<LiveView*>(main->liveView());
+  ASSERT_TRUE(live);
+  main->hub().ServerListView_Delegate_PlayChannel(item, 0);
+  Player_UI* tile = live->videoManager(0)->player(0);
+  ASSERT_TRUE(spinUntil([&] { return tile->imageView() && tile->imageView()->hasPicture(); }, 8000));
+  const QString folder = platform::Paths::documentsDir() + "/RECORD/" + kQuitDevice;
+  QDir(folder).removeRecursively();
+  live->BtnAction(kRecordKey);
+  ASSERT_TRUE(tile->m_bRecording());
+  ASSERT_TRUE(spinUntil(
+      [&] { return !clipsUnder(folder).isEmpty() && QFileInfo(clipsUnder(folder).first()).size() > 4096; }, 8000));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(app.window()));
+  StallingDisk disk;
+  disk.Stall();
+  ASSERT_TRUE(spinUntil([&] { return disk.HeldCalls() > 0; }, 8000)) << "the writer waits for the disk";
+  LogCapture log;
+  AnswerWhenLogged answer(disk, app.window());
+  QTest::keyClick(app.window()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(answer.times, 1);
+  EXPECT_FALSE(answer.windowShown) << "the window was still there while the quit waited for the disk";
+  EXPECT_EQ(disk.HeldTooLong(), 0);
+  EXPECT_EQ(disk.MainThreadCalls(), 0);
+  const QStringList clips = clipsUnder(folder);
+  ASSERT_EQ(clips.size(), 1);
+  EXPECT_GT(mediatools::DecodedFrameCount(clips.first()), 0) << "the clip is whole";
 }
 
 }  // namespace

@@ -453,7 +453,7 @@ TEST(EngineDecode, TheEngineThreadsCarryTheirNames) {
   }
   ASSERT_TRUE(rig.probe.WaitFor([&] { return rig.probe.pictures.size() == 3; }));
   EXPECT_TRUE(threadNames().contains("decode CH3")) << threadNames().join(", ").toStdString();
-  ASSERT_TRUE(engine.Recorder().CreateMP4File(dir + "/clip.mp4", 352, 288));
+  engine.Recorder().OpenClipAt(dir + "/clip.mp4", 352, 288);
   engine.Recorder().WaitUntilWritten();
   EXPECT_TRUE(threadNames().contains("clip writer")) << threadNames().join(", ").toStdString();
   engine.Recorder().CloseMP4File();

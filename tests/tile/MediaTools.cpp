@@ -148,4 +148,12 @@ QList<qint64> ShownPacketOffsets(const QString& rawStream) {
   return offsets;
 }
 
+qint64 CreationTime(const QString& path) {
+  const QByteArray text = Run("ffprobe", {"-v", "error", "-show_entries", "format_tags=creation_time", "-of",
+                                          "default=noprint_wrappers=1:nokey=1", path})
+                              .trimmed();
+  const QDateTime time = QDateTime::fromString(QString::fromLatin1(text), Qt::ISODateWithMs);
+  return time.isValid() ? time.toSecsSinceEpoch() : -1;
+}
+
 }  // namespace mediatools

@@ -30,6 +30,8 @@ QString ProbeWarnings(const QString& path);
 QList<qint64> PacketPresentationTimes(const QString& path);
 // Their decode times, in file order (ms).
 QList<qint64> PacketDecodeTimes(const QString& path);
+// The creation time ffprobe reads from the file (seconds since 1970, -1 when none).
+qint64 CreationTime(const QString& path);
 // How long ffprobe says the video stream lasts (ms, -1 on failure).
 qint64 ProbedDurationMs(const QString& path);
 // The byte offsets of the packets of a raw H.264 stream, in the order

@@ -8,6 +8,7 @@
 #include "H264Fixture.h"
 #include "MediaTools.h"
 #include "ProcessStateGuard.h"
+#include "StallingDisk.h"
 #include "TestEnvironment.h"
 #include "audio/TileAudio.h"
 #include "media/CVideoFormatConvert.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ctime>
 #include <mutex>
 #include <pthread.h>
 #include <string>
@@ -492,6 +494,66 @@ TEST_F(PlayerView, RecordingMarkRolloverAndTheDiskStop) {
   EXPECT_EQ(alerts->current().message, GlobalFunctions::GetLocalString("MediaPlayer_NoDiskSpace"));
   EXPECT_FALSE(tile->isRecordTimerActive());
   EXPECT_EQ(tile->stateLabel()->stringValue(), "");
+  alerts->answer(1);
+
+  // Begun with too little room, the recording stops at its first check:
+  // the writer measured the free space as the clip opened.
+  tile->StartRecord();
+  ASSERT_TRUE(tile->m_bRecording());
+  tile->engine().Recorder().WaitUntilWritten();
+  tile->Detect();
+  EXPECT_FALSE(tile->m_bRecording());
+  EXPECT_EQ(alerts->shown().size(), 2);
+}
+
+// The record disk stalls (a frozen file system) when the record key is
+// pressed: the key, the frames and the 5-second checks go on at once, the
+// window never waits for the disk, and once the disk answers the clip holds
+// every frame from the key frame before the key press on. Its creation time
+// is the second its name gives, however long the disk took (the names of
+// the next seconds are taken here, so the clip is named after a later one).
+TEST_F(PlayerView, TheRecordKeyOnAStalledDiskLeavesTheWindowAndKeepsEveryFrame) {
+  GSTREAMER_REQUIRED();
+  Assign();
+  const QString folder = root + "/Documents/RECORD/1234567/0/";
+  const int64_t now = int64_t(std::time(nullptr));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QStringList taken;
+  for (int64_t second = now; second < now + 5; ++second) {
+    QFile file(folder + QString::number(second) + ".mp4");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    taken << file.fileName();
+  }
+  std::atomic<int> measuredOnMain{0}, measuredElsewhere{0};
+  const QThread* mainThread = QThread::currentThread();
+  Player_UI::SetFreeSpaceSource([&](const QString&) {
+    ++(QThread::currentThread() == mainThread ? measuredOnMain : measuredElsewhere);
+    return int64_t(100000);
+  });
+  Feed(0, 27);
+  StallingDisk disk;
+  disk.Stall();
+  tile->StartRecord();
+  EXPECT_TRUE(tile->m_bRecording());
+  EXPECT_TRUE(tile->stateLabel()->stringValue().contains(QStringLiteral("\u25CFREC")));
+  Feed(28, 44);  // each picture is shown while the disk says nothing
+  tile->Detect();
+  tile->Detect();
+  EXPECT_EQ(disk.MainThreadCalls(), 0) << "the window waited for the disk";
+  EXPECT_EQ(measuredOnMain.load(), 0) << "the free space was asked on the main thread";
+  EXPECT_GT(disk.HeldCalls(), 0) << "the writer waits for the disk";
+  disk.Answer();
+  Feed(45, 59);
+  tile->StopRecord();
+  EXPECT_EQ(disk.HeldTooLong(), 0);
+  EXPECT_GT(measuredElsewhere.load(), 0) << "the writer measured the free space";
+  for (const QString& file : taken) QFile::remove(file);
+  const QStringList clips = Clips();
+  ASSERT_EQ(clips.size(), 1) << clips.join(' ').toStdString();
+  ExpectClipPresents(folder + clips[0], root, {&fixture, 25, 59});
+  const int64_t named = clips[0].chopped(4).toLongLong();
+  EXPECT_GE(named, now + 5);
+  EXPECT_EQ(mediatools::CreationTime(folder + clips[0]), named);
 }
 
 TEST_F(PlayerView, ClearingARecordingListeningTileFinishesEverything) {

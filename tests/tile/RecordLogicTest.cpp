@@ -104,6 +104,6 @@ TEST(TilePaths, NamesAndTheNextFreeSecond) {
   QFile taken(dir + "1700000000.mp4");
   ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
   taken.close();
-  EXPECT_EQ(TilePaths::NextFreeClipPath(dir, 1700000000), dir + "1700000001.mp4");
-  EXPECT_EQ(TilePaths::NextFreeClipPath(dir, 1700000005), dir + "1700000005.mp4");
+  EXPECT_EQ(TilePaths::NextFreeClipSecond(dir, 1700000000), 1700000001);
+  EXPECT_EQ(TilePaths::NextFreeClipSecond(dir, 1700000005), 1700000005);
 }

@@ -7,6 +7,7 @@
 #include "H264Fixture.h"
 #include "LogCapture.h"
 #include "MediaTools.h"
+#include "StallingDisk.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <utility>
@@ -51,14 +53,14 @@ QString RecordPieces(const QString& dir, const std::vector<Piece>& pieces, QSize
                      const std::vector<int64_t>& stamps = {}) {
   TileRecorder recorder;
   const QString clip = dir + "/clip.mp4";
-  if (!recorder.CreateMP4File(clip, size.width(), size.height())) return {};
+  recorder.OpenClipAt(clip, size.width(), size.height());
   int64_t ts = kRecordingBase;
   for (size_t i = 0; i < pieces.size(); ++i) {
     const Piece& p = pieces[i];
     ts = i < stamps.size() ? stamps[i] : ts + kRecordingStep;
     auto frame = device::CFrame::init(reinterpret_cast<const uint8_t*>(p.bytes.constData()),
                                       static_cast<int>(p.bytes.size()), 0, p.key, ts, 1, 0);
-    recorder.OnFrame(*frame);
+    recorder.OnFrame(std::move(frame));
     if (p.rollOverAfter) recorder.RollOver();
   }
   recorder.CloseMP4File();
@@ -86,7 +88,7 @@ TEST(Recording, ClipStartedInTheMiddleOfAGopPlaysTheSourceFrames) {
   FeedPaced(engine, probe, f, 0, 33);
   EXPECT_EQ(engine.Recorder().PreRecordCount(), 9u) << "frames 25..33 since the last key frame";
   const QString clip = dir + "/RECORD/123/0/1700000000.mp4";
-  ASSERT_TRUE(engine.Recorder().CreateMP4File(clip, engine.VideoWidth(), engine.VideoHeight()));
+  engine.Recorder().OpenClipAt(clip, engine.VideoWidth(), engine.VideoHeight());
   EXPECT_TRUE(engine.Recorder().IsRecording());
   FeedPaced(engine, probe, f, 34, 44);
   engine.Recorder().CloseMP4File();
@@ -123,7 +125,7 @@ TEST(Recording, AFormatHeaderWhileRecordingLosesNoFrame) {
     auto& engine = rig.engine;
     FeedPaced(engine, probe, f, 0, 4);
     const QString clip = dir + "/clip.mp4";
-    ASSERT_TRUE(engine.Recorder().CreateMP4File(clip, 352, 288));
+    engine.Recorder().OpenClipAt(clip, 352, 288);
     FeedPaced(engine, probe, f, 5, 9);
     engine.OnVideoFormat(device::VideoFormat(0, format.width(), format.height()));
     EXPECT_TRUE(engine.Recorder().IsRecording());
@@ -144,7 +146,7 @@ TEST(Recording, ARecordingKeepsEveryFrameWhenDecodingFallsBehind) {
   EngineRig rig(1);  // every wait of the decode thread hangs: it falls behind from its second frame on
   auto& engine = rig.engine;
   const QString clip = dir + "/clip.mp4";
-  ASSERT_TRUE(engine.Recorder().CreateMP4File(clip, 352, 288));
+  engine.Recorder().OpenClipAt(clip, 352, 288);
   constexpr size_t kLoops = 3;  // 7.2 s of frames, past the queue's 2 s
   QByteArray source;
   for (size_t loop = 0; loop < kLoops; ++loop) {
@@ -199,8 +201,9 @@ TEST(Recording, WriterFailureIsReportedOnceAndTheClipStaysPlayable) {
   FeedPaced(engine, probe, f, 0, 0);
   // A device in the clip's place: no room can be kept for it, so no clip.
   if (QFile::exists("/dev/full")) {
-    EXPECT_FALSE(engine.Recorder().CreateMP4File("/dev/full", 704, 576));
-    EXPECT_TRUE(engine.Recorder().LastOpenLackedRoom());
+    engine.Recorder().OpenClipAt("/dev/full", 704, 576);
+    engine.Recorder().WaitUntilWritten();
+    EXPECT_TRUE(engine.Recorder().TakeWriteFailure()) << "told as a failure";
     EXPECT_TRUE(QFile::exists("/dev/full"));
   }
   // Files of this process may not grow past 96 KB: the clip ends there.
@@ -208,7 +211,7 @@ TEST(Recording, WriterFailureIsReportedOnceAndTheClipStaysPlayable) {
   FileSizeLimit limit(kLimit);
   ASSERT_TRUE(limit.ok());
   const QString clip = dir + "/clip.mp4";
-  ASSERT_TRUE(engine.Recorder().CreateMP4File(clip, 704, 576));
+  engine.Recorder().OpenClipAt(clip, 704, 576);
   FeedPaced(engine, probe, f, 1, f.units.size() - 1);
   engine.Recorder().CloseMP4File();
   engine.Recorder().WaitUntilWritten();
@@ -243,6 +246,40 @@ TEST(Recording, ARecordingWithoutAKeyFrameLeavesNoFile) {
   EXPECT_EQ(QDir(dir).entryList({"*.mp4"}, QDir::Files), QStringList());
 }
 
+// The disk does not answer when the clip is opened (a frozen file system):
+// the caller never waits for it, the frames wait in the writer's queue, and
+// once the disk answers the clip holds every frame from the key frame before
+// the opening on, created at the second its name gives however late that is.
+TEST(Recording, AClipOpenedOnAStalledDiskHoldsEveryFrameOnceTheDiskAnswers) {
+  const H264Fixture f = H264Fixture::Load("cif", 352, 288);
+  const QString dir = testenv::scratchDir("recstall");
+  const QString folder = dir + "/RECORD/123/0/";
+  TileRecorder recorder;
+  int64_t ts = kRecordingBase;
+  auto feed = [&](size_t first, size_t last) {
+    for (size_t i = first; i <= last; ++i) {
+      const AccessUnit& u = f.units[i];
+      recorder.OnFrame(device::CFrame::init(reinterpret_cast<const uint8_t*>(u.bytes.constData()),
+                                            static_cast<int>(u.bytes.size()), 0, u.key, ts += kRecordingStep, 1, 0));
+    }
+  };
+  feed(0, 27);
+  StallingDisk disk;
+  disk.Stall();
+  recorder.OpenClipIn(folder, 352, 288, 1700000000, true);
+  feed(28, 59);
+  EXPECT_EQ(disk.MainThreadCalls(), 0);
+  for (int i = 0; i < 2000 && disk.HeldCalls() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GT(disk.HeldCalls(), 0) << "the writer waits for the disk";
+  disk.Answer();
+  recorder.CloseMP4File();
+  recorder.WaitUntilWritten();
+  EXPECT_EQ(disk.HeldTooLong(), 0);
+  const QString clip = folder + "1700000000.mp4";
+  ExpectClipPlays(clip, dir, f.Stream(25, 59), 35);
+  EXPECT_EQ(mediatools::CreationTime(clip), 1700000000);
+}
+
 // The record folder is removed under a recording: the 5-second check finds
 // the clip's file gone, that clip ends, and the recording goes on in a new
 // clip in the folder made again, from the last key frame on; it says so
@@ -254,22 +291,25 @@ TEST(Recording, AClipWhoseFileIsGoneGoesOnInANewClip) {
   const QString folder = dir + "/RECORD/123/0";
   LogCapture log;
   TileRecorder recorder;
-  ASSERT_TRUE(recorder.CreateMP4File(folder + "/clip.mp4", 352, 288));
+  recorder.OpenClipAt(folder + "/clip.mp4", 352, 288);
   int64_t ts = kRecordingBase;
   auto feed = [&](size_t first, size_t last) {
     for (size_t i = first; i <= last; ++i) {
       const AccessUnit& u = f.units[i];
       auto frame = device::CFrame::init(reinterpret_cast<const uint8_t*>(u.bytes.constData()),
                                         static_cast<int>(u.bytes.size()), 0, u.key, ts += kRecordingStep, 1, 0);
-      recorder.OnFrame(*frame);
+      recorder.OnFrame(std::move(frame));
     }
   };
+  auto check = [&] {
+    recorder.CheckDisk(folder, nullptr);
+    recorder.WaitUntilWritten();
+  };
   feed(0, 34);
-  recorder.WaitUntilWritten();
-  EXPECT_FALSE(recorder.GoOnIfClipFileGone()) << "the file is there";
+  check();  // the file is there
   ASSERT_TRUE(QDir(dir + "/RECORD").removeRecursively());
-  EXPECT_TRUE(recorder.GoOnIfClipFileGone());
-  EXPECT_FALSE(recorder.GoOnIfClipFileGone()) << "once for the clip";
+  check();
+  check();  // once for the clip
   feed(35, 59);
   recorder.CloseMP4File();
   recorder.WaitUntilWritten();
