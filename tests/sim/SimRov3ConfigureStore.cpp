@@ -65,7 +65,7 @@ bool SimRov3ConfigureStore::handle(uint32_t command, const QByteArray& data) {
   if (!m_items.handle(command, data, &answers)) return false;
   for (const QByteArray& packet : answers) m_recorder.answer(packet);
   const int held = m_recorder.config().heldRepliesMs;
-  if (held > 0 && !m_items.heldReplies.isEmpty()) {
+  if (held > 0 && (!m_items.heldReplies.isEmpty() || !m_items.lateSaves.isEmpty())) {
     QTimer::singleShot(held, &m_recorder, [this] {
       for (const QByteArray& packet : m_items.takeHeldBlocks()) m_recorder.answer(packet);
     });
