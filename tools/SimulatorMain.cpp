@@ -144,6 +144,10 @@ int main(int argc, char** argv) {
                                       QStringLiteral("ROV3: commands (0x401 enter configure mode, 0x404 save; comma "
                                                      "separated) the recorder loses: neither carried out nor answered."),
                                       QStringLiteral("commands"));
+  const QCommandLineOption loseQueriesOption(QStringLiteral("lose-queries"),
+                                             QStringLiteral("ROV3: configuration item ids (comma separated): a query "
+                                                            "that asks for one of them is lost, never answered."),
+                                             QStringLiteral("ids"));
   const QCommandLineOption lateItemsOption(QStringLiteral("late-items"),
                                            QStringLiteral("ROV3: configuration item ids (comma separated) whose "
                                                           "replies go out --late-ms late; later answers wait behind."),
@@ -167,7 +171,7 @@ int main(int argc, char** argv) {
                                          QStringLiteral("ms"), QStringLiteral("0"));
   parser.addOptions({clipOption, userOption, passwordOption, pieceOption, adpcmOption, familyOption, lateOption,
                      omitOption, portOption, clockStepOption, brokenOption, formatFloodOption, discoveryOption,
-                     answersOption, loseOption, lateItemsOption, lateSavesOption, refuseSavesOption, lateMsOption,
+                     answersOption, loseOption, loseQueriesOption, lateItemsOption, lateSavesOption, refuseSavesOption, lateMsOption,
                      trickleOption});
   parser.process(app);
 
@@ -229,10 +233,12 @@ int main(int argc, char** argv) {
   config.lateSecondBlockMs = parser.value(lateOption).toInt();
   config.trickleRepliesMs = parser.value(trickleOption).toInt();
   config.heldRepliesMs = parser.value(lateMsOption).toInt();
-  QList<uint> omitted, late, lost, lateSaves, refusedSaves;
+  QList<uint> omitted, late, lost, lostQueries, lateSaves, refusedSaves;
   if (!parseNumbers(parser.value(omitOption), 0xFFFF, &omitted) ||
-      !parseNumbers(parser.value(lateItemsOption), 0xFFFF, &late)) {
-    err << "not a list of item ids: " << parser.value(omitOption) << " " << parser.value(lateItemsOption) << "\n";
+      !parseNumbers(parser.value(lateItemsOption), 0xFFFF, &late) ||
+      !parseNumbers(parser.value(loseQueriesOption), 0xFFFF, &lostQueries)) {
+    err << "not a list of item ids: " << parser.value(omitOption) << " " << parser.value(lateItemsOption) << " "
+        << parser.value(loseQueriesOption) << "\n";
     return 1;
   }
   if (!parseNumbers(parser.value(loseOption), 0xFFFFFFFF, &lost)) {
@@ -247,6 +253,7 @@ int main(int argc, char** argv) {
   for (uint id : omitted) recorder.configStore().omitted.insert(static_cast<uint16_t>(id));
   for (uint id : late) recorder.configStore().heldReplies.insert(static_cast<uint16_t>(id));
   for (uint command : lost) recorder.configStore().lostCommands.insert(command);
+  for (uint id : lostQueries) recorder.configStore().lostQueries.insert(static_cast<uint16_t>(id));
   for (uint save : lateSaves) recorder.configStore().lateSaves.insert(static_cast<int>(save));
   for (uint save : refusedSaves) recorder.configStore().refusedSaves.insert(static_cast<int>(save));
   for (const QString& text : parser.values(clockStepOption)) {

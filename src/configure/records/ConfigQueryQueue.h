@@ -17,8 +17,9 @@ namespace configure {
 // other block answers the oldest query that still waits for the block's
 // first item, unless that one was replaced and the query now waited for
 // could have the same answer; the queries before it wait for nothing more
-// (their recorder left the rest out). Each query is the frame's (the capabilities
-// and PTZ lists on entering configure mode) or the page's on show; a later
+// (their recorder left the rest out). Each query is the frame's (the
+// capabilities and PTZ lists on entering configure mode) or the page's on
+// show; a later
 // query of the page replaces the earlier ones (another entry, sub-page or
 // Default), and leaving the page or the frame replaces them all. A block of
 // a replaced query, or of none, is still taken off the line, so what comes
