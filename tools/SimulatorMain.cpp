@@ -144,12 +144,26 @@ int main(int argc, char** argv) {
                                       QStringLiteral("ROV3: commands (0x401 enter configure mode, 0x404 save; comma "
                                                      "separated) the recorder loses: neither carried out nor answered."),
                                       QStringLiteral("commands"));
+  const QCommandLineOption loseQueriesOption(QStringLiteral("lose-queries"),
+                                             QStringLiteral("ROV3: configuration item ids (comma separated): a query "
+                                                            "that asks for one of them is lost, never answered."),
+                                             QStringLiteral("ids"));
   const QCommandLineOption lateItemsOption(QStringLiteral("late-items"),
                                            QStringLiteral("ROV3: configuration item ids (comma separated) whose "
                                                           "replies go out --late-ms late; later answers wait behind."),
                                            QStringLiteral("ids"));
+  const QCommandLineOption lateSavesOption(QStringLiteral("late-saves"),
+                                           QStringLiteral("ROV3: saves (1 for the first; comma separated) whose "
+                                                          "acknowledgement goes out --late-ms late; later answers "
+                                                          "wait behind."),
+                                           QStringLiteral("saves"));
+  const QCommandLineOption refuseSavesOption(QStringLiteral("refuse-saves"),
+                                             QStringLiteral("ROV3: saves (1 for the first; comma separated) the "
+                                                            "recorder refuses: not carried out, answered NO."),
+                                             QStringLiteral("saves"));
   const QCommandLineOption lateMsOption(QStringLiteral("late-ms"),
-                                        QStringLiteral("ROV3: how late the replies of --late-items go out."),
+                                        QStringLiteral("ROV3: how late the replies of --late-items and the "
+                                                       "acknowledgements of --late-saves go out."),
                                         QStringLiteral("ms"), QStringLiteral("20000"));
   const QCommandLineOption trickleOption(QStringLiteral("trickle-replies"),
                                          QStringLiteral("ROV3: each configuration reply goes out a piece at a time "
@@ -157,7 +171,8 @@ int main(int argc, char** argv) {
                                          QStringLiteral("ms"), QStringLiteral("0"));
   parser.addOptions({clipOption, userOption, passwordOption, pieceOption, adpcmOption, familyOption, lateOption,
                      omitOption, portOption, clockStepOption, brokenOption, formatFloodOption, discoveryOption,
-                     answersOption, loseOption, lateItemsOption, lateMsOption, trickleOption});
+                     answersOption, loseOption, loseQueriesOption, lateItemsOption, lateSavesOption, refuseSavesOption, lateMsOption,
+                     trickleOption});
   parser.process(app);
 
   QTextStream out(stdout);
@@ -218,19 +233,29 @@ int main(int argc, char** argv) {
   config.lateSecondBlockMs = parser.value(lateOption).toInt();
   config.trickleRepliesMs = parser.value(trickleOption).toInt();
   config.heldRepliesMs = parser.value(lateMsOption).toInt();
-  QList<uint> omitted, late, lost;
+  QList<uint> omitted, late, lost, lostQueries, lateSaves, refusedSaves;
   if (!parseNumbers(parser.value(omitOption), 0xFFFF, &omitted) ||
-      !parseNumbers(parser.value(lateItemsOption), 0xFFFF, &late)) {
-    err << "not a list of item ids: " << parser.value(omitOption) << " " << parser.value(lateItemsOption) << "\n";
+      !parseNumbers(parser.value(lateItemsOption), 0xFFFF, &late) ||
+      !parseNumbers(parser.value(loseQueriesOption), 0xFFFF, &lostQueries)) {
+    err << "not a list of item ids: " << parser.value(omitOption) << " " << parser.value(lateItemsOption) << " "
+        << parser.value(loseQueriesOption) << "\n";
     return 1;
   }
   if (!parseNumbers(parser.value(loseOption), 0xFFFFFFFF, &lost)) {
     err << "not a list of commands: " << parser.value(loseOption) << "\n";
     return 1;
   }
+  if (!parseNumbers(parser.value(lateSavesOption), 1000000, &lateSaves) ||
+      !parseNumbers(parser.value(refuseSavesOption), 1000000, &refusedSaves)) {
+    err << "not a list of saves: " << parser.value(lateSavesOption) << " " << parser.value(refuseSavesOption) << "\n";
+    return 1;
+  }
   for (uint id : omitted) recorder.configStore().omitted.insert(static_cast<uint16_t>(id));
   for (uint id : late) recorder.configStore().heldReplies.insert(static_cast<uint16_t>(id));
   for (uint command : lost) recorder.configStore().lostCommands.insert(command);
+  for (uint id : lostQueries) recorder.configStore().lostQueries.insert(static_cast<uint16_t>(id));
+  for (uint save : lateSaves) recorder.configStore().lateSaves.insert(static_cast<int>(save));
+  for (uint save : refusedSaves) recorder.configStore().refusedSaves.insert(static_cast<int>(save));
   for (const QString& text : parser.values(clockStepOption)) {
     sim::SimRov3Recorder::Config::ClockStep step;
     if (!parseClockStep(text, &step)) {

@@ -322,6 +322,7 @@ void ConfigureView::EnterConfigure() {
   // entry again after a lost link goes on with what they read before.
   if (!m_reentering) m_enteredAt = deviceAddress();
   if (m_bgView) m_bgView->ShowProgressControl();
+  m_queries.requestSent();
   m_mainView->RequestEnterConfigure(m_uuid);
 }
 

@@ -104,6 +104,9 @@ void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length
   // Every block goes to the query it answers; only the latest query's are taken.
   const Attribution query = m_queries.arrived(item, end);
   m_replyWait.arrived(query.serial, end);
+  // The recorder answers in order: whatever it owed for the requests sent
+  // before the query has come.
+  if (query.blockStart && query.answersQuery()) m_mainView->ConfigureQueryAnswered(m_uuid, query.requestsSince);
   if (!query.taken()) {
     // The capabilities are the device's whenever they come: a late answer
     // to an entry's query still fills what the pages' choices are made of.

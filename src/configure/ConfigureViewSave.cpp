@@ -66,6 +66,7 @@ void ConfigureView::sendSave(std::span<const uint8_t> block, std::function<void(
   if (!m_mainView) return;
   m_mode.noteSave();
   m_onSaveAccepted = std::move(accepted);
+  m_queries.requestSent();
   m_mainView->SaveConfigureItem(m_uuid, block.data(), static_cast<int>(block.size()));
 }
 

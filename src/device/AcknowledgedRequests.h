@@ -16,12 +16,24 @@ namespace device {
 // names no request. The oldest waits a bounded time for its answer; while
 // the recorder is still sending configuration replies it answers in order
 // behind them, so each of their bytes starts the wait again. When the wait
-// runs out the request counts as unanswered and leaves the line, and an
-// acknowledgement that comes with nothing waiting is dropped rather than
-// given to a request it does not answer.
+// runs out the request counts as unanswered and leaves the line, but its
+// answer is still owed: a recorder that is only slow sends it later, ahead
+// of the answers to the requests sent after it. While an answer is owed,
+// the next acknowledgement may be that late one or the oldest waiting
+// request's own, and nothing tells them apart: the waiting request is then
+// told as not known. The recorder's reply to a query sent after an owed
+// request shows that everything before that query is answered, which
+// settles what was owed.
 class AcknowledgedRequests {
  public:
   enum class Kind { Enter, Save };
+  // What an acknowledgement tells of the request it is given to: its
+  // answer, or (a late answer may have come first) nothing known.
+  enum class Verdict { Yes, No, NotKnown };
+  struct Answer {
+    Kind kind;
+    Verdict verdict;
+  };
 
   // A recorder acknowledges at once, or within a few seconds behind the
   // replies it still sends; 15 s of silence is far past that, the same
@@ -32,21 +44,38 @@ class AcknowledgedRequests {
 
   // A request went out.
   void sent(Kind kind);
-  // An acknowledgement arrived: the request it answers, none when nothing
-  // waits (a late answer to a request counted as unanswered).
-  std::optional<Kind> answered();
+  // An acknowledgement arrived (result: YES or NO): the request it is given
+  // to and what it tells, none when nothing waits (a late answer to a
+  // request counted as unanswered).
+  std::optional<Answer> answered(bool result);
   // The recorder is sending configuration replies: the oldest request's
   // answer comes behind them.
   void recorderBusy();
+  // The recorder answered a configuration query sent before the last
+  // `requestsSince` requests: every answer owed by a request sent before
+  // that query has come, or never will.
+  void queryAnswered(uint64_t requestsSince);
   // The link is new: nothing asked on the one before is answered.
   void clear();
   size_t waiting() const { return m_requests.size(); }
+  // Answers that may still come for requests no longer waited for (at most).
+  size_t owed() const { return m_owed.size(); }
 
  private:
+  struct Request {
+    Kind kind;
+    // Its place among the link's requests, counted from 1.
+    uint64_t number;
+  };
   void ranOut();
   void waitForOldest();
+  // The oldest request, given an acknowledgement that may be a late one.
+  Answer givenWhileOwed(bool result);
 
-  std::deque<Kind> m_requests;
+  std::deque<Request> m_requests;
+  // The requests whose answer may still come after their wait, oldest first.
+  std::deque<uint64_t> m_owed;
+  uint64_t m_sent = 0;
   std::function<void(Kind)> m_unanswered;
   platform::DelayedCall m_wait;
 };

@@ -102,6 +102,9 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   virtual void LeaveConfigure() {}
   virtual void QuertyConfigureItem(const QList<int>* /*items*/, bool /*defaults*/) {}
   virtual void SaveConfigureItem(const uint8_t* /*data*/, int /*length*/) {}
+  // The recorder answered a configuration query sent before the link's last
+  // `requestsSince` requests to enter or save.
+  virtual void ConfigureQueryAnswered(uint64_t /*requestsSince*/) {}
   virtual void CheckEmail(const uint8_t* /*data*/, int /*length*/) {}
   virtual void OnGetAudioRecordData(const uint8_t* /*pcm*/, int /*byteLength*/) {}
   virtual void RequestCruisePreview(int /*channel*/, const uint8_t* /*data*/, int /*length*/) {}

@@ -427,16 +427,21 @@ void ServerROV3::RequestEnterConfigure() {
 void ServerROV3::LeaveConfigure() { sendPacket(Rov3Packets::plain(Rov3Packets::kLeaveConfigure)); }
 
 void ServerROV3::acknowledged(bool result) {
-  const auto request = m_acknowledged.answered();
-  if (!request) {
+  const auto answer = m_acknowledged.answered(result);
+  if (!answer) {
     qCInfo(lcDeviceLink) << "acknowledgement" << result << "answers no request that waits, dropped";
     return;
   }
   SERVER_BASE_PROTOCOL* d = delegate();
   if (!d) return;
-  if (*request == AcknowledgedRequests::Kind::Save) d->OnSaveConfigureResult(result);
-  else d->OnEnterConfigureResult(result);
+  const bool save = answer->kind == AcknowledgedRequests::Kind::Save;
+  // Not known whether the recorder took it: told as an unanswered request.
+  if (answer->verdict == AcknowledgedRequests::Verdict::NotKnown) d->OnConfigureRequestUnanswered(save);
+  else if (save) d->OnSaveConfigureResult(answer->verdict == AcknowledgedRequests::Verdict::Yes);
+  else d->OnEnterConfigureResult(answer->verdict == AcknowledgedRequests::Verdict::Yes);
 }
+
+void ServerROV3::ConfigureQueryAnswered(uint64_t requestsSince) { m_acknowledged.queryAnswered(requestsSince); }
 
 void ServerROV3::acknowledgementMissing(AcknowledgedRequests::Kind kind) {
   if (delegate()) delegate()->OnConfigureRequestUnanswered(kind == AcknowledgedRequests::Kind::Save);

@@ -44,6 +44,7 @@ class ServerROV3 : public ServerBase {
   void RequestConfigure(const QList<int>* items, bool defaults) override;
   void QuertyConfigureItem(const QList<int>* items, bool defaults) override;
   void SaveConfigureItem(const uint8_t* data, int length) override;
+  void ConfigureQueryAnswered(uint64_t requestsSince) override;
   void CheckEmail(const uint8_t* data, int length) override;
   void RequestCruisePreview(int channel, const uint8_t* data, int length) override;
   void SearchPlaybackData(uint64_t channelMask, int64_t begin, int64_t end, int searchType,

@@ -207,6 +207,10 @@ void DeviceHub::SaveConfigureItem(const QString& uuid, const uint8_t* data, int 
   forward(uuid, [&](device::ServerBase& s) { s.SaveConfigureItem(data, length); });
 }
 
+void DeviceHub::ConfigureQueryAnswered(const QString& uuid, uint64_t requestsSince) {
+  forward(uuid, [&](device::ServerBase& s) { s.ConfigureQueryAnswered(requestsSince); });
+}
+
 void DeviceHub::CheckEmail(const QString& uuid, const uint8_t* data, int length) {
   forward(uuid, [&](device::ServerBase& s) { s.CheckEmail(data, length); });
 }

@@ -62,6 +62,7 @@ class DeviceHub : public QObject,
   void LeaveConfigure(const QString& uuid) override;
   void QuertyConfigureItem(const QString& uuid, const QList<int>& items, bool defaults) override;
   void SaveConfigureItem(const QString& uuid, const uint8_t* data, int length) override;
+  void ConfigureQueryAnswered(const QString& uuid, uint64_t requestsSince) override;
   void CheckEmail(const QString& uuid, const uint8_t* data, int length) override;
   void QueryNetWorkInformation(const QString& uuid) override;
   void QueryOnlineUserInformation(const QString& uuid) override;

@@ -46,6 +46,10 @@ class MainViewInterface {
   virtual void LeaveConfigure(const QString& uuid) = 0;
   virtual void QuertyConfigureItem(const QString& uuid, const QList<int>& items, bool defaults) = 0;
   virtual void SaveConfigureItem(const QString& uuid, const uint8_t* data, int length) = 0;
+  // The device answered a configuration query sent before the last
+  // `requestsSince` requests to enter or save that the frame sent: the
+  // answers of every request sent before that query have come.
+  virtual void ConfigureQueryAnswered(const QString& uuid, uint64_t requestsSince) = 0;
   virtual void CheckEmail(const QString& uuid, const uint8_t* data, int length) = 0;
   virtual void QueryNetWorkInformation(const QString& uuid) = 0;
   virtual void QueryOnlineUserInformation(const QString& uuid) = 0;

@@ -125,6 +125,143 @@ TEST_F(UnansweredRequests, ASaveAnswerAfterItsWaitIsDropped) {
   SavesAndIsTold(live);
 }
 
+// ---- a late answer ahead of the next save's own
+
+struct CrossingCase {
+  const char* name;
+  int group;
+  int entry;
+  // The first save is refused (the second taken), or taken (the second refused).
+  bool firstRefused;
+  // Between the two the operator picks another video output (Basic).
+  bool changeOutput;
+};
+
+class CrossedAnswers : public UnansweredRequests, public ::testing::WithParamInterface<CrossingCase> {};
+
+// A recorder that answers in order but slowly: the first save's answer
+// comes after its wait, ahead of the answer to the save pressed again at
+// once, and nothing tells the two apart. The second save is told as not
+// known, never with the other save's verdict; the late second answer
+// answers nothing. The output change stays unsaved, so the next Save
+// carries it and the recorder ends with it.
+TEST_P(CrossedAnswers, TheNextSaveIsToldAsNotKnown) {
+  const CrossingCase c = GetParam();
+  auto& store = recorder.configStore();
+  ConfigureItemBaseView* page = ConnectedOn(c.group, c.entry);
+  ASSERT_TRUE(page);
+  store.saveRefused = c.firstRefused;
+  store.holdSaveAnswers = true;
+  PressSaveAndWait(page);
+  RunOutTheAcknowledgementsWait();
+  ASSERT_EQ(AlertTexts(), QStringList{Text("Configure_Save_No_Answer")});
+  alerts->answer(1);
+  store.holdSaveAnswers = false;
+  store.saveRefused = !c.firstRefused;
+  uint32_t chosen = 0;
+  auto* basic = qobject_cast<ROV3BasicItemView*>(page);
+  if (c.changeOutput) {
+    ASSERT_TRUE(basic);
+    chosen = configuretest::get32(store.current(276), 0) == 8 ? 4 : 8;
+    basic->combo(ROV3BasicItemView::VideoOutput)->SetLongValue(chosen);
+    basic->ComboBoxNotify(ROV3BasicItemView::VideoOutput);
+  }
+  PressSaveAndWait(page);
+  store.saveRefused = false;
+  ReleaseHeldBlocks();
+  ASSERT_TRUE(spinUntil([&] { return !frame->overlayShowing(); })) << "the second save's wait ends";
+  spinFor(100);
+  EXPECT_EQ(AlertTexts(), (QStringList{Text("Configure_Save_No_Answer"), Text("Configure_Save_No_Answer")}));
+  EXPECT_NE(Tip(page), Text("Configure_Save_Succeed"));
+  EXPECT_NE(Tip(page), Text("Configure_Save_Failed"));
+  alerts->answer(1);
+
+  const QByteArray block = Saved(page);
+  EXPECT_EQ(Tip(page), Text("Configure_Save_Succeed")) << "nothing is owed any more";
+  if (c.changeOutput) {
+    const QByteArray output = ItemOf(block, 276);
+    ASSERT_EQ(output.size(), 4) << "the output goes again";
+    EXPECT_EQ(configuretest::get32(output, 0), chosen);
+    EXPECT_EQ(configuretest::get32(store.current(276), 0), chosen);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, CrossedAnswers,
+                         ::testing::Values(CrossingCase{"LiveLateYesThenRefused", 3, 3, false, false},
+                                           CrossingCase{"LiveLateNoThenTaken", 3, 3, true, false},
+                                           CrossingCase{"BasicLateYesThenRefusedOutput", 2, 2, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A save the recorder lost: its answer never comes, so the next one's
+// cannot be taken for its own until the recorder shows it answered
+// everything before; its reply to the entry chosen again does.
+TEST_F(UnansweredRequests, AReplyToALaterQuerySettlesWhatIsOwed) {
+  auto& store = recorder.configStore();
+  ConfigureItemBaseView* live = ConnectedOn(3, 3);
+  ASSERT_TRUE(live);
+  store.lostCommands = {0x404};
+  PressSaveAndWait(live);
+  RunOutTheAcknowledgementsWait();
+  alerts->answer(1);
+  store.lostCommands.clear();
+  live = OpenBuilt(3, 3);
+  ASSERT_TRUE(live);
+  SavesAndIsTold(live);
+  EXPECT_EQ(AlertTexts().size(), 1) << AlertTexts().join("; ").toStdString();
+}
+
+// ---- a query left unanswered, then a page asking some of its items
+
+// The capabilities' query is lost; after its wait PTZ > Advanced asks for
+// its lists and the recorder answers at once: the answer is the page's.
+TEST_F(UnansweredRequests, APageAfterTheLostCapabilitiesQueryTakesItsOwnAnswer) {
+  auto& store = recorder.configStore();
+  store.fillPlausible(4, 4, 2);
+  store.setPtz(0, 2, 1);
+  store.lostQueries = {0xFC01};
+  Connect();
+  Click(8);
+  Click(27);
+  ASSERT_TRUE(spinUntil([&] { return !recorder.packetsWith(0x403).isEmpty(); }));
+  spinFor(50);
+  clock.advance(configure::ConfigReplyWait::kMilliseconds);
+  ASSERT_EQ(AlertTexts(), QStringList{Text("Configure_Query_No_Answer")});
+  alerts->answer(1);
+  store.lostQueries.clear();
+  ConfigureItemBaseView* page = OpenBuilt(8, 27);
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(frame->ptzLists().presetsReadWhole(0));
+  SavesAndIsTold(page);
+}
+
+// The page's query goes unanswered in time; Default is pressed and its
+// answer comes behind the late one: the page shows the factory values,
+// never the late current ones as defaults.
+TEST_F(UnansweredRequests, ADefaultAfterAQueryLeftUnansweredShowsTheDefaults) {
+  auto& store = recorder.configStore();
+  ASSERT_TRUE(ConnectedOn(3, 3));
+  store.heldReplies = {259};
+  const auto asked = store.queries().size();
+  Click(2);
+  ASSERT_TRUE(spinUntil([&] { return store.queries().size() > asked; }));
+  spinFor(50);
+  clock.advance(configure::ConfigReplyWait::kMilliseconds);
+  ASSERT_EQ(AlertTexts(), QStringList{Text("Configure_Query_No_Answer")});
+  alerts->answer(1);
+  store.heldReplies.clear();
+  auto* basic = qobject_cast<ROV3BasicItemView*>(frame->m_pConfigureBaseView());
+  ASSERT_TRUE(basic && basic->m_pBaseViewDefaultBtn());
+  basic->m_pBaseViewDefaultBtn()->click();
+  ASSERT_TRUE(spinUntil([&] { return !recorder.packetsWith(0x405).isEmpty(); }));
+  spinFor(50);
+  ReleaseHeldBlocks();
+  ASSERT_TRUE(spinUntil([&] { return frame->saveJudge().builtFromReply(0) && !frame->overlayShowing(); }));
+  spinFor(100);
+  const QByteArray factory = store.item(259).factory.left(36).split('\0').first();
+  ASSERT_NE(factory, store.current(259).left(36).split('\0').first());
+  EXPECT_EQ(basic->m_pDeviceName()->getText(), QString::fromLatin1(factory));
+}
+
 // ---- a reply that trickles in
 
 // One reply packet that takes 20 s to come, a piece every 5 s: the wait

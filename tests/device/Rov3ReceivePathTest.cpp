@@ -349,9 +349,12 @@ TEST(Rov3ReceivePath, RepliesReachTheDelegate) {
 // waits; one that waits past its time counts as unanswered and leaves the
 // line, while the bytes of a configuration reply in progress keep it
 // waiting; an acknowledgement with nothing waiting is dropped, never given
-// to a request it does not answer.
+// to a request it does not answer. While the answer of a request past its
+// wait may still come, the next acknowledgement may be that one: the save
+// it is given to is told as not known, until the reply to a query sent
+// after the late one shows that nothing more is owed.
 TEST(Rov3ReceivePath, AcknowledgementsGoToTheirOwnRequestsWithinABoundedWait) {
-  enum class Step { Enter, Save, Yes, No, Wait, WaitAlmost, HalfReply, RestOfReply };
+  enum class Step { Enter, Save, Yes, No, Wait, WaitAlmost, HalfReply, RestOfReply, QueryAnsweredNow, QueryAnsweredBefore };
   struct Case {
     const char* name;
     std::vector<Step> steps;
@@ -375,6 +378,20 @@ TEST(Rov3ReceivePath, AcknowledgementsGoToTheirOwnRequestsWithinABoundedWait) {
        {"save unanswered", "configure true"}},
       {"a reply on the way", {S::Save, S::WaitAlmost, S::HalfReply, S::WaitAlmost, S::RestOfReply, S::WaitAlmost, S::Yes},
        {"item 100 len 4 n 1 end true", "save true"}},
+      {"a late YES ahead of the next save's NO", {S::Save, S::Wait, S::Save, S::Yes, S::No, S::Save, S::Yes},
+       {"save unanswered", "save unanswered", "save true"}},
+      {"a late NO ahead of the next save's YES", {S::Save, S::Wait, S::Save, S::No, S::Yes, S::Save, S::No},
+       {"save unanswered", "save unanswered", "save false"}},
+      {"an answer never to come, then two saves", {S::Save, S::Wait, S::Save, S::Yes, S::Save, S::Yes},
+       {"save unanswered", "save unanswered", "save unanswered"}},
+      {"settled by a query sent after it", {S::Save, S::Wait, S::QueryAnsweredNow, S::Save, S::No},
+       {"save unanswered", "save false"}},
+      {"a query sent before the late save settles nothing",
+       {S::Save, S::Wait, S::Save, S::QueryAnsweredBefore, S::Yes}, {"save unanswered", "save unanswered"}},
+      {"an entry while an answer is owed: its YES is taken", {S::Save, S::Wait, S::Enter, S::Yes, S::Save, S::Yes},
+       {"save unanswered", "configure true", "save unanswered"}},
+      {"an entry while an answer is owed: a NO is not known", {S::Save, S::Wait, S::Enter, S::No},
+       {"save unanswered", "configure unanswered"}},
   };
   for (const Case& c : cases) {
     ProcessStateGuard state({.root = "rov3-acknowledgements"});
@@ -392,6 +409,10 @@ TEST(Rov3ReceivePath, AcknowledgementsGoToTheirOwnRequestsWithinABoundedWait) {
         case S::WaitAlmost: state.clock().advance(device::AcknowledgedRequests::kWaitMilliseconds - 1); break;
         case S::HalfReply: fed.feed(reply.left(30)); break;
         case S::RestOfReply: fed.feed(reply.mid(30)); break;
+        // The frame tells of a reply to a query sent after every request,
+        // or before the last two.
+        case S::QueryAnsweredNow: fed.session->ConfigureQueryAnswered(0); break;
+        case S::QueryAnsweredBefore: fed.session->ConfigureQueryAnswered(2); break;
       }
     }
     EXPECT_EQ(fed.events.events, c.events) << c.name;

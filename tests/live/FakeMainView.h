@@ -65,6 +65,7 @@ class FakeMainView : public MainViewInterface {
   void LeaveConfigure(const QString&) override {}
   void QuertyConfigureItem(const QString&, const QList<int>&, bool) override {}
   void SaveConfigureItem(const QString&, const uint8_t*, int) override {}
+  void ConfigureQueryAnswered(const QString&, uint64_t) override {}
   void CheckEmail(const QString&, const uint8_t*, int) override {}
   void QueryNetWorkInformation(const QString&) override {}
   void QueryOnlineUserInformation(const QString&) override {}

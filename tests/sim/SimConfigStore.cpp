@@ -194,7 +194,7 @@ bool SimConfigStore::handle(uint32_t command, const QByteArray& data, QList<QByt
     qWarning("simulated recorder: command 0x%x outside configure mode", command);
     m_outside.append(command);
   }
-  if (lostCommands.contains(command)) {
+  if (lostCommands.contains(command) || ((command == kQuery || command == kFactory) && lostQuery(data))) {
     qWarning("simulated recorder: command 0x%x lost", command);
     return true;
   }
@@ -216,10 +216,13 @@ bool SimConfigStore::handle(uint32_t command, const QByteArray& data, QList<QByt
       deliver(blocks, held ? 0 : holdSecondBlocks ? 1 : blocks.size(), answers);
       return true;
     }
-    case kSave:
-      takeSave(data);
-      deliver({SimPackets::packet(saveRefused ? kNo : kYes)}, holdSaveAnswers ? 0 : 1, answers);
+    case kSave: {
+      const int number = static_cast<int>(m_saves.size()) + 1;
+      const bool refused = saveRefused || refusedSaves.contains(number);
+      takeSave(data, refused);
+      deliver({SimPackets::packet(refused ? kNo : kYes)}, holdSaveAnswers || lateSaves.contains(number) ? 0 : 1, answers);
       return true;
+    }
     default: return false;
   }
 }
@@ -259,9 +262,16 @@ QList<QByteArray> SimConfigStore::takeHeldBlocks() {
   return held;
 }
 
-void SimConfigStore::takeSave(const QByteArray& data) {
+bool SimConfigStore::lostQuery(const QByteArray& data) const {
+  for (int at = 0; at + 8 <= data.size(); at += 8) {
+    if (lostQueries.contains(static_cast<uint16_t>(SimBytes::get16(data, at)))) return true;
+  }
+  return false;
+}
+
+void SimConfigStore::takeSave(const QByteArray& data, bool refused) {
   m_saves.append(data);
-  if (saveRefused) return;
+  if (refused) return;
   const uint32_t n = SimBytes::get32(data, 4);
   if (data.size() < 12 || n > static_cast<uint32_t>((data.size() - 12) / 8)) return;
   int payloadAt = 12 + 8 * static_cast<int>(n);

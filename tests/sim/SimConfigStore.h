@@ -77,6 +77,13 @@ class SimConfigStore {
   // Commands the recorder loses (a request to enter configure mode, a
   // save): taken off the link, neither carried out nor answered.
   QSet<uint32_t> lostCommands;
+  // Queries (0x403, 0x405) that ask for one of these ids are lost likewise.
+  QSet<uint16_t> lostQueries;
+  // Saves counted from 1 on this recorder: those it refuses (besides every
+  // one while saveRefused), and those whose acknowledgement waits as with
+  // holdSaveAnswers (a recorder slow to answer that save).
+  QSet<int> refusedSaves;
+  QSet<int> lateSaves;
 
   // The packets to send for a configuration command (empty for others and
   // for a leave); true when the command was one of the store's.
@@ -102,7 +109,9 @@ class SimConfigStore {
   // Sends the first `now` answers unless answers wait already; the others
   // wait behind them.
   void deliver(const QList<QByteArray>& answers, qsizetype now, QList<QByteArray>* out);
-  void takeSave(const QByteArray& data);
+  void takeSave(const QByteArray& data, bool refused);
+  // The query asks for one of lostQueries.
+  bool lostQuery(const QByteArray& data) const;
 
   QMap<uint16_t, Item> m_items;
   QList<QByteArray> m_saves;

@@ -61,11 +61,13 @@ bool SimRov3ConfigureStore::handle(uint32_t command, const QByteArray& data) {
   m_items.enterRefused = m_recorder.config().configureRefused;
   const int late = m_recorder.config().lateSecondBlockMs;
   if (late > 0) m_items.splitReplies = m_items.holdSecondBlocks = true;
+  // A late save's acknowledgement goes out that long after the save came.
+  const bool lateSave = command == 0x404 && m_items.lateSaves.contains(static_cast<int>(m_items.saves().size()) + 1);
   QList<QByteArray> answers;
   if (!m_items.handle(command, data, &answers)) return false;
   for (const QByteArray& packet : answers) m_recorder.answer(packet);
   const int held = m_recorder.config().heldRepliesMs;
-  if (held > 0 && !m_items.heldReplies.isEmpty()) {
+  if (held > 0 && (!m_items.heldReplies.isEmpty() || lateSave)) {
     QTimer::singleShot(held, &m_recorder, [this] {
       for (const QByteArray& packet : m_items.takeHeldBlocks()) m_recorder.answer(packet);
     });

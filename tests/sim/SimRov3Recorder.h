@@ -88,7 +88,8 @@ class SimRov3Recorder : public SimDeviceServer {
     // link that barely moves; later answers wait behind it.
     int trickleRepliesMs = 0;
     // The replies the configuration store holds back for their items
-    // (heldReplies) go out this many milliseconds later (0: when the test
+    // (heldReplies), and the acknowledgements of its late saves
+    // (lateSaves), go out this many milliseconds later (0: when the test
     // takes them).
     int heldRepliesMs = 0;
     // The device clock set while it streams (by hand or by time sync): from

@@ -7,7 +7,7 @@ namespace configure {
 uint64_t ConfigQueryQueue::sent(const QList<int>& items, bool defaults, Asker asker, int subPage) {
   const uint64_t serial = ++m_serial;
   if (items.isEmpty()) return serial;
-  m_queries.push_back({serial, asker, items, defaults, subPage, 0});
+  m_queries.push_back({serial, asker, items, defaults, subPage, 0, -1, m_requests});
   if (asker == Asker::Page) {
     m_latestPage = serial;
   } else {
@@ -30,20 +30,24 @@ bool ConfigQueryQueue::isLatest(const Query& query) const {
 
 ConfigQueryQueue::Attribution ConfigQueryQueue::attribution(const Query& query, bool blockStart) const {
   return {query.serial, query.asker, query.defaults, query.items.isEmpty() ? 0 : query.items.last(),
-          query.subPage, isLatest(query), blockStart};
+          query.subPage, isLatest(query), blockStart, m_requests - m_blockRequestsBefore};
 }
 
-bool ConfigQueryQueue::alike(const Query& a, const Query& b) {
-  return a.asker == b.asker && a.defaults == b.defaults && a.subPage == b.subPage && a.items == b.items;
+bool ConfigQueryQueue::sameAnswer(const Query& replaced, const Query& later) {
+  if (replaced.defaults != later.defaults) return false;
+  for (int id : later.items) {
+    if (!replaced.items.contains(id)) return false;
+  }
+  return true;
 }
 
-size_t ConfigQueryQueue::latestAlike(size_t k) const {
+size_t ConfigQueryQueue::waitedFor(size_t k, int itemId) const {
   const Query& found = m_queries[k];
   if (found.next != 0 || isLatest(found)) return k;
   for (size_t j = k + 1; j < m_queries.size(); ++j) {
     const Query& later = m_queries[j];
     if (!isLatest(later)) continue;
-    return later.next == 0 && alike(later, found) ? j : k;
+    return later.next == 0 && later.items.contains(itemId) && sameAnswer(found, later) ? j : k;
   }
   return k;
 }
@@ -59,12 +63,16 @@ void ConfigQueryQueue::startBlock(int itemId) {
   if (m_block && !m_queries.empty() && m_queries.front().serial == m_block->serial &&
       continues(m_queries.front(), itemId)) {
     m_block = m_queries.front();
+    m_blockRequestsBefore = m_block->requestsBefore;
     return;
   }
   m_block.reset();
   for (size_t k = 0; k < m_queries.size(); ++k) {
     if (m_queries[k].items.indexOf(itemId, m_queries[k].next) < 0) continue;
-    const size_t answered = latestAlike(k);
+    // The oldest query the block may answer: every request before it was
+    // answered before the block came.
+    m_blockRequestsBefore = m_queries[k].requestsBefore;
+    const size_t answered = waitedFor(k, itemId);
     // Replies come in the order of their queries: the older ones were left
     // unanswered, or their rest was.
     if (answered > 0) qCInfo(lcConfigure) << answered << "earlier queries left unanswered by the recorder";

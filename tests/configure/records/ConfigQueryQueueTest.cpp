@@ -29,6 +29,8 @@ const QList<int> kPtz = {0xF800, 0xF801, 0xF840, 0xF841};
 const QList<int> kBasic = {258, 259, 271, 280};
 const QList<int> kLive = {513, 514};
 const QList<int> kMain = {260, 1025, 1033};
+// The capabilities' query of a recorder that is not an NVR: its PTZ lists first.
+const QList<int> kCapabilities = {0xF800, 0xF801, 0xF840, 0xF841, 0xFC01, 0xFC32};
 
 std::vector<QueueCase> queueCases() {
   using S = QueueStep;
@@ -89,6 +91,17 @@ std::vector<QueueCase> queueCases() {
        {{S::Query, kMain}, {S::Block, {260, 1025}, 'A'}, {S::Query, kMain}, {S::Block, {1025, 1033}, '-'},
         {S::Block, {260, 1025}, 'B'}, {S::Block, {1025, 1033}, 'B'}}},
       {"an id asked twice is answered twice", {{S::Query, {258, 258}}, {S::Block, {258}, 'A'}, {S::Block, {258}, 'A'}}},
+      {"the capabilities left unanswered, then PTZ Advanced: its answer is its own",
+       {{S::FrameQuery, kCapabilities}, {S::FrameLeft}, {S::Query, kPtz}, {S::Block, kPtz, 'B'}, {S::Query, kLive},
+        {S::Block, kLive, 'C'}}},
+      {"the capabilities' late answer while PTZ Advanced waits: the same lists, its capabilities kept",
+       {{S::FrameQuery, kCapabilities}, {S::FrameLeft}, {S::Query, kPtz}, {S::Block, kCapabilities, 'B'},
+        {S::Block, kPtz, '0'}}},
+      {"a later query asking more than the replaced one: the block stays the replaced one's",
+       {{S::Query, kPtz}, {S::FrameLeft}, {S::FrameQuery, kCapabilities}, {S::Block, kPtz, '-'},
+        {S::Block, kCapabilities, 'B'}}},
+      {"a Default after a replaced query: the block may be the current values, the replaced one's",
+       {{S::Query, kPtz}, {S::FrameLeft}, {S::Default, kPtz}, {S::Block, kPtz, '-'}, {S::Block, kPtz, 'B'}}},
   };
 }
 
@@ -138,6 +151,26 @@ TEST(ConfigQueryQueue, EachBlockGoesToTheQueryItAnswers) {
       }
     }
   }
+}
+
+// A block tells how many requests to enter or save went out after the
+// oldest query it may answer: the recorder has answered all the others.
+TEST(ConfigQueryQueue, ABlockCountsTheRequestsSentAfterTheOldestQueryItMayAnswer) {
+  ConfigQueryQueue queue;
+  queue.sent(kCapabilities, false, Asker::Frame);
+  queue.requestSent();
+  queue.replaceAll();
+  queue.sent(kPtz, false, Asker::Page);
+  queue.requestSent();
+  const auto ptz = queue.arrived(0xF800, false);
+  EXPECT_TRUE(ptz.taken()) << "the page's own answer";
+  EXPECT_EQ(ptz.requestsSince, 2u) << "it may be the capabilities' late answer";
+  for (int id : {0xF801, 0xF840}) EXPECT_EQ(queue.arrived(id, false).requestsSince, 2u);
+  queue.arrived(0xF841, true);
+  queue.sent(kLive, false, Asker::Page);
+  queue.requestSent();
+  EXPECT_EQ(queue.arrived(513, false).requestsSince, 1u);
+  EXPECT_EQ(queue.arrived(514, true).requestsSince, 1u);
 }
 
 TEST(ConfigQueryQueue, AQueryAnsweredWholeLeavesTheLine) {
