@@ -9,6 +9,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/Paths.h"
 #include "platform/Plist.h"
+#include "platform/UnreadableCopy.h"
 
 namespace {
 
@@ -80,11 +81,8 @@ void AccountRecord::applyEntry(int index, const QString& text) {
 
 // The next write replaces the file: keep what could not be read beside it.
 void AccountRecord::keepUnreadableCopy() const {
-  const QString copy = path() + QStringLiteral(".unreadable");
-  if (!QFileInfo::exists(copy) && QFile::copy(path(), copy)) {
-    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    qCWarning(lcShell) << "Account file kept as" << QFileInfo(copy).fileName();
-  }
+  const QString copy = platform::UnreadableCopy::keep(path());
+  if (!copy.isEmpty()) qCWarning(lcShell) << "Account file kept as" << QFileInfo(copy).fileName();
 }
 
 bool AccountRecord::WriteAccountConfigure() {

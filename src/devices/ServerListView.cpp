@@ -5,6 +5,7 @@
 #include "devices/DeviceStateCell.h"
 #include "devices/ServerListView_Delegate.h"
 #include "device/ConnectAtom.h"
+#include "platform/CredentialStore.h"
 #include "platform/Cursor.h"
 #include "platform/Fonts.h"
 #include "platform/ImageView.h"
@@ -67,9 +68,16 @@ void treeLabel(BaseNSLable* label) {
 }  // namespace
 
 ServerListView::ServerListView(const Rect& frame) : BaseView_UI(frame) {
-  m_file.setPasswordNotKeptHandler(
-      [] { GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString("ServerList_Password_Not_Remembered")); });
+  // A keyring that ran out of time is told as one that does not answer.
+  m_file.setPasswordNotKeptHandler([] {
+    GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString(
+        platform::CredentialStore::outOfTime() ? "ServerList_Keyring_No_Answer" : "ServerList_Password_Not_Remembered"));
+  });
   m_file.setSaveFailedHandler([] { PreferencesSaveAlert::tell(DeviceListFile::path()); });
+  m_file.setUnreadableHandler([](const QString& keptAt) {
+    GlobalFunctions::ShowMessageAlert(
+        platform::TextFormat::fill(GlobalFunctions::GetLocalString("ServerList_File_Unreadable"), {keptAt}));
+  });
   m_file.setPasswordReadHandler([this](DeviceItem& item) {
     if (m_delegate) m_delegate->ServerListView_Delegate_Password_Read(&item);
   });

@@ -14,6 +14,7 @@
 #include "platform/ImageView.h"
 #include "platform/LocalSettings.h"
 #include "platform/Popover.h"
+#include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
 #include "tile/DecodeEngine.h"
 #include "tile/Player_UI.h"
@@ -430,7 +431,13 @@ void LiveView::VideoViewManagerDelegate_ChooseChannel(const QString&, int32_t, B
 
 // ---- the play order file
 
+// The layout names the devices of the list; while that list could not be
+// read, the layout stays as it was, for the list its copy holds.
 void LiveView::SaveModeAndChannelToFile() {
+  if ((m_parent && m_parent->DeviceListUnreadable()) || m_layoutKeptInPlace) {
+    qCInfo(lcLive) << "live layout left as it was: the file it belongs with could not be read";
+    return;
+  }
   PlayOrderFile::Content content;
   content.visiblePage = currentPage();
   for (const auto& grid : m_pVideoManager)
@@ -439,7 +446,14 @@ void LiveView::SaveModeAndChannelToFile() {
 }
 
 void LiveView::ReadModeAndChannelFromFile() {
-  const std::optional<PlayOrderFile::Content> content = PlayOrderFile::Read();
+  PlayOrderFile::ReadOutcome outcome;
+  const std::optional<PlayOrderFile::Content> content = PlayOrderFile::Read(PlayOrderFile::FilePath(), &outcome);
+  if (outcome.unreadable) {
+    // Kept where no copy could be made; else the copy keeps it.
+    m_layoutKeptInPlace = outcome.keptAt == PlayOrderFile::FilePath();
+    GlobalFunctions::ShowMessageAlert(platform::TextFormat::fill(
+        GlobalFunctions::GetLocalString("Live_Layout_Unreadable"), {outcome.keptAt}));
+  }
   if (!content) return;
   PageValueChange(content->visiblePage);
   for (size_t i = 0; i < content->pages.size() && i < size_t(kPages); ++i)
