@@ -131,7 +131,7 @@ BaseView_UI* CMSMainView::currentPage() const {
 
 void CMSMainView::ShowLoginView(bool needAutoLogin) {
   removeView(m_pLoginView);
-  m_pLoginView = new LoginView(platform::ViewFrame::bounds(this), needAutoLogin);
+  m_pLoginView = new LoginView(platform::ViewFrame::bounds(this), needAutoLogin, m_rememberedPassword);
   platform::ViewFrame::addSubview(this, m_pLoginView);
 }
 

@@ -25,6 +25,7 @@
 #include "ui/PreferencesSaveAlert.h"
 
 #include <QLoggingCategory>
+#include <QSet>
 
 Q_LOGGING_CATEGORY(lcLive, "cms.live", QtWarningMsg)
 
@@ -449,10 +450,15 @@ void LiveView::ReadModeAndChannelFromFile() {
   PlayOrderFile::ReadOutcome outcome;
   const std::optional<PlayOrderFile::Content> content = PlayOrderFile::Read(PlayOrderFile::FilePath(), &outcome);
   if (outcome.unreadable) {
-    // Kept where no copy could be made; else the copy keeps it.
+    // Kept where no copy could be made; else the copy keeps it. The page is
+    // made anew each time it opens: the operator is told once a run.
     m_layoutKeptInPlace = outcome.keptAt == PlayOrderFile::FilePath();
-    GlobalFunctions::ShowMessageAlert(platform::TextFormat::fill(
-        GlobalFunctions::GetLocalString("Live_Layout_Unreadable"), {outcome.keptAt}));
+    static QSet<QString> told;
+    if (!told.contains(outcome.keptAt)) {
+      told.insert(outcome.keptAt);
+      GlobalFunctions::ShowMessageAlert(platform::TextFormat::fill(
+          GlobalFunctions::GetLocalString("Live_Layout_Unreadable"), {outcome.keptAt}));
+    }
   }
   if (!content) return;
   PageValueChange(content->visiblePage);
