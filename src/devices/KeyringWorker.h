@@ -23,7 +23,7 @@
 // handed over are dropped.
 class KeyringWorker {
  public:
-  static constexpr int kEndWaitMilliseconds = 1000;
+  static constexpr int kEndWaitMilliseconds = 500;
 
   enum class Kind { Lookup, LookupAgain, Store, Remove };
   struct Answer {
