@@ -9,6 +9,7 @@
 #include "platform/Cursor.h"
 #include "platform/Fonts.h"
 #include "platform/ImageView.h"
+#include "platform/QueuedCall.h"
 #include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
 #include "platform/ViewPoint.h"
@@ -74,9 +75,13 @@ ServerListView::ServerListView(const Rect& frame) : BaseView_UI(frame) {
         platform::CredentialStore::outOfTime() ? "ServerList_Keyring_No_Answer" : "ServerList_Password_Not_Remembered"));
   });
   m_file.setSaveFailedHandler([] { PreferencesSaveAlert::tell(DeviceListFile::path()); });
-  m_file.setUnreadableHandler([](const QString& keptAt) {
-    GlobalFunctions::ShowMessageAlert(
-        platform::TextFormat::fill(GlobalFunctions::GetLocalString("ServerList_File_Unreadable"), {keptAt}));
+  // Read while the window is being made: told once it is up, so that the
+  // alert opens above it.
+  m_file.setUnreadableHandler([this](const QString& keptAt) {
+    platform::PostQueued(this, [keptAt] {
+      GlobalFunctions::ShowMessageAlert(
+          platform::TextFormat::fill(GlobalFunctions::GetLocalString("ServerList_File_Unreadable"), {keptAt}));
+    });
   });
   m_file.setPasswordReadHandler([this](DeviceItem& item) {
     if (m_delegate) m_delegate->ServerListView_Delegate_Password_Read(&item);

@@ -130,7 +130,7 @@ TEST_F(LiveShellTest, ADamagedDeviceListLeavesTheLayoutAsItWas) {
     platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
     linktest::flushDeferredDeletes();
     const QString told = platform::TextFormat::fill(GlobalFunctions::GetLocalString(c.alertKey), {c.keptAt});
-    EXPECT_EQ(alertTexts().count(told), 1) << alertTexts().join('\n').toStdString();
+    EXPECT_TRUE(spinUntil([&] { return alertTexts().count(told) == 1; })) << alertTexts().join('\n').toStdString();
     alerts->answer(platform::kAlertDefault);
     EXPECT_EQ(bytesOf(c.keptAt), c.damageList ? cut : layoutBytes);
     main->OPItemClickResponse(main->menuButton(CMSMainView::kLogoff));

@@ -161,6 +161,7 @@ TEST_F(PreferencesSaveTest, AFolderWithoutWriteRightsIsToldOncePerFileAndItsFile
 TEST_F(PreferencesSaveTest, AFolderInAFilesPlaceIsToldOncePerFileAndStays) {
   for (const QString& f : files()) ASSERT_TRUE(QDir().mkpath(f));
   useTheClient();
+  linktest::spinFor(50);
   main.reset();
   linktest::flushDeferredDeletes();
   EXPECT_EQ(savesTold(), 2) << alertTexts().join(" | ").toStdString();
