@@ -28,7 +28,7 @@ RememberedPassword::~RememberedPassword() = default;
 void RememberedPassword::read(std::function<void(const platform::CredentialStore::Lookup&)> done) {
   m_read = std::move(done);
   ++m_waiting;
-  m_keyring->Lookup(AccountRecord::credentialKey());
+  m_keyring->LookupAgain(AccountRecord::credentialKey());
 }
 
 void RememberedPassword::keep(const AccountRecord& record, std::function<void()> notKept) {

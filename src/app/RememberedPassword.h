@@ -22,7 +22,8 @@ class RememberedPassword {
   RememberedPassword(const RememberedPassword&) = delete;
   RememberedPassword& operator=(const RememberedPassword&) = delete;
 
-  // Asks for the password; done gets the keyring's answer.
+  // Asks for the password, also of a keyring that ran out of time before;
+  // done gets the answer.
   void read(std::function<void(const platform::CredentialStore::Lookup&)> done);
   // Stores the record's password while remember is on (and it is not empty),
   // else removes the entry; a store the keyring did not take is told to

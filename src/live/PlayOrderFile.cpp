@@ -7,7 +7,6 @@
 #include "platform/UnreadableCopy.h"
 
 #include <QFileInfo>
-
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcPlayOrder, "cms.live.playorder", QtWarningMsg)
