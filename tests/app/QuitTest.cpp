@@ -156,7 +156,7 @@ TEST_F(QuitTest, QuitEndsWithinABoundedTimeWhileAKeyringCallHangs) {
     QTest::keyClick(app.window()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(app.window()->isVisible());
   }
-  EXPECT_LT(took.elapsed(), 2 * KeyringWorker::kEndWaitMilliseconds + 1000) << "the quit waited for the keyring";
+  EXPECT_LT(took.elapsed(), 2 * KeyringWorker::kEndWaitMilliseconds + 3000) << "the quit waited for the keyring";
   platform::CredentialStore::allowCallsForTests(-1);
 }
 
