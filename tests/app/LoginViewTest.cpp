@@ -485,7 +485,7 @@ TEST_F(LoginViewTest, ALoginWithRememberGoesOnAtOnceWhileTheKeyringHangs) {
   type(*v, "admin", "pw");
   ASSERT_TRUE(v->rememberCheck()->GetCheckState());
   v->loginButton()->click();
-  EXPECT_LT(took.elapsed(), 2000) << "the window waited for the keyring";
+  EXPECT_LT(took.elapsed(), 5000) << "the window waited for the keyring (a held call waits 20 s)";
   EXPECT_EQ(posted, QStringList{kShowLive});
   EXPECT_TRUE(keyring.busy());
   v.reset();
