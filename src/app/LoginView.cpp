@@ -63,6 +63,9 @@ void LoginView::takeRememberedPassword(const platform::CredentialStore::Lookup& 
   if (found.result == platform::CredentialStore::LookupResult::Found && m_pUserPassword->stringValue().isEmpty()) {
     m_account.m_strPassword = found.secret;
     m_pUserPassword->setStringValue(found.secret);
+    // The focus waited in the empty field; the form now starts as a filled
+    // one, unless the operator is at the user name already.
+    if (!m_pUserName || !m_pUserName->hasFocus()) focusFirstEmptyField();
   }
   startAutoLogin();
 }

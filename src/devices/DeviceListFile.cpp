@@ -100,7 +100,11 @@ void DeviceListFile::readFile(DeviceList& list, bool later) {
   QString error;
   const std::optional<platform::PlistValue> root = platform::Plist::readFile(path(), &error);
   if (!root) {
-    if (QFileInfo::exists(path())) keepUnreadable(error);
+    if (QFileInfo::exists(path())) {
+      keepUnreadable(error);
+    } else if (!error.isEmpty()) {
+      qCInfo(lcDevices) << "device list not read:" << error;
+    }
     return;
   }
   if (!root->isArray()) {
@@ -234,12 +238,12 @@ void DeviceListFile::takeAnswerAgain(const KeyringWorker::Answer& answer) {
 }
 
 void DeviceListFile::takeLookup(DeviceItem& item, const platform::CredentialStore::Lookup& found) {
-  // Only an answer of the keyring tells the password (or that there is none):
-  // one that is locked or does not answer may hold it, so it is neither used
-  // nor written, and the entry is left alone.
+  // A keyring that is locked or does not answer may hold the password, so it
+  // is neither used nor written, and the entry is left alone; without any
+  // keyring there is none.
   using platform::CredentialStore;
   const bool answered =
-      found.result == CredentialStore::LookupResult::Found || found.result == CredentialStore::LookupResult::Absent;
+      found.result != CredentialStore::LookupResult::Locked && found.result != CredentialStore::LookupResult::NoAnswer;
   item.setM_strDeviceUserPassword(answered ? found.secret : QString());
   item.setPasswordState(answered ? DeviceItem::PasswordState::Stored : DeviceItem::PasswordState::Unread);
 }

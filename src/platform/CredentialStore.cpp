@@ -340,7 +340,8 @@ CredentialStore::Lookup lookupIn(CredentialStore::Backend which, const QString& 
       break;
   }
   noteUnavailable(reason);
-  return {locked ? LookupResult::Locked : LookupResult::Unreachable, QString()};
+  if (locked) return {LookupResult::Locked, QString()};
+  return {CredentialStore::outOfTime() ? LookupResult::NoAnswer : LookupResult::Unreachable, QString()};
 }
 
 }  // namespace

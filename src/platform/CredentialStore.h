@@ -18,7 +18,8 @@ class CredentialStore {
     Found,
     Absent,       // the keyring answered and holds nothing under the key
     Locked,       // the keyring is locked: the key may hold a secret
-    Unreachable,  // no keyring answered (none, or out of time)
+    Unreachable,  // there is no keyring (no service): it holds nothing
+    NoAnswer,     // the keyring ran out of time (now or before): it may hold a secret
   };
   struct Lookup {
     LookupResult result = LookupResult::Absent;
@@ -29,7 +30,7 @@ class CredentialStore {
   static bool store(const QString& key, const QString& secret);
   // The secret under key: a value kept for this run, else the keyring's.
   // Once a call ran out of time, the keyring counts as out of reach and
-  // lookup() answers Unreachable at once.
+  // lookup() answers NoAnswer at once.
   static Lookup lookup(const QString& key);
   // The same, but a keyring that ran out of time before is asked again (it
   // may take up to the call limit): for the keyring's own threads, never the
