@@ -6,9 +6,9 @@
 
 #include "app/AccountPassword.h"
 #include "app/ShellLog.h"
-#include "platform/CredentialStore.h"
 #include "platform/Paths.h"
 #include "platform/Plist.h"
+#include "platform/UnreadableCopy.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ void AccountRecord::applyEntry(int index, const QString& text) {
     case 4:
       // A password written in place by an older file; the next write moves
       // it into the credential store.
-      m_strPassword = text.isEmpty() ? platform::CredentialStore::read(credentialKey()).value_or(QString()) : text;
+      m_passwordInStore = text.isEmpty();
+      if (!text.isEmpty()) m_strPassword = text;
       break;
     case 5: m_bRememberInfo = readFlag(text); break;
     case 6: m_bAutoLogin = readFlag(text); break;
@@ -80,11 +81,8 @@ void AccountRecord::applyEntry(int index, const QString& text) {
 
 // The next write replaces the file: keep what could not be read beside it.
 void AccountRecord::keepUnreadableCopy() const {
-  const QString copy = path() + QStringLiteral(".unreadable");
-  if (!QFileInfo::exists(copy) && QFile::copy(path(), copy)) {
-    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    qCWarning(lcShell) << "Account file kept as" << QFileInfo(copy).fileName();
-  }
+  const QString copy = platform::UnreadableCopy::keep(path());
+  if (!copy.isEmpty()) qCWarning(lcShell) << "Account file kept as" << QFileInfo(copy).fileName();
 }
 
 bool AccountRecord::WriteAccountConfigure() {
@@ -111,16 +109,7 @@ bool AccountRecord::WriteAccountConfigure() {
     return false;
   }
   m_strAccountPassword = stored;
-  storeRememberedPassword();
   return true;
-}
-
-void AccountRecord::storeRememberedPassword() const {
-  if (m_bRememberInfo && !m_strPassword.isEmpty()) {
-    platform::CredentialStore::store(credentialKey(), m_strPassword);
-  } else {
-    platform::CredentialStore::remove(credentialKey());
-  }
 }
 
 void AccountRecord::clear() {
@@ -129,6 +118,7 @@ void AccountRecord::clear() {
   m_strAccountPassword.clear();
   m_strUserName.clear();
   m_strPassword.clear();
+  m_passwordInStore = false;
   m_bRememberInfo = false;
   m_bAutoLogin = false;
   m_bNeedShowHelp = false;

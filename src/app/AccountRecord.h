@@ -6,8 +6,9 @@
 // array of eight strings (created flag, account user name, account password
 // hash, last user name, an always empty password slot, remember flag,
 // automatic-login flag, help flag). The remembered password lives in the
-// credential store while remember is on. The file is outside input: a
-// missing, short or damaged file is read as far as it goes.
+// credential store while remember is on (RememberedPassword reads and keeps
+// it off the main thread). The file is outside input: a missing, short or
+// damaged file is read as far as it goes.
 class AccountRecord {
  public:
   static constexpr int kEntryCount = 8;
@@ -20,13 +21,18 @@ class AccountRecord {
 
   // Fills the fields from the file; a missing or unreadable file leaves
   // every field as it was (false). An entry that is not a string, or beyond
-  // the end of a shorter array, leaves its field as it was.
+  // the end of a shorter array, leaves its field as it was. An empty
+  // password slot leaves the password to the credential store
+  // (passwordInStore()).
   bool ReadAccountConfigure();
   // Writes all eight entries atomically (mode 0600), hashing a clear account
-  // password first, and puts the remembered password into the credential
-  // store (remember on) or removes it (remember off). A failed write logs
-  // "Write failed" and changes nothing else (false).
+  // password first; the remembered password is the credential store's
+  // business (RememberedPassword::keep). A failed write logs "Write failed"
+  // and changes nothing else (false).
   bool WriteAccountConfigure();
+  // The last read found the password slot empty: the remembered password,
+  // if any, is the credential store's.
+  bool passwordInStore() const { return m_passwordInStore; }
 
   // Back to no account: empty strings, every flag off.
   void clear();
@@ -43,5 +49,6 @@ class AccountRecord {
  private:
   void applyEntry(int index, const QString& text);
   void keepUnreadableCopy() const;
-  void storeRememberedPassword() const;
+
+  bool m_passwordInStore = false;
 };

@@ -51,6 +51,7 @@ CMSMainView::~CMSMainView() {
   m_hub->setLivePage(nullptr);
   clearPageRegistrations();
   m_hub->setDevicePanel(nullptr);
+  m_hub->setListFile(nullptr);
   m_hub->setPageShell(nullptr);
   if (GlobalFunctions::GetParentPoint() == this) GlobalFunctions::SetParentPoint(nullptr);
 }
@@ -64,6 +65,7 @@ void CMSMainView::SetupUI() {
   m_pServerListWindow->hide();
   m_hub = std::make_unique<DeviceHub>(m_pServerListWindow->m_pServerListArray());
   m_hub->setDevicePanel(m_pServerListWindow);
+  m_hub->setListFile(&m_pServerListWindow->deviceListFile());
   m_hub->setPageShell(this);
   m_pServerListWindow->setDelegate(m_hub.get());
   setTitle(kLive);
@@ -129,7 +131,7 @@ BaseView_UI* CMSMainView::currentPage() const {
 
 void CMSMainView::ShowLoginView(bool needAutoLogin) {
   removeView(m_pLoginView);
-  m_pLoginView = new LoginView(platform::ViewFrame::bounds(this), needAutoLogin);
+  m_pLoginView = new LoginView(platform::ViewFrame::bounds(this), needAutoLogin, m_rememberedPassword);
   platform::ViewFrame::addSubview(this, m_pLoginView);
 }
 

@@ -127,6 +127,8 @@ class CMSMainView : public BaseView_UI, public HubPageShell {
   QPointer<DetailPage> m_pConfigureView;
   QPointer<DetailPage> m_pInformationView;
   QPointer<LoginView> m_pLoginView;
+  // The login views' remembered password; it outlives each of them.
+  RememberedPassword m_rememberedPassword;
   std::array<QPointer<BaseNSButton>, kMenuCount> m_menuButtons;
   std::function<void()> m_quit;
   // Made after the device panel, whose device list it drives; it goes first.

@@ -33,15 +33,45 @@ double checkBoxWidth(const QString& title) {
 
 }  // namespace
 
-LoginView::LoginView(const platform::Rect& frame, bool needAutoLogin)
-    : BaseView_UI(frame), m_bNeedAutoLogin(needAutoLogin), m_autoLogin([this] { LoginAction(); }) {
+LoginView::LoginView(const platform::Rect& frame, bool needAutoLogin, RememberedPassword& remembered)
+    : BaseView_UI(frame),
+      m_remembered(remembered),
+      m_bNeedAutoLogin(needAutoLogin),
+      m_autoLogin([this] { LoginAction(); }) {
   AddBackgroundImage(GlobalFunctions::GetResizeImage(QStringLiteral("login_bg"), platform::ViewFrame::bounds(this)));
   m_account.ReadAccountConfigure();
   if (m_account.m_bCreateAccount) {
     SetupUI();
+    readRememberedPassword();
   } else {
     SetupRegisterUI();
   }
+}
+
+// The form shows at once; the password and an automatic login follow when
+// the keyring answers (never, while it does not: the operator types it).
+void LoginView::readRememberedPassword() {
+  if (!m_account.m_bRememberInfo || !m_account.passwordInStore()) return startAutoLogin();
+  QPointer<LoginView> self(this);
+  m_remembered.read([self](const platform::CredentialStore::Lookup& found) {
+    if (self) self->takeRememberedPassword(found);
+  });
+}
+
+void LoginView::takeRememberedPassword(const platform::CredentialStore::Lookup& found) {
+  if (!m_pUserPassword) return;
+  if (found.result == platform::CredentialStore::LookupResult::Found && m_pUserPassword->stringValue().isEmpty()) {
+    m_account.m_strPassword = found.secret;
+    m_pUserPassword->setStringValue(found.secret);
+    // The focus waited in the empty field; the form now starts as a filled
+    // one, unless the operator is at the user name already.
+    if (!m_pUserName || !m_pUserName->hasFocus()) focusFirstEmptyField();
+  }
+  startAutoLogin();
+}
+
+void LoginView::startAutoLogin() {
+  if (m_pLoginBGView && m_account.m_bAutoLogin && m_bNeedAutoLogin) m_autoLogin.start(kAutoLoginDelayMilliseconds);
 }
 
 // A panel centred in the view, with the logo above it and its title on top.
@@ -112,7 +142,6 @@ void LoginView::SetupUI() {
     m_pRememberCheck->SetCheckState(true);
     m_pAutoLoginCheck->SetCheckState(m_account.m_bAutoLogin);
   }
-  if (m_account.m_bAutoLogin && m_bNeedAutoLogin) m_autoLogin.start(kAutoLoginDelayMilliseconds);
   focusFirstEmptyField();
 }
 
@@ -195,7 +224,11 @@ void LoginView::removePanel(QPointer<BaseView_UI>& panel) {
 // A failed write keeps the account in memory for this run; the operator is
 // told, and the login goes on.
 void LoginView::writeAccount() {
-  if (!m_account.WriteAccountConfigure()) PreferencesSaveAlert::tell(AccountRecord::path());
+  if (!m_account.WriteAccountConfigure()) {
+    PreferencesSaveAlert::tell(AccountRecord::path());
+    return;
+  }
+  m_remembered.keep(m_account, [] { alert("Login_Password_Not_Remembered"); });
 }
 
 void LoginView::alert(const char* key) { GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString(key)); }

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "app/AccountRecord.h"
+#include "app/RememberedPassword.h"
 #include "platform/DelayedCall.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSCheckBox.h"
@@ -17,7 +18,9 @@
 // keyboard: its first empty field has the focus, Tab goes round its fields,
 // the login form's check boxes and the form's key in that order, each marked
 // while it has the focus, Space ticks a box or presses the key, and Return
-// presses the key (log in, create). Main thread only.
+// presses the key (log in, create). The remembered password comes from the
+// keyring when it answers (remembered, which outlives the view), and the
+// login never waits for the keyring to keep it. Main thread only.
 class LoginView : public BaseView_UI, public CHECKBOXNOTIFY {
   Q_OBJECT
  public:
@@ -26,7 +29,7 @@ class LoginView : public BaseView_UI, public CHECKBOXNOTIFY {
   static constexpr int64_t kAutoLoginDelayMilliseconds = 100;
   static constexpr int kResetOfferAttempts = 3;
 
-  LoginView(const platform::Rect& frame, bool needAutoLogin);
+  LoginView(const platform::Rect& frame, bool needAutoLogin, RememberedPassword& remembered);
 
   void LoginAction();
   void CreateAction();
@@ -71,8 +74,12 @@ class LoginView : public BaseView_UI, public CHECKBOXNOTIFY {
   void offerReset();
   static void alert(const char* key);
   void writeAccount();
+  void readRememberedPassword();
+  void takeRememberedPassword(const platform::CredentialStore::Lookup& found);
+  void startAutoLogin();
 
   AccountRecord m_account;
+  RememberedPassword& m_remembered;
   QPointer<platform::ImageView> m_pLogo;
   QPointer<BaseView_UI> m_pLoginBGView;
   QPointer<BaseView_UI> m_pAccountCreateBGView;

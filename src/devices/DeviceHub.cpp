@@ -3,6 +3,7 @@
 #include "devices/AppLog.h"
 #include "devices/DeviceItem.h"
 #include "devices/DeviceList.h"
+#include "devices/DeviceListFile.h"
 #include "pages/HubLivePage.h"
 #include "pages/HubPageShell.h"
 #include "device/ConnectAtom.h"
@@ -319,6 +320,8 @@ int32_t DeviceHub::GetServerType(const QString& uuid) {
 DeviceItem* DeviceHub::FindDeviceItem(const QString& uuid) { return m_list.FindDeviceItem(uuid); }
 
 bool DeviceHub::GetGUIDExist(const QString& uuid) { return m_list.FindDeviceItem(uuid) != nullptr; }
+
+bool DeviceHub::DeviceListUnreadable() { return m_listFile && m_listFile->startedUnreadable(); }
 
 std::vector<DeviceItem*> DeviceHub::GetServerArray() {
   std::vector<DeviceItem*> items;

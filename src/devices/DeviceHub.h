@@ -101,6 +101,7 @@ class DeviceHub : public QObject,
 
   DeviceItem* FindDeviceItem(const QString& uuid) override;
   bool GetGUIDExist(const QString& uuid) override;
+  bool DeviceListUnreadable() override;
   std::vector<DeviceItem*> GetServerArray() override;
   const std::vector<ChannelInfo>& GetServerChannelArray() override;
   void GetTalkServerArray(std::vector<DeviceItem*>* devices) override;

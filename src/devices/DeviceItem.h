@@ -29,9 +29,9 @@ class DeviceItem {
   // does not hold it yet (new, changed, read in clear from an older file, or
   // an earlier store failed). Stored: nothing to write, the store holds it as
   // it is (for an empty password: holds nothing), or it could not be asked
-  // and its entry is left alone. Unread: a locked keyring may hold it; the
-  // password in memory is then empty and is neither used to log in nor
-  // written to the store. Reading: the keyring is being asked for it; the
+  // and its entry is left alone. Unread: a keyring that is locked or did
+  // not answer may hold it; the password in memory is then empty and is
+  // neither used to log in nor written to the store. Reading: the keyring is being asked for it; the
   // device is not logged into until the answer, and its entry stays as it is.
   enum class PasswordState { Pending, Stored, Unread, Reading };
   // Why the device is off line, where the operator has something to mend:

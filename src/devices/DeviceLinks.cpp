@@ -54,23 +54,38 @@ void DeviceLinks::ConnectDevice(DeviceItem* item) {
 }
 
 // A device whose password the keyring has not answered yet connects when it
-// has (PasswordRead).
+// has (PasswordRead); one the keyring still holds back is tried again later.
 void DeviceLinks::PasswordRead(DeviceItem* item) {
-  if (item && m_awaitingPassword.remove(item->m_strDeviceUUID())) ConnectDevice(item);
+  if (!item || !m_awaitingPassword.remove(item->m_strDeviceUUID())) return;
+  if (item->passwordState() != DeviceItem::PasswordState::Unread) {
+    ConnectDevice(item);
+    return;
+  }
+  qCInfo(lcDevices).noquote()
+      << QStringLiteral("Device %1 not connected: the keyring holding its password is locked or does not answer")
+             .arg(item->m_strDeviceName());
+  startRetry(item);
 }
 
-// A device whose password a locked keyring holds back is not logged into
-// with an empty password; the store is asked again at each retry. One whose
-// password is still being read waits for it.
+// A device whose password the keyring holds back (locked, or no answer) is
+// not logged into with an empty password: the keyring is asked again on its
+// own thread at each retry. One whose password is being read waits for it.
 bool DeviceLinks::holdsBack(DeviceItem* item) {
-  if (item->passwordState() == DeviceItem::PasswordState::Reading) {
-    m_awaitingPassword.insert(item->m_strDeviceUUID());
-    return true;
+  switch (item->passwordState()) {
+    case DeviceItem::PasswordState::Pending:
+    case DeviceItem::PasswordState::Stored:
+      return false;
+    case DeviceItem::PasswordState::Unread:
+      if (!m_listFile) {
+        startRetry(item);
+        return true;
+      }
+      m_listFile->AskPasswordAgain(*item);
+      break;
+    case DeviceItem::PasswordState::Reading:
+      break;
   }
-  if (item->passwordState() != DeviceItem::PasswordState::Unread || DeviceListFile::ReadPasswordAgain(*item)) return false;
-  qCInfo(lcDevices).noquote() << QStringLiteral("Device %1 not connected: the keyring holding its password is locked")
-                                     .arg(item->m_strDeviceName());
-  startRetry(item);
+  m_awaitingPassword.insert(item->m_strDeviceUUID());
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 class DeviceItem;
 class DeviceList;
+class DeviceListFile;
 class HubConfigurePage;
 class HubDevicePanel;
 class HubInformationPage;
@@ -51,8 +52,13 @@ class DeviceLinks : public device::CONNECT_ATOM_PROTOCOL {
   void ConnectServerList();
   void ConnectDevice(DeviceItem* item);
   void ReConnectServer(const QString& uuid);
+  // The file of the list, which asks the keyring again for the passwords it
+  // held back (null: such a device is only tried again later) and tells
+  // whether the list started from a file it could not read.
+  void setListFile(DeviceListFile* file) { m_listFile = file; }
   // The keyring answered for the device's password: a device the connect
-  // pass held back for it connects now.
+  // pass held back for it connects now, or is tried again later while the
+  // keyring still holds the password back.
   void PasswordRead(DeviceItem* item);
   void HandleMessageCode(DeviceItem* item, int code);
   // Disconnects every device; retries and attempts under way are stopped.
@@ -107,6 +113,7 @@ class DeviceLinks : public device::CONNECT_ATOM_PROTOCOL {
   QString m_currentUUID;
   // Devices the connect pass holds back until their passwords are read.
   QSet<QString> m_awaitingPassword;
+  DeviceListFile* m_listFile = nullptr;
 
  private:
   // Whether an event of the device goes to the open page of that kind.

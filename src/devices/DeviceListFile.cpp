@@ -9,6 +9,9 @@
 #include "platform/Plist.h"
 #include "platform/PlistValue.h"
 #include "platform/TextInteger.h"
+#include "platform/UnreadableCopy.h"
+
+#include <QFileInfo>
 
 namespace {
 constexpr int kFields = 6;
@@ -64,11 +67,14 @@ void DeviceListFile::ReadDeviceListFromFile(DeviceList& list) {
   }
 }
 
-void DeviceListFile::ReadDeviceListInBackground(DeviceList& list) {
+void DeviceListFile::startKeyring() {
   if (!m_keyring)
     m_keyring = std::make_unique<KeyringWorker>([this](const KeyringWorker::Answer& a) { takeAnswer(a); });
+}
+
+void DeviceListFile::ReadDeviceListInBackground(DeviceList& list) {
+  startKeyring();
   readFile(list, true);
-  m_backgroundList = &list;
   if (!m_clearInFile.isEmpty())
     qCInfo(lcDevices) << "device list held" << m_clearInFile.size() << "passwords in clear; moving them to the keyring";
   if (!m_asked.isEmpty())
@@ -84,35 +90,55 @@ void DeviceListFile::readFile(DeviceList& list, bool later) {
   m_skipped.clear();
   m_blankedSkipped = false;
   m_madeUUIDs = false;
-  m_backgroundList = nullptr;
+  m_list = &list;
+  m_startedUnreadable = false;
+  m_keepInPlace = false;
   m_asked.clear();
+  m_askedAgain.clear();
   m_heldBack = 0;
   m_movedClear = false;
   QString error;
   const std::optional<platform::PlistValue> root = platform::Plist::readFile(path(), &error);
   if (!root) {
-    if (!error.isEmpty()) qCInfo(lcDevices) << "device list not read:" << error;
+    if (QFileInfo::exists(path())) {
+      keepUnreadable(error);
+    } else if (!error.isEmpty()) {
+      qCInfo(lcDevices) << "device list not read:" << error;
+    }
     return;
   }
   if (!root->isArray()) {
-    qCWarning(lcDevices) << "device list file is not an array";
+    keepUnreadable(QStringLiteral("not an array"));
     return;
   }
   int index = 0;
   for (const platform::PlistValue& element : root->items()) readElement(element, index++, list, later);
 }
 
+// The list starts empty, and a later write would replace what the file still
+// holds: it is kept first, and the operator told where.
+void DeviceListFile::keepUnreadable(const QString& why) {
+  m_startedUnreadable = true;
+  const QString copy = platform::UnreadableCopy::keep(path());
+  m_keepInPlace = copy.isEmpty();
+  const QString keptAt = m_keepInPlace ? path() : copy;
+  qCWarning(lcDevices).noquote()
+      << QStringLiteral("device list could not be read (%1); the list starts empty, the file is kept as %2").arg(why, keptAt);
+  if (m_unreadable) m_unreadable(keptAt);
+}
+
 void DeviceListFile::tellLocked(int count) {
   if (count <= 0) return;
-  qCWarning(lcDevices) << count << "device passwords are held by a locked keyring; those devices are not logged"
-                       << "into until it is unlocked";
+  qCWarning(lcDevices) << count << "device passwords are held by a keyring that is locked or does not answer;"
+                       << "those devices are not logged into until it gives them";
   tellNotKept();
 }
 
 void DeviceListFile::takeAnswer(const KeyringWorker::Answer& answer) {
+  if (answer.kind == KeyringWorker::Kind::LookupAgain) return takeAnswerAgain(answer);
   // Answers of an earlier read, or of a device gone since, change nothing.
-  if (!m_asked.remove(answer.key) || !m_backgroundList) return;
-  DeviceItem* item = m_backgroundList->FindDeviceItem(answer.key);
+  if (!m_asked.remove(answer.key) || !m_list) return;
+  DeviceItem* item = m_list->FindDeviceItem(answer.key);
   if (item && answer.found && item->passwordState() == DeviceItem::PasswordState::Reading) {
     takeLookup(*item, *answer.found);
     m_heldBack += item->passwordState() == DeviceItem::PasswordState::Unread;
@@ -135,7 +161,7 @@ void DeviceListFile::finishBackgroundRead() {
   m_heldBack = 0;
   if (m_movedClear) {
     m_movedClear = false;
-    SaveDeviceListToFile(*m_backgroundList);
+    SaveDeviceListToFile(*m_list);
   }
 }
 
@@ -183,24 +209,43 @@ void DeviceListFile::readElement(const platform::PlistValue& element, int index,
     m_keyring->Lookup(uuid);
     m_asked.insert(uuid);
   } else {
-    ReadPasswordAgain(*item);
+    readPasswordNow(*item);
   }
   m_storedUUIDs.insert(uuid);
   list.append(std::move(item));
 }
 
-bool DeviceListFile::ReadPasswordAgain(DeviceItem& item) {
+void DeviceListFile::readPasswordNow(DeviceItem& item) {
   takeLookup(item, platform::CredentialStore::lookup(item.m_strDeviceUUID()));
-  return item.passwordState() != DeviceItem::PasswordState::Unread;
+}
+
+void DeviceListFile::AskPasswordAgain(DeviceItem& item) {
+  if (item.passwordState() != DeviceItem::PasswordState::Unread) return;
+  startKeyring();
+  item.setPasswordState(DeviceItem::PasswordState::Reading);
+  m_askedAgain.insert(item.m_strDeviceUUID());
+  m_keyring->LookupAgain(item.m_strDeviceUUID());
+}
+
+void DeviceListFile::takeAnswerAgain(const KeyringWorker::Answer& answer) {
+  if (!m_askedAgain.remove(answer.key) || !m_list || !answer.found) return;
+  DeviceItem* item = m_list->FindDeviceItem(answer.key);
+  if (!item || item->passwordState() != DeviceItem::PasswordState::Reading) return;
+  takeLookup(*item, *answer.found);
+  if (item->passwordState() != DeviceItem::PasswordState::Unread)
+    qCInfo(lcDevices).noquote() << QStringLiteral("The keyring gave the password of %1").arg(item->m_strDeviceName());
+  if (m_passwordRead) m_passwordRead(*item);
 }
 
 void DeviceListFile::takeLookup(DeviceItem& item, const platform::CredentialStore::Lookup& found) {
-  // A locked keyring holds the password back; one that does not answer at
-  // all leaves the password empty, as for a device without one, but its
-  // entry is left alone all the same.
-  const bool locked = found.result == platform::CredentialStore::LookupResult::Locked;
-  item.setM_strDeviceUserPassword(found.secret);
-  item.setPasswordState(locked ? DeviceItem::PasswordState::Unread : DeviceItem::PasswordState::Stored);
+  // A keyring that is locked or does not answer may hold the password, so it
+  // is neither used nor written, and the entry is left alone; without any
+  // keyring there is none.
+  using platform::CredentialStore;
+  const bool answered =
+      found.result != CredentialStore::LookupResult::Locked && found.result != CredentialStore::LookupResult::NoAnswer;
+  item.setM_strDeviceUserPassword(answered ? found.secret : QString());
+  item.setPasswordState(answered ? DeviceItem::PasswordState::Stored : DeviceItem::PasswordState::Unread);
 }
 
 void DeviceListFile::tellNotKept() {
@@ -275,8 +320,8 @@ bool DeviceListFile::SaveDeviceListToFile(const DeviceList& list) {
   }
   for (const platform::PlistValue& skipped : m_skipped) root.append(skipped);
   forgetRemovedDevices(list);
-  QString error;
-  if (!platform::Plist::writeXml(path(), root, platform::Plist::FileMode::Private, &error)) {
+  QString error = QStringLiteral("the unreadable file there is kept in place");
+  if (m_keepInPlace || !platform::Plist::writeXml(path(), root, platform::Plist::FileMode::Private, &error)) {
     qCWarning(lcDevices).noquote() << "Write server list failed" << error;
     if (m_saveFailed) m_saveFailed();
     return false;

@@ -23,8 +23,9 @@ class DeviceList;
 // device's PasswordState), so the store ends up as if every password had been
 // stored again. The file is outside input: malformed elements are skipped
 // with a log line and written back as they were, behind the devices, save
-// for a password in their password slot, which is blanked at once. Files
-// are written with mode 0600.
+// for a password in their password slot, which is blanked at once. A file
+// that cannot be read at all is kept beside it (UnreadableCopy) before a
+// write replaces it. Files are written with mode 0600.
 class DeviceListFile {
  public:
   static QString path();
@@ -32,7 +33,8 @@ class DeviceListFile {
   // Empties the list and fills it from the file; a missing or unreadable
   // file leaves it empty. A password the file holds in clear is stored (or,
   // in a skipped entry, dropped) and the file rewritten at once. A password
-  // a locked keyring holds back leaves its device Unread. A device UUID that
+  // a keyring that is locked or does not answer holds back leaves its device
+  // Unread: it is never taken as empty. A device UUID that
   // is unusable or repeats an earlier entry's is made anew.
   void ReadDeviceListFromFile(DeviceList& list);
   // The same without waiting for the keyring: the list is filled from the
@@ -46,27 +48,41 @@ class DeviceListFile {
   // Writes the list (also an empty one); false on failure, logged as
   // "Write server list failed" and told to the save-failed handler.
   bool SaveDeviceListToFile(const DeviceList& list);
-  // Asks the store for the device's password (for a device left Unread:
-  // again); true when it is known now (the store gave it, or holds none),
-  // false when a locked keyring holds it back, which leaves the device Unread.
-  static bool ReadPasswordAgain(DeviceItem& item);
+  // For a device of the list last read that was left Unread (a keyring that
+  // was locked or did not answer): asks the keyring again on the keyring's
+  // thread, even one that ran out of time before. The device is Reading until
+  // the answer, which goes to the password-read handler (Unread again when
+  // the keyring still holds it back).
+  void AskPasswordAgain(DeviceItem& item);
 
   // Called once, the first time the store cannot be reached for a device
-  // password (one kept for this run only, or one held back by a locked
-  // keyring), so that the operator can be told.
+  // password (one kept for this run only, or one held back by a keyring that
+  // is locked or does not answer), so that the operator can be told.
   void setPasswordNotKeptHandler(std::function<void()> handler) { m_notKept = std::move(handler); }
   // Called on the main thread for each device whose password the keyring
-  // answered after ReadDeviceListInBackground (its state is no longer Reading).
+  // answered after ReadDeviceListInBackground or AskPasswordAgain (its state
+  // is no longer Reading).
   void setPasswordReadHandler(std::function<void(DeviceItem&)> handler) { m_passwordRead = std::move(handler); }
   // Called after every failed write.
   void setSaveFailedHandler(std::function<void()> handler) { m_saveFailed = std::move(handler); }
+  // Called when a read found a file it could not read (damaged, too large,
+  // not a list, not a file): the list starts empty, and the file is kept at
+  // the path handed over (its copy, or itself where no copy could be made).
+  void setUnreadableHandler(std::function<void(const QString&)> handler) { m_unreadable = std::move(handler); }
+  // True when the list of this run started from a file that could not be
+  // read: what refers to its devices (the live layout) is left as it is.
+  bool startedUnreadable() const { return m_startedUnreadable; }
 
  private:
   // Reads the file into the list; later: the keyring is asked in the background.
   void readFile(DeviceList& list, bool later);
+  void keepUnreadable(const QString& why);
   void readElement(const platform::PlistValue& element, int index, DeviceList& list, bool later);
+  static void readPasswordNow(DeviceItem& item);
   static void takeLookup(DeviceItem& item, const platform::CredentialStore::Lookup& found);
+  void startKeyring();
   void takeAnswer(const KeyringWorker::Answer& answer);
+  void takeAnswerAgain(const KeyringWorker::Answer& answer);
   void finishBackgroundRead();
   void tellLocked(int count);
   QString passwordForFile(DeviceItem& item);
@@ -84,14 +100,20 @@ class DeviceListFile {
   QSet<QString> m_storedUUIDs;
   std::function<void()> m_notKept;
   std::function<void()> m_saveFailed;
+  std::function<void(const QString&)> m_unreadable;
+  bool m_startedUnreadable = false;
+  // An unreadable file that could not be copied: it is never replaced.
+  bool m_keepInPlace = false;
   bool m_toldNotKept = false;
   // The last read gave some device a new device UUID.
   bool m_madeUUIDs = false;
-  // A background read: its list, the device UUIDs whose answers are still
-  // to come, the devices a locked keyring held back, and whether a clear
-  // password has reached the keyring since (the file is then written).
-  DeviceList* m_backgroundList = nullptr;
+  // The list last read; of a background read, the device UUIDs whose
+  // answers are still to come, the devices the keyring held back, and
+  // whether a clear password has reached the keyring since (the file is then
+  // written); the device UUIDs asked again.
+  DeviceList* m_list = nullptr;
   QSet<QString> m_asked;
+  QSet<QString> m_askedAgain;
   int m_heldBack = 0;
   bool m_movedClear = false;
   std::function<void(DeviceItem&)> m_passwordRead;

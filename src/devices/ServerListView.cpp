@@ -5,9 +5,11 @@
 #include "devices/DeviceStateCell.h"
 #include "devices/ServerListView_Delegate.h"
 #include "device/ConnectAtom.h"
+#include "platform/CredentialStore.h"
 #include "platform/Cursor.h"
 #include "platform/Fonts.h"
 #include "platform/ImageView.h"
+#include "platform/QueuedCall.h"
 #include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
 #include "platform/ViewPoint.h"
@@ -67,9 +69,20 @@ void treeLabel(BaseNSLable* label) {
 }  // namespace
 
 ServerListView::ServerListView(const Rect& frame) : BaseView_UI(frame) {
-  m_file.setPasswordNotKeptHandler(
-      [] { GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString("ServerList_Password_Not_Remembered")); });
+  // A keyring that ran out of time is told as one that does not answer.
+  m_file.setPasswordNotKeptHandler([] {
+    GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString(
+        platform::CredentialStore::outOfTime() ? "ServerList_Keyring_No_Answer" : "ServerList_Password_Not_Remembered"));
+  });
   m_file.setSaveFailedHandler([] { PreferencesSaveAlert::tell(DeviceListFile::path()); });
+  // Read while the window is being made: told once it is up, so that the
+  // alert opens above it.
+  m_file.setUnreadableHandler([this](const QString& keptAt) {
+    platform::PostQueued(this, [keptAt] {
+      GlobalFunctions::ShowMessageAlert(
+          platform::TextFormat::fill(GlobalFunctions::GetLocalString("ServerList_File_Unreadable"), {keptAt}));
+    });
+  });
   m_file.setPasswordReadHandler([this](DeviceItem& item) {
     if (m_delegate) m_delegate->ServerListView_Delegate_Password_Read(&item);
   });

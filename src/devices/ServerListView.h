@@ -46,6 +46,8 @@ class ServerListView : public BaseView_UI,
   ~ServerListView() override;
 
   DeviceList& m_pServerListArray() { return m_list; }
+  // The list's file, which the hub asks for passwords the keyring held back.
+  DeviceListFile& deviceListFile() { return m_file; }
   const std::vector<ChannelInfo>& m_pChannelInfoArray() const { return m_list.m_pChannelInfoArray(); }
   DeviceItem* FindDeviceItem(const QString& uuid) const { return m_list.FindDeviceItem(uuid); }
   ServerListView_Delegate* delegate() const { return m_delegate; }

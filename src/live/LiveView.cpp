@@ -14,6 +14,7 @@
 #include "platform/ImageView.h"
 #include "platform/LocalSettings.h"
 #include "platform/Popover.h"
+#include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
 #include "tile/DecodeEngine.h"
 #include "tile/Player_UI.h"
@@ -24,6 +25,7 @@
 #include "ui/PreferencesSaveAlert.h"
 
 #include <QLoggingCategory>
+#include <QSet>
 
 Q_LOGGING_CATEGORY(lcLive, "cms.live", QtWarningMsg)
 
@@ -415,7 +417,13 @@ void LiveView::VideoViewManagerDelegate_ChooseChannel(const QString&, int32_t, B
 
 // ---- the play order file
 
+// The layout names the devices of the list; while that list could not be
+// read, the layout stays as it was, for the list its copy holds.
 void LiveView::SaveModeAndChannelToFile() {
+  if ((m_parent && m_parent->DeviceListUnreadable()) || m_layoutKeptInPlace) {
+    qCInfo(lcLive) << "live layout left as it was: the file it belongs with could not be read";
+    return;
+  }
   PlayOrderFile::Content content;
   content.visiblePage = currentPage();
   for (const auto& grid : m_pVideoManager)
@@ -424,7 +432,19 @@ void LiveView::SaveModeAndChannelToFile() {
 }
 
 void LiveView::ReadModeAndChannelFromFile() {
-  const std::optional<PlayOrderFile::Content> content = PlayOrderFile::Read();
+  PlayOrderFile::ReadOutcome outcome;
+  const std::optional<PlayOrderFile::Content> content = PlayOrderFile::Read(PlayOrderFile::FilePath(), &outcome);
+  if (outcome.unreadable) {
+    // Kept where no copy could be made; else the copy keeps it. The page is
+    // made anew each time it opens: the operator is told once a run.
+    m_layoutKeptInPlace = outcome.keptAt == PlayOrderFile::FilePath();
+    static QSet<QString> told;
+    if (!told.contains(outcome.keptAt)) {
+      told.insert(outcome.keptAt);
+      GlobalFunctions::ShowMessageAlert(platform::TextFormat::fill(
+          GlobalFunctions::GetLocalString("Live_Layout_Unreadable"), {outcome.keptAt}));
+    }
+  }
   if (!content) return;
   PageValueChange(content->visiblePage);
   for (size_t i = 0; i < content->pages.size() && i < size_t(kPages); ++i)

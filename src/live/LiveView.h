@@ -159,6 +159,8 @@ class LiveView : public LiveViewPage,
 
   MainViewInterface* m_parent = nullptr;
   std::function<void()> m_devicePanelToggle;
+  // The layout file could not be read nor copied: it is never replaced.
+  bool m_layoutKeptInPlace = false;
   QPointer<NewScrollView> m_pVideoScrollView;
   QPointer<BaseNSPageControl> m_pVideoPageControl;
   std::unique_ptr<LiveToolbar> m_toolbar;

@@ -4,7 +4,9 @@
 #include "platform/Plist.h"
 #include "platform/PlistValue.h"
 #include "platform/TextInteger.h"
+#include "platform/UnreadableCopy.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcPlayOrder, "cms.live.playorder", QtWarningMsg)
@@ -97,11 +99,17 @@ std::optional<TileRecord> PlayOrderFile::RecordFromPlist(const PlistValue& entry
   return record;
 }
 
-std::optional<PlayOrderFile::Content> PlayOrderFile::Read(const QString& path) {
+std::optional<PlayOrderFile::Content> PlayOrderFile::Read(const QString& path, ReadOutcome* outcome) {
   QString error;
   const std::optional<PlistValue> root = platform::Plist::readFile(path, &error);
-  if (!root) return std::nullopt;
-  return FromPlist(*root);
+  if (root && root->isArray()) return FromPlist(*root);
+  if (!QFileInfo::exists(path)) return std::nullopt;
+  const QString copy = platform::UnreadableCopy::keep(path);
+  const QString keptAt = copy.isEmpty() ? path : copy;
+  qCWarning(lcPlayOrder).noquote() << QStringLiteral("play order file could not be read (%1); kept as %2")
+                                          .arg(root ? QStringLiteral("not an array") : error, keptAt);
+  if (outcome) *outcome = {true, keptAt};
+  return std::nullopt;
 }
 
 bool PlayOrderFile::Write(const Content& content, const QString& path) {

@@ -100,6 +100,9 @@ class MainViewInterface {
   virtual bool GetGUIDExist(const QString& uuid) = 0;
   virtual std::vector<DeviceItem*> GetServerArray() = 0;
   virtual const std::vector<ChannelInfo>& GetServerChannelArray() = 0;
+  // True when this run's list started from a file that could not be read:
+  // what refers to its devices (the live layout) is left as it is.
+  virtual bool DeviceListUnreadable() = 0;
   // Appends every connected device that can talk, in list order.
   virtual void GetTalkServerArray(std::vector<DeviceItem*>* devices) = 0;
 

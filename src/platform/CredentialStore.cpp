@@ -24,11 +24,13 @@ constexpr char kKeyAttribute[] = "cms-key";
 struct State {
   std::mutex mutex;
   CredentialStore::Backend backend = CredentialStore::Backend::System;
-  // Secrets the keyring could not take (or the in-memory keyring's entries).
+  // Secrets the keyring could not take, kept for this run.
   QHash<QString, QString> memory;
+  // The in-memory keyring's entries (and the silent one's).
+  QHash<QString, QString> entries;
   bool noticeGiven = false;
   // Set once a keyring call ran into its time limit: the keyring is then
-  // treated as out of reach for the rest of the run.
+  // treated as out of reach until a call asked again gets an answer.
   bool timedOut = false;
   int stores = 0;
   std::function<void()> unavailableHandler;
@@ -36,9 +38,10 @@ struct State {
   std::condition_variable allowed;
 };
 
+// Never destroyed: a keyring thread left hanging at exit may still reach it.
 State& state() {
-  static State held;
-  return held;
+  static State* held = new State;
+  return *held;
 }
 
 const SecretSchema* schema() {
@@ -124,11 +127,52 @@ void noteUnavailable(const QString& reason) {
   if (handler) handler();
 }
 
-CredentialStore::Backend backend() {
+// The backend a call goes to: while the keyring is out of time, only a call
+// that asks again reaches it.
+CredentialStore::Backend backend(bool askAgain = false) {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
-  if (s.backend == CredentialStore::Backend::System && s.timedOut) return CredentialStore::Backend::Unavailable;
+  if (s.timedOut && !askAgain) return CredentialStore::Backend::Unavailable;
   return s.backend;
+}
+
+// The silent keyring's call: it ends as one past its time limit.
+QString runOutOfTime() {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.timedOut = true;
+  return QStringLiteral("no answer in time");
+}
+
+// The keyring answered: it is in reach again for every call.
+void answered() {
+  State& s = state();
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.timedOut) return;
+    s.timedOut = false;
+  }
+  qCWarning(lcCredentials, "Keyring answers again");
+}
+
+void keepInKeyring(const QString& key, const QString& secret) {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.entries.insert(key, secret);
+}
+
+std::optional<QString> fromKeyring(const QString& key) {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  const auto found = s.entries.constFind(key);
+  if (found == s.entries.constEnd()) return std::nullopt;
+  return *found;
+}
+
+void dropFromKeyring(const QString& key) {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.entries.remove(key);
 }
 
 void keepInMemory(const QString& key, const QString& secret) {
@@ -243,13 +287,17 @@ bool CredentialStore::store(const QString& key, const QString& secret) {
   QString reason = QStringLiteral("no keyring service");
   switch (backend()) {
     case Backend::MemoryKeyring:
-      keepInMemory(key, secret);
+      keepInKeyring(key, secret);
+      forget(key);
       return true;
     case Backend::System:
       if (keyringUsable(&reason) && keyringStore(key, secret, &reason)) {
         forget(key);
         return true;
       }
+      break;
+    case Backend::Silent:
+      reason = runOutOfTime();
       break;
     case Backend::Unavailable:
       break;
@@ -259,22 +307,59 @@ bool CredentialStore::store(const QString& key, const QString& secret) {
   return false;
 }
 
-CredentialStore::Lookup CredentialStore::lookup(const QString& key) {
-  awaitAllowance();
+namespace {
+
+CredentialStore::Lookup lookupIn(CredentialStore::Backend which, const QString& key) {
+  using Backend = CredentialStore::Backend;
+  using LookupResult = CredentialStore::LookupResult;
   if (std::optional<QString> held = fromMemory(key)) return {LookupResult::Found, *held};
-  const Backend which = backend();
-  if (which == Backend::MemoryKeyring) return {LookupResult::Absent, QString()};
   QString reason = QStringLiteral("no keyring service");
   bool locked = false;
-  if (which == Backend::System) {
-    locked = keyringLocked(&reason);
-    if (!locked && reason.isEmpty()) {
-      std::optional<QString> found = keyringLookup(key, &reason);
-      if (reason.isEmpty()) return found ? Lookup{LookupResult::Found, *found} : Lookup{LookupResult::Absent, QString()};
+  switch (which) {
+    case Backend::MemoryKeyring: {
+      answered();
+      const std::optional<QString> found = fromKeyring(key);
+      return found ? CredentialStore::Lookup{LookupResult::Found, *found} : CredentialStore::Lookup{};
     }
+    case Backend::System:
+      locked = keyringLocked(&reason);
+      if (!locked && reason.isEmpty()) {
+        std::optional<QString> found = keyringLookup(key, &reason);
+        if (reason.isEmpty()) {
+          answered();
+          return found ? CredentialStore::Lookup{LookupResult::Found, *found} : CredentialStore::Lookup{};
+        }
+      }
+      // A locked keyring answered all the same.
+      if (locked) answered();
+      break;
+    case Backend::Silent:
+      reason = runOutOfTime();
+      break;
+    case Backend::Unavailable:
+      break;
   }
   noteUnavailable(reason);
-  return {locked ? LookupResult::Locked : LookupResult::Unreachable, QString()};
+  if (locked) return {LookupResult::Locked, QString()};
+  return {CredentialStore::outOfTime() ? LookupResult::NoAnswer : LookupResult::Unreachable, QString()};
+}
+
+}  // namespace
+
+CredentialStore::Lookup CredentialStore::lookup(const QString& key) {
+  awaitAllowance();
+  return lookupIn(backend(), key);
+}
+
+CredentialStore::Lookup CredentialStore::lookupAgain(const QString& key) {
+  awaitAllowance();
+  return lookupIn(backend(true), key);
+}
+
+bool CredentialStore::outOfTime() {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.timedOut;
 }
 
 std::optional<QString> CredentialStore::read(const QString& key) {
@@ -286,10 +371,20 @@ std::optional<QString> CredentialStore::read(const QString& key) {
 bool CredentialStore::remove(const QString& key) {
   awaitAllowance();
   forget(key);
-  const Backend which = backend();
-  if (which == Backend::MemoryKeyring) return true;
   QString reason = QStringLiteral("no keyring service");
-  if (which == Backend::System && keyringUsable(&reason) && keyringClear(key, &reason)) return true;
+  switch (backend()) {
+    case Backend::MemoryKeyring:
+      dropFromKeyring(key);
+      return true;
+    case Backend::System:
+      if (keyringUsable(&reason) && keyringClear(key, &reason)) return true;
+      break;
+    case Backend::Silent:
+      reason = runOutOfTime();
+      break;
+    case Backend::Unavailable:
+      break;
+  }
   noteUnavailable(reason);
   return false;
 }
@@ -314,6 +409,7 @@ void CredentialStore::resetForTests() {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.memory.clear();
+  s.entries.clear();
   s.noticeGiven = false;
   s.timedOut = false;
   s.stores = 0;

@@ -18,7 +18,8 @@ class CredentialStore {
     Found,
     Absent,       // the keyring answered and holds nothing under the key
     Locked,       // the keyring is locked: the key may hold a secret
-    Unreachable,  // no keyring answered (none, or out of time)
+    Unreachable,  // there is no keyring (no service): it holds nothing
+    NoAnswer,     // the keyring ran out of time (now or before): it may hold a secret
   };
   struct Lookup {
     LookupResult result = LookupResult::Absent;
@@ -28,7 +29,16 @@ class CredentialStore {
   // Stores the secret under key; true when the keyring holds it.
   static bool store(const QString& key, const QString& secret);
   // The secret under key: a value kept for this run, else the keyring's.
+  // Once a call ran out of time, the keyring counts as out of reach and
+  // lookup() answers NoAnswer at once.
   static Lookup lookup(const QString& key);
+  // The same, but a keyring that ran out of time before is asked again (it
+  // may take up to the call limit): for the keyring's own threads, never the
+  // main thread. An answer brings the keyring back for every call.
+  static Lookup lookupAgain(const QString& key);
+  // True while the keyring is out of reach because a call ran out of time
+  // (since its last answer).
+  static bool outOfTime();
   // The secret under key, or nothing (absent or out of reach).
   static std::optional<QString> read(const QString& key);
   // Removes the entry; true when nothing is left under key.
@@ -42,9 +52,11 @@ class CredentialStore {
   static void setUnavailableHandler(std::function<void()> handler);
 
   // Where the secrets go. Tests of other parts use the in-memory keyring
-  // (behaves like a working keyring) or the unavailable one, so that they
-  // never touch the desktop keyring.
-  enum class Backend { System, MemoryKeyring, Unavailable };
+  // (behaves like a working keyring), the unavailable one, or the silent one
+  // (holds the in-memory keyring's entries but answers no call: each ends as
+  // a call past its time limit does), so that they never touch the desktop
+  // keyring.
+  enum class Backend { System, MemoryKeyring, Unavailable, Silent };
   static void setBackend(Backend backend);
   // Forgets every secret held in memory, the notice given and the count of
   // stores.

@@ -20,6 +20,7 @@ add_library(platform_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/TextInteger.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ThreadName.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UnreadableCopy.cpp
 )
 target_include_directories(platform_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(platform_core PUBLIC Qt6::Core PRIVATE PkgConfig::PLIST PkgConfig::LIBSECRET)

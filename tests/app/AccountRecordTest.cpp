@@ -7,6 +7,8 @@
 #include "ShellFixture.h"
 #include "app/AccountPassword.h"
 #include "app/AccountRecord.h"
+#include "app/RememberedPassword.h"
+#include "LinkTestSupport.h"
 
 using shelltest::accountEntries;
 using shelltest::remembered;
@@ -14,7 +16,16 @@ using shelltest::writeEntries;
 
 namespace {
 
-class AccountRecordTest : public shelltest::ShellTest {};
+class AccountRecordTest : public shelltest::ShellTest {
+ protected:
+  // Keeps the record's password as a login does, and waits for the keyring.
+  void keep(const AccountRecord& r) {
+    keyring.keep(r, [this] { ++notKept; });
+    ASSERT_TRUE(linktest::spinUntil([&] { return !keyring.busy(); }));
+  }
+  RememberedPassword keyring;
+  int notKept = 0;
+};
 
 // The bytes of a literal that holds zero bytes, without its terminator.
 template <size_t N>
@@ -64,6 +75,8 @@ TEST_F(AccountRecordTest, WriteStoresTheHashAnEmptyPasswordSlotAndTheRememberedP
   EXPECT_EQ(e[3], "admin");
   EXPECT_EQ(e[4], "");
   EXPECT_EQ(e.mid(5), (QStringList{"1", "1", "1"}));
+  EXPECT_FALSE(remembered().has_value()) << "the file alone";
+  keep(r);
   EXPECT_EQ(remembered(), QString("s3cret"));
   QFile file(AccountRecord::path());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -74,7 +87,8 @@ TEST_F(AccountRecordTest, WriteStoresTheHashAnEmptyPasswordSlotAndTheRememberedP
   ASSERT_TRUE(back.ReadAccountConfigure());
   EXPECT_TRUE(back.m_bCreateAccount);
   EXPECT_EQ(back.m_strAccountPassword, e[2]);
-  EXPECT_EQ(back.m_strPassword, "s3cret");
+  EXPECT_EQ(back.m_strPassword, "") << "the keyring holds it";
+  EXPECT_TRUE(back.passwordInStore());
   EXPECT_TRUE(back.m_bRememberInfo);
   EXPECT_TRUE(back.m_bAutoLogin);
 }
@@ -82,9 +96,12 @@ TEST_F(AccountRecordTest, WriteStoresTheHashAnEmptyPasswordSlotAndTheRememberedP
 TEST_F(AccountRecordTest, RememberOffRemovesTheStoreEntry) {
   AccountRecord r = sample(true);
   ASSERT_TRUE(r.WriteAccountConfigure());
+  keep(r);
   r.m_bRememberInfo = false;
   ASSERT_TRUE(r.WriteAccountConfigure());
+  keep(r);
   EXPECT_FALSE(remembered().has_value());
+  EXPECT_EQ(notKept, 0);
   AccountRecord back;
   ASSERT_TRUE(back.ReadAccountConfigure());
   EXPECT_EQ(back.m_strPassword, "");
@@ -102,6 +119,7 @@ TEST_F(AccountRecordTest, OlderFileWithClearValuesIsAcceptedAndMigratedAtTheNext
   ASSERT_EQ(e.size(), 8);
   EXPECT_TRUE(AccountPassword::matches(e[2], "clear-pw"));
   EXPECT_EQ(e[4], "");
+  keep(r);
   EXPECT_EQ(remembered(), QString("clear-pw"));
 }
 

@@ -881,6 +881,9 @@ bool run() {
   c.window = delegate.window();
   if (!c.main || !c.window || !spinUntil([&] { return c.window->isVisible() && c.main->loginView(); }))
     return fail("the window did not come up");
+  // The remembered password comes from the keyring a moment after the form.
+  if (!spinUntil([&] { return !c.main->loginView()->passwordField()->text().isEmpty(); }))
+    return fail("the remembered password did not come");
   spinFor(500);
   if (!logInWithKeys(c, "operator", "pw", "login")) {
     fail("login: the keys did not log in");

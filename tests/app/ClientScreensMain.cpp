@@ -68,6 +68,9 @@ bool run(std::unique_ptr<sim::SimRov3Recorder>& sim) {
   QWidget* window = delegate.window();
   if (!main || !window || !spinUntil([&] { return window->isVisible() && main->loginView(); }))
     return fail("the window did not come up");
+  // The remembered password comes from the keyring a moment after the form.
+  if (!spinUntil([&] { return !main->loginView()->passwordField()->text().isEmpty(); }))
+    return fail("the remembered password did not come");
   if (!shoot("screen-login.png")) return false;
 
   LoginView* login = main->loginView();

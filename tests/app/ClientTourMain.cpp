@@ -532,6 +532,9 @@ bool run() {
   QWidget* window = delegate.window();
   if (!main || !window || !spinUntil([&] { return window->isVisible() && main->loginView(); }))
     return fail("the window did not come up");
+  // The remembered password comes from the keyring a moment after the form.
+  if (!spinUntil([&] { return !main->loginView()->passwordField()->text().isEmpty(); }))
+    return fail("the remembered password did not come");
   checkScreen("login form", window);
   checkKeys("login form", window);
   if (!loginAfterAWrongPassword(main->loginView())) return false;

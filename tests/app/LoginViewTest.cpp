@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 
@@ -28,11 +29,17 @@ const QString kReset = QString::fromLatin1(platform::NotificationCenter::kResetA
 
 class LoginViewTest : public shelltest::ShellTest {
  protected:
+  // The view shown, once the keyring answered what it asked at its start.
   std::unique_ptr<LoginView> make(bool needAutoLogin = true) {
-    auto view = std::make_unique<LoginView>(platform::Rect{0, 0, 1000, 700}, needAutoLogin);
+    auto view = std::make_unique<LoginView>(platform::Rect{0, 0, 1000, 700}, needAutoLogin, keyring);
     view->show();
+    settle();
     return view;
   }
+  // Waits for the keyring's answers (its calls run on a thread of their own).
+  void settle() { EXPECT_TRUE(linktest::spinUntil([&] { return !keyring.busy(); })); }
+
+  RememberedPassword keyring;
   static void account(bool remember, bool autoLogin) { shelltest::writeAccount(remember, autoLogin); }
   static void type(LoginView& v, const QString& user, const QString& password) {
     v.userNameField()->setStringValue(user);
@@ -62,6 +69,7 @@ TEST_F(LoginViewTest, FirstStartCreatesTheAccountThenLoginOpensTheLivePage) {
   EXPECT_EQ(e[3], "Admin");
   EXPECT_EQ(e[4], "");
   EXPECT_EQ(e.mid(5), (QStringList{"0", "0", "1"}));
+  settle();
   EXPECT_FALSE(remembered().has_value());
   EXPECT_TRUE(posted.isEmpty());
 
@@ -69,6 +77,7 @@ TEST_F(LoginViewTest, FirstStartCreatesTheAccountThenLoginOpensTheLivePage) {
   EXPECT_EQ(posted, QStringList{kShowLive});
   EXPECT_TRUE(alerts->shown().isEmpty());
   EXPECT_EQ(accountEntries()[4], "");
+  settle();
   EXPECT_FALSE(remembered().has_value());
 }
 
@@ -106,6 +115,7 @@ TEST_F(LoginViewTest, RememberAndAutomaticLoginFillTheFormAndLogInOnceAfterATent
   EXPECT_EQ(e[4], "");
   EXPECT_EQ(e[5], "1");
   EXPECT_EQ(e[6], "1");
+  settle();
   EXPECT_EQ(remembered(), QString("pw"));
 
   auto next = make(true);
@@ -137,6 +147,7 @@ TEST_F(LoginViewTest, UncheckingRememberUnchecksAutomaticLoginAndForgetsThePassw
   press(v->rememberCheck());
   v->loginButton()->click();
   EXPECT_EQ(accountEntries().mid(4, 3), (QStringList{"", "0", "0"}));
+  settle();
   EXPECT_FALSE(remembered().has_value());
 }
 
@@ -218,6 +229,7 @@ TEST_F(LoginViewTest, ResetDeletesTheFilesAndTheirStoreEntriesAndReturnsToCreate
   for (const char* name : {"Account.plist", "DeviceList.plist", "PlayOrderList.plist"}) {
     EXPECT_FALSE(QFile::exists(prefs(name))) << name;
   }
+  settle();
   EXPECT_FALSE(remembered().has_value());
   EXPECT_FALSE(platform::CredentialStore::read(device).has_value());
   EXPECT_FALSE(platform::CredentialStore::read(other).has_value());
@@ -298,11 +310,13 @@ namespace {
 struct KeyboardWindow {
   QWidget window;
   QLineEdit* beneath = new QLineEdit(&window);
+  RememberedPassword keyring;
   std::unique_ptr<LoginView> view;
 
   KeyboardWindow() {
     window.resize(1000, 700);
-    view = std::make_unique<LoginView>(platform::Rect{0, 0, 1000, 700}, true);
+    view = std::make_unique<LoginView>(platform::Rect{0, 0, 1000, 700}, true, keyring);
+    linktest::spinUntil([&] { return !keyring.busy(); });
     view->setParent(&window);
     window.show();
     window.activateWindow();
@@ -455,4 +469,31 @@ TEST_F(LoginViewTest, TheCreateFormAnswersTheKeyboardAndThenTheLoginForm) {
   w.press(Qt::Key_Return);
   EXPECT_EQ(posted, QStringList{kShowLive});
   EXPECT_TRUE(w.beneath->text().isEmpty());
+}
+
+// While the keyring hangs, the login screen shows at once (the remembered
+// password is typed instead) and a login with remember goes on at once; a
+// keyring that then does not take the password has the operator told.
+TEST_F(LoginViewTest, ALoginWithRememberGoesOnAtOnceWhileTheKeyringHangs) {
+  account(true, false);
+  platform::CredentialStore::allowCallsForTests(0);
+  QElapsedTimer took;
+  took.start();
+  auto v = std::make_unique<LoginView>(platform::Rect{0, 0, 1000, 700}, true, keyring);
+  v->show();
+  EXPECT_EQ(v->passwordField()->stringValue(), "");
+  type(*v, "admin", "pw");
+  ASSERT_TRUE(v->rememberCheck()->GetCheckState());
+  v->loginButton()->click();
+  EXPECT_LT(took.elapsed(), 5000) << "the window waited for the keyring (a held call waits 20 s)";
+  EXPECT_EQ(posted, QStringList{kShowLive});
+  EXPECT_TRUE(keyring.busy());
+  v.reset();
+
+  platform::CredentialStore::setBackend(platform::CredentialStore::Backend::Silent);
+  platform::CredentialStore::allowCallsForTests(-1);
+  settle();
+  EXPECT_EQ(alertTexts().count(loginText("Login_Password_Not_Remembered")), 1) << alertTexts().join('\n').toStdString();
+  EXPECT_EQ(accountEntries()[5], "1");
+  EXPECT_EQ(accountEntries()[4], "") << "never written in clear";
 }

@@ -385,6 +385,8 @@ TEST_F(MainViewTest, LogOffStopsStreamsSavesTheLayoutDisconnectsAndShowsLoginWit
   EXPECT_FALSE(m.loginView()->autoLoginPending());
   EXPECT_EQ(m.menuButton(CMSMainView::kLogoff)->selectState(), 1);
 
+  ASSERT_TRUE(spinUntil([&] { return !m.loginView()->passwordField()->stringValue().isEmpty(); }))
+      << "the remembered password comes from the keyring";
   m.loginView()->loginButton()->click();
   linktest::flushDeferredDeletes();
   ASSERT_TRUE(m.liveView());

@@ -5,6 +5,8 @@
 // live page go on.
 #include <gtest/gtest.h>
 
+#include "platform/TextFormat.h"
+
 #include <QDirIterator>
 
 #include <sys/fsuid.h>
@@ -20,6 +22,7 @@
 #include "devices/DeviceListFile.h"
 #include "devices/ServerListView.h"
 #include "live/PlayOrderFile.h"
+#include "platform/TextFormat.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSLimitText.h"
 #include "ui/BaseNSPasswordEdit.h"
@@ -152,12 +155,20 @@ TEST_F(PreferencesSaveTest, AFolderWithoutWriteRightsIsToldOncePerFileAndItsFile
   for (int i = 0; i < files().size(); ++i) EXPECT_EQ(savedBytesOf(files()[i]), before[i]) << files()[i].toStdString();
 }
 
+// The device list and the layout cannot be read from a folder: each is told
+// once as kept where it is, and the layout is then left alone; the device
+// list's and the account's writes fail and are told.
 TEST_F(PreferencesSaveTest, AFolderInAFilesPlaceIsToldOncePerFileAndStays) {
   for (const QString& f : files()) ASSERT_TRUE(QDir().mkpath(f));
   useTheClient();
+  linktest::spinFor(50);
   main.reset();
   linktest::flushDeferredDeletes();
-  EXPECT_EQ(savesTold(), 3) << alertTexts().join(" | ").toStdString();
+  EXPECT_EQ(savesTold(), 2) << alertTexts().join(" | ").toStdString();
+  for (const char* key : {"ServerList_File_Unreadable", "Live_Layout_Unreadable"}) {
+    const QString path = QString::fromLatin1(key).startsWith("Live") ? PlayOrderFile::FilePath() : DeviceListFile::path();
+    EXPECT_EQ(alertTexts().count(platform::TextFormat::fill(GlobalFunctions::GetLocalString(key), {path})), 1) << key;
+  }
   for (const QString& f : files()) EXPECT_TRUE(QFileInfo(f).isDir()) << f.toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QWindow>
 
@@ -21,6 +22,7 @@
 #include "StallingDisk.h"
 #include "app/AppDelegate.h"
 #include "devices/DeviceItem.h"
+#include "devices/KeyringWorker.h"
 #include "live/LiveView.h"
 #include "live/PlayOrderFile.h"
 #include "live/VideoViewManager.h"
@@ -205,6 +207,27 @@ TEST_F(QuitTest, QuitWhileTheRecordDiskStallsClosesTheWindowFirst) {
   const QStringList clips = clipsUnder(folder);
   ASSERT_EQ(clips.size(), 1);
   EXPECT_GT(mediatools::DecodedFrameCount(clips.first()), 0) << "the clip is whole";
+}
+
+// Ctrl+Q while every keyring call hangs (the device list's lookups and the
+// remembered password's, as with an unlock prompt nobody answers): the
+// application's objects are gone within a bounded time, however long the
+// keyring takes.
+TEST_F(QuitTest, QuitEndsWithinABoundedTimeWhileAKeyringCallHangs) {
+  shelltest::writeAccount(true, false);
+  platform::CredentialStore::allowCallsForTests(0);
+  QElapsedTimer took;
+  {
+    AppDelegate app;
+    app.applicationDidFinishLaunching();
+    ASSERT_TRUE(app.mainView()->loginView());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.window()));
+    took.start();
+    QTest::keyClick(app.window()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(app.window()->isVisible());
+  }
+  EXPECT_LT(took.elapsed(), 2 * KeyringWorker::kEndWaitMilliseconds + 3000) << "the quit waited for the keyring";
+  platform::CredentialStore::allowCallsForTests(-1);
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ inline void writeAccount() {
   r.m_bRememberInfo = true;
   r.m_bAutoLogin = false;
   r.WriteAccountConfigure();
+  platform::CredentialStore::store(AccountRecord::credentialKey(), "pw");
 }
 
 }  // namespace screenrig

@@ -65,6 +65,11 @@ inline void writeAccount(bool remember, bool autoLogin) {
   r.m_bRememberInfo = remember;
   r.m_bAutoLogin = autoLogin;
   ASSERT_TRUE(r.WriteAccountConfigure());
+  if (remember) {
+    ASSERT_TRUE(platform::CredentialStore::store(AccountRecord::credentialKey(), "pw"));
+  } else {
+    platform::CredentialStore::remove(AccountRecord::credentialKey());
+  }
 }
 
 inline std::optional<QString> remembered() { return platform::CredentialStore::read(AccountRecord::credentialKey()); }

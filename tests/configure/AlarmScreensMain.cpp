@@ -99,6 +99,9 @@ bool run() {
   QWidget* window = delegate.window();
   if (!main || !window || !spinUntil([&] { return window->isVisible() && main->loginView(); }))
     return fail("the window did not come up");
+  // The remembered password comes from the keyring a moment after the form.
+  if (!spinUntil([&] { return !main->loginView()->passwordField()->text().isEmpty(); }))
+    return fail("the remembered password did not come");
   click(main->loginView()->loginButton());
   linktest::flushDeferredDeletes();
   DeviceItem* item = main->serverList()->FindDeviceItem(kDevice);

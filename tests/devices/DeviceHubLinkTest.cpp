@@ -544,3 +544,60 @@ TEST(HubStart, EachDeviceOfALongListLogsInAsSoonAsItsOwnPasswordHasCome) {
   hub.DestroyAllConnect();
   linktest::flushDeferredDeletes();
 }
+
+// A keyring that does not answer at start (its daemon stopped, its entries
+// intact): no device is sent a login with an empty password, the operator is
+// told once, a write of the list leaves the entries alone, and the keyring is
+// asked again at each retry until it answers; the device then logs in with
+// its password.
+TEST(HubStart, AKeyringThatDoesNotAnswerHoldsTheLoginsBackUntilItAnswers) {
+  ProcessStateGuard state{{.root = "hub-keyring-silent"}};
+  platform::ManualScheduler& clock = state.clock();
+  sim::SimRov3Recorder sim;
+  ASSERT_TRUE(sim.start());
+  ASSERT_TRUE(CredentialStore::store("61000", "secret"));
+  ASSERT_TRUE(CredentialStore::store("61001", "other"));
+  ASSERT_TRUE(platform::Plist::writeXml(
+      DeviceListFile::path(), PlistValue::array({hubtest::loopbackEntry("Silent", sim.httpPort(), "61000"),
+                                                 hubtest::loopbackEntry("Also", 1, "61001")})));
+  CredentialStore::setBackend(CredentialStore::Backend::Silent);
+
+  DeviceList list;
+  DeviceHub hub(list);
+  FakePanel panel;
+  FakeShell shell;
+  hub.setDevicePanel(&panel);
+  hub.setPageShell(&shell);
+  DeviceListFile file;
+  hub.setListFile(&file);
+  int told = 0;
+  file.setPasswordNotKeptHandler([&] { ++told; });
+  file.setPasswordReadHandler([&](DeviceItem& item) { hub.ServerListView_Delegate_Password_Read(&item); });
+  file.ReadDeviceListInBackground(list);
+  ASSERT_EQ(list.count(), 2);
+  hub.ConnectServerList();
+  DeviceItem* item = list.at(0);
+  ASSERT_TRUE(spinUntil([&] { return item->retryCall() && item->retryCall()->isPending(); }, 8000));
+  EXPECT_EQ(item->passwordState(), DeviceItem::PasswordState::Unread);
+  EXPECT_EQ(item->m_strDeviceUserPassword(), "");
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(CredentialStore::outOfTime());
+
+  list.at(1)->setM_strDeviceName("Renamed");
+  EXPECT_TRUE(file.SaveDeviceListToFile(list));
+  clock.advance(HubTimings::kDefaultRetryMs);
+  ASSERT_TRUE(spinUntil([&] { return item->retryCall()->isPending(); }, 8000));
+  spinFor(100);
+  EXPECT_EQ(sim.http().requestCount(), 0) << "no login is sent without the password";
+  EXPECT_EQ(told, 1) << "told once";
+
+  CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
+  clock.advance(HubTimings::kDefaultRetryMs);
+  ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }, 8000));
+  EXPECT_EQ(item->m_strDeviceUserPassword(), "secret");
+  EXPECT_EQ(item->passwordState(), DeviceItem::PasswordState::Stored);
+  EXPECT_FALSE(CredentialStore::outOfTime());
+  EXPECT_EQ(CredentialStore::read("61001"), std::optional<QString>("other")) << "the entry was left alone";
+  hub.DestroyAllConnect();
+  linktest::flushDeferredDeletes();
+}

@@ -68,11 +68,14 @@ TEST(DeviceKeyringLocked, LockedKeyringHoldsTheLoginBackAndLeavesTheEntry) {
   hubtest::FakeShell shell;
   hub.setDevicePanel(&panel);
   hub.setPageShell(&shell);
+  hub.setListFile(&file);
+  file.setPasswordReadHandler([&](DeviceItem& read) { hub.ServerListView_Delegate_Password_Read(&read); });
   hub.ConnectServerList();
   spinFor(200);
   EXPECT_EQ(sim.http().requestCount(), 0) << "no login is tried without the password";
   ASSERT_TRUE(item->retryCall() && item->retryCall()->isPending()) << "tried again later";
   clock.advance(HubTimings::kDefaultRetryMs);
+  ASSERT_TRUE(spinUntil([&] { return item->passwordState() == DeviceItem::PasswordState::Unread; }, 8000));
   spinFor(100);
   EXPECT_EQ(sim.http().requestCount(), 0) << "still locked";
 

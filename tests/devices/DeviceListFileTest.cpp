@@ -413,3 +413,72 @@ TEST_F(DeviceListFileTest, ABackgroundReadFillsTheListAtOnceAndThePasswordsAsThe
   EXPECT_EQ(CredentialStore::read(uuid(1)), std::optional<QString>("typed")) << "the write after the answers stored it";
   EXPECT_EQ(readBack().items().size(), size_t(kDevices));
 }
+
+// A damaged file still holds devices' names, addresses and ports: it is kept
+// beside it before the first write replaces it, and the operator is told
+// once where. A folder in its place cannot be copied and is never replaced.
+TEST_F(DeviceListFileTest, AnUnreadableFileIsKeptBesideItBeforeAWriteReplacesIt) {
+  writeFile(PlistValue::array({strings({"Gate", "10.0.0.9", "8000", "admin", "", "901"}),
+                               strings({"Yard", "10.0.0.8", "8001", "admin", "", "902"})}));
+  QFile whole(DeviceListFile::path());
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  const QByteArray good = whole.readAll();
+  whole.close();
+  QByteArray zeroed = good;
+  zeroed.replace(good.size() / 2, 64, QByteArray(64, '\0'));
+  QByteArray tagLost = good;
+  tagLost.replace(tagLost.indexOf("</array>"), 8, "");
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"cut in half", good.left(good.size() / 2)},
+      {"64 bytes zeroed", zeroed},
+      {"a tag lost", tagLost},
+      {"over 4 MB", good + QByteArray(4 * 1024 * 1024 + 1, ' ')},
+      {"a dictionary", "<plist><dict><key>a</key><string>b</string></dict></plist>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(DeviceListFile::path() + ".unreadable");
+    QFile damaged(DeviceListFile::path());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(c.bytes);
+    damaged.close();
+    DeviceListFile reader;
+    DeviceList read;
+    QStringList told;
+    reader.setUnreadableHandler([&](const QString& keptAt) { told << keptAt; });
+    reader.ReadDeviceListInBackground(read);
+    EXPECT_EQ(read.count(), 0);
+    EXPECT_TRUE(reader.startedUnreadable());
+    ASSERT_EQ(told, QStringList{DeviceListFile::path() + ".unreadable"});
+    QFile copy(told.front());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), c.bytes);
+    EXPECT_EQ(copy.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    copy.close();
+    // The next start finds the same file and keeps no second copy of it.
+    DeviceList again;
+    DeviceListFile().ReadDeviceListFromFile(again);
+    EXPECT_FALSE(QFileInfo::exists(DeviceListFile::path() + ".unreadable-2"));
+    // An Add writes the list; the copy stays.
+    auto added = std::make_unique<DeviceItem>(QString("903"));
+    added->setM_strDeviceName("New");
+    read.append(std::move(added));
+    ASSERT_TRUE(reader.SaveDeviceListToFile(read));
+    EXPECT_EQ(readBack().items().size(), 1u);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), c.bytes);
+  }
+  QFile::remove(DeviceListFile::path());
+  ASSERT_TRUE(QDir().mkpath(DeviceListFile::path()));
+  QStringList told;
+  file.setUnreadableHandler([&](const QString& keptAt) { told << keptAt; });
+  file.ReadDeviceListFromFile(list);
+  EXPECT_EQ(told, QStringList{DeviceListFile::path()}) << "a folder stays where it is";
+  add("New", "", "904");
+  EXPECT_FALSE(file.SaveDeviceListToFile(list));
+  EXPECT_TRUE(QFileInfo(DeviceListFile::path()).isDir());
+  QDir(DeviceListFile::path()).removeRecursively();
+}

@@ -418,20 +418,36 @@ TEST_F(PanelTest, DraggingAChannelRowDropsItAtThePointInTheMainView) {
   linktest::flushDeferredDeletes();
 }
 
+// Without a keyring, or with one that does not answer (it is told so), the
+// operator is told once; typed passwords are kept for the run only.
 TEST_F(PanelTest, WithoutAKeyringTheOperatorIsToldOnceThatPasswordsAreNotKept) {
-  platform::CredentialStore::setBackend(platform::CredentialStore::Backend::Unavailable);
-  makePanel();
-  for (const QString& name : {QString("Shop"), QString("Yard")}) {
-    panel->m_pAddBtn()->click();
-    type(name, name + ".lan", "80", "admin", "pw-" + name);
-    panel->SaveEditResponse();
+  const struct {
+    platform::CredentialStore::Backend keyring;
+    const char* told;
+  } cases[] = {
+      {platform::CredentialStore::Backend::Unavailable, "ServerList_Password_Not_Remembered"},
+      {platform::CredentialStore::Backend::Silent, "ServerList_Keyring_No_Answer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    platform::CredentialStore::resetForTests();
+    platform::CredentialStore::setBackend(c.keyring);
+    QFile::remove(DeviceListFile::path());
+    const qsizetype before = env.alerts->shown().size();
+    makePanel();
+    for (const QString& name : {QString("Shop"), QString("Yard")}) {
+      panel->m_pAddBtn()->click();
+      type(name, name + ".lan", "80", "admin", "pw-" + name);
+      panel->SaveEditResponse();
+    }
+    ASSERT_EQ(env.alerts->shown().size(), before + 1);
+    EXPECT_EQ(env.alerts->current().message, GlobalFunctions::GetLocalString(c.told));
+    env.alerts->answer(platform::kAlertDefault);
+    QFile written(DeviceListFile::path());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(written.readAll().contains("pw-"));
+    EXPECT_EQ(panel->m_pServerListArray().at(1)->m_strDeviceUserPassword(), "pw-Yard");
   }
-  ASSERT_EQ(env.alerts->shown().size(), 1);
-  EXPECT_EQ(env.alerts->current().message, GlobalFunctions::GetLocalString("ServerList_Password_Not_Remembered"));
-  QFile written(DeviceListFile::path());
-  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-  EXPECT_FALSE(written.readAll().contains("pw-"));
-  EXPECT_EQ(panel->m_pServerListArray().at(1)->m_strDeviceUserPassword(), "pw-Yard");
 }
 
 TEST_F(PanelTest, UpdateUIFitsTheFlatListToANewSizeAndLeavesTheTree) {

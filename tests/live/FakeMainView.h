@@ -24,6 +24,7 @@ class FakeMainView : public MainViewInterface {
   bool bareAudio = false;
   int32_t serverType = 0;
   std::set<QString> knownDevices;
+  bool deviceListUnreadable = false;
   std::vector<DeviceItem*> talkDevices;
   std::vector<DeviceItem*> devices;
   bool dwell = false;
@@ -112,6 +113,7 @@ class FakeMainView : public MainViewInterface {
     return nullptr;
   }
   bool GetGUIDExist(const QString& uuid) override { return knownDevices.count(uuid) > 0; }
+  bool DeviceListUnreadable() override { return deviceListUnreadable; }
   std::vector<DeviceItem*> GetServerArray() override { return devices; }
   const std::vector<ChannelInfo>& GetServerChannelArray() override { return m_channels; }
   void GetTalkServerArray(std::vector<DeviceItem*>* out) override {

@@ -76,4 +76,25 @@ TEST_F(CredentialStoreTest, MemoryKeyringActsLikeAWorkingOne) {
   EXPECT_TRUE(log.lines().isEmpty());
 }
 
+// A keyring that runs out of time may hold the secret: NoAnswer, also for
+// the calls after it (at once), until a lookup asked again gets an answer;
+// what it held is untouched meanwhile.
+TEST_F(CredentialStoreTest, AKeyringOutOfTimeAnswersNoAnswerUntilALookupAskedAgainGetsOne) {
+  using LookupResult = CredentialStore::LookupResult;
+  CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
+  ASSERT_TRUE(CredentialStore::store("held", "secret"));
+  CredentialStore::setBackend(CredentialStore::Backend::Silent);
+  EXPECT_EQ(CredentialStore::lookup("held").result, LookupResult::NoAnswer);
+  EXPECT_TRUE(CredentialStore::outOfTime());
+  EXPECT_FALSE(CredentialStore::remove("held"));
+  CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
+  EXPECT_EQ(CredentialStore::lookup("held").result, LookupResult::NoAnswer) << "out of time: not asked";
+  EXPECT_FALSE(CredentialStore::store("other", "typed")) << "kept for the run";
+  const CredentialStore::Lookup again = CredentialStore::lookupAgain("held");
+  EXPECT_EQ(again.result, LookupResult::Found);
+  EXPECT_EQ(again.secret, "secret");
+  EXPECT_FALSE(CredentialStore::outOfTime());
+  EXPECT_EQ(CredentialStore::read("other"), QString("typed"));
+}
+
 }  // namespace
