@@ -8,6 +8,7 @@
 #include "platform/Cursor.h"
 #include "platform/Fonts.h"
 #include "platform/ImageView.h"
+#include "platform/QueuedCall.h"
 #include "platform/TextFormat.h"
 #include "platform/ViewFrame.h"
 #include "platform/ViewPoint.h"
@@ -197,6 +198,15 @@ void ServerListView::SetHeaderSelected(DeviceItem* selected) {
 }
 
 void ServerListView::RefreshServerListTable() {
+  if (m_refreshPending) return;
+  m_refreshPending = true;
+  platform::PostQueued(this, [this] {
+    m_refreshPending = false;
+    refreshNow();
+  });
+}
+
+void ServerListView::refreshNow() {
   if (!m_treeScroll->isHidden()) {
     m_tree->reloadData();
     return;
