@@ -40,6 +40,7 @@ bool ServerBase::ConnectServer(const QString& address, int dataPort, int cmdPort
     return false;
   }
   m_DataSocket = std::move(engine);
+  m_connectWait.start(LinkTimings::watchdogMs());
   m_firstAnswerWait.cancel();
   m_firstAnswerLeftMs = LinkTimings::watchdogMs();
   m_loginEnd = -1;
@@ -74,6 +75,7 @@ void ServerBase::resetReceiveNow() {
 void ServerBase::DisConnectServer() {
   StopHeartTimer();
   StopReconnectTimer();
+  m_connectWait.cancel();
   m_firstAnswerWait.cancel();
   closeLink();
 }
@@ -107,6 +109,12 @@ void ServerBase::clientsTurn() {
 
 void ServerBase::firstAnswerMissed() {
   qCWarning(lcDeviceLink) << "device gave no answer to the login within a watchdog period, closing the link";
+  DisConnectServer();
+  reportNetworkError();
+}
+
+void ServerBase::connectWaitOver() {
+  qCWarning(lcDeviceLink) << "device did not take the link within a watchdog period, closing it";
   DisConnectServer();
   reportNetworkError();
 }
@@ -158,6 +166,7 @@ void ServerBase::Base_ReconnectTimerLoop() {
 }
 
 void ServerBase::SocketEngine_ConnectOK() {
+  m_connectWait.cancel();
   Base_ConnectOK();
   // A family that logs in only once the device has greeted has sent
   // nothing: the device's turn from now on.

@@ -222,6 +222,7 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   void firstAnswerMissed();
   void devicesTurn();
   void clientsTurn();
+  void connectWaitOver();
 
   SERVER_BASE_PROTOCOL* m_pDelegate = nullptr;
   std::unique_ptr<SocketEngine, SocketEngineCloser> m_DataSocket;
@@ -241,6 +242,11 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   // its answer. The client's own delays (a connect it has not yet seen
   // complete, a login not yet written) do not count.
   platform::DelayedCall m_firstAnswerWait{[this] { firstAnswerMissed(); }};
+  // A connect the device does not take within a watchdog period ends as a
+  // lost link. A client held up meanwhile sees a connect the system has
+  // finished before this fires: the event loop serves its sockets' notices
+  // before its timers.
+  platform::DelayedCall m_connectWait{[this] { connectWaitOver(); }};
   int64_t m_firstAnswerLeftMs = 0;
   // The send queue's total at the end of the login; -1 before it is sent.
   int64_t m_loginEnd = -1;

@@ -22,6 +22,11 @@
 #include <memory>
 #include <type_traits>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using linktest::spinFor;
 using linktest::spinUntil;
 
@@ -69,6 +74,36 @@ std::unique_ptr<device::ServerBase> connectSession(Sim& sim, linktest::SessionRe
   return session;
 }
 
+// A port on 127.0.0.1 whose backlog is full (one connection waiting, none
+// ever taken): the system drops a further connect's request, so that connect
+// stays unfinished, as to a device that does not answer.
+class FullListener {
+ public:
+  FullListener() {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        ::listen(m_listener, 0) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      return;
+    m_waiting = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (m_waiting >= 0 && ::connect(m_waiting, reinterpret_cast<sockaddr*>(&address), size) == 0)
+      m_port = ntohs(address.sin_port);
+  }
+  ~FullListener() {
+    if (m_waiting >= 0) ::close(m_waiting);
+    if (m_listener >= 0) ::close(m_listener);
+  }
+  int port() const { return m_port; }
+
+ private:
+  int m_listener = -1;
+  int m_waiting = -1;
+  int m_port = 0;
+};
+
 using FamilySims = ::testing::Types<sim::SimRov3Recorder, sim::SimDvr2Recorder, sim::SimIpCamera, sim::SimPcDvr>;
 TYPED_TEST_SUITE(FirstAnswerWait, FamilySims);
 
@@ -113,9 +148,9 @@ TYPED_TEST(FirstAnswerWait, EndsAfterOneWatchdogPeriodAsALostLink) {
 }
 
 TYPED_TEST(FirstAnswerWait, CountsNoneOfTheClientsOwnDelay) {
-  // The client is held up for two whole periods right after it started the
+  // The client is held up for nearly a period right after it started the
   // connect (a busy machine): it has seen no connect complete and written no
-  // login. Only the device's time counts after that.
+  // login. The device still has a whole period of its own after that.
   const int period = device::LinkTimings::watchdogMs();
   for (const Answering answering : {Answering::Normal, Answering::Silent}) {
     SCOPED_TRACE(answering == Answering::Normal ? "answering at once" : "silent after taking the link");
@@ -124,7 +159,7 @@ TYPED_TEST(FirstAnswerWait, CountsNoneOfTheClientsOwnDelay) {
     sim.setAnswering(answering);
     linktest::SessionRecorder events;
     std::unique_ptr<device::ServerBase> session = connectSession(sim, events);
-    this->clock.advance(2 * period);
+    this->clock.advance(period - 1);
     EXPECT_EQ(events.networkErrors, 0) << "nothing had reached the device";
     ASSERT_TRUE(spinUntil([&] { return sim.hasClient(); }));
     if (answering == Answering::Normal) {
@@ -143,4 +178,25 @@ TYPED_TEST(FirstAnswerWait, CountsNoneOfTheClientsOwnDelay) {
     session.reset();
     linktest::flushDeferredDeletes();
   }
+}
+
+TEST(ConnectWait, AConnectTheDeviceNeverTakesEndsAfterOneWatchdogPeriod) {
+  ProcessStateGuard state{{.root = QString(), .manualClock = true, .recordAlerts = false}};
+  const int period = device::LinkTimings::watchdogMs();
+  FullListener device;
+  ASSERT_NE(device.port(), 0);
+  linktest::SessionRecorder events;
+  std::unique_ptr<device::ServerBase> session(device::SessionFactory::create(device::Family::kRov3));
+  session->setDelegate(&events);
+  ASSERT_TRUE(session->ConnectServer("127.0.0.1", device.port(), 0, "admin", "secret", false));
+  spinFor(50);
+  state.clock().advance(period - 1);
+  EXPECT_EQ(events.networkErrors, 0);
+  state.clock().advance(1);
+  EXPECT_EQ(events.networkErrors, 1) << "the link was given up";
+  state.clock().advance(2 * period);
+  EXPECT_EQ(events.networkErrors, 1) << "and told once";
+  session->setDelegate(nullptr);
+  session.reset();
+  linktest::flushDeferredDeletes();
 }
