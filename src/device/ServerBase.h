@@ -235,6 +235,11 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   std::vector<uint8_t> m_reentered;
   QTimer m_HeartTimer;
   QTimer m_ReconnectTimer;
+  // A connect the device does not take within a watchdog period ends as a
+  // lost link. A client held up meanwhile sees a connect the system has
+  // finished before this fires: the event loop serves its sockets' notices
+  // before its timers.
+  platform::DelayedCall m_connectWait{[this] { connectWaitOver(); }};
   // The wait for the device's first answer (greeting and login reply) counts
   // the device's own time only, one watchdog period in all however the
   // bytes come: from the link up to its greeting where the device speaks
@@ -242,11 +247,6 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   // its answer. The client's own delays (a connect it has not yet seen
   // complete, a login not yet written) do not count.
   platform::DelayedCall m_firstAnswerWait{[this] { firstAnswerMissed(); }};
-  // A connect the device does not take within a watchdog period ends as a
-  // lost link. A client held up meanwhile sees a connect the system has
-  // finished before this fires: the event loop serves its sockets' notices
-  // before its timers.
-  platform::DelayedCall m_connectWait{[this] { connectWaitOver(); }};
   int64_t m_firstAnswerLeftMs = 0;
   // The send queue's total at the end of the login; -1 before it is sent.
   int64_t m_loginEnd = -1;
