@@ -64,6 +64,7 @@ class TimedRecorder : public sim::SimRov3Recorder {
 class Recorders {
  public:
   Recorders() {
+    m_thread.setObjectName(QStringLiteral("recorders"));
     m_thread.start();
     run([this] {
       for (int i = 0; i < kDevices; ++i) {
