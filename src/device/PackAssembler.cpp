@@ -7,7 +7,8 @@
 
 namespace device {
 
-PackAssembler::PackAssembler(size_t capacity) : m_buffer(capacity) {}
+PackAssembler::PackAssembler(size_t capacity)
+    : m_buffer(std::make_unique_for_overwrite<uint8_t[]>(capacity)), m_capacity(capacity) {}
 
 void PackAssembler::reset() {
   m_size = 0;
@@ -48,11 +49,11 @@ PackAssembler::Result PackAssembler::addPiece(std::span<const uint8_t> packet) {
     qCWarning(lcDeviceLink) << "piece" << number << "where" << m_next << "was due, frame dropped";
     return drop();
   }
-  if (length > m_buffer.size() - m_size) {
+  if (length > m_capacity - m_size) {
     qCWarning(lcDeviceLink) << "pieces exceed the rebuild buffer, frame dropped";
     return drop();
   }
-  if (length > 0) std::memcpy(m_buffer.data() + m_size, packet.data() + kPieceHead, length);
+  if (length > 0) std::memcpy(m_buffer.get() + m_size, packet.data() + kPieceHead, length);
   m_size += length;
   ++m_next;
   if (number != m_iPackTotalIndex) return Result::Pending;

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace device {
 
@@ -27,13 +27,16 @@ class PackAssembler {
   // the next call. Dropped: the piece (or the frame it belongs to) was
   // malformed and is discarded; the pieces up to the next piece 1 are too.
   Result addPiece(std::span<const uint8_t> packet);
-  std::span<const uint8_t> rebuilt() const { return {m_buffer.data(), m_size}; }
+  std::span<const uint8_t> rebuilt() const { return {m_buffer.get(), m_size}; }
   void reset();
 
  private:
   Result drop();
 
-  std::vector<uint8_t> m_buffer;
+  // Not filled in advance: only the bytes up to m_size are ever read, and a
+  // session made costs no writing of a megabyte (64 made at the start).
+  std::unique_ptr<uint8_t[]> m_buffer;
+  size_t m_capacity = 0;
   size_t m_size = 0;
   uint32_t m_iPackTotalIndex = 0;
   // The piece number due next (0: none, a piece 1 must come first).

@@ -5,17 +5,18 @@
 
 namespace device {
 
-ReceiveBuffer::ReceiveBuffer(size_t capacity) : m_bytes(capacity) {}
+ReceiveBuffer::ReceiveBuffer(size_t capacity)
+    : m_bytes(std::make_unique_for_overwrite<uint8_t[]>(capacity)), m_capacity(capacity) {}
 
 bool ReceiveBuffer::append(const uint8_t* data, size_t length) {
   if (length == 0) return true;
-  if (!data || size() + length > m_bytes.size()) return false;
-  if (m_write + length > m_bytes.size()) {
-    std::memmove(m_bytes.data(), m_bytes.data() + m_read, size());
+  if (!data || size() + length > m_capacity) return false;
+  if (m_write + length > m_capacity) {
+    std::memmove(m_bytes.get(), m_bytes.get() + m_read, size());
     m_write -= m_read;
     m_read = 0;
   }
-  std::memcpy(m_bytes.data() + m_write, data, length);
+  std::memcpy(m_bytes.get() + m_write, data, length);
   m_write += length;
   return true;
 }

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace device {
 
@@ -18,15 +18,18 @@ class ReceiveBuffer {
   // Appends a chunk; false (nothing changed) when the unparsed bytes and the
   // chunk together exceed the capacity: the stream has lost its framing.
   bool append(const uint8_t* data, size_t length);
-  const uint8_t* data() const { return m_bytes.data() + m_read; }
+  const uint8_t* data() const { return m_bytes.get() + m_read; }
   size_t size() const { return m_write - m_read; }
-  size_t capacity() const { return m_bytes.size(); }
+  size_t capacity() const { return m_capacity; }
   // Consumes n unparsed bytes (at most size()).
   void consume(size_t n);
   void clear();
 
  private:
-  std::vector<uint8_t> m_bytes;
+  // Not filled in advance: only appended bytes are read, and a session made
+  // costs no writing of two megabytes (64 made at the start).
+  std::unique_ptr<uint8_t[]> m_bytes;
+  size_t m_capacity = 0;
   size_t m_read = 0;
   size_t m_write = 0;
 };

@@ -40,7 +40,11 @@ bool ServerBase::ConnectServer(const QString& address, int dataPort, int cmdPort
     return false;
   }
   m_DataSocket = std::move(engine);
-  m_firstAnswerWait.start(LinkTimings::watchdogMs());
+  m_connectWait.start(LinkTimings::watchdogMs());
+  m_firstAnswerWait.cancel();
+  m_firstAnswerLeftMs = LinkTimings::watchdogMs();
+  m_loginEnd = -1;
+  m_bLoginWritten = m_bLoginAnswered = false;
   ResetReceiveState();
   m_iDataPort = dataPort;
   m_iCommandPort = cmdPort;
@@ -71,14 +75,46 @@ void ServerBase::resetReceiveNow() {
 void ServerBase::DisConnectServer() {
   StopHeartTimer();
   StopReconnectTimer();
+  m_connectWait.cancel();
   m_firstAnswerWait.cancel();
   closeLink();
 }
 
-void ServerBase::LoginAnswered() { m_firstAnswerWait.cancel(); }
+void ServerBase::LoginAnswered() {
+  m_bLoginAnswered = true;
+  m_firstAnswerWait.cancel();
+}
+
+void ServerBase::sendLogin(const std::vector<uint8_t>& packet) {
+  clientsTurn();
+  sendPacket(packet);
+  if (m_DataSocket) m_loginEnd = m_DataSocket->queuedTotal();
+}
+
+void ServerBase::SocketEngine_DataSent(int64_t sentTotal) {
+  if (m_loginEnd < 0 || m_bLoginWritten || sentTotal < m_loginEnd) return;
+  m_bLoginWritten = true;
+  devicesTurn();
+}
+
+void ServerBase::devicesTurn() {
+  if (!m_bLoginAnswered) m_firstAnswerWait.start(m_firstAnswerLeftMs);
+}
+
+void ServerBase::clientsTurn() {
+  if (!m_firstAnswerWait.isPending()) return;
+  m_firstAnswerLeftMs = m_firstAnswerWait.remainingMs();
+  m_firstAnswerWait.cancel();
+}
 
 void ServerBase::firstAnswerMissed() {
   qCWarning(lcDeviceLink) << "device gave no answer to the login within a watchdog period, closing the link";
+  DisConnectServer();
+  reportNetworkError();
+}
+
+void ServerBase::connectWaitOver() {
+  qCWarning(lcDeviceLink) << "device did not take the link within a watchdog period, closing it";
   DisConnectServer();
   reportNetworkError();
 }
@@ -129,7 +165,13 @@ void ServerBase::Base_ReconnectTimerLoop() {
   m_ReconnectCount = 0;
 }
 
-void ServerBase::SocketEngine_ConnectOK() { Base_ConnectOK(); }
+void ServerBase::SocketEngine_ConnectOK() {
+  m_connectWait.cancel();
+  Base_ConnectOK();
+  // A family that logs in only once the device has greeted has sent
+  // nothing: the device's turn from now on.
+  if (m_loginEnd < 0) devicesTurn();
+}
 
 void ServerBase::SocketEngine_ConnectFailed(int error) {
   qCInfo(lcDeviceLink) << "link ended, code" << error;

@@ -115,6 +115,7 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   void SocketEngine_ConnectOK() override;
   void SocketEngine_ConnectFailed(int error) override;
   void SocketEngine_ReceiveData(const uint8_t* data, int length) override;
+  void SocketEngine_DataSent(int64_t sentTotal) override;
 
   SERVER_BASE_PROTOCOL* delegate() const { return m_pDelegate; }
   void setDelegate(SERVER_BASE_PROTOCOL* d) { m_pDelegate = d; }
@@ -148,6 +149,9 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   // The stream cannot be parsed any further: log once, close the link and
   // report a network error, so that the owner's retry starts afresh.
   void Base_FramingLost(const char* reason);
+  // Sends the login. The wait for the device's answer starts once its bytes
+  // have gone to the system.
+  void sendLogin(const std::vector<uint8_t>& packet);
   // The device answered the login (taken or refused): the wait for its
   // first answer is over.
   void LoginAnswered();
@@ -219,6 +223,9 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   void parseReceived();
   void resetReceiveNow();
   void firstAnswerMissed();
+  void devicesTurn();
+  void clientsTurn();
+  void connectWaitOver();
 
   SERVER_BASE_PROTOCOL* m_pDelegate = nullptr;
   std::unique_ptr<SocketEngine, SocketEngineCloser> m_DataSocket;
@@ -231,9 +238,23 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   std::vector<uint8_t> m_reentered;
   QTimer m_HeartTimer;
   QTimer m_ReconnectTimer;
-  // From the start of a connection to the login's answer, greeting included:
-  // one watchdog period in all, however the bytes come.
+  // A connect the device does not take within a watchdog period ends as a
+  // lost link. A client held up meanwhile sees a connect the system has
+  // finished before this fires: the event loop serves its sockets' notices
+  // before its timers.
+  platform::DelayedCall m_connectWait{[this] { connectWaitOver(); }};
+  // The wait for the device's first answer (greeting and login reply) counts
+  // the device's own time only, one watchdog period in all however the
+  // bytes come: from the link up to its greeting where the device speaks
+  // first (the login waits for it), and from the login gone to the system to
+  // its answer. The client's own delays (a connect it has not yet seen
+  // complete, a login not yet written) do not count.
   platform::DelayedCall m_firstAnswerWait{[this] { firstAnswerMissed(); }};
+  int64_t m_firstAnswerLeftMs = 0;
+  // The send queue's total at the end of the login; -1 before it is sent.
+  int64_t m_loginEnd = -1;
+  bool m_bLoginWritten = false;
+  bool m_bLoginAnswered = false;
   bool m_bLinkClosed = false;
 };
 

@@ -36,7 +36,7 @@ void ServerDVR2::Base_ConnectOK() {
 }
 
 void ServerDVR2::Login(const QString& username, const QString& password) {
-  sendPacket(Dvr2Packets::login(username, password));
+  sendLogin(Dvr2Packets::login(username, password));
 }
 
 void ServerDVR2::OnGreeting(std::span<const uint8_t> greeting) {

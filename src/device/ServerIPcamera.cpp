@@ -39,7 +39,7 @@ void ServerIPcamera::Base_ConnectOK() {
 }
 
 void ServerIPcamera::Login(const QString& username, const QString& password) {
-  sendPacket(IpCameraPackets::login(username, password, m_encryptType, m_encryptParam));
+  sendLogin(IpCameraPackets::login(username, password, m_encryptType, m_encryptParam));
 }
 
 void ServerIPcamera::OnGreeting(std::span<const uint8_t> greeting) {

@@ -49,7 +49,7 @@ void ServerPCDVR::Base_ConnectOK() {
 void ServerPCDVR::SendCmdId() { sendPacket(PcdvrPackets::identify()); }
 
 void ServerPCDVR::Login(const QString& username, const QString& password) {
-  sendPacket(PcdvrPackets::login(username, password));
+  sendLogin(PcdvrPackets::login(username, password));
 }
 
 void ServerPCDVR::SocketEngine_ReceiveData(const uint8_t* data, int length) {

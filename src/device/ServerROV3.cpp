@@ -71,7 +71,7 @@ void ServerROV3::Base_ConnectOK() {
 }
 
 void ServerROV3::Login(const QString& username, const QString& password) {
-  sendPacket(Rov3Packets::login(username, password));
+  sendLogin(Rov3Packets::login(username, password));
 }
 
 void ServerROV3::Base_HeartTimerLoop() { sendHeartPacket(_pack_head::heartbeat()); }

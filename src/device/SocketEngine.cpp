@@ -38,6 +38,7 @@ bool SocketEngine::ConnectServer(const QString& host, int port) {
     return false;
   }
   DisConnectServer();
+  m_queuedTotal = m_handedTotal = m_sentTotal = 0;
   m_socket = new QTcpSocket(this);
   connect(m_socket, &QTcpSocket::connected, this, &SocketEngine::onConnected);
   connect(m_socket, &QTcpSocket::readyRead, this, &SocketEngine::onReadyRead);
@@ -74,6 +75,7 @@ void SocketEngine::SendData(const QByteArray& packet) {
   } else {
     m_pSendDataArray.push_back(packet);
     m_queuedBytes += packet.size();
+    m_queuedTotal += packet.size();
   }
   if (full) {
     failSendQueueFull();
@@ -179,7 +181,14 @@ void SocketEngine::onReadyRead() {
 }
 
 void SocketEngine::onBytesWritten() {
-  if (m_bSocketClose) return;
+  if (m_bSocketClose || !m_socket) return;
+  // Bytes are handed over only while the socket holds none, so once it holds
+  // none again everything handed so far has gone.
+  if (m_socket->bytesToWrite() == 0 && m_sentTotal < m_handedTotal) {
+    m_sentTotal = m_handedTotal;
+    if (m_pDelegate) m_pDelegate->SocketEngine_DataSent(m_sentTotal);
+    if (m_bSocketClose || !m_socket) return;
+  }
   pump();
 }
 
@@ -244,6 +253,7 @@ bool SocketEngine::writeGathered() {
   if (n <= 0) return false;
   ++m_writeCount;
   byteIndex += static_cast<int>(n);
+  m_handedTotal += n;
   if (byteIndex >= m_totalBufferLen) {
     byteIndex = 0;
     m_totalBufferLen = 0;

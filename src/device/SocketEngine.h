@@ -62,6 +62,9 @@ class SocketEngine : public QObject {
   int writeCount() const { return m_writeCount; }
   // Bytes waiting in the send queue (not yet gathered).
   qint64 queuedBytes();
+  // Bytes queued with SendData since the connect; the delegate hears of
+  // them as they go to the system (SocketEngine_DataSent).
+  qint64 queuedTotal() const { return m_queuedTotal; }
 
  private:
   void onConnected();
@@ -95,6 +98,11 @@ class SocketEngine : public QObject {
   int m_writeCount = 0;
   bool m_bCloseAfterFlush = false;
   bool m_bSendingEnded = false;
+  // Of the bytes queued since the connect: all of them, those handed to the
+  // socket, those the system took.
+  qint64 m_queuedTotal = 0;
+  qint64 m_handedTotal = 0;
+  qint64 m_sentTotal = 0;
 };
 
 }  // namespace device

@@ -17,6 +17,9 @@ class SOCKET_ENGINE_PROTOCOL {
   virtual void SocketEngine_ConnectFailed(int /*error*/) {}
   // Bytes just read (length >= 1); the pointer is valid during the call only.
   virtual void SocketEngine_ReceiveData(const uint8_t* /*data*/, int /*length*/) {}
+  // The first sentTotal bytes queued with SendData on this connection have
+  // gone to the system (the heart buffer's bytes are not counted).
+  virtual void SocketEngine_DataSent(int64_t /*sentTotal*/) {}
 };
 
 }  // namespace device

@@ -210,6 +210,15 @@ void ServerListView::SetHeaderSelected(DeviceItem* selected) {
 }
 
 void ServerListView::RefreshServerListTable() {
+  if (m_refreshPending) return;
+  m_refreshPending = true;
+  platform::PostQueued(this, [this] {
+    m_refreshPending = false;
+    refreshNow();
+  });
+}
+
+void ServerListView::refreshNow() {
   if (!m_treeScroll->isHidden()) {
     m_tree->reloadData();
     return;

@@ -55,6 +55,9 @@ class ServerListView : public BaseView_UI,
 
   void ShowSerVerListTable(bool tree);
   void SetHeaderSelected(DeviceItem* item);
+  // Rebuilds the shown list at the next pass of the event loop, once for
+  // every device that changed meanwhile (64 logins at the start rebuild it
+  // once, not 64 times, and no link waits for the rebuilds).
   void RefreshServerListTable() override;
   void ReloadData() override;
   void SaveDeviceListToFile();
@@ -118,6 +121,7 @@ class ServerListView : public BaseView_UI,
   // The device and channel of a channel row, or false.
   bool channelOfRow(int row, DeviceItem** device, int* channel);
   void flatSelectionChanged();
+  void refreshNow();
   platform::Point toMainView(const platform::Point& windowPoint) const;
 
   DeviceList m_list;
@@ -127,6 +131,7 @@ class ServerListView : public BaseView_UI,
   int32_t m_state = 1;
   int32_t m_selectedRowCommon = -1;
   bool m_mouseDragged = false;
+  bool m_refreshPending = false;
   platform::Point m_dragStart;
 
   QPointer<BaseView_UI> m_inner;

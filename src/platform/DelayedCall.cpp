@@ -15,4 +15,6 @@ void DelayedCall::cancel() { m_timer->stop(); }
 
 bool DelayedCall::isPending() const { return m_timer->isActive(); }
 
+int64_t DelayedCall::remainingMs() const { return m_timer->remainingMs(); }
+
 }  // namespace platform

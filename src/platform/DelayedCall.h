@@ -24,6 +24,8 @@ class DelayedCall {
   void startRepeating(int64_t milliseconds);
   void cancel();
   bool isPending() const;
+  // Milliseconds until the pending call falls due; 0 when none is pending.
+  int64_t remainingMs() const;
 
  private:
   std::unique_ptr<Scheduler::Timer> m_timer;

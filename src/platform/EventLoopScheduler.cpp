@@ -22,6 +22,7 @@ class EventLoopTimer : public Scheduler::Timer {
   }
   void stop() override { m_timer.stop(); }
   bool isActive() const override { return m_timer.isActive(); }
+  int64_t remainingMs() const override { return std::max(m_timer.remainingTime(), 0); }
 
  private:
   QTimer m_timer;

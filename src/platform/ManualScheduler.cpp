@@ -23,6 +23,7 @@ class ManualScheduler::ManualTimer : public Scheduler::Timer {
   }
   void stop() override { m_active = false; }
   bool isActive() const override { return m_active; }
+  int64_t remainingMs() const override { return m_active && m_owner ? std::max<int64_t>(m_due - m_owner->m_now, 0) : 0; }
 
   bool dueBy(int64_t until) const { return m_active && m_due <= until; }
   bool before(const ManualTimer& other) const {

@@ -19,6 +19,8 @@ class Scheduler {
     virtual void start(int64_t milliseconds, bool repeating) = 0;
     virtual void stop() = 0;
     virtual bool isActive() const = 0;
+    // Milliseconds until an armed call falls due (0 when it is not armed).
+    virtual int64_t remainingMs() const = 0;
   };
 
   virtual ~Scheduler() = default;

@@ -18,7 +18,10 @@ class EngineEvents : public device::SOCKET_ENGINE_PROTOCOL {
  public:
   QStringList events;
   QByteArray received;
+  // The last total of queued bytes the engine said went to the system.
+  int64_t sent = 0;
   void SocketEngine_ConnectOK() override { events << "connected"; }
+  void SocketEngine_DataSent(int64_t total) override { sent = total; }
   void SocketEngine_ConnectFailed(int code) override { events << QString("failed %1").arg(code); }
   void SocketEngine_ReceiveData(const uint8_t* data, int length) override {
     received += linktest::bytes(data, length);
@@ -84,6 +87,23 @@ TEST_F(SocketEngineTest, HeartPacketWaitsBehindTheQueueAndOnlyTheNewerUnsentOneG
   EXPECT_TRUE(peer.received().startsWith(sent));
   EXPECT_TRUE(peer.received().endsWith("HEART-NEW"));
   EXPECT_FALSE(peer.received().contains("HEART-OLD"));
+}
+
+TEST_F(SocketEngineTest, TellsOfQueuedBytesOnlyOnceTheSystemTookThem) {
+  device::LinkTimings::setSendQueueLimitBytes(64 * 1024 * 1024);
+  connectEngine();
+  engine.SendData(QByteArray("login"));
+  ASSERT_TRUE(spinUntil([&] { return events.sent == 5; }));
+  peer.setReading(false);
+  for (int i = 0; i < 24; ++i) engine.SendData(QByteArray(1024 * 1024, 'x'));
+  spinFor(300);
+  EXPECT_EQ(engine.queuedTotal(), 5 + 24 * 1024 * 1024);
+  EXPECT_LT(events.sent, engine.queuedTotal()) << "bytes a peer that does not read holds back have not gone";
+  peer.setReading(true);
+  ASSERT_TRUE(spinUntil([&] { return events.sent == engine.queuedTotal(); }, 20000));
+  engine.SendHeartData(QByteArray("HEART"));
+  ASSERT_TRUE(spinUntil([&] { return peer.received().endsWith("HEART"); }, 20000));
+  EXPECT_EQ(events.sent, engine.queuedTotal()) << "the heart buffer's bytes are not counted";
 }
 
 TEST_F(SocketEngineTest, PacketLargerThanTheGatherBufferGoesOutOnItsOwnInOrder) {

@@ -80,6 +80,8 @@ class PanelTest : public ::testing::Test {
     panel->setDelegate(&events);
     return panel;
   }
+  // The panel's rebuild asked for meanwhile, which waits for the event loop.
+  void rebuilt() { QCoreApplication::sendPostedEvents(panel, QEvent::MetaCall); }
   QStringList titles() const {
     QStringList t;
     for (const OutLineViewItem& row : panel->m_pServerListTable()->rows()) t << row.m_Title;
@@ -100,7 +102,9 @@ class PanelTest : public ::testing::Test {
     type("Sim", "127.0.0.1", QString::number(sim.httpPort()), "admin", "secret");
     panel->SaveEditResponse();
     DeviceItem* item = panel->m_pServerListArray().at(0);
-    return item && spinUntil([&] { return item->m_bConnected(); }) ? item : nullptr;
+    if (!item || !spinUntil([&] { return item->m_bConnected(); })) return nullptr;
+    rebuilt();
+    return item;
   }
   // Two presses as the window system delivers a double click.
   void doubleClickRow(int r) {
@@ -253,14 +257,40 @@ TEST_F(PanelTest, ConnectedDeviceShowsItsChannelsAndAClickPlaysOne) {
   // on line it is open again.
   item->setM_bConnected(false);
   panel->RefreshServerListTable();
+  rebuilt();
   EXPECT_EQ(titles(), QStringList{"Lobby"});
   EXPECT_EQ(arrowOfRow(0), "serverlist_arrow");
   item->setM_bConnected(true);
   panel->RefreshServerListTable();
+  rebuilt();
   EXPECT_EQ(titles().size(), 5);
   EXPECT_EQ(arrowOfRow(0), "serverlist_arrow_bottom");
   hub.DestroyAllConnect();
   linktest::flushDeferredDeletes();
+}
+
+// 64 devices logging in within one pass of the event loop (the start)
+// rebuild the tree once, after them: no login waits for 64 rebuilds of 64
+// rows, and the links of the devices after it are served meanwhile.
+TEST_F(PanelTest, LoginsOfManyDevicesInOnePassRebuildTheTreeOnceAfterThem) {
+  PlistValue list = PlistValue::array();
+  for (int i = 0; i < 64; ++i) list.append(entry(QString("Device %1").arg(i), "127.0.0.1", QString::number(3003003000 + i)));
+  ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(), list));
+  makePanel();
+  DeviceHub hub(panel->m_pServerListArray());
+  hubtest::FakeLivePage live;
+  hub.setDevicePanel(panel);
+  hub.setLivePage(&live);
+  ASSERT_EQ(titles().size(), 64);
+  const QPointer<QWidget> before = panel->m_pServerListTable()->rows()[0].m_pItem.data();
+  for (int i = 0; i < 64; ++i) hub.HandleMessageCode(panel->m_pServerListArray().at(i), device::MessageCode::kLoginSucceeded);
+  EXPECT_TRUE(before) << "the tree was rebuilt while the logins were handled";
+  rebuilt();
+  EXPECT_FALSE(before) << "the tree was not rebuilt after them";
+  const QPointer<QWidget> after = panel->m_pServerListTable()->rows()[0].m_pItem.data();
+  rebuilt();
+  EXPECT_TRUE(after) << "rebuilt more than once";
+  EXPECT_EQ(titles().size(), 64);
 }
 
 // With more devices than the tree shows, the login pass leaves it at its
@@ -296,6 +326,7 @@ TEST_F(PanelTest, AManyDeviceTreeStartsAtItsTopAndAConnectionChangeDoesNotMoveIt
     hub.ConnectServerList();
     DeviceItem* item = panel->m_pServerListArray().at(0);
     ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
+    rebuilt();
     QWidget* viewport = panel->m_pscrollView()->viewport();
     NSMyOutLineView* tree = panel->m_pServerListTable();
     const auto topOfSight = [&] {
@@ -311,11 +342,13 @@ TEST_F(PanelTest, AManyDeviceTreeStartsAtItsTopAndAConnectionChangeDoesNotMoveIt
     // The device goes away and comes back: its channel rows go and come again.
     sim.stop();
     ASSERT_TRUE(spinUntil([&] { return !item->m_bConnected(); }));
+    rebuilt();
     EXPECT_EQ(titles().size(), devices);
     EXPECT_EQ(topOfSight(), opened);
     ASSERT_TRUE(sim.start());
     hub.ReConnectServer(simUUID);
     ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); }));
+    rebuilt();
     EXPECT_EQ(titles().size(), devices + 4);
     EXPECT_EQ(topOfSight(), opened) << "a connection change moved the tree";
     hub.DestroyAllConnect();
@@ -753,6 +786,7 @@ TEST_F(PanelTest, DeleteTakesOnlyTheRowChosenAndThenNothingIsChosen) {
 
   clickRow(1);
   panel->RefreshServerListTable();
+  rebuilt();
   EXPECT_EQ(highlighted(panel), QStringList{"Gate"}) << "a rebuild keeps the row chosen where it stands";
   ASSERT_TRUE(openWithKey(panel, panel->m_pModifyBtn()));
   QTest::mouseClick(panel->m_pEditTitle(), Qt::LeftButton);

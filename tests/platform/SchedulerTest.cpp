@@ -15,13 +15,16 @@ TEST(DelayedCall, FiresOnceAtItsTime) {
   ManualScheduler clock;
   std::vector<int64_t> fired;
   DelayedCall call([&] { fired.push_back(clock.now()); }, clock);
+  EXPECT_EQ(call.remainingMs(), 0);
   call.start(500);
   EXPECT_TRUE(call.isPending());
   clock.advance(499);
   EXPECT_TRUE(fired.empty());
+  EXPECT_EQ(call.remainingMs(), 1);
   clock.advance(1);
   EXPECT_EQ(fired, std::vector<int64_t>({500}));
   EXPECT_FALSE(call.isPending());
+  EXPECT_EQ(call.remainingMs(), 0);
   clock.advance(10000);
   EXPECT_EQ(fired.size(), 1u);
 }
