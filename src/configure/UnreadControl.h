@@ -1,0 +1,14 @@
+#pragma once
+
+class QWidget;
+
+// How a page's control shows that the recorder never delivered its item:
+// empty (a text field or choice without text, a switch without its image,
+// a check box in its "checkunable" look) and taking no input, so that no
+// value the client made up passes for the recorder's. restore() gives the
+// control its input back; the page then shows the value it read.
+class UnreadControl {
+ public:
+  static void show(QWidget* control);
+  static void restore(QWidget* control);
+};
