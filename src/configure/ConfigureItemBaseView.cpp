@@ -108,8 +108,14 @@ void ConfigureItemBaseView::showsItem(int itemId, QWidget* control) {
   if (control) m_itemControls.push_back({itemId, control});
 }
 
+void ConfigureItemBaseView::showsItems(const std::vector<std::pair<int, QWidget*>>& controls) {
+  for (const auto& [itemId, control] : controls) showsItem(itemId, control);
+}
+
 void ConfigureItemBaseView::restoreUnread() {
-  for (const ItemControl& shown : std::exchange(m_unread, {})) UnreadControl::restore(shown.control);
+  // The latest shown first: a control shown for two items gets back what it took first.
+  auto unread = std::exchange(m_unread, {});
+  for (auto it = unread.rbegin(); it != unread.rend(); ++it) UnreadControl::restore(it->control, it->before);
 }
 
 void ConfigureItemBaseView::showUnread() {
@@ -118,14 +124,21 @@ void ConfigureItemBaseView::showUnread() {
   if (!m_parent) return;
   for (const ItemControl& shown : m_itemControls) {
     if (!m_parent->replyLacks(shown.item)) continue;
-    UnreadControl::show(shown.control);
-    m_unread.push_back(shown);
+    m_unread.push_back({shown.item, shown.control, UnreadControl::show(shown.control)});
   }
   if (!m_unread.empty()) qCInfo(lcConfigure) << m_unread.size() << "controls show items the recorder has not delivered as not read";
 }
 
+std::vector<QWidget*> ConfigureItemBaseView::controlsOf(int itemId) const {
+  std::vector<QWidget*> out;
+  for (const ItemControl& shown : m_itemControls) {
+    if (shown.item == itemId && shown.control && isAncestorOf(shown.control)) out.push_back(shown.control);
+  }
+  return out;
+}
+
 int ConfigureItemBaseView::unreadItem() const {
-  for (const ItemControl& shown : m_unread) {
+  for (const UnreadShown& shown : m_unread) {
     if (shown.control && isAncestorOf(shown.control)) return shown.item;
   }
   return 0;

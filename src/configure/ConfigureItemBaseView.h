@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "configure/PageSaveBlock.h"
+#include "configure/UnreadControl.h"
 #include "device/VideoFrameEvents.h"
 #include "ui/BaseView_UI.h"
 #include "platform/ImageView.h"
@@ -90,6 +92,8 @@ class ConfigureItemBaseView : public BaseView_UI, public device::VideoFrameEvent
   // The first item whose control shows that it was not read (see
   // showsItem), or 0.
   int unreadItem() const;
+  // The controls on show that show the item.
+  std::vector<QWidget*> controlsOf(int itemId) const;
 
   float m_fTopPosition = kHeaderHeight;
   int m_iLastTableIndex = 0;
@@ -110,6 +114,7 @@ class ConfigureItemBaseView : public BaseView_UI, public device::VideoFrameEvent
   // delivered shows that it was not read (UnreadControl), until a reply
   // delivers it. Register it each time the control is made.
   void showsItem(int itemId, QWidget* control);
+  void showsItems(const std::vector<std::pair<int, QWidget*>>& controls);
 
  private:
   void buildHeader();
@@ -125,11 +130,17 @@ class ConfigureItemBaseView : public BaseView_UI, public device::VideoFrameEvent
     int item = 0;
     QPointer<QWidget> control;
   };
+  // A control shown as not read, and the input it took before.
+  struct UnreadShown {
+    int item = 0;
+    QPointer<QWidget> control;
+    UnreadControl::Before before;
+  };
 
   ConfigureFrameInterface* m_parent = nullptr;
   int m_builtSubPage = kNoSubPage;
   std::vector<ItemControl> m_itemControls;
-  std::vector<ItemControl> m_unread;
+  std::vector<UnreadShown> m_unread;
   std::vector<int> m_replyTables;
   QPointer<BaseNSButton> m_defaultButton;
   QPointer<BaseNSButton> m_saveButton;

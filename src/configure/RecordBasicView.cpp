@@ -98,6 +98,24 @@ void RecordBasicView::SetupRecordBasicUI(QWidget* content) {
                                                  content);
 }
 
+std::vector<std::pair<int, QWidget*>> RecordBasicView::itemControls() const {
+  using configure::RecordBasicRecords;
+  std::vector<std::pair<int, QWidget*>> shown{{RecordBasicRecords::kRecycleItem, m_recycle}};
+  for (size_t c = 0; c < kMax; ++c) {
+    shown.insert(shown.end(), {{RecordBasicRecords::kRecordItem, m_recordChecks[c]},
+                               {RecordBasicRecords::kAudioItem, m_audioChecks[c]},
+                               {RecordBasicRecords::kPreItem, m_preCombos[c]},
+                               {RecordBasicRecords::kPostItem, m_postCombos[c]},
+                               {RecordBasicRecords::kExpiryItem, m_expiryCombos[c]}});
+  }
+  // The row for every channel sets the channels' own values.
+  for (int item : {RecordBasicRecords::kRecordItem, RecordBasicRecords::kAudioItem, RecordBasicRecords::kPreItem,
+                   RecordBasicRecords::kPostItem, RecordBasicRecords::kExpiryItem}) {
+    shown.emplace_back(item, m_recordChooseAll);
+  }
+  return shown;
+}
+
 void RecordBasicView::setRecordRowsEnabled(bool rows) {
   for (int c = 0; c < kMax; ++c) {
     const auto i = static_cast<size_t>(c);

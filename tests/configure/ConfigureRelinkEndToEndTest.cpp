@@ -16,12 +16,8 @@
 #include "platform/AlertService.h"
 #include "tile/PictureView.h"
 #include "tile/Player_UI.h"
-#include "platform/ImageView.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSCheckBox.h"
-#include "ui/BaseNSComboBox.h"
-#include "ui/BaseNSSwitch.h"
-#include "ui/BaseNSText.h"
 #include "ui/BaseNSLable.h"
 #include "ui/GlobalFunctions.h"
 
@@ -203,16 +199,6 @@ const BasicControl kSecondBlock[] = {
     {280, [](ROV3BasicItemView* p) { return p->combo(ROV3BasicItemView::MaxClients); },
      [](ROV3BasicItemView* p, const QByteArray& held) { return ComboShows(p->combo(ROV3BasicItemView::MaxClients), held); }},
 };
-
-// The control shows that its item was not read: empty, and it takes no input.
-bool ShowsNotRead(QWidget* control) {
-  if (!control || control->isEnabled()) return false;
-  if (auto* combo = qobject_cast<BaseNSComboBox*>(control)) {
-    return combo->comboText()->text().isEmpty() && !combo->chooseButton()->isEnabled();
-  }
-  if (auto* toggle = qobject_cast<BaseNSSwitch*>(control)) return !toggle->switchImageView()->isVisibleTo(toggle);
-  return false;
-}
 
 }  // namespace
 
