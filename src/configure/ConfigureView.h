@@ -79,7 +79,7 @@ class ConfigureView : public DetailPage,
   // ConfigureFrameInterface.
   void QuertyConfigureItem(const QList<int>& items, bool defaults) override;
   void SavePage(ConfigureItemBaseView& page) override;
-  bool replyLacks(int itemId) const override { return m_judge.ledger().lacks(itemId); }
+  bool replyLacks(int itemId) const override;
   QString m_strDeviceUUID() const override { return m_uuid; }
   MainViewInterface* m_Parent() const override { return m_mainView; }
   long m_lVideoChannelCount() const override { return m_videoChannels; }

@@ -164,6 +164,15 @@ void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length
   }
 }
 
+bool ConfigureView::replyLacks(int itemId) const {
+  // The presets and cruises are the frame's: a channel's list the latest
+  // reply did not give whole was not read.
+  const ConfigReplyRoute route = m_router.route(itemId, false);
+  if (route.kind == ConfigReplyRoute::Kind::Preset) return !m_ptz.presetsReadWhole(route.channel);
+  if (route.kind == ConfigReplyRoute::Kind::Cruise) return !m_ptz.cruisesReadWhole(route.channel);
+  return m_judge.ledger().lacks(itemId);
+}
+
 void ConfigureView::takeCapability(int item, std::span<const uint8_t> payload) {
   const auto effect = m_caps.parse(item, payload);
   if (effect.kind == configure::CapabilityEffect::Kind::RecordEncodeAndMaxbit) {

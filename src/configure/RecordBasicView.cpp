@@ -1,5 +1,7 @@
 #include "configure/RecordBasicView.h"
 
+#include <algorithm>
+
 #include "configure/ComboValue.h"
 #include "configure/ConfigTable.h"
 #include "configure/ConfigureFrameInterface.h"
@@ -108,10 +110,12 @@ std::vector<std::pair<int, QWidget*>> RecordBasicView::itemControls() const {
                                {RecordBasicRecords::kPostItem, m_postCombos[c]},
                                {RecordBasicRecords::kExpiryItem, m_expiryCombos[c]}});
   }
-  // The row for every channel sets the channels' own values.
+  // The row for every channel sets the channels' own values (of the
+  // columns it has: a recorder without audio inputs has no audio item).
   for (int item : {RecordBasicRecords::kRecordItem, RecordBasicRecords::kAudioItem, RecordBasicRecords::kPreItem,
                    RecordBasicRecords::kPostItem, RecordBasicRecords::kExpiryItem}) {
-    shown.emplace_back(item, m_recordChooseAll);
+    const bool rows = std::any_of(shown.begin(), shown.end(), [item](const auto& c) { return c.first == item && c.second; });
+    if (rows) shown.emplace_back(item, m_recordChooseAll);
   }
   return shown;
 }

@@ -291,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(Pages, LeftOutItem,
                                            LeftOutCase{"SensorName", 6, 18, 2051, 2049},
                                            LeftOutCase{"VideoLossEmail", 6, 20, 2564, 0},
                                            LeftOutCase{"DiskShortageSize", 6, 21, 283, 3844},
-                                           LeftOutCase{"AlarmOutBuzzer", 6, 22, 1793, 1795}),
+                                           LeftOutCase{"AlarmOutBuzzer", 6, 22, 1793, 1795},
+                                           LeftOutCase{"PtzCruisesOfChannel2", 8, 27, 0xF841, 0xF800}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
