@@ -90,7 +90,6 @@ void RecordOsdView::UpdateOSDUI() {
   }
 }
 
-
 std::vector<std::pair<int, QWidget*>> RecordOsdView::itemControls() const {
   using configure::OsdRecords;
   std::vector<std::pair<int, QWidget*>> shown;
