@@ -60,6 +60,18 @@ void AlarmOutTable::Update() {
   if (m_buzzerHold) m_buzzerHold->SetIntVale(buffers.m_lBuzzerHoldTime);
 }
 
+AlarmTable::ItemControls AlarmOutTable::ItemControls() const {
+  using B = configure::AlarmPageBuffers;
+  AlarmTable::ItemControls out;
+  for (size_t o = 0; o < kMax; ++o) {
+    AlarmTable::Shows(out, {B::kOutName}, m_name[o]);
+    AlarmTable::Shows(out, {B::kOutHold}, m_hold[o]);
+  }
+  AlarmTable::Shows(out, {B::kBuzzerEnable}, m_buzzerEnable);
+  AlarmTable::Shows(out, {B::kBuzzerTime}, m_buzzerHold);
+  return out;
+}
+
 AlarmSaveBlocks::Result AlarmOutTable::Save() const {
   const AlarmCounts k = m_host.counts();
   std::vector<AlarmSaveBlocks::OutRow> rows;

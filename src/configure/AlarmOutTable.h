@@ -29,6 +29,8 @@ class AlarmOutTable : public QObject {
   BaseNSLable* Setup(QWidget* content);
   void Update();
   configure::AlarmSaveBlocks::Result Save() const;
+  // Which item each control shows.
+  AlarmTable::ItemControls ItemControls() const;
   void Clear();
 
   BaseNSLimitText* m_pAlarmOutName(int k) const { return AlarmTable::At(m_name, k); }

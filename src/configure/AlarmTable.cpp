@@ -75,3 +75,7 @@ void AlarmTable::RemoveChooseAll(QPointer<BaseNSCheckBox>& box) {
   }
   box = nullptr;
 }
+
+void AlarmTable::Shows(ItemControls& out, std::initializer_list<int> items, QWidget* control) {
+  for (int item : items) out.emplace_back(item, control);
+}

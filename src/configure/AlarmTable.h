@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -57,4 +58,10 @@ class AlarmTable {
   }
   // A choose-all box stops reporting and goes (its sub-page closes).
   static void RemoveChooseAll(QPointer<BaseNSCheckBox>& box);
+
+  // Which item each control of a sub-page shows (the page's showsItem).
+  using ItemControls = std::vector<std::pair<int, QWidget*>>;
+  // The control shows each of the items (a trigger button's dialog shows
+  // several).
+  static void Shows(ItemControls& out, std::initializer_list<int> items, QWidget* control);
 };

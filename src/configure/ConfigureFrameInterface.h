@@ -34,6 +34,8 @@ class ConfigureFrameInterface {
   // save, takes the page's block (SaveBlock), judges the block, sends it and
   // tells the operator; a Save held back or refused is told, never silent.
   virtual void SavePage(ConfigureItemBaseView& page) = 0;
+  // The page's latest query asked the item and no reply to it delivered it.
+  virtual bool replyLacks(int itemId) const = 0;
 
   virtual QString m_strDeviceUUID() const = 0;
   // The main view, or nullptr.

@@ -1,6 +1,8 @@
 #include "configure/ConfigureItemBaseView.h"
 
 #include "configure/ConfigureFrameInterface.h"
+#include "configure/UnreadControl.h"
+#include "configure/records/ConfigureLog.h"
 #include "configure/records/ConfigPageTag.h"
 #include "platform/DelayedCall.h"
 #include "platform/Fonts.h"
@@ -9,6 +11,8 @@
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSLable.h"
 #include "ui/GlobalFunctions.h"
+
+#include <utility>
 
 namespace {
 QColor itemHeaderTextColor() { return QColor::fromRgbF(0.855f, 0.855f, 0.855f); }
@@ -89,12 +93,55 @@ void ConfigureItemBaseView::TakeReplyItem(int item, const uint8_t* data, int len
 }
 
 void ConfigureItemBaseView::TakeReplyEnd(bool defaults) {
+  // The page's own look of a control it refills comes after its input is back.
+  restoreUnread();
   if (defaults && m_builtSubPage == m_iSelectSubItem) {
     UpdateUI();
   } else {
     SetupUI();
     m_builtSubPage = m_iSelectSubItem;
   }
+  showUnread();
+}
+
+void ConfigureItemBaseView::showsItem(int itemId, QWidget* control) {
+  if (control) m_itemControls.push_back({itemId, control});
+}
+
+void ConfigureItemBaseView::showsItems(const std::vector<std::pair<int, QWidget*>>& controls) {
+  for (const auto& [itemId, control] : controls) showsItem(itemId, control);
+}
+
+void ConfigureItemBaseView::restoreUnread() {
+  // The latest shown first: a control shown for two items gets back what it took first.
+  auto unread = std::exchange(m_unread, {});
+  for (auto it = unread.rbegin(); it != unread.rend(); ++it) UnreadControl::restore(it->control, it->before);
+}
+
+void ConfigureItemBaseView::showUnread() {
+  // Controls a rebuild took off the page are no longer shown.
+  std::erase_if(m_itemControls, [this](const ItemControl& c) { return !c.control || !isAncestorOf(c.control); });
+  if (!m_parent) return;
+  for (const ItemControl& shown : m_itemControls) {
+    if (!m_parent->replyLacks(shown.item)) continue;
+    m_unread.push_back({shown.item, shown.control, UnreadControl::show(shown.control)});
+  }
+  if (!m_unread.empty()) qCInfo(lcConfigure) << m_unread.size() << "controls show items the recorder has not delivered as not read";
+}
+
+std::vector<QWidget*> ConfigureItemBaseView::controlsOf(int itemId) const {
+  std::vector<QWidget*> out;
+  for (const ItemControl& shown : m_itemControls) {
+    if (shown.item == itemId && shown.control && isAncestorOf(shown.control)) out.push_back(shown.control);
+  }
+  return out;
+}
+
+int ConfigureItemBaseView::unreadItem() const {
+  for (const UnreadShown& shown : m_unread) {
+    if (shown.control && isAncestorOf(shown.control)) return shown.item;
+  }
+  return 0;
 }
 
 void ConfigureItemBaseView::SaveResponse() {

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "configure/PageSaveBlock.h"
+#include "configure/UnreadControl.h"
 #include "ui/BaseView_UI.h"
 #include "platform/ImageView.h"
 #include "ui/BaseNSButton.h"
@@ -84,6 +86,11 @@ class ConfigureItemBaseView : public BaseView_UI {
   static constexpr int kNoSubPage = -1;
   // The items that are tables of slots (see replyItemIsTable).
   const std::vector<int>& replyTables() const { return m_replyTables; }
+  // The first item whose control shows that it was not read (see
+  // showsItem), or 0.
+  int unreadItem() const;
+  // The controls on show that show the item.
+  std::vector<QWidget*> controlsOf(int itemId) const;
 
   float m_fTopPosition = kHeaderHeight;
   int m_iLastTableIndex = 0;
@@ -99,14 +106,38 @@ class ConfigureItemBaseView : public BaseView_UI {
   // The item is a table of slots: its reply lists the slots the device has,
   // the page's save writes every slot.
   void replyItemIsTable(int itemId) { m_replyTables.push_back(itemId); }
+  // The control shows the item's value. Once a reply built or refilled the
+  // page, a control whose item the page's latest query asked and no reply
+  // delivered shows that it was not read (UnreadControl), until a reply
+  // delivers it. Register it each time the control is made.
+  void showsItem(int itemId, QWidget* control);
+  void showsItems(const std::vector<std::pair<int, QWidget*>>& controls);
 
  private:
   void buildHeader();
   // Where the tip line goes: one line, or two when the tip is longer.
   platform::Rect tipFrame(bool twoLines);
 
+  // Gives back the controls shown as not read, then shows those of the
+  // items the page's latest query still lacks as not read.
+  void restoreUnread();
+  void showUnread();
+
+  struct ItemControl {
+    int item = 0;
+    QPointer<QWidget> control;
+  };
+  // A control shown as not read, and the input it took before.
+  struct UnreadShown {
+    int item = 0;
+    QPointer<QWidget> control;
+    UnreadControl::Before before;
+  };
+
   ConfigureFrameInterface* m_parent = nullptr;
   int m_builtSubPage = kNoSubPage;
+  std::vector<ItemControl> m_itemControls;
+  std::vector<UnreadShown> m_unread;
   std::vector<int> m_replyTables;
   QPointer<BaseNSButton> m_defaultButton;
   QPointer<BaseNSButton> m_saveButton;

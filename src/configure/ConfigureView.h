@@ -82,6 +82,7 @@ class ConfigureView : public DetailPage,
   // ConfigureFrameInterface.
   void QuertyConfigureItem(const QList<int>& items, bool defaults) override;
   void SavePage(ConfigureItemBaseView& page) override;
+  bool replyLacks(int itemId) const override;
   QString m_strDeviceUUID() const override { return m_uuid; }
   MainViewInterface* m_Parent() const override { return m_mainView; }
   long m_lVideoChannelCount() const override { return m_videoChannels; }
@@ -152,6 +153,8 @@ class ConfigureView : public DetailPage,
   };
   std::vector<ShownItem> shownItems() const;
   void sendQuery(const QList<int>& items, bool defaults, configure::ConfigQueryQueue::Asker asker);
+  // Asks the capabilities the page needs and the recorder has not told.
+  void askUnknownCapabilities();
   void takeCapability(int item, std::span<const uint8_t> payload);
   // Entering: the capabilities' reply is there, the chosen page shows.
   void showOnCapabilities(const configure::ConfigQueryQueue::Attribution& query);

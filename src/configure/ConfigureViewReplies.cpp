@@ -23,12 +23,30 @@ void ConfigureView::QuertyConfigureItem(const QList<int>& items, bool defaults) 
     if (m_linkLost) alert("Device_State_Offline");
     return;
   }
+  askUnknownCapabilities();
   // The page's save waits for the reply of this query.
   if (m_page) {
     const QList<int> pageItems = m_router.pageItems(items);
     m_judge.pageQuerySent(std::span<const int>(pageItems.constData(), pageItems.size()));
   }
   sendQuery(items, defaults, Asker::Page);
+}
+
+// While a capability the shown sub-page's choices are made of is not told
+// (the answer to the entry's query never came, or left it out), every
+// capability not told is asked again ahead of the page's own query (the
+// page reads more of them than its choices), so that choosing the entry
+// again is what gets them. Not while the entry's query still waits.
+void ConfigureView::askUnknownCapabilities() {
+  if (!m_page || m_showOnCapabilities) return;
+  const std::vector<int> needed = m_page->neededCapabilities();
+  if (std::all_of(needed.begin(), needed.end(), [this](int id) { return m_caps.isKnown(id); })) return;
+  QList<int> unknown;
+  for (int id : configure::DeviceCapabilities::queryIds()) {
+    if (!m_caps.isKnown(id)) unknown.append(id);
+  }
+  qCInfo(lcConfigure) << "asking again" << unknown.size() << "capabilities the recorder has not told";
+  sendQuery(unknown, false, Asker::Frame);
 }
 
 void ConfigureView::sendQuery(const QList<int>& items, bool defaults, Asker asker) {
@@ -147,6 +165,15 @@ void ConfigureView::OnConfigureCommand(int item, const uint8_t* data, int length
       pageRefill(route.followUp, query);
       return;
   }
+}
+
+bool ConfigureView::replyLacks(int itemId) const {
+  // The presets and cruises are the frame's: a channel's list the latest
+  // reply did not give whole was not read.
+  const ConfigReplyRoute route = m_router.route(itemId, false);
+  if (route.kind == ConfigReplyRoute::Kind::Preset) return !m_ptz.presetsReadWhole(route.channel);
+  if (route.kind == ConfigReplyRoute::Kind::Cruise) return !m_ptz.cruisesReadWhole(route.channel);
+  return m_judge.ledger().lacks(itemId);
 }
 
 void ConfigureView::takeCapability(int item, std::span<const uint8_t> payload) {

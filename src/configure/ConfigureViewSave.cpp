@@ -90,7 +90,9 @@ void ConfigureView::tell(const Verdict& verdict, const QString& pageText) {
   }
   const char* key = "Configure_Save_Failed";
   // Why, where the operator can do something about it: choose the entry again.
-  if (verdict.reason == Reason::NotDelivered) key = "Configure_Save_Not_All_Read";
+  if (verdict.reason == Reason::NotDelivered || verdict.reason == Reason::PtzListNotWhole) {
+    key = "Configure_Save_Not_All_Read";
+  }
   if (verdict.reason == Reason::CapabilityUnknown) key = "Configure_Save_Capabilities_Unknown";
   m_page->UpdateInformation(GlobalFunctions::GetLocalString(QString::fromLatin1(key)));
 }

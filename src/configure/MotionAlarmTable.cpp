@@ -41,6 +41,22 @@ BaseNSLable* MotionAlarmTable::Setup(QWidget* content) {
   return t.title;
 }
 
+AlarmTable::ItemControls MotionAlarmTable::ItemControls() const {
+  using B = configure::AlarmPageBuffers;
+  AlarmTable::ItemControls out;
+  for (size_t c = 0; c < kMax; ++c) {
+    AlarmTable::Shows(out, {B::kMotionEnable}, m_enable[c]);
+    AlarmTable::Shows(out, {B::kMotionHold}, m_hold[c]);
+    AlarmTable::Shows(out, {B::kMotionArea}, m_area[c]);
+    AlarmTable::Shows(out,
+                      {B::kMotionOutput, B::kMotionRecord, B::kMotionBigview, B::kMotionEmail, B::kMotionPtz, B::kMotionBuzz},
+                      m_trigger[c]);
+  }
+  // The row for every channel sets the channels' own values.
+  AlarmTable::Shows(out, {B::kMotionEnable, B::kMotionHold}, m_chooseAll);
+  return out;
+}
+
 void MotionAlarmTable::setRowsEnabled(bool rows) {
   for (size_t c = 0; c < kMax; ++c) {
     if (m_enable[c]) m_enable[c]->SetCheckEnable(rows);

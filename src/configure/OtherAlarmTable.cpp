@@ -26,4 +26,16 @@ BaseNSLable* OtherAlarmTable::Setup(QWidget* content) {
   return t.title;
 }
 
+AlarmTable::ItemControls OtherAlarmTable::ItemControls() const {
+  using B = configure::AlarmPageBuffers;
+  AlarmTable::ItemControls out;
+  for (int type = 0; type < kTypes; ++type) {
+    const int first = B::kOtherFirst + 3 * type;
+    AlarmTable::Shows(out, {first, first + 1, first + 2}, m_buttons[static_cast<size_t>(type)]);
+  }
+  // The disk shortage's dialog shows the size it warns at.
+  AlarmTable::Shows(out, {B::kDiskSize}, m_buttons[0]);
+  return out;
+}
+
 AlarmSaveBlocks::Result OtherAlarmTable::Save() const { return AlarmSaveBlocks::other(m_host.buffers()); }

@@ -24,6 +24,8 @@ class OtherAlarmTable : public QObject {
   // Builds the table over the content view; returns its title.
   BaseNSLable* Setup(QWidget* content);
   configure::AlarmSaveBlocks::Result Save() const;
+  // Which item each control shows.
+  AlarmTable::ItemControls ItemControls() const;
   void Clear() { m_buttons = {}; }
 
   BaseNSButton* otherButton(int t) const {

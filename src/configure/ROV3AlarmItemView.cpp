@@ -72,11 +72,26 @@ void ROV3AlarmItemView::SetupUI() {
   platform::ViewFrame::addSubview(this, m_content);
   m_content->show();
   switch (m_iSelectSubItem) {
-    case ConfigPageTag::AlarmMotion: m_title = m_motion.Setup(m_content); break;
-    case ConfigPageTag::AlarmSensor: m_title = m_sensor.Setup(m_content); break;
-    case ConfigPageTag::AlarmVideoLoss: m_title = m_videoLoss.Setup(m_content); break;
-    case ConfigPageTag::AlarmOther: m_title = m_other.Setup(m_content); break;
-    case ConfigPageTag::AlarmOut: m_title = m_out.Setup(m_content); break;
+    case ConfigPageTag::AlarmMotion:
+      m_title = m_motion.Setup(m_content);
+      showsItems(m_motion.ItemControls());
+      break;
+    case ConfigPageTag::AlarmSensor:
+      m_title = m_sensor.Setup(m_content);
+      showsItems(m_sensor.ItemControls());
+      break;
+    case ConfigPageTag::AlarmVideoLoss:
+      m_title = m_videoLoss.Setup(m_content);
+      showsItems(m_videoLoss.ItemControls());
+      break;
+    case ConfigPageTag::AlarmOther:
+      m_title = m_other.Setup(m_content);
+      showsItems(m_other.ItemControls());
+      break;
+    case ConfigPageTag::AlarmOut:
+      m_title = m_out.Setup(m_content);
+      showsItems(m_out.ItemControls());
+      break;
     case ConfigPageTag::AlarmMotionSchedule:
     case ConfigPageTag::AlarmSensorSchedule:
     case ConfigPageTag::AlarmOutSchedule: m_title = m_schedule.Setup(m_content, m_iSelectSubItem); break;

@@ -128,6 +128,17 @@ void ROV3BasicItemView::SetupUI() {
   // Twice as wide as the others where the page has the room, never past its edge.
   comboRow(row++, "Configure_Basic_TimeZone", TimeZone, std::min(2 * kControlWidth, w / 2 - 20), true);
 
+  showsItem(BasicSettings::DeviceName, m_name);
+  showsItem(BasicSettings::DeviceId, m_id);
+  showsItem(BasicSettings::VideoFormat, combo(VideoFormat));
+  showsItem(BasicSettings::PasswordCheck, m_passwordCheck);
+  showsItem(BasicSettings::SystemTime, m_systemTime);
+  showsItem(BasicSettings::MaxClients, combo(MaxClients));
+  showsItem(BasicSettings::VideoOutput, combo(VideoOutput));
+  showsItem(BasicSettings::ScreenSaveTime, combo(ScreenSaver));
+  showsItem(BasicSettings::DateFormat, combo(DateFormat));
+  showsItem(BasicSettings::HourFormat, combo(HourFormat));
+  showsItem(BasicSettings::TimeZone, combo(TimeZone));
   showValues();
   m_oldVideoFormat = m_settings.m_lVideoFormat;
   m_oldResolution = m_settings.m_lVGAResolution;

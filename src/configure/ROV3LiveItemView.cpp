@@ -46,7 +46,14 @@ void ROV3LiveItemView::OnConfigureCommand(int item, const uint8_t* data, int len
   m_settings.read(item, replyBytes(data, length));
 }
 
-void ROV3LiveItemView::SetupUI() { CreateUI(); }
+void ROV3LiveItemView::SetupUI() {
+  // The rest of a reply refills the table built from its first block.
+  if (m_content) {
+    UpdateUI();
+    return;
+  }
+  CreateUI();
+}
 
 void ROV3LiveItemView::CreateUI() {
   if (m_content) return;
@@ -87,6 +94,8 @@ void ROV3LiveItemView::CreateUI() {
     if (auto* edit = m_nameEdit[static_cast<size_t>(c)].data()) {
       edit->SetupLengthLimit(0, static_cast<int32_t>(std::min<uint32_t>(nameMax, 0x7FFFFFFF)));
     }
+    showsItem(LiveSettings::kShowNames, m_showName[static_cast<size_t>(c)]);
+    showsItem(LiveSettings::kNames, m_nameEdit[static_cast<size_t>(c)]);
     table.addRowLine(c, -4);
   }
   const double allY = table.rowY(n);
@@ -94,6 +103,8 @@ void ROV3LiveItemView::CreateUI() {
       AddCheckBoxToView({10, allY, cw * 0.2, kLiveRowHeight}, GlobalFunctions::GetLocalString("Configure_Live_All"),
                         false, kChooseAllTag, m_content);
   if (m_chooseAll) m_chooseAll->setDelegate(this);
+  // The choice for every channel is the channels' own.
+  showsItem(LiveSettings::kShowNames, m_chooseAll);
   m_showNameAll = AddCheckBoxToView({cw * 0.2 + 10, allY, 30, kLiveRowHeight}, QString(), false, kShowNameAllTag, m_content);
   if (m_showNameAll) {
     m_showNameAll->SetCheckEnable(false);

@@ -1,5 +1,7 @@
 #include "configure/ROV3NetworkItemView.h"
 
+#include <initializer_list>
+
 #include "configure/ConfigureFrameInterface.h"
 #include "configure/records/ConfigPageTag.h"
 #include "configure/records/ConfigureLog.h"
@@ -155,6 +157,11 @@ void ROV3NetworkItemView::SetupSubstreamUI() {
   m_view.build(m_content);
   (void)m_table.takeAutoChangeTip();
   showResource();
+  // The video standard gives the frame rates each channel's row offers.
+  for (QWidget* control : m_view.controls()) {
+    showsItem(configure::StreamEncodeBuffers::kSubItem, control);
+    showsItem(configure::StreamEncodeBuffers::kVideoFormatItem, control);
+  }
 }
 
 void ROV3NetworkItemView::UpdateSubstream() {
@@ -222,6 +229,11 @@ void ROV3NetworkItemView::SetupEmailUI() {
     connect(m_test, &BaseNSButton::clicked, this, [this] { EmailTestResponse(); });
   }
   scroll->scrollPoint({0, docHeight});
+  for (QWidget* control : std::initializer_list<QWidget*>{m_server, m_port, m_sender, m_password, m_ssl, m_test}) {
+    showsItem(EmailRecords::kSendItem, control);
+  }
+  for (const auto& edit : m_receivers) showsItem(EmailRecords::kReceiverItem, edit);
+  showsItem(EmailRecords::kAttachItem, m_attach);
 }
 
 void ROV3NetworkItemView::UpdateEmail() {

@@ -211,7 +211,15 @@ PageSaveBlock ROV3PTZItemView::SaveSerialPort() {
 
 // ---- the advanced sub-page
 
-void ROV3PTZItemView::SetupAdvancedUI() { m_advanced.build(m_content, advancedChannelCount(), *this); }
+void ROV3PTZItemView::SetupAdvancedUI() {
+  const int n = advancedChannelCount();
+  m_advanced.build(m_content, n, *this);
+  // A channel's preset and cruise keys open its lists as the reply gave them.
+  for (int c = 0; c < n; ++c) {
+    showsItem(configure::PtzAdvancedSave::kPresetItem + c, m_advanced.setButton(0, c));
+    showsItem(configure::PtzAdvancedSave::kCruiseItem + c, m_advanced.setButton(1, c));
+  }
+}
 
 PageSaveBlock ROV3PTZItemView::SaveAdvance() {
   if (!m_Parent()) return PageSaveBlock::unwritable();

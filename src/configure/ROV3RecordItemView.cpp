@@ -90,11 +90,16 @@ void ROV3RecordItemView::SetupUI() {
     case ConfigPageTag::RecordMasterStream:
       SetViewToCornerView(m_content);
       m_master.SetupMasterStreamUI(m_content);
+      showsItems(m_master.itemControls());
       break;
-    case ConfigPageTag::RecordBasic: m_basicView.SetupRecordBasicUI(m_content); break;
+    case ConfigPageTag::RecordBasic:
+      m_basicView.SetupRecordBasicUI(m_content);
+      showsItems(m_basicView.itemControls());
+      break;
     case ConfigPageTag::RecordOSD:
       SetViewToCornerView(m_content);
       m_osdView.SetupOSDUI(m_content);
+      showsItems(m_osdView.itemControls());
       break;
     default: break;
   }

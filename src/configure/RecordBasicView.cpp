@@ -1,5 +1,7 @@
 #include "configure/RecordBasicView.h"
 
+#include <algorithm>
+
 #include "configure/ComboValue.h"
 #include "configure/ConfigTable.h"
 #include "configure/ConfigureFrameInterface.h"
@@ -96,6 +98,26 @@ void RecordBasicView::SetupRecordBasicUI(QWidget* content) {
                               1, content);
   m_recycle = BaseView_UI::AddBaseUISwitchToView({w / 3 + 40, 10, 200, 30}, (m_basics.m_lRecyleRecord & 0xFF) != 0, 1,
                                                  content);
+}
+
+std::vector<std::pair<int, QWidget*>> RecordBasicView::itemControls() const {
+  using configure::RecordBasicRecords;
+  std::vector<std::pair<int, QWidget*>> shown{{RecordBasicRecords::kRecycleItem, m_recycle}};
+  for (size_t c = 0; c < kMax; ++c) {
+    shown.insert(shown.end(), {{RecordBasicRecords::kRecordItem, m_recordChecks[c]},
+                               {RecordBasicRecords::kAudioItem, m_audioChecks[c]},
+                               {RecordBasicRecords::kPreItem, m_preCombos[c]},
+                               {RecordBasicRecords::kPostItem, m_postCombos[c]},
+                               {RecordBasicRecords::kExpiryItem, m_expiryCombos[c]}});
+  }
+  // The row for every channel sets the channels' own values (of the
+  // columns it has: a recorder without audio inputs has no audio item).
+  for (int item : {RecordBasicRecords::kRecordItem, RecordBasicRecords::kAudioItem, RecordBasicRecords::kPreItem,
+                   RecordBasicRecords::kPostItem, RecordBasicRecords::kExpiryItem}) {
+    const bool rows = std::any_of(shown.begin(), shown.end(), [item](const auto& c) { return c.first == item && c.second; });
+    if (rows) shown.emplace_back(item, m_recordChooseAll);
+  }
+  return shown;
 }
 
 void RecordBasicView::setRecordRowsEnabled(bool rows) {

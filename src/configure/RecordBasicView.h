@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "configure/records/RecordBasicRecords.h"
@@ -36,6 +37,8 @@ class RecordBasicView : public CHECKBOXNOTIFY {
   void UpdateRecordBasicUI();
   // The sub-page's save block; none when it cannot be written.
   std::optional<std::vector<uint8_t>> SaveRecordBasic();
+  // Which item each control shows (the page's showsItem).
+  std::vector<std::pair<int, QWidget*>> itemControls() const;
   // The choose-all box reports no more.
   void detach();
   void CheckBoxNotify(int32_t tag) override;

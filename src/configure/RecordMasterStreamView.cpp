@@ -36,6 +36,15 @@ QList<int> RecordMasterStreamView::QueryItems(bool defaults) {
   return items;
 }
 
+std::vector<std::pair<int, QWidget*>> RecordMasterStreamView::itemControls() const {
+  std::vector<std::pair<int, QWidget*>> shown;
+  for (QWidget* control : m_view.controls()) {
+    shown.emplace_back(configure::StreamEncodeBuffers::kMasterItem, control);
+    shown.emplace_back(configure::StreamEncodeBuffers::kVideoFormatItem, control);
+  }
+  return shown;
+}
+
 void RecordMasterStreamView::showResource() { m_host.ShowRecordResource(m_table.resourceText()); }
 
 void RecordMasterStreamView::SetupMasterStreamUI(QWidget* content) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "configure/StreamTableView.h"
@@ -33,6 +34,9 @@ class RecordMasterStreamView {
   std::optional<std::vector<uint8_t>> SaveMasterStream();
   // Drops the widgets' delegates and forgets them.
   void detach() { m_view.detach(); }
+  // Which item each control shows (the page's showsItem): every selector
+  // the encoding, whose frame rates the video standard gives.
+  std::vector<std::pair<int, QWidget*>> itemControls() const;
 
   StreamTableView& view() { return m_view; }
   configure::StreamEncodeTable& table() { return m_table; }

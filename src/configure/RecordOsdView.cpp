@@ -1,5 +1,7 @@
 #include "configure/RecordOsdView.h"
 
+#include <algorithm>
+
 #include "configure/ConfigTable.h"
 #include "configure/RecordPageHost.h"
 #include "platform/Fonts.h"
@@ -86,6 +88,21 @@ void RecordOsdView::UpdateOSDUI() {
     if (m_cameraChecks[i]) m_cameraChecks[i]->SetCheckState((m_osd.m_CameraOSD[i].bEnable & 0xFF) != 0);
     if (m_stampChecks[i]) m_stampChecks[i]->SetCheckState((m_osd.m_TimestampOSD[i].bEnable & 0xFF) != 0);
   }
+}
+
+std::vector<std::pair<int, QWidget*>> RecordOsdView::itemControls() const {
+  using configure::OsdRecords;
+  std::vector<std::pair<int, QWidget*>> shown;
+  // The channels' rows (the row for every channel has the position keys after them).
+  for (size_t c = 0; c < static_cast<size_t>(std::clamp(m_host.RecordChannels(), 0, kMax)); ++c) {
+    shown.insert(shown.end(), {{OsdRecords::kCameraItem, m_cameraChecks[c]},
+                               {OsdRecords::kCameraItem, m_cameraButtons[c]},
+                               {OsdRecords::kTimestampItem, m_stampChecks[c]},
+                               {OsdRecords::kTimestampItem, m_stampButtons[c]}});
+  }
+  // The row for every channel sets the channels' own values.
+  for (int item : QueryItems()) shown.emplace_back(item, m_osdChooseAll);
+  return shown;
 }
 
 std::optional<std::vector<uint8_t>> RecordOsdView::SaveOSD() {

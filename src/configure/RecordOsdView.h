@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "configure/OsdPositionDialog.h"
@@ -38,6 +39,8 @@ class RecordOsdView : public CHECKBOXNOTIFY {
   void UpdateOSDUI();
   // The sub-page's save block; none when it cannot be written.
   std::optional<std::vector<uint8_t>> SaveOSD();
+  // Which item each control shows (the page's showsItem).
+  std::vector<std::pair<int, QWidget*>> itemControls() const;
   void PositonSetResponse(BaseNSButton* button);
   // The choose-all box and the position pad report no more.
   void detach();

@@ -93,6 +93,23 @@ void SensorAlarmTable::Update() {
   }
 }
 
+AlarmTable::ItemControls SensorAlarmTable::ItemControls() const {
+  using B = configure::AlarmPageBuffers;
+  AlarmTable::ItemControls out;
+  for (size_t s = 0; s < kMax; ++s) {
+    AlarmTable::Shows(out, {B::kSensorEnable}, m_enable[s]);
+    AlarmTable::Shows(out, {B::kSensorName}, m_name[s]);
+    AlarmTable::Shows(out, {B::kSensorType}, m_type[s]);
+    AlarmTable::Shows(out, {B::kSensorHold}, m_hold[s]);
+    AlarmTable::Shows(out,
+                      {B::kSensorBuzz, B::kSensorOutput, B::kSensorRecord, B::kSensorBigview, B::kSensorEmail, B::kSensorPtz},
+                      m_trigger[s]);
+  }
+  // The row for every sensor sets the sensors' own values.
+  AlarmTable::Shows(out, {B::kSensorEnable, B::kSensorName, B::kSensorType, B::kSensorHold}, m_chooseAll);
+  return out;
+}
+
 AlarmSaveBlocks::Result SensorAlarmTable::Save() const {
   const AlarmCounts k = m_host.counts();
   std::vector<AlarmSaveBlocks::SensorRow> rows;

@@ -34,6 +34,8 @@ class SensorAlarmTable : public QObject, public CHECKBOXNOTIFY {
   BaseNSLable* Setup(QWidget* content);
   void Update();
   configure::AlarmSaveBlocks::Result Save() const;
+  // Which item each control shows.
+  AlarmTable::ItemControls ItemControls() const;
   // The choose-all box stops reporting and goes (the sub-page closes).
   void Detach();
   // The controls are gone with the content view.

@@ -165,6 +165,19 @@ void StreamTableView::takeUnreported() {
   if (m_table.chooseAllShown()) take(StreamEncodeTable::kChooseAll, m_allRow);
 }
 
+std::vector<QWidget*> StreamTableView::controls() const {
+  std::vector<QWidget*> out;
+  auto add = [&out](QWidget* control) {
+    if (control) out.push_back(control);
+  };
+  for (const Combos& combos : m_rows) {
+    for (const auto& box : combos) add(box);
+  }
+  for (const auto& box : m_allRow) add(box);
+  add(m_chooseAll);
+  return out;
+}
+
 void StreamTableView::detach() {
   auto drop = [](Combos& combos) {
     for (auto& box : combos) {

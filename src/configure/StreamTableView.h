@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 #include <functional>
 
 #include "configure/ConfigTable.h"
@@ -64,6 +65,8 @@ class StreamTableView : public COMBOBOXNOTIFY, public CHECKBOXNOTIFY {
   BaseNSComboBox* qualityCombo(int row) const { return combo(row, 3); }
   BaseNSComboBox* bitrateCombo(int row) const { return combo(row, 4); }
   BaseNSCheckBox* chooseAllBox() const { return m_chooseAll; }
+  // Every selector and the choose-all box: what the stream's item shows.
+  std::vector<QWidget*> controls() const;
 
  private:
   using Combos = std::array<QPointer<BaseNSComboBox>, 5>;

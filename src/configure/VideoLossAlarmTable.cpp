@@ -20,6 +20,15 @@ BaseNSLable* VideoLossAlarmTable::Setup(QWidget* content) {
   return t.title;
 }
 
+AlarmTable::ItemControls VideoLossAlarmTable::ItemControls() const {
+  using B = configure::AlarmPageBuffers;
+  AlarmTable::ItemControls out;
+  for (const auto& button : m_trigger) {
+    AlarmTable::Shows(out, {B::kLossOutput, B::kLossBigview, B::kLossEmail, B::kLossPtz, B::kLossBuzz}, button);
+  }
+  return out;
+}
+
 AlarmSaveBlocks::Result VideoLossAlarmTable::Save() const {
   return AlarmSaveBlocks::videoLoss(m_host.buffers(), m_host.counts());
 }

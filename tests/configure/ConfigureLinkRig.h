@@ -30,10 +30,16 @@
 #include "platform/ManualScheduler.h"
 #include "platform/Paths.h"
 #include "platform/RecordingAlertPresenter.h"
+#include "platform/ImageView.h"
 #include "ui/BaseNSButton.h"
+#include "ui/BaseNSCheckBox.h"
+#include "ui/BaseNSComboBox.h"
+#include "ui/BaseNSSwitch.h"
+#include "ui/BaseNSText.h"
 #include "ui/BaseNSLable.h"
 #include "ui/GlobalFunctions.h"
 
+#include <QLineEdit>
 #include <QMap>
 
 namespace configuretest {
@@ -192,6 +198,17 @@ class ConfigureLinkRig : public ::testing::Test {
     for (auto it = held.cbegin(); it != held.cend(); ++it) {
       EXPECT_EQ(ItemOf(block, it.key()).toHex(), it.value().toHex()) << it.key();
     }
+  }
+  // The control shows that its item was not read: empty, and it takes no input.
+  static bool ShowsNotRead(QWidget* control) {
+    if (!control || control->isEnabled()) return false;
+    if (auto* combo = qobject_cast<BaseNSComboBox*>(control)) {
+      return combo->comboText()->text().isEmpty() && !combo->chooseButton()->isEnabled();
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text().isEmpty();
+    if (auto* toggle = qobject_cast<BaseNSSwitch*>(control)) return !toggle->switchImageView()->isVisibleTo(toggle);
+    if (auto* box = qobject_cast<BaseNSCheckBox*>(control)) return box->imageName() == QStringLiteral("checkunable");
+    return true;
   }
   QList<int> LastQuery(uint32_t command) {
     QList<int> ids;

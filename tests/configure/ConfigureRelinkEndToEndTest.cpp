@@ -162,6 +162,71 @@ TEST_F(ConfigureRelink, AHalfReadPageSaysWhyItIsNotSavedAndIsAskedAgainWhenChose
   EXPECT_EQ(Tip(whole), relinkText("Configure_Save_Succeed"));
 }
 
+namespace {
+
+// The controls of Basic's items in the second block of its reply, and how
+// each shows the recorder's value once read.
+struct BasicControl {
+  int item;
+  std::function<QWidget*(ROV3BasicItemView*)> control;
+  // The value the control shows, as the recorder's item holds it.
+  std::function<bool(ROV3BasicItemView*, const QByteArray&)> shows;
+};
+
+bool ComboShows(BaseNSComboBox* combo, const QByteArray& held) {
+  return combo && !combo->comboText()->text().isEmpty() &&
+         static_cast<uint32_t>(combo->GetLongValue()) == get32(held, 0);
+}
+
+const BasicControl kSecondBlock[] = {
+    {269, [](ROV3BasicItemView* p) { return p->combo(ROV3BasicItemView::TimeZone); },
+     [](ROV3BasicItemView* p, const QByteArray& held) { return ComboShows(p->combo(ROV3BasicItemView::TimeZone), held); }},
+    {272, [](ROV3BasicItemView* p) { return p->m_pShowSystemTime(); },
+     [](ROV3BasicItemView* p, const QByteArray& held) {
+       return p->m_pShowSystemTime()->switchImageView()->isVisibleTo(p->m_pShowSystemTime()) &&
+              p->m_pShowSystemTime()->isOn() == (get32(held, 4) == 1);
+     }},
+    {274, [](ROV3BasicItemView* p) { return p->combo(ROV3BasicItemView::ScreenSaver); },
+     [](ROV3BasicItemView* p, const QByteArray& held) { return ComboShows(p->combo(ROV3BasicItemView::ScreenSaver), held); }},
+    {276, [](ROV3BasicItemView* p) { return p->combo(ROV3BasicItemView::VideoOutput); },
+     [](ROV3BasicItemView* p, const QByteArray& held) { return ComboShows(p->combo(ROV3BasicItemView::VideoOutput), held); }},
+    {280, [](ROV3BasicItemView* p) { return p->combo(ROV3BasicItemView::MaxClients); },
+     [](ROV3BasicItemView* p, const QByteArray& held) { return ComboShows(p->combo(ROV3BasicItemView::MaxClients), held); }},
+};
+
+}  // namespace
+
+// Basic built from the first block of a split reply cut by a lost link:
+// the fields of its second block show that they were never read (not the
+// client's own starting values), also once the link is back; choosing the
+// entry again shows the recorder's values in them.
+TEST_F(ConfigureRelink, TheFieldsAHalfReadPageNeverReadShowThatTheyWereNotRead) {
+  auto& store = recorder.configStore();
+  auto* half = qobject_cast<ROV3BasicItemView*>(BasicFromHalfItsReply());
+  ASSERT_TRUE(half);
+  EXPECT_EQ(half->m_pDeviceName()->getText(), QString::fromLatin1(store.current(259).left(36).split('\0').first()));
+  EXPECT_TRUE(half->m_pDeviceName()->isEnabled()) << "what was read shows as read";
+  for (const BasicControl& c : kSecondBlock) EXPECT_TRUE(ShowsNotRead(c.control(half))) << c.item;
+  LinkGoes();
+  ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
+  Shot("relink-half-read-lost");
+  alerts->answer(1);
+  store.takeHeldBlocks();  // the rest was for the link that is gone
+  store.holdSecondBlocks = false;
+  LinkBack();
+  ASSERT_EQ(frame->m_pConfigureBaseView(), half);
+  for (const BasicControl& c : kSecondBlock) EXPECT_TRUE(ShowsNotRead(c.control(half))) << c.item;
+  Shot("relink-half-read-back");
+
+  auto* whole = qobject_cast<ROV3BasicItemView*>(OpenBuilt(2, 2));
+  ASSERT_TRUE(whole);
+  for (const BasicControl& c : kSecondBlock) {
+    EXPECT_TRUE(c.control(whole)->isEnabled()) << c.item;
+    EXPECT_TRUE(c.shows(whole, store.current(static_cast<uint16_t>(c.item)))) << c.item;
+  }
+  Shot("relink-half-read-again");
+}
+
 TEST_F(ConfigureRelink, TheAreaDialogShowsTheLostLinkAndAsksItsChannelAgain) {
   Streaming();
   Connect();

@@ -205,4 +205,94 @@ TEST_F(LeftOutRepliesEndToEnd, ALateSaveAnswerIsTheSavesNotTheEntrys) {
   EXPECT_FALSE(AlertTexts().contains(Text("Configure_Enter_Failed")));
 }
 
+// Live's reply comes in two blocks seconds apart: built from the names, the
+// show-name boxes show that they were not read; the rest of the reply
+// shows the recorder's flags in them, and Save sends them as it holds them.
+TEST_F(LeftOutRepliesEndToEnd, LiveShowsTheRestOfASplitReply) {
+  auto& store = recorder.configStore();
+  store.fillPlausible(4, 4, 2);
+  store.splitReplies = true;
+  Connect();
+  ASSERT_TRUE(OpenBuilt(2, 2));
+  store.holdSecondBlocks = true;
+  auto* live = qobject_cast<ROV3LiveItemView*>(OpenBuilt(3, 3));
+  ASSERT_TRUE(live);
+  for (int c = 0; c < 4; ++c) EXPECT_TRUE(ShowsNotRead(live->m_pShowNameCheck(c))) << c;
+  store.holdSecondBlocks = false;
+  ReleaseHeldBlocks();
+  ASSERT_TRUE(spinUntil([&] { return live->m_pShowNameCheck(0)->isEnabled(); }));
+  const QByteArray flags = store.current(514);
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ(live->m_pShowNameCheck(c)->GetCheckState(), configuretest::get32(flags, 4 * c) == 1) << c;
+    EXPECT_TRUE(live->m_pShowNameCheck(c)->isCheckEnabled()) << c;
+  }
+  ExpectCarriedAsHeld(Saved(live), Held({513, 514}));
+  EXPECT_EQ(Tip(live), Text("Configure_Save_Succeed"));
+}
+
+// ---- an item left out of a page's reply
+
+struct LeftOutCase {
+  const char* name;
+  int group;
+  int entry;
+  uint16_t leftOut;
+  // An item the reply delivers (0: none with controls of its own).
+  uint16_t read;
+};
+
+class LeftOutItem : public LeftOutRepliesEndToEnd, public ::testing::WithParamInterface<LeftOutCase> {};
+
+// The recorder leaves one item of the page out of its reply: the controls
+// of that item show that it was not read (empty, taking no input), not a
+// value of the client's own, and those of an item it delivered take input;
+// once the recorder answers it, choosing the entry again shows it.
+TEST_P(LeftOutItem, ItsControlsShowThatItWasNotRead) {
+  const LeftOutCase c = GetParam();
+  auto& store = recorder.configStore();
+  store.fillPlausible(4, 4, 2);
+  store.omitted = {c.leftOut};
+  Connect();
+  ConfigureItemBaseView* page = OpenBuilt(c.group, c.entry);
+  ASSERT_TRUE(page);
+  const std::vector<QWidget*> unread = page->controlsOf(c.leftOut);
+  ASSERT_FALSE(unread.empty());
+  for (QWidget* control : unread) EXPECT_TRUE(ShowsNotRead(control)) << control->metaObject()->className();
+  if (c.read) {
+    const std::vector<QWidget*> read = page->controlsOf(c.read);
+    ASSERT_FALSE(read.empty());
+    for (QWidget* control : read) {
+      if (std::find(unread.begin(), unread.end(), control) != unread.end()) continue;
+      EXPECT_TRUE(control->isEnabled()) << control->metaObject()->className();
+    }
+  }
+  EXPECT_EQ(SavesSent(page), 0);
+  EXPECT_EQ(Tip(page), Text("Configure_Save_Not_All_Read"));
+
+  store.omitted.clear();
+  page = OpenBuilt(c.group, c.entry);
+  ASSERT_TRUE(page);
+  const std::vector<QWidget*> again = page->controlsOf(c.leftOut);
+  ASSERT_FALSE(again.empty());
+  for (QWidget* control : again) EXPECT_TRUE(control->isEnabled()) << control->metaObject()->className();
+  EXPECT_FALSE(Saved(page).isEmpty());
+  EXPECT_EQ(Tip(page), Text("Configure_Save_Succeed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, LeftOutItem,
+                         ::testing::Values(LeftOutCase{"BasicSystemTime", 2, 2, 272, 259},
+                                           LeftOutCase{"LiveShowNames", 3, 3, 514, 513},
+                                           LeftOutCase{"MasterStream", 4, 10, 1025, 0},
+                                           LeftOutCase{"RecordRecycle", 4, 11, 275, 769},
+                                           LeftOutCase{"OverlayCameraName", 4, 12, 530, 529},
+                                           LeftOutCase{"SubStream", 7, 24, 1026, 0},
+                                           LeftOutCase{"EmailAttach", 7, 25, 1548, 1546},
+                                           LeftOutCase{"MotionArea", 6, 16, 2306, 2305},
+                                           LeftOutCase{"SensorName", 6, 18, 2051, 2049},
+                                           LeftOutCase{"VideoLossEmail", 6, 20, 2564, 0},
+                                           LeftOutCase{"DiskShortageSize", 6, 21, 283, 3844},
+                                           LeftOutCase{"AlarmOutBuzzer", 6, 22, 1793, 1795},
+                                           LeftOutCase{"PtzCruisesOfChannel2", 8, 27, 0xF841, 0xF800}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -93,6 +93,7 @@ class RecordingConfigureFrame : public ConfigureFrameInterface {
     ++saveFailures;
     page.UpdateInformation(GlobalFunctions::GetLocalString(QStringLiteral("Configure_Save_Failed")));
   }
+  bool replyLacks(int itemId) const override { return judge.ledger().lacks(itemId); }
   QString m_strDeviceUUID() const override { return uuid; }
   MainViewInterface* m_Parent() const override { return mainView; }
   long m_lVideoChannelCount() const override { return videoChannels; }

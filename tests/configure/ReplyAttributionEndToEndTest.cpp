@@ -207,9 +207,11 @@ TEST_P(ItemsOfNoRecords, HoldNothingBack) {
   ASSERT_TRUE(page);
   if (!kind.saves) {
     EXPECT_EQ(SavesSent(page), 0);
-    EXPECT_EQ(Tip(page), attributionText("Configure_Save_Failed"));
+    EXPECT_EQ(Tip(page), attributionText("Configure_Save_Not_All_Read"));
     return;
   }
+  // The items have no records here: nothing on the page shows one as not read.
+  for (uint16_t id : kind.omitted) EXPECT_TRUE(page->controlsOf(id).empty()) << id;
   QMap<uint16_t, QByteArray> before;
   for (uint16_t id = 1; id < 0xF800; ++id) {
     if (store.hasItem(id)) before[id] = store.current(id);

@@ -273,8 +273,9 @@ TEST_P(ShortAndLyingItems, NeitherIsSaved) {
         store.setFactory(id, whole.factory);
         continue;
       }
-      // A name cut to nothing is the page's own input error, told first.
-      const QStringList told = {saveSafetyText("Configure_Save_Failed"),
+      // A name cut to nothing is the page's own input error, told first; a
+      // preset or cruise list not read whole is told as not all read.
+      const QStringList told = {saveSafetyText("Configure_Save_Failed"), saveSafetyText("Configure_Save_Not_All_Read"),
                                 saveSafetyText("Configure_Basic_Alert_DeviceNameNil"),
                                 saveSafetyText("Configure_Live_ChannelNameBlank")};
       EXPECT_TRUE(told.contains(Tip(page))) << Tip(page).toStdString();
@@ -361,7 +362,7 @@ TEST_F(SaveSafetyEndToEnd, PtzListsNotReadWholeAreNeverSavedBack) {
     clock.advance(ConfigureItemBaseView::kTipMilliseconds);
     platform::LocalSettings::SetNeedRequestPtz(0);
     EXPECT_EQ(SavesSent(page), 0);
-    EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Failed"));
+    EXPECT_EQ(Tip(page), saveSafetyText("Configure_Save_Not_All_Read"));
     EXPECT_EQ(platform::LocalSettings::GetNeedRequestPtz(), 0) << "nothing changed on the recorder";
     store.setItem(reply.item, whole.current, whole.elementCount);
   }

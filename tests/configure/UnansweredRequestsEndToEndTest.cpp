@@ -379,6 +379,38 @@ TEST_P(CapabilityPages, UnknownCapabilitiesRefuseTheSave) {
   EXPECT_EQ(Tip(page), Text("Configure_Save_Capabilities_Unknown"));
 }
 
+// The recorder lost the entry's capability query: once its wait ran out,
+// choosing the entry asks the capabilities the page needs again, ahead of
+// the page's own items, and Save sends the recorder's own values, byte for
+// byte (the tip of a refused Save says to choose the entry again).
+TEST_P(CapabilityPages, ChoosingTheEntryAsksTheCapabilitiesNotToldAgain) {
+  const CapabilityCase c = GetParam();
+  auto& store = recorder.configStore();
+  store.fillPlausible(4, 4, 2);
+  store.lostCommands = {0x403};
+  Connect();
+  Click(c.group);
+  Click(c.entry);
+  ASSERT_TRUE(spinUntil([&] { return Sent(0x403) == 1; }));
+  spinFor(50);
+  clock.advance(configure::ConfigReplyWait::kMilliseconds);
+  ASSERT_EQ(AlertTexts(), QStringList{Text("Configure_Query_No_Answer")});
+  alerts->answer(1);
+  store.lostCommands.clear();
+  const QByteArray before = store.current(static_cast<uint16_t>(c.item));
+  ConfigureItemBaseView* page = OpenBuilt(c.group, c.entry);
+  ASSERT_TRUE(page);
+  const auto queries = store.queries();
+  ASSERT_GE(queries.size(), 2);
+  const QList<uint16_t> capabilities = queries[queries.size() - 2];
+  ASSERT_FALSE(capabilities.isEmpty());
+  for (uint16_t id : capabilities) EXPECT_TRUE(id >= 0xFC01 && id <= 0xFC3A) << id;
+  EXPECT_FALSE(queries.last().contains(0xFC01));
+  const QByteArray block = Saved(page);
+  EXPECT_EQ(ItemOf(block, c.item).toHex(), before.toHex());
+  EXPECT_EQ(Tip(page), Text("Configure_Save_Succeed"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Entries, CapabilityPages,
                          ::testing::Values(CapabilityCase{"MainStream", 4, 10, 1025},
                                            CapabilityCase{"SerialPort", 8, 26, 515}),

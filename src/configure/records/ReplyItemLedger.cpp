@@ -20,6 +20,11 @@ bool ReplyItemLedger::delivered(int itemId) const {
   return found != m_items.end() && found->second.has_value();
 }
 
+bool ReplyItemLedger::lacks(int itemId) const {
+  const auto found = m_items.find(itemId);
+  return found != m_items.end() && !found->second.has_value();
+}
+
 std::optional<int> ReplyItemLedger::firstBeyondReply(std::span<const uint8_t> block) const {
   const device::ConfigBlockReader reader(block);
   for (const device::ConfigBlockItem& item : reader.items()) {

@@ -50,6 +50,8 @@ class ReplyItemLedger {
     m_tables.clear();
   }
   bool delivered(int itemId) const;
+  // The item was asked and no reply delivered it since.
+  bool lacks(int itemId) const;
 
   // The first item of the block that goes beyond what its reply delivered;
   // nothing when every item lies within its reply or was never asked nor
