@@ -9,6 +9,7 @@
 // peer's time for the same frames.
 #include "AccessUnits.h"
 #include "device/CFrame.h"
+#include "tile/FinishingWriters.h"
 #include "tile/TileRecorder.h"
 
 #include <QCoreApplication>
@@ -82,7 +83,7 @@ void BM_RecorderIntake(benchmark::State& state) {
       recorder.WaitUntilWritten();
       written.push_back(Micros(Clock::now() - start));
       recorder.CloseMP4File();
-      recorder.WaitUntilWritten();
+      tile::FinishingWriters::WaitUntilFinished();
       QFile::remove(clip);
       const QString copy = dir.filePath(QString::number(round) + ".h264");
       peer.push_back(AppendToFile(frames, copy));

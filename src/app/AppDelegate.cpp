@@ -9,6 +9,7 @@
 #include "app/ShellLog.h"
 #include "platform/ViewFrame.h"
 #include "tile/ClipWriterThread.h"
+#include "tile/FinishingWriters.h"
 #include "ui/GlobalFunctions.h"
 
 AppDelegate::AppDelegate(std::shared_ptr<MainViewParts> parts)
@@ -67,9 +68,12 @@ bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() {
     // The window goes first: finishing the clips waits for the record disk,
     // which may not answer for a while.
     if (m_window) m_window->hide();
-    if (const int clips = tile::ClipWriterThread::Unfinished())
-      qCInfo(lcShell) << "Quit: the window is closed; waiting for the record disk to finish the open clips:" << clips;
     m_pMainView->PrepareForQuit();
+    // The live page's recordings have stopped, their clips handed to their writers.
+    if (const int clips = tile::ClipWriterThread::Unfinished()) {
+      qCInfo(lcShell) << "Quit: the window is closed; waiting for the record disk to finish the open clips:" << clips;
+      tile::FinishingWriters::WaitUntilFinished();
+    }
   }
   return true;
 }

@@ -58,6 +58,11 @@ int ClipWriterThread::Unfinished() {
 
 bool ClipWriterThread::HasWorkLeft() const { return m_busy || !m_openPath.isEmpty(); }
 
+bool ClipWriterThread::Done() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return !HasWorkLeft();
+}
+
 void ClipWriterThread::SetFailureSink(std::function<void()> sink) {
   std::lock_guard<std::mutex> guard(m_lock);
   m_failureSink = std::move(sink);
@@ -129,6 +134,11 @@ void ClipWriterThread::Push(Job job) {
 void ClipWriterThread::WaitUntilWritten() {
   std::unique_lock<std::mutex> guard(m_lock);
   m_idle.wait(guard, [this] { return !m_busy; });
+}
+
+bool ClipWriterThread::WaitUntilWritten(std::chrono::steady_clock::time_point until) {
+  std::unique_lock<std::mutex> guard(m_lock);
+  return m_idle.wait_until(guard, until, [this] { return !m_busy; });
 }
 
 QString ClipWriterThread::OpenPath() const {

@@ -3,6 +3,7 @@
 #include "device/CFrame.h"
 #include "tile/ClipWriter.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,9 @@ namespace tile {
 // queue's lock only for a push, and what waits is bounded by the recorder
 // (TileRecorder::kMaxQueuedBytes). The thread starts with the first clip and
 // is joined, after writing everything handed over, when this object goes
-// away.
+// away. A recording that stops for good hands its writer, its last clip
+// ended, to FinishingWriters, which lets it go once it is done, so the tile
+// never waits for it.
 class ClipWriterThread {
  public:
   using FreeSpace = std::function<int64_t(const QString& folder)>;
@@ -70,6 +73,10 @@ class ClipWriterThread {
   QString OpenPath() const;
   // Waits until everything handed over is written and every ended clip finished.
   void WaitUntilWritten();
+  // The same, waiting no later than until; true when it is.
+  bool WaitUntilWritten(std::chrono::steady_clock::time_point until);
+  // Nothing to write, no clip open: letting it go waits for no disk.
+  bool Done() const;
   // Bytes of frames handed over and not yet written.
   size_t QueuedBytes() const;
 

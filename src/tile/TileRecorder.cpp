@@ -1,20 +1,28 @@
 #include "tile/TileRecorder.h"
 
+#include "tile/FinishingWriters.h"
 #include "tile/TileLog.h"
 
 namespace tile {
 
-TileRecorder::TileRecorder() {
-  m_writer.SetFailureSink([this] { m_writeFailed = true; });
+TileRecorder::TileRecorder() = default;
+
+TileRecorder::~TileRecorder() {
+  CloseMP4File();
+  FinishingWriters::Adopt(std::move(m_writer));  // a 5-second check may still be under way
 }
 
-TileRecorder::~TileRecorder() { CloseMP4File(); }
+std::unique_ptr<ClipWriterThread> TileRecorder::NewWriter() const {
+  auto writer = std::make_unique<ClipWriterThread>();
+  writer->SetFailureSink([failed = m_writeFailed] { *failed = true; });
+  return writer;
+}
 
 void TileRecorder::OpenClipIn(const QString& folder, int width, int height, int64_t atSecond, bool withPreRecord) {
   CloseMP4File();
   if (folder.isEmpty()) return;
   BeginClip();
-  m_writer.OpenIn(folder, width, height, atSecond);
+  m_writer->OpenIn(folder, width, height, atSecond);
   if (withPreRecord) HandOverPreRecord();
 }
 
@@ -22,7 +30,7 @@ void TileRecorder::OpenClipAt(const QString& path, int width, int height) {
   CloseMP4File();
   if (path.isEmpty()) return;
   BeginClip();
-  m_writer.Open(path, width, height);
+  m_writer->Open(path, width, height);
   HandOverPreRecord();
 }
 
@@ -44,7 +52,9 @@ void TileRecorder::HandOverPreRecord() {
 void TileRecorder::CloseMP4File() {
   if (!m_bRecording) return;
   m_bRecording = false;
-  m_writer.End();
+  m_writer->End();
+  FinishingWriters::Adopt(std::move(m_writer));
+  m_writer = NewWriter();
 }
 
 void TileRecorder::RollOver() {
@@ -52,10 +62,10 @@ void TileRecorder::RollOver() {
 }
 
 void TileRecorder::CheckDisk(const QString& folder, ClipWriterThread::FreeSpace freeSpace) {
-  if (m_bRecording) m_writer.Check(folder, std::move(freeSpace));
+  if (m_bRecording) m_writer->Check(folder, std::move(freeSpace));
 }
 
-void TileRecorder::WaitUntilWritten() { m_writer.WaitUntilWritten(); }
+void TileRecorder::WaitUntilWritten() { m_writer->WaitUntilWritten(); }
 
 void TileRecorder::OnFrame(FramePtr frame) {
   if (!frame) return;
@@ -78,9 +88,9 @@ void TileRecorder::HandOver(const FramePtr& frame) {
     if (m_diskBehind) ++m_diskDropped;
     return;
   }
-  if (m_writer.QueuedBytes() > kMaxQueuedBytes) {
+  if (m_writer->QueuedBytes() > kMaxQueuedBytes) {
     // The disk does not keep up: the clip goes on from the next key frame.
-    if (!m_dropNoted) qCWarning(lcTile) << "the disk does not keep up with clip" << m_writer.OpenPath() << "- frames dropped";
+    if (!m_dropNoted) qCWarning(lcTile) << "the disk does not keep up with clip" << m_writer->OpenPath() << "- frames dropped";
     m_dropNoted = true;
     m_diskBehind = true;
     ++m_diskDropped;
@@ -94,7 +104,7 @@ void TileRecorder::HandOver(const FramePtr& frame) {
   if (frame->m_bIFrame()) AtKeyFrame(ClipParameterSets::Of(*frame));
   m_clipHasKey = true;
   m_iRecordFileSize += frame->m_iFrameLength();
-  m_writer.Frame(frame, afterHole);
+  m_writer->Frame(frame, afterHole);
 }
 
 void TileRecorder::AtKeyFrame(ClipParameterSets sets) {
@@ -112,7 +122,7 @@ void TileRecorder::AtKeyFrame(ClipParameterSets sets) {
 }
 
 void TileRecorder::Roll(ClipWriterThread::RollReason reason, int width, int height) {
-  m_writer.Roll(reason, width, height);
+  m_writer->Roll(reason, width, height);
   m_rollAtKey = false;
   m_iRecordFileSize = 0;
 }

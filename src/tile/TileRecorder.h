@@ -26,8 +26,12 @@ namespace tile {
 // frame and the new one begins with it, so consecutive clips share no
 // picture and lose none. Frames dropped because the disk does not keep up
 // (past kMaxQueuedBytes) are counted, and the clip's picture before that
-// hole lasts until the key frame it goes on with. Only the writer's queue
-// and the failure flag below are shared with the writer thread.
+// hole lasts until the key frame it goes on with. A clip ended (not rolled)
+// is finished by its writer on its own: the writer goes to
+// FinishingWriters with it, and the next clip gets a new writer, so neither
+// ending a clip nor destroying the recorder waits for the disk. Only the
+// writers' queues and the failure flag below are shared with the writer
+// threads.
 class TileRecorder {
  public:
   // The pre-record list holds one group of pictures, bounded all the same.
@@ -53,7 +57,8 @@ class TileRecorder {
   void OpenClipIn(const QString& folder, int width, int height, int64_t atSecond, bool withPreRecord);
   // The same at a given path, with the frames kept since the last key frame.
   void OpenClipAt(const QString& path, int width, int height);
-  // Ends the clip if one is open; it is finished on the writer thread.
+  // Ends the clip if one is open; its writer finishes it on its own thread,
+  // without the recorder (FinishingWriters).
   void CloseMP4File();
   // The clip passed the clip size; the recording goes on in a new clip from
   // the next key frame.
@@ -64,13 +69,14 @@ class TileRecorder {
   void CheckDisk(const QString& folder, ClipWriterThread::FreeSpace freeSpace);
   // Free MiB of the record folder's volume as the last check measured it;
   // -1 unknown, or not measured yet for this clip.
-  int64_t FreeMegabytes() const { return m_writer.FreeMegabytes(); }
-  // Waits until every frame handed over is written and every ended clip finished.
+  int64_t FreeMegabytes() const { return m_writer->FreeMegabytes(); }
+  // Waits until every frame of the open clip handed over is written (an
+  // ended clip: FinishingWriters::WaitUntilFinished).
   void WaitUntilWritten();
   bool IsRecording() const { return m_bRecording; }
   int64_t RecordFileSize() const { return m_iRecordFileSize; }
   // True once after a clip could not be opened or a write of it failed.
-  bool TakeWriteFailure() { return m_writeFailed.exchange(false); }
+  bool TakeWriteFailure() { return m_writeFailed->exchange(false); }
   // Frames not handed to the writer because more than kMaxQueuedBytes
   // waited for the disk, up to the key frame the clip went on with; over
   // the recorder's life.
@@ -98,6 +104,8 @@ class TileRecorder {
   // The clip ends before the next frame; the next clip is of this size (the
   // old clip's where 0).
   void Roll(ClipWriterThread::RollReason reason, int width = 0, int height = 0);
+  // A writer for the next clip, telling its failures to this recorder.
+  std::unique_ptr<ClipWriterThread> NewWriter() const;
 
   std::deque<FramePtr> m_RecordFrameList;
   size_t m_preRecordBytes = 0;
@@ -109,8 +117,9 @@ class TileRecorder {
   bool m_bRecording = false;
   int64_t m_iRecordFileSize = 0;
   uint64_t m_diskDropped = 0;
-  std::atomic<bool> m_writeFailed{false};  // set on the writer thread
-  ClipWriterThread m_writer;  // last: joined first
+  // Set on a writer thread, also by a writer finishing its last clip.
+  std::shared_ptr<std::atomic<bool>> m_writeFailed = std::make_shared<std::atomic<bool>>(false);
+  std::unique_ptr<ClipWriterThread> m_writer = NewWriter();
 };
 
 }  // namespace tile

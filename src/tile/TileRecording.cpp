@@ -90,12 +90,7 @@ void TileRecording::Resume(const uint8_t* keyFrame, int32_t length) {
   m_changed();
 }
 
-void TileRecording::Stop() {
-  End();
-  // A clip stopped for good is whole before this returns (the application
-  // may be quitting); only the writer is waited for, never the decode thread.
-  m_engine.Recorder().WaitUntilWritten();
-}
+void TileRecording::Stop() { End(); }
 
 void TileRecording::StartChecks() {
   m_timer.stop();

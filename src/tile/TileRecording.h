@@ -16,7 +16,8 @@ class DecodeEngine;
 // The clips themselves are written by the engine's `TileRecorder`, whose
 // writer thread does all that reaches the disk, the clips' names and the
 // free-space measurement included. Main thread only; nothing here waits for
-// the disk but Stop.
+// the disk: a clip that ends is finished by its writer on its own
+// (FinishingWriters), which the quit waits for.
 class TileRecording {
  public:
   // changed: the recording mark may have changed (the tile shows its state).
@@ -36,8 +37,9 @@ class TileRecording {
   // The record key: stops a recording that runs, else begins one in a clip
   // named after this second, with the frames kept from before.
   void Toggle();
-  // Stops for good; the clip is whole when this returns (the writer is
-  // waited for: the application may be quitting).
+  // Stops for good (the tile is let go, gets another channel, the page
+  // goes), without waiting for the disk: the clip is whole once its writer
+  // has finished it.
   void Stop();
   // The link is lost: the clip is finished now, the recording goes on.
   void Hold();

@@ -4,6 +4,7 @@
 // packets on the wire, the dwell tour runs on a short period and state
 // messages become alarm lines.
 #include "../audio/AudioService.h"
+#include "ClipsFinished.h"
 #include "LivePageFixture.h"
 #include "MediaTools.h"
 #include "SimPackets.h"
@@ -109,6 +110,7 @@ TEST_F(LiveEndToEnd, ASnapshotAndAClipComeFromTheLiveStream) {
   spinFor(1500);
   live->BtnAction(101);
   EXPECT_FALSE(Tile(0, 0)->m_bRecording());
+  ASSERT_TRUE(ClipsFinished());
   const QStringList clips = FilesUnder(platform::Paths::documentsDir() + "/RECORD/" + item->m_strDeviceUUID() + "/1", ".mp4");
   ASSERT_EQ(clips.size(), 1);
   EXPECT_GT(mediatools::DecodedFrameCount(clips.first()), 5);
@@ -340,6 +342,7 @@ TEST_F(LiveEndToEnd, ARecorderGoneUnderARecordingTileLeavesAPlayableClipAndTheRe
   spinFor(1500);
   QTest::mouseClick(live->toolbarKey(101), Qt::LeftButton);
   EXPECT_FALSE(tile->m_bRecording());
+  ASSERT_TRUE(ClipsFinished());
   QStringList clips = FilesUnder(folder, ".mp4");
   clips.removeAll(first);
   ASSERT_EQ(clips.size(), 1);

@@ -1,6 +1,7 @@
 // Tiles recording onto a small disk of their own: every clip left behind
 // plays to as many pictures as it holds samples, and each tile tells the
 // operator once; the free-space check measures the clips' own volume.
+#include "ClipsFinished.h"
 #include "EngineProbe.h"
 #include "H264Fixture.h"
 #include "MediaTools.h"
@@ -76,11 +77,9 @@ class FullDisk : public ::testing::Test {
     return clips;
   }
   void ExpectEveryClipPlays(const QStringList& clips) {
+    // A clip is finished by its writer after the stop.
+    EXPECT_TRUE(ClipsFinished());
     for (const QString& clip : clips) {
-      // A clip is finished on the tile's writer thread after the stop: give it
-      // a moment to write the index before the file is read.
-      // The checks below say it when the index never came.
-      (void)QTest::qWaitFor([&] { return mediatools::SampleCount(clip) > 0; }, 5000);
       const int samples = mediatools::SampleCount(clip);
       EXPECT_GT(samples, 0) << clip.toStdString();
       EXPECT_EQ(mediatools::DecodedFrameCount(clip), samples) << clip.toStdString();

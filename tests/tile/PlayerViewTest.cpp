@@ -2,6 +2,7 @@
 // buttons, pictures, snapshots and recording with its 5-second check.
 #include "../audio/AudioService.h"
 #include "ClipJudge.h"
+#include "ClipsFinished.h"
 #include "EngineProbe.h"
 #include "FileSizeLimit.h"
 #include "GstreamerPictures.h"
@@ -26,12 +27,14 @@
 #include "ui/TileState.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <ctime>
+#include <functional>
 #include <mutex>
 #include <pthread.h>
 #include <string>
@@ -474,6 +477,7 @@ TEST_F(PlayerView, RecordingMarkRolloverAndTheDiskStop) {
   Feed(9, 59);
   tile->StopRecord();
   EXPECT_FALSE(tile->m_bRecording());
+  ASSERT_TRUE(ClipsFinished());
   EXPECT_EQ(tile->stateLabel()->stringValue(), "");
   const QStringList clips = Clips();
   ASSERT_EQ(clips.size(), 2) << clips.join(' ').toStdString();
@@ -545,6 +549,7 @@ TEST_F(PlayerView, TheRecordKeyOnAStalledDiskLeavesTheWindowAndKeepsEveryFrame) 
   disk.Answer();
   Feed(45, 59);
   tile->StopRecord();
+  ASSERT_TRUE(ClipsFinished());
   EXPECT_EQ(disk.HeldTooLong(), 0);
   EXPECT_GT(measuredElsewhere.load(), 0) << "the writer measured the free space";
   for (const QString& file : taken) QFile::remove(file);
@@ -554,6 +559,64 @@ TEST_F(PlayerView, TheRecordKeyOnAStalledDiskLeavesTheWindowAndKeepsEveryFrame) 
   const int64_t named = clips[0].chopped(4).toLongLong();
   EXPECT_GE(named, now + 5);
   EXPECT_EQ(mediatools::CreationTime(folder + clips[0]), named);
+}
+
+// A recording stops for good while the record disk stalls: the record key
+// pressed to stop, the tile cleared, the tile gone. The stop returns at once
+// and makes no disk call on the main thread; the tile can record again at
+// once, in a new clip; once the disk answers, each clip holds every frame
+// handed over, from its key frame on.
+struct StallStop {
+  const char* how;
+  std::function<void(std::unique_ptr<Player_UI>&)> stop;
+  bool recordsAgain = false;
+};
+
+TEST_F(PlayerView, ARecordingStoppedOnAStalledDiskReturnsAtOnceAndItsClipIsWholeOnceTheDiskAnswers) {
+  const StallStop stops[] = {
+      {"the record key", [](std::unique_ptr<Player_UI>& t) { t->StartRecord(); }, true},
+      {"the tile cleared", [](std::unique_ptr<Player_UI>& t) { t->UpdatePlayerState(0); }},
+      {"the tile gone", [](std::unique_ptr<Player_UI>& t) { t.reset(); }},  // last: no tile after it
+  };
+  const QString folder = root + "/Documents/RECORD/1234567/0/";
+  for (const StallStop& way : stops) {
+    SCOPED_TRACE(way.how);
+    QDir(folder).removeRecursively();
+    Assign();
+    Feed(0, 27);
+    tile->StartRecord();
+    Feed(28, 34);
+    tile->engine().Recorder().WaitUntilWritten();  // the clip is open
+    StallingDisk disk;
+    disk.Stall();
+    Feed(35, 44);
+    QElapsedTimer stopping;
+    stopping.start();
+    way.stop(tile);
+    EXPECT_LT(stopping.elapsed(), 1000) << "the stop waited for the disk";
+    EXPECT_EQ(disk.MainThreadCalls(), 0) << "the window waited for the disk";
+    if (tile) {
+      EXPECT_FALSE(tile->m_bRecording());
+    }
+    if (way.recordsAgain) {
+      tile->StartRecord();
+      EXPECT_TRUE(tile->m_bRecording());
+      Feed(45, 54);
+      tile->StartRecord();
+      EXPECT_FALSE(tile->m_bRecording());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return disk.HeldCalls() > 0; }, 5000)) << "the writer waits for the disk";
+    disk.Answer();
+    ASSERT_TRUE(ClipsFinished());
+    EXPECT_EQ(disk.HeldTooLong(), 0);
+    const QStringList clips = Clips();
+    ASSERT_EQ(clips.size(), way.recordsAgain ? 2 : 1) << clips.join(' ').toStdString();
+    EXPECT_EQ(mediatools::DecodedFrameCount(folder + clips[0]), 20) << "frames 25..44";
+    EXPECT_TRUE(mediatools::FirstPacketIsKey(folder + clips[0]));
+    if (way.recordsAgain) {
+      EXPECT_EQ(mediatools::DecodedFrameCount(folder + clips[1]), 30) << "frames 25..54, from the key frame before the key";
+    }
+  }
 }
 
 TEST_F(PlayerView, ClearingARecordingListeningTileFinishesEverything) {
@@ -570,6 +633,7 @@ TEST_F(PlayerView, ClearingARecordingListeningTileFinishesEverything) {
   EXPECT_FALSE(tile->GetAudioState());
   EXPECT_FALSE(tile->engine().IsDecoding());
   EXPECT_EQ(tile->stateLabel()->stringValue(), "");
+  ASSERT_TRUE(ClipsFinished());
   const QStringList clips = QDir(root + "/Documents/RECORD/1234567/0").entryList({"*.mp4"}, QDir::Files);
   ASSERT_EQ(clips.size(), 1);
   EXPECT_EQ(mediatools::DecodedFrameCount(root + "/Documents/RECORD/1234567/0/" + clips.front()), 6);
@@ -582,6 +646,7 @@ TEST_F(PlayerView, QuittingFinishesTheClip) {
   Feed(4, 6);
   QMetaObject::invokeMethod(qApp, "aboutToQuit");
   EXPECT_FALSE(tile->m_bRecording());
+  ASSERT_TRUE(ClipsFinished());
   EXPECT_EQ(mediatools::DecodedFrameCount(root + "/Documents/RECORD/1234567/0/" + Clips().front()), 7);
 }
 
@@ -646,7 +711,7 @@ TEST_F(PlayerView, TheClipAfterAHoldIsOpenedOnTheWriterThread) {
   Feed(0, 4);
   tile->UpdatePlayerState(4);
   ASSERT_TRUE(tile->RecordingHeld());
-  tile->engine().Recorder().WaitUntilWritten();
+  ASSERT_TRUE(ClipsFinished());
   ASSERT_TRUE(QDir(folder).removeRecursively());
   QFile inTheWay(folder);  // a file where the clip's folder goes: no clip can be opened
   ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
@@ -680,7 +745,7 @@ TEST_F(PlayerView, ALostLinkFinishesTheClipAndVideoBackGoesOnInANewOneUnlessStop
   EXPECT_EQ(tile->stateLabel()->stringValue(), "");
   tile->UpdatePlayerState(2);
   Feed(25, 29);
-  tile->engine().Recorder().WaitUntilWritten();
+  ASSERT_TRUE(ClipsFinished());
   ASSERT_EQ(Clips().size(), 1);
 
   tile->StartRecord();
@@ -688,7 +753,7 @@ TEST_F(PlayerView, ALostLinkFinishesTheClipAndVideoBackGoesOnInANewOneUnlessStop
   tile->UpdatePlayerState(3);
   EXPECT_FALSE(tile->isRecordTimerActive());
   EXPECT_TRUE(tile->stateLabel()->stringValue().contains(QStringLiteral("\u25CFREC")));
-  tile->engine().Recorder().WaitUntilWritten();
+  ASSERT_TRUE(ClipsFinished());
   ASSERT_EQ(Clips().size(), 2);
   EXPECT_EQ(mediatools::DecodedFrameCount(folder + Clips()[1]), 9) << "frames 25..33, finished while the link is away";
   Feed(34, 36);  // no key frame yet: no clip
@@ -696,6 +761,7 @@ TEST_F(PlayerView, ALostLinkFinishesTheClipAndVideoBackGoesOnInANewOneUnlessStop
   Feed(50, 54);
   EXPECT_TRUE(tile->isRecordTimerActive());
   tile->StopRecord();
+  ASSERT_TRUE(ClipsFinished());
   const QStringList clips = Clips();
   ASSERT_EQ(clips.size(), 3);
   EXPECT_EQ(mediatools::DecodedFrameCount(folder + clips[0]), 5);

@@ -1,6 +1,7 @@
 // Recording through the decode engine: clips start at a key frame, hold
 // every frame once, and play back to the same pictures as the source.
 #include "ClipJudge.h"
+#include "ClipsFinished.h"
 #include "EngineProbe.h"
 #include "FileSizeLimit.h"
 #include "GstreamerPictures.h"
@@ -64,6 +65,7 @@ QString RecordPieces(const QString& dir, const std::vector<Piece>& pieces, QSize
     if (p.rollOverAfter) recorder.RollOver();
   }
   recorder.CloseMP4File();
+  EXPECT_TRUE(ClipsFinished());
   return clip;
 }
 
@@ -131,7 +133,7 @@ TEST(Recording, AFormatHeaderWhileRecordingLosesNoFrame) {
     EXPECT_TRUE(engine.Recorder().IsRecording());
     for (size_t i = 10; i <= 29; ++i) FeedAt(engine, f, i, kRecordingBase + int64_t(i) * kRecordingStep);
     engine.Recorder().CloseMP4File();
-    engine.Recorder().WaitUntilWritten();
+    ASSERT_TRUE(ClipsFinished());
     ExpectClipPlays(clip, dir, f.Stream(0, 29), 30);
   }
 }
@@ -156,7 +158,7 @@ TEST(Recording, ARecordingKeepsEveryFrameWhenDecodingFallsBehind) {
   }
   EXPECT_GT(engine.StreamDrops().queue, 0u) << "the decode queue dropped frames";
   engine.Recorder().CloseMP4File();
-  engine.Recorder().WaitUntilWritten();
+  ASSERT_TRUE(ClipsFinished());
   engine.ReleaseThread();
   const int frames = int(kLoops * f.units.size());
   ExpectClipPlays(clip, dir, source, frames);
@@ -214,7 +216,7 @@ TEST(Recording, WriterFailureIsReportedOnceAndTheClipStaysPlayable) {
   engine.Recorder().OpenClipAt(clip, 704, 576);
   FeedPaced(engine, probe, f, 1, f.units.size() - 1);
   engine.Recorder().CloseMP4File();
-  engine.Recorder().WaitUntilWritten();
+  ASSERT_TRUE(ClipsFinished());
   limit.Lift();
   EXPECT_EQ(probe.recordFailures.load(), 1);
   const int samples = mediatools::SampleCount(clip);
@@ -273,7 +275,7 @@ TEST(Recording, AClipOpenedOnAStalledDiskHoldsEveryFrameOnceTheDiskAnswers) {
   EXPECT_GT(disk.HeldCalls(), 0) << "the writer waits for the disk";
   disk.Answer();
   recorder.CloseMP4File();
-  recorder.WaitUntilWritten();
+  ASSERT_TRUE(ClipsFinished());
   EXPECT_EQ(disk.HeldTooLong(), 0);
   const QString clip = folder + "1700000000.mp4";
   ExpectClipPlays(clip, dir, f.Stream(25, 59), 35);
@@ -312,7 +314,7 @@ TEST(Recording, AClipWhoseFileIsGoneGoesOnInANewClip) {
   check();  // once for the clip
   feed(35, 59);
   recorder.CloseMP4File();
-  recorder.WaitUntilWritten();
+  ASSERT_TRUE(ClipsFinished());
 
   const QStringList clips = QDir(folder).entryList({"*.mp4"}, QDir::Files);
   ASSERT_EQ(clips.size(), 1) << clips.join(' ').toStdString();
