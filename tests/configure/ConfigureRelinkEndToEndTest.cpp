@@ -209,14 +209,14 @@ TEST_F(ConfigureRelink, TheFieldsAHalfReadPageNeverReadShowThatTheyWereNotRead) 
   for (const BasicControl& c : kSecondBlock) EXPECT_TRUE(ShowsNotRead(c.control(half))) << c.item;
   LinkGoes();
   ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
-  Shot("relink-half-read-lost");
+  pageshots::take(*frame, "relink-half-read-lost");
   alerts->answer(1);
   store.takeHeldBlocks();  // the rest was for the link that is gone
   store.holdSecondBlocks = false;
   LinkBack();
   ASSERT_EQ(frame->m_pConfigureBaseView(), half);
   for (const BasicControl& c : kSecondBlock) EXPECT_TRUE(ShowsNotRead(c.control(half))) << c.item;
-  Shot("relink-half-read-back");
+  pageshots::take(*frame, "relink-half-read-back");
 
   auto* whole = qobject_cast<ROV3BasicItemView*>(OpenBuilt(2, 2));
   ASSERT_TRUE(whole);
@@ -224,7 +224,7 @@ TEST_F(ConfigureRelink, TheFieldsAHalfReadPageNeverReadShowThatTheyWereNotRead) 
     EXPECT_TRUE(c.control(whole)->isEnabled()) << c.item;
     EXPECT_TRUE(c.shows(whole, store.current(static_cast<uint16_t>(c.item)))) << c.item;
   }
-  Shot("relink-half-read-again");
+  pageshots::take(*frame, "relink-half-read-again");
 }
 
 TEST_F(ConfigureRelink, TheAreaDialogShowsTheLostLinkAndAsksItsChannelAgain) {
