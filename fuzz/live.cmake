@@ -10,6 +10,7 @@ cms_add_fuzzer(live_play_order
     ${CMAKE_SOURCE_DIR}/src/platform/PlistNesting.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/PlistValue.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/TextInteger.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/UnreadableCopy.cpp
   LIBS Qt6::Core PkgConfig::FUZZ_LIVE_PLIST
   MAX_LEN 16384)
 target_include_directories(live_play_order PRIVATE ${CMAKE_SOURCE_DIR}/src)

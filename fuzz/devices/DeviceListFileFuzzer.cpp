@@ -61,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using platform::CredentialStore;
   CredentialStore::resetForTests();
   CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
+  // An unreadable input is kept beside the file; one copy at a time is enough.
+  QFile::remove(DeviceListFile::path() + QStringLiteral(".unreadable"));
   filefuzz::writeFile(DeviceListFile::path(), data, size);
   {
     DeviceList list;
