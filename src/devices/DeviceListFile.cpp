@@ -284,9 +284,10 @@ QString DeviceListFile::passwordForFile(DeviceItem& item) {
 // way with the same value is not asked twice; the keyring's thread takes the
 // calls in the order made, so a store and a clear of one entry arrive in turn.
 void DeviceListFile::askToKeep(const QString& uuid, const QString& password) {
-  const auto asked = m_saving.constFind(uuid);
-  if (asked != m_saving.constEnd() && *asked == password) return;
-  m_saving.insert(uuid, password);
+  Saving& saving = m_saving[uuid];
+  if (saving.calls > 0 && saving.last == password) return;
+  saving.last = password;
+  ++saving.calls;
   startKeyring();
   if (password.isEmpty()) {
     m_keyring->Remove(uuid);
@@ -296,13 +297,14 @@ void DeviceListFile::askToKeep(const QString& uuid, const QString& password) {
 }
 
 // A store or clear a write asked for. Only the answer to the last call on an
-// entry counts. A password the keyring did not take stays in memory for this
-// run and is offered again at the next write; an entry of a device gone that
-// could not be cleared is tried again at the next write.
+// entry counts, once the calls before it have answered. A password the
+// keyring did not take stays in memory for this run and is offered again at
+// the next write; an entry of a device gone that could not be cleared is
+// tried again at the next write.
 void DeviceListFile::takeSaveAnswer(const KeyringWorker::Answer& answer) {
   if (answer.kind != KeyringWorker::Kind::Store && answer.kind != KeyringWorker::Kind::Remove) return;
-  const auto asked = m_saving.constFind(answer.key);
-  if (asked == m_saving.constEnd() || *asked != answer.secret) return;
+  const auto asked = m_saving.find(answer.key);
+  if (asked == m_saving.end() || --asked->calls > 0) return;
   m_saving.erase(asked);
   DeviceItem* item = m_list ? m_list->FindDeviceItem(answer.key) : nullptr;
   if (!item) {

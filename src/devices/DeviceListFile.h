@@ -125,8 +125,12 @@ class DeviceListFile {
   int m_heldBack = 0;
   bool m_movedClear = false;
   // The stores and clears the writes asked for, by device UUID: the last
-  // value asked (empty: a clear), until the keyring answers it.
-  QHash<QString, QString> m_saving;
+  // value asked (empty: a clear) and the calls not yet answered.
+  struct Saving {
+    QString last;
+    int calls = 0;
+  };
+  QHash<QString, Saving> m_saving;
   std::function<void(DeviceItem&)> m_passwordRead;
   std::unique_ptr<KeyringWorker> m_keyring;
 };

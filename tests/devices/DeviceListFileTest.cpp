@@ -502,3 +502,37 @@ TEST_F(DeviceListFileTest, AnUnreadableFileIsKeptBesideItBeforeAWriteReplacesIt)
   EXPECT_TRUE(QFileInfo(DeviceListFile::path()).isDir());
   QDir(DeviceListFile::path()).removeRecursively();
 }
+
+// Writes made while the keyring holds its calls reach it in the order made,
+// whatever the answers: the entry ends as the last write left it, and the
+// device counts as stored only once its last call answered.
+TEST_F(DeviceListFileTest, StoresAndClearsOfOneEntryReachTheKeyringInTheOrderMade) {
+  const struct {
+    const char* what;
+    QStringList passwords;  // one write after each
+  } cases[] = {
+      {"cleared, then stored", {"", "typed"}},
+      {"stored, then cleared", {"typed", ""}},
+      {"changed and changed back", {"first", "second", "first"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CredentialStore::resetForTests();
+    ASSERT_TRUE(CredentialStore::store("77", "before"));
+    list.clear();
+    DeviceItem* item = add("Cam", "before", "77");
+    item->setPasswordState(DeviceItem::PasswordState::Stored);
+    CredentialStore::allowCallsForTests(0);
+    for (const QString& password : c.passwords) {
+      item->setM_strDeviceUserPassword(password);
+      ASSERT_TRUE(file.SaveDeviceListToFile(list));
+    }
+    EXPECT_EQ(item->passwordState(), DeviceItem::PasswordState::Pending);
+    CredentialStore::allowCallsForTests(-1);
+    answered();
+    const QString last = c.passwords.last();
+    EXPECT_EQ(CredentialStore::read("77"), last.isEmpty() ? std::nullopt : std::optional<QString>(last));
+    EXPECT_EQ(item->passwordState(), DeviceItem::PasswordState::Stored);
+    EXPECT_EQ(readBack().items()[0].items()[4].toString(), "");
+  }
+}
