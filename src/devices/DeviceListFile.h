@@ -115,7 +115,7 @@ class DeviceListFile {
   bool m_toldNotKept = false;
   // The last read gave some device a new device UUID.
   bool m_madeUUIDs = false;
-  // The list last read; of a background read, the device UUIDs whose
+  // The list last read or written; of a background read, the device UUIDs whose
   // answers are still to come, the devices the keyring held back, and
   // whether a clear password has reached the keyring since (the file is then
   // written); the device UUIDs asked again.
