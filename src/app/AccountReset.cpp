@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "app/AccountRecord.h"
-#include "platform/CredentialStore.h"
+#include "app/RememberedPassword.h"
 #include "platform/Paths.h"
 #include "platform/Plist.h"
 
@@ -30,9 +30,8 @@ QStringList AccountReset::listedDeviceUUIDs() {
   return uuids;
 }
 
-void AccountReset::run() {
-  for (const QString& uuid : listedDeviceUUIDs()) platform::CredentialStore::remove(uuid);
-  platform::CredentialStore::remove(AccountRecord::credentialKey());
+void AccountReset::run(RememberedPassword& keyring) {
+  keyring.forget(listedDeviceUUIDs());
   QFile::remove(AccountRecord::path());
   QFile::remove(preferencesFile("DeviceList.plist"));
   QFile::remove(preferencesFile("PlayOrderList.plist"));

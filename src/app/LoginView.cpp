@@ -292,7 +292,7 @@ void LoginView::offerReset() {
 void LoginView::handleResult(int result) {
   if (result == platform::kAlertDefault) {
     qCDebug(lcShell) << "result: reset";
-    AccountReset::run();
+    AccountReset::run(m_remembered);
     qCInfo(lcShell) << "The local account, the device list and the live layout were deleted at the operator's request";
     m_account.clear();
     m_bNeedAutoLogin = false;

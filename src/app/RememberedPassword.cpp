@@ -18,7 +18,13 @@ RememberedPassword::RememberedPassword()
             if (m_notKept) m_notKept();
             break;
           case KeyringWorker::Kind::Remove:
-            if (!answer.stored) qCWarning(lcShell) << "the remembered password could not be removed from the keyring";
+            if (answer.stored) break;
+            if (answer.key == AccountRecord::credentialKey()) {
+              qCWarning(lcShell) << "the remembered password could not be removed from the keyring";
+            } else {
+              qCWarning(lcShell).noquote() << "the password of device" << answer.key
+                                           << "could not be removed from the keyring";
+            }
             break;
         }
       })) {}
@@ -39,4 +45,13 @@ void RememberedPassword::keep(const AccountRecord& record, std::function<void()>
   } else {
     m_keyring->Remove(AccountRecord::credentialKey());
   }
+}
+
+void RememberedPassword::forget(const QStringList& deviceKeys) {
+  for (const QString& key : deviceKeys) {
+    ++m_waiting;
+    m_keyring->Remove(key);
+  }
+  ++m_waiting;
+  m_keyring->Remove(AccountRecord::credentialKey());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -29,6 +30,9 @@ class RememberedPassword {
   // else removes the entry; a store the keyring did not take is told to
   // notKept.
   void keep(const AccountRecord& record, std::function<void()> notKept);
+  // Removes the remembered password and the device passwords under
+  // deviceKeys (the account reset), in the order of the calls made before.
+  void forget(const QStringList& deviceKeys);
   // Answers still to come.
   bool busy() const { return m_waiting > 0; }
 

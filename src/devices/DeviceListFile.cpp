@@ -136,8 +136,9 @@ void DeviceListFile::tellLocked(int count) {
 
 void DeviceListFile::takeAnswer(const KeyringWorker::Answer& answer) {
   if (answer.kind == KeyringWorker::Kind::LookupAgain) return takeAnswerAgain(answer);
+  if (!m_asked.remove(answer.key)) return takeSaveAnswer(answer);
   // Answers of an earlier read, or of a device gone since, change nothing.
-  if (!m_asked.remove(answer.key) || !m_list) return;
+  if (!m_list) return;
   DeviceItem* item = m_list->FindDeviceItem(answer.key);
   if (item && answer.found && item->passwordState() == DeviceItem::PasswordState::Reading) {
     takeLookup(*item, *answer.found);
@@ -270,42 +271,73 @@ QString DeviceListFile::passwordForFile(DeviceItem& item) {
   const auto old = m_clearInFile.constFind(uuid);
   const bool clearAsRead = old != m_clearInFile.constEnd() && *old == password;
   if (clearAsRead && m_asked.contains(uuid)) return password;
-  if (password.isEmpty()) {
-    m_clearInFile.remove(uuid);
-    if (platform::CredentialStore::remove(uuid)) item.setPasswordState(DeviceItem::PasswordState::Stored);
-    return QString();
-  }
-  if (platform::CredentialStore::store(uuid, password)) {
-    item.setPasswordState(DeviceItem::PasswordState::Stored);
-    m_clearInFile.remove(uuid);
-    return QString();
-  }
-  // The store cannot take it: the password stays in memory for this run and
-  // is offered to the store again at the next write. A value that an older
-  // file already held in clear stays where it was, so that nothing is lost;
+  // The keyring is asked on its thread; the device goes on with the password
+  // in memory meanwhile. A value that an older file already held in clear
+  // stays where it was until the keyring has it, so that nothing is lost;
   // nothing new is ever written in clear.
-  tellNotKept();
-  if (clearAsRead) return password;
-  m_clearInFile.remove(uuid);
-  return QString();
+  if (!clearAsRead) m_clearInFile.remove(uuid);
+  askToKeep(uuid, password);
+  return clearAsRead ? password : QString();
 }
 
-// The entries of devices no longer listed leave the store; one the store
-// refuses to remove now (locked) is tried again at the next write.
+// An empty password clears the entry. A call on an entry that is still under
+// way with the same value is not asked twice; the keyring's thread takes the
+// calls in the order made, so a store and a clear of one entry arrive in turn.
+void DeviceListFile::askToKeep(const QString& uuid, const QString& password) {
+  Saving& saving = m_saving[uuid];
+  if (saving.calls > 0 && saving.last == password) return;
+  saving.last = password;
+  ++saving.calls;
+  startKeyring();
+  if (password.isEmpty()) {
+    m_keyring->Remove(uuid);
+  } else {
+    m_keyring->Store(uuid, password);
+  }
+}
+
+// A store or clear a write asked for. Only the answer to the last call on an
+// entry counts, once the calls before it have answered. A password the
+// keyring did not take stays in memory for this run and is offered again at
+// the next write; an entry of a device gone that could not be cleared is
+// tried again at the next write.
+void DeviceListFile::takeSaveAnswer(const KeyringWorker::Answer& answer) {
+  if (answer.kind != KeyringWorker::Kind::Store && answer.kind != KeyringWorker::Kind::Remove) return;
+  const auto asked = m_saving.find(answer.key);
+  if (asked == m_saving.end() || --asked->calls > 0) return;
+  m_saving.erase(asked);
+  DeviceItem* item = m_list ? m_list->FindDeviceItem(answer.key) : nullptr;
+  if (!item) {
+    if (!answer.stored) m_storedUUIDs.insert(answer.key);
+    return;
+  }
+  if (item->passwordState() != DeviceItem::PasswordState::Pending || item->m_strDeviceUserPassword() != answer.secret)
+    return;
+  if (answer.stored) {
+    item->setPasswordState(DeviceItem::PasswordState::Stored);
+    if (m_clearInFile.remove(answer.key)) SaveDeviceListToFile(*m_list);
+  } else if (!answer.secret.isEmpty()) {
+    tellNotKept();
+  }
+}
+
+// The entries of devices no longer listed leave the store, on the keyring's
+// thread; one the store refuses to remove (locked) is tried again at the
+// next write.
 void DeviceListFile::forgetRemovedDevices(const DeviceList& list) {
   QSet<QString> present;
   for (int i = 0; i < list.count(); ++i) present.insert(list.at(i)->m_strDeviceUUID());
-  QSet<QString> kept = present;
   for (const QString& uuid : std::as_const(m_storedUUIDs)) {
-    if (!present.contains(uuid) && !platform::CredentialStore::remove(uuid)) kept.insert(uuid);
+    if (!present.contains(uuid)) askToKeep(uuid, QString());
   }
-  m_storedUUIDs = kept;
+  m_storedUUIDs = present;
   for (auto it = m_clearInFile.begin(); it != m_clearInFile.end();) {
     it = present.contains(it.key()) ? std::next(it) : m_clearInFile.erase(it);
   }
 }
 
 bool DeviceListFile::SaveDeviceListToFile(const DeviceList& list) {
+  m_list = &list;
   platform::PlistValue root = platform::PlistValue::array();
   for (int i = 0; i < list.count(); ++i) {
     DeviceItem* item = list.at(i);

@@ -46,8 +46,14 @@ class DeviceListFile {
   // operator sets meanwhile is never replaced by a late answer.
   void ReadDeviceListInBackground(DeviceList& list);
   // Writes the list (also an empty one); false on failure, logged as
-  // "Write server list failed" and told to the save-failed handler.
+  // "Write server list failed" and told to the save-failed handler. The
+  // passwords it changes are stored (an empty one: cleared), and the entries
+  // of devices gone cleared, on the keyring's thread: a device stays Pending
+  // (logged into with the password in memory) until the keyring has taken
+  // its password, and a password the keyring does not take is told once.
   bool SaveDeviceListToFile(const DeviceList& list);
+  // Keyring answers still to come (a read's, a write's).
+  bool keyringBusy() const { return !m_asked.isEmpty() || !m_askedAgain.isEmpty() || !m_saving.isEmpty(); }
   // For a device of the list last read that was left Unread (a keyring that
   // was locked or did not answer): asks the keyring again on the keyring's
   // thread, even one that ran out of time before. The device is Reading until
@@ -87,6 +93,8 @@ class DeviceListFile {
   void tellLocked(int count);
   QString passwordForFile(DeviceItem& item);
   void forgetRemovedDevices(const DeviceList& list);
+  void askToKeep(const QString& uuid, const QString& password);
+  void takeSaveAnswer(const KeyringWorker::Answer& answer);
   void tellNotKept();
 
   // Clear passwords as an older file held them, by device UUID, until the
@@ -107,15 +115,22 @@ class DeviceListFile {
   bool m_toldNotKept = false;
   // The last read gave some device a new device UUID.
   bool m_madeUUIDs = false;
-  // The list last read; of a background read, the device UUIDs whose
+  // The list last read or written; of a background read, the device UUIDs whose
   // answers are still to come, the devices the keyring held back, and
   // whether a clear password has reached the keyring since (the file is then
   // written); the device UUIDs asked again.
-  DeviceList* m_list = nullptr;
+  const DeviceList* m_list = nullptr;
   QSet<QString> m_asked;
   QSet<QString> m_askedAgain;
   int m_heldBack = 0;
   bool m_movedClear = false;
+  // The stores and clears the writes asked for, by device UUID: the last
+  // value asked (empty: a clear) and the calls not yet answered.
+  struct Saving {
+    QString last;
+    int calls = 0;
+  };
+  QHash<QString, Saving> m_saving;
   std::function<void(DeviceItem&)> m_passwordRead;
   std::unique_ptr<KeyringWorker> m_keyring;
 };

@@ -221,14 +221,21 @@ TEST_F(LoginViewTest, ResetDeletesTheFilesAndTheirStoreEntriesAndReturnsToCreate
 
   auto v = make(false);
   type(*v, "admin", "nope");
+  // The keyring holds its calls: the reset does not wait for it.
+  platform::CredentialStore::allowCallsForTests(0);
+  QElapsedTimer took;
+  took.start();
   for (int i = 0; i < 3; ++i) {
     v->loginButton()->click();
     alerts->answer(platform::kAlertDefault);
   }
+  EXPECT_LT(took.elapsed(), 5000) << "the window waited for the keyring (a held call waits 20 s)";
   EXPECT_EQ(posted, QStringList{kReset});
   for (const char* name : {"Account.plist", "DeviceList.plist", "PlayOrderList.plist"}) {
     EXPECT_FALSE(QFile::exists(prefs(name))) << name;
   }
+  EXPECT_TRUE(keyring.busy());
+  platform::CredentialStore::allowCallsForTests(-1);
   settle();
   EXPECT_FALSE(remembered().has_value());
   EXPECT_FALSE(platform::CredentialStore::read(device).has_value());

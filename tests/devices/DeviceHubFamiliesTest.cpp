@@ -120,6 +120,7 @@ TYPED_TEST(HubFamily, AddedDeviceLogsInShowsItsChannelsAndStreams) {
   EXPECT_GT(this->hub.GetVideoChannelCount(uuid), 0);
   EXPECT_GE(this->panel.refreshes, 1);
   EXPECT_TRUE(this->live.calls.contains("play page " + uuid));
+  ASSERT_TRUE(spinUntil([&] { return !this->file.keyringBusy(); }));
   EXPECT_EQ(platform::CredentialStore::read(uuid), std::optional<QString>("secret"));
 
   this->live.states.clear();

@@ -52,6 +52,14 @@ class DeviceListFileTest : public ::testing::Test {
     return list.append(std::move(item));
   }
 
+  // A write, once the keyring answered what it asked (on its own thread).
+  bool save() {
+    const bool written = file.SaveDeviceListToFile(list);
+    answered();
+    return written;
+  }
+  void answered() { EXPECT_TRUE(linktest::spinUntil([&] { return !file.keyringBusy(); })); }
+
   DeviceList list;
   DeviceListFile file;
 };
@@ -61,7 +69,7 @@ class DeviceListFileTest : public ::testing::Test {
 TEST_F(DeviceListFileTest, WritesSixStringsPerDeviceWithThePasswordInTheStore) {
   DeviceItem* a = add("Shop", "pw-a", "111");
   add("Yard", "", "222");
-  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  ASSERT_TRUE(save());
   const PlistValue want = PlistValue::array({strings({"Shop", "10.0.0.1", "8080", "admin", "", "111"}),
                                              strings({"Yard", "10.0.0.2", "8080", "admin", "", "222"})});
   EXPECT_EQ(readBack(), want);
@@ -84,16 +92,17 @@ TEST_F(DeviceListFileTest, WritesSixStringsPerDeviceWithThePasswordInTheStore) {
 }
 
 TEST_F(DeviceListFileTest, EmptyListIsWrittenAsAnEmptyArray) {
-  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  ASSERT_TRUE(save());
   EXPECT_EQ(readBack(), PlistValue::array());
 }
 
 TEST_F(DeviceListFileTest, OlderFilesClearPasswordIsReadThenMovedAndBlanked) {
   writeFile(PlistValue::array({strings({"Old", "cam.local", "80", "admin", "clear-pw", "333"})}));
   file.ReadDeviceListFromFile(list);
+  answered();
   ASSERT_EQ(list.count(), 1);
   EXPECT_EQ(list.at(0)->m_strDeviceUserPassword(), "clear-pw");
-  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  ASSERT_TRUE(save());
   EXPECT_EQ(readBack().items()[0].items()[4].toString(), "");
   EXPECT_EQ(CredentialStore::read("333"), std::optional<QString>("clear-pw"));
 }
@@ -101,9 +110,9 @@ TEST_F(DeviceListFileTest, OlderFilesClearPasswordIsReadThenMovedAndBlanked) {
 TEST_F(DeviceListFileTest, EntriesOfDevicesNoLongerListedLeaveTheStore) {
   add("A", "pw-a", "1");
   DeviceItem* b = add("B", "pw-b", "2");
-  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  ASSERT_TRUE(save());
   list.remove(b);
-  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  ASSERT_TRUE(save());
   EXPECT_FALSE(CredentialStore::read("2").has_value());
   EXPECT_TRUE(CredentialStore::read("1").has_value());
 }
@@ -114,8 +123,8 @@ TEST_F(DeviceListFileTest, StoreUnavailableKeepsTypedPasswordsOutOfTheFile) {
   file.setPasswordNotKeptHandler([&] { ++told; });
   add("New", "typed-pw", "5");
   add("Also new", "typed-pw2", "6");
-  ASSERT_TRUE(file.SaveDeviceListToFile(list));
-  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  ASSERT_TRUE(save());
+  ASSERT_TRUE(save());
   EXPECT_EQ(readBack().items()[0].items()[4].toString(), "");
   EXPECT_EQ(list.at(0)->m_strDeviceUserPassword(), "typed-pw") << "kept for this run";
   EXPECT_EQ(readBack().items()[1].items()[4].toString(), "");
@@ -127,12 +136,13 @@ TEST_F(DeviceListFileTest, StoreUnavailableLeavesAnOlderClearValueUntilTheStoreT
                                strings({"Other", "cam2.local", "80", "admin", "old-pw", "444"})}));
   CredentialStore::setBackend(CredentialStore::Backend::Unavailable);
   file.ReadDeviceListFromFile(list);
+  answered();
   list.at(1)->setM_strDeviceUserPassword("changed");
-  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  ASSERT_TRUE(save());
   EXPECT_EQ(readBack().items()[0].items()[4].toString(), "clear-pw") << "not lost";
   EXPECT_EQ(readBack().items()[1].items()[4].toString(), "") << "a new password is never written in clear";
   CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
-  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  ASSERT_TRUE(save());
   EXPECT_EQ(readBack().items()[0].items()[4].toString(), "");
   EXPECT_EQ(CredentialStore::read("333"), std::optional<QString>("clear-pw"));
   EXPECT_EQ(CredentialStore::read("444"), std::optional<QString>("changed"));
@@ -155,6 +165,7 @@ TEST_F(DeviceListFileTest, MalformedElementsAreSkippedWithALogLine) {
                                PlistValue::dict(), letters, emptyPort}));
   LogCapture log;
   file.ReadDeviceListFromFile(list);
+  answered();
   QStringList names;
   for (int i = 0; i < list.count(); ++i) names << list.at(i)->m_strDeviceName();
   EXPECT_EQ(names, (QStringList{"Seven", "x", "Letters", "EmptyPort"}));
@@ -174,6 +185,7 @@ TEST_F(DeviceListFileTest, UnusableDeviceUUIDsAreReplaced) {
                                strings({"Long", "c", "80", "u", "", QString(49, '1')}),
                                strings({"Good", "d", "80", "u", "", "123456"})}));
   file.ReadDeviceListFromFile(list);
+  answered();
   ASSERT_EQ(list.count(), 4);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(DeviceUUID::isValid(list.at(i)->m_strDeviceUUID()));
   EXPECT_NE(list.at(0)->m_strDeviceUUID(), list.at(1)->m_strDeviceUUID());
@@ -189,6 +201,7 @@ TEST_F(DeviceListFileTest, ARepeatedDeviceUUIDIsReplacedSoNoTwoDevicesShareAPass
   writeFile(PlistValue::array({strings({"Gate", "a", "80", "u", "secret", "777"}),
                                strings({"Yard", "b", "80", "u", "", "777"})}));
   file.ReadDeviceListFromFile(list);
+  answered();
   ASSERT_EQ(list.count(), 2);
   EXPECT_EQ(list.at(0)->m_strDeviceUUID(), "777");
   EXPECT_NE(list.at(1)->m_strDeviceUUID(), "777");
@@ -207,15 +220,18 @@ TEST_F(DeviceListFileTest, ARepeatedDeviceUUIDIsReplacedSoNoTwoDevicesShareAPass
 TEST_F(DeviceListFileTest, MissingOrForeignFilesGiveAnEmptyList) {
   add("Stale", "", "1");
   file.ReadDeviceListFromFile(list);
+  answered();
   EXPECT_EQ(list.count(), 0);
   writeFile(PlistValue::dict());
   file.ReadDeviceListFromFile(list);
+  answered();
   EXPECT_EQ(list.count(), 0);
   QFile f(DeviceListFile::path());
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   f.write("<plist><array><array><string>broken");
   f.close();
   file.ReadDeviceListFromFile(list);
+  answered();
   EXPECT_EQ(list.count(), 0);
 }
 
@@ -224,7 +240,7 @@ TEST_F(DeviceListFileTest, FailedWriteIsLoggedAndLeavesTheList) {
   QFile::remove(DeviceListFile::path());
   ASSERT_TRUE(QDir().mkpath(DeviceListFile::path()));  // a folder where the file should be
   LogCapture log;
-  EXPECT_FALSE(file.SaveDeviceListToFile(list));
+  EXPECT_FALSE(save());
   EXPECT_TRUE(log.lines().join('\n').contains("Write server list failed"));
   EXPECT_EQ(list.count(), 1);
   QDir(DeviceListFile::path()).removeRecursively();
@@ -232,7 +248,7 @@ TEST_F(DeviceListFileTest, FailedWriteIsLoggedAndLeavesTheList) {
 
 TEST_F(DeviceListFileTest, AWriteStoresOnlyThePasswordsTheStoreDoesNotHoldYet) {
   for (int i = 0; i < 100; ++i) add(QString("Device %1").arg(i), QString("pw-%1").arg(i), QString::number(5000 + i));
-  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  ASSERT_TRUE(save());
   EXPECT_EQ(CredentialStore::storeCount(), 100);
 
   const struct {
@@ -249,7 +265,7 @@ TEST_F(DeviceListFileTest, AWriteStoresOnlyThePasswordsTheStoreDoesNotHoldYet) {
   for (const auto& c : cases) {
     const int before = CredentialStore::storeCount();
     c.edit();
-    ASSERT_TRUE(file.SaveDeviceListToFile(list)) << c.what;
+    ASSERT_TRUE(save()) << c.what;
     EXPECT_EQ(CredentialStore::storeCount() - before, c.stores) << c.what;
   }
   // The store holds what storing every device again would have left.
@@ -264,14 +280,14 @@ TEST_F(DeviceListFileTest, PasswordsTheStoreCouldNotTakeAreStoredAtTheNextWrite)
   CredentialStore::setBackend(CredentialStore::Backend::Unavailable);
   add("A", "pw-a", "1");
   add("B", "pw-b", "2");
-  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  ASSERT_TRUE(save());
   CredentialStore::resetForTests();
   CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
   list.at(1)->setM_strDeviceName("B renamed");
-  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  ASSERT_TRUE(save());
   EXPECT_EQ(CredentialStore::storeCount(), 2) << "both were held back";
   EXPECT_EQ(CredentialStore::read("1"), std::optional<QString>("pw-a"));
-  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  ASSERT_TRUE(save());
   EXPECT_EQ(CredentialStore::storeCount(), 2) << "nothing left to store";
 }
 
@@ -294,6 +310,7 @@ TEST_F(DeviceListFileTest, ClearPasswordsAreMovedToTheStoreAtOnceAndTheFileMadeP
     DeviceListFile reader;
     DeviceList read;
     reader.ReadDeviceListFromFile(read);
+    EXPECT_TRUE(linktest::spinUntil([&] { return !reader.keyringBusy(); })) << c.what;
     ASSERT_EQ(read.count(), 2) << c.what;
     EXPECT_EQ(read.at(0)->m_strDeviceUserPassword(), "clear-pw") << c.what;
     EXPECT_EQ(readBack().items()[0].items()[4].toString(), c.slotAfter) << c.what;
@@ -340,6 +357,7 @@ TEST_F(DeviceListFileTest, ASkippedEntryLosesItsClearPasswordAtOnceAndKeepsTheRe
   const QDateTime before = QFileInfo(DeviceListFile::path()).lastModified();
   ASSERT_TRUE(QFile::setPermissions(DeviceListFile::path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
   file.ReadDeviceListFromFile(list);
+  answered();
   EXPECT_EQ(QFileInfo(DeviceListFile::path()).lastModified(), before);
   EXPECT_EQ(QFileInfo(DeviceListFile::path()).permissions() & QFileDevice::WriteOwner, 0);
   ASSERT_TRUE(QFile::setPermissions(DeviceListFile::path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
@@ -349,12 +367,12 @@ TEST_F(DeviceListFileTest, FailedWritesGoToTheSaveFailedHandler) {
   add("A", "pw", "1");
   int failed = 0;
   file.setSaveFailedHandler([&] { ++failed; });
-  ASSERT_TRUE(file.SaveDeviceListToFile(list));
+  ASSERT_TRUE(save());
   EXPECT_EQ(failed, 0);
   QFile::remove(DeviceListFile::path());
   ASSERT_TRUE(QDir().mkpath(DeviceListFile::path()));
-  EXPECT_FALSE(file.SaveDeviceListToFile(list));
-  EXPECT_FALSE(file.SaveDeviceListToFile(list));
+  EXPECT_FALSE(save());
+  EXPECT_FALSE(save());
   EXPECT_EQ(failed, 2) << "every failure; telling once is the operator's alert's business";
   QDir(DeviceListFile::path()).removeRecursively();
 }
@@ -402,6 +420,7 @@ TEST_F(DeviceListFileTest, ABackgroundReadFillsTheListAtOnceAndThePasswordsAsThe
   };
   ASSERT_TRUE(linktest::spinUntil([&] { return read == 2 * kDevices / 3 - 1 && !fileHoldsClear(); }, 60000))
       << read << " answers";
+  answered();
   for (int i = 0; i < kDevices; ++i) {
     const DeviceItem* item = list.at(i);
     const QString n = QString::number(i);
@@ -476,9 +495,44 @@ TEST_F(DeviceListFileTest, AnUnreadableFileIsKeptBesideItBeforeAWriteReplacesIt)
   QStringList told;
   file.setUnreadableHandler([&](const QString& keptAt) { told << keptAt; });
   file.ReadDeviceListFromFile(list);
+  answered();
   EXPECT_EQ(told, QStringList{DeviceListFile::path()}) << "a folder stays where it is";
   add("New", "", "904");
-  EXPECT_FALSE(file.SaveDeviceListToFile(list));
+  EXPECT_FALSE(save());
   EXPECT_TRUE(QFileInfo(DeviceListFile::path()).isDir());
   QDir(DeviceListFile::path()).removeRecursively();
+}
+
+// Writes made while the keyring holds its calls reach it in the order made,
+// whatever the answers: the entry ends as the last write left it, and the
+// device counts as stored only once its last call answered.
+TEST_F(DeviceListFileTest, StoresAndClearsOfOneEntryReachTheKeyringInTheOrderMade) {
+  const struct {
+    const char* what;
+    QStringList passwords;  // one write after each
+  } cases[] = {
+      {"cleared, then stored", {"", "typed"}},
+      {"stored, then cleared", {"typed", ""}},
+      {"changed and changed back", {"first", "second", "first"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CredentialStore::resetForTests();
+    ASSERT_TRUE(CredentialStore::store("77", "before"));
+    list.clear();
+    DeviceItem* item = add("Cam", "before", "77");
+    item->setPasswordState(DeviceItem::PasswordState::Stored);
+    CredentialStore::allowCallsForTests(0);
+    for (const QString& password : c.passwords) {
+      item->setM_strDeviceUserPassword(password);
+      ASSERT_TRUE(file.SaveDeviceListToFile(list));
+    }
+    EXPECT_EQ(item->passwordState(), DeviceItem::PasswordState::Pending);
+    CredentialStore::allowCallsForTests(-1);
+    answered();
+    const QString last = c.passwords.last();
+    EXPECT_EQ(CredentialStore::read("77"), last.isEmpty() ? std::nullopt : std::optional<QString>(last));
+    EXPECT_EQ(item->passwordState(), DeviceItem::PasswordState::Stored);
+    EXPECT_EQ(readBack().items()[0].items()[4].toString(), "");
+  }
 }

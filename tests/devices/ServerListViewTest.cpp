@@ -30,6 +30,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHelpEvent>
 #include <QTest>
@@ -473,6 +474,7 @@ TEST_F(PanelTest, WithoutAKeyringTheOperatorIsToldOnceThatPasswordsAreNotKept) {
       type(name, name + ".lan", "80", "admin", "pw-" + name);
       panel->SaveEditResponse();
     }
+    ASSERT_TRUE(spinUntil([&] { return !panel->deviceListFile().keyringBusy(); }));
     ASSERT_EQ(env.alerts->shown().size(), before + 1);
     EXPECT_EQ(env.alerts->current().message, GlobalFunctions::GetLocalString(c.told));
     env.alerts->answer(platform::kAlertDefault);
@@ -955,4 +957,68 @@ TEST_F(PanelTest, TheEditorTakesTheKeyboard) {
   EXPECT_EQ(titles(), (QStringList{"Shop", "Gate"}));
   EXPECT_EQ(events.calls, QStringList{"add Gate"}) << "nothing saved";
   EXPECT_EQ(fileBytes(), file);
+}
+
+// The editor's Save and the panel's Delete never wait for the keyring: with
+// its calls held, a device added or modified logs in at once with the
+// password typed; once the keyring answers it holds the last password saved
+// (the calls on one entry arrive in the order made) and, after the delete,
+// nothing. The file never holds a password.
+TEST_F(PanelTest, SaveAndDeleteGoOnAtOnceWhileTheKeyringHoldsItsCalls) {
+  using platform::CredentialStore;
+  sim::SimRov3Recorder sim;
+  ASSERT_TRUE(sim.start());
+  makePanel();
+  DeviceHub hub(panel->m_pServerListArray());
+  hubtest::FakeLivePage live;
+  hub.setDevicePanel(panel);
+  panel->setDelegate(&hub);
+  hub.setLivePage(&live);
+  constexpr qint64 kAtOnce = 1000;  // milliseconds; a held keyring call waits 20 s
+  const auto pressed = [](BaseNSButton* key) {
+    QElapsedTimer took;
+    took.start();
+    QTest::mouseClick(key, Qt::LeftButton);
+    return took.elapsed();
+  };
+  const auto keyringAnswers = [&] {
+    CredentialStore::allowCallsForTests(-1);
+    return spinUntil([&] { return !panel->deviceListFile().keyringBusy(); });
+  };
+
+  CredentialStore::allowCallsForTests(0);
+  ASSERT_TRUE(openWithKey(panel, panel->m_pAddBtn()));
+  typeWithKeys(panel, {"Sim", "127.0.0.1", QString::number(sim.httpPort()), "admin", "wrong"});
+  EXPECT_LT(pressed(saveKey(panel)), kAtOnce) << "Add";
+  ASSERT_EQ(panel->m_pServerListArray().count(), 1);
+  DeviceItem* item = panel->m_pServerListArray().at(0);
+  const QString uuid = item->m_strDeviceUUID();
+  ASSERT_TRUE(spinUntil([&] { return item->offlineReason() == DeviceItem::OfflineReason::LoginRefused; }))
+      << "the password typed is sent";
+
+  rebuilt();
+  clickRow(0);
+  ASSERT_TRUE(openWithKey(panel, panel->m_pModifyBtn()));
+  panel->m_pEditPass()->clear();
+  typeWithKeys(panel, {"", "", "", "", "secret"});
+  EXPECT_LT(pressed(saveKey(panel)), kAtOnce) << "Modify";
+  ASSERT_TRUE(spinUntil([&] { return item->m_bConnected(); })) << "the new password is sent";
+  EXPECT_EQ(item->passwordState(), DeviceItem::PasswordState::Pending) << "the keyring has not answered yet";
+  ASSERT_TRUE(keyringAnswers());
+  EXPECT_EQ(CredentialStore::read(uuid), std::optional<QString>("secret"));
+  EXPECT_EQ(item->passwordState(), DeviceItem::PasswordState::Stored);
+
+  CredentialStore::allowCallsForTests(0);
+  rebuilt();
+  clickRow(0);
+  EXPECT_LT(pressed(panel->m_pDeleteBtn()), kAtOnce) << "Delete";
+  EXPECT_TRUE(titles().isEmpty());
+  ASSERT_TRUE(keyringAnswers());
+  EXPECT_FALSE(CredentialStore::read(uuid).has_value()) << "the entry is cleared";
+  const QByteArray file = fileBytes();
+  EXPECT_FALSE(file.contains("secret") || file.contains("wrong"));
+  EXPECT_FALSE(panel->isAlertWindowOpen()) << alertText().toStdString();
+  hub.DestroyAllConnect();
+  panel->setDelegate(nullptr);
+  linktest::flushDeferredDeletes();
 }
