@@ -155,45 +155,36 @@ void answered() {
   qCWarning(lcCredentials, "Keyring answers again");
 }
 
-void keepInKeyring(const QString& key, const QString& secret) {
+// The two tables of secrets held in the process: the in-memory keyring's
+// entries and the passwords kept for the run only.
+using Table = QHash<QString, QString> State::*;
+
+void putSecret(Table table, const QString& key, const QString& secret) {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
-  s.entries.insert(key, secret);
+  (s.*table).insert(key, secret);
 }
 
-std::optional<QString> fromKeyring(const QString& key) {
+std::optional<QString> getSecret(Table table, const QString& key) {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
-  const auto found = s.entries.constFind(key);
-  if (found == s.entries.constEnd()) return std::nullopt;
+  const auto found = (s.*table).constFind(key);
+  if (found == (s.*table).constEnd()) return std::nullopt;
   return *found;
 }
 
-void dropFromKeyring(const QString& key) {
+void dropSecret(Table table, const QString& key) {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
-  s.entries.remove(key);
+  (s.*table).remove(key);
 }
 
-void keepInMemory(const QString& key, const QString& secret) {
-  State& s = state();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  s.memory.insert(key, secret);
-}
-
-std::optional<QString> fromMemory(const QString& key) {
-  State& s = state();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  const auto found = s.memory.constFind(key);
-  if (found == s.memory.constEnd()) return std::nullopt;
-  return *found;
-}
-
-void forget(const QString& key) {
-  State& s = state();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  s.memory.remove(key);
-}
+void keepInKeyring(const QString& key, const QString& secret) { putSecret(&State::entries, key, secret); }
+std::optional<QString> fromKeyring(const QString& key) { return getSecret(&State::entries, key); }
+void dropFromKeyring(const QString& key) { dropSecret(&State::entries, key); }
+void keepInMemory(const QString& key, const QString& secret) { putSecret(&State::memory, key, secret); }
+std::optional<QString> fromMemory(const QString& key) { return getSecret(&State::memory, key); }
+void forget(const QString& key) { dropSecret(&State::memory, key); }
 
 // Whether the collection that new secrets go to is locked. A locked
 // collection answers lookups with nothing, without an error, and refuses or
