@@ -72,6 +72,27 @@ class QuitTest : public shelltest::ShellTest {
     return n;
   }
 
+  // The device's first channel played on the first tile and recorded, until
+  // its clip holds pictures.
+  void StartRecording(AppDelegate& app, LiveView** live, Player_UI** tile) {
+    CMSMainView* main = app.mainView();
+    DeviceItem* item = main->hub().FindDeviceItem(kQuitDevice);
+    ASSERT_TRUE(item && spinUntil([&] { return item->m_bConnected(); }));
+    *live = qobject_cast<LiveView*>(main->liveView());
+    ASSERT_TRUE(*live);
+    main->hub().ServerListView_Delegate_PlayChannel(item, 0);
+    Player_UI* shown = (*live)->videoManager(0)->player(0);
+    *tile = shown;
+    ASSERT_TRUE(spinUntil([&] { return shown->imageView() && shown->imageView()->hasPicture(); }, 8000));
+    const QString folder = recordFolder();
+    QDir(folder).removeRecursively();
+    (*live)->BtnAction(kRecordKey);
+    ASSERT_TRUE(shown->m_bRecording());
+    ASSERT_TRUE(spinUntil(
+        [&] { return !clipsUnder(folder).isEmpty() && QFileInfo(clipsUnder(folder).first()).size() > 4096; }, 8000));
+  }
+  static QString recordFolder() { return platform::Paths::documentsDir() + "/RECORD/" + kQuitDevice; }
+
   sim::SimRov3Recorder sim;
 };
 
@@ -100,26 +121,17 @@ TEST_F(QuitTest, QuitWhileRecordingFinishesTheClipStopsDecodingAndSendsNothing) 
     AppDelegate app;
     app.applicationDidFinishLaunching();
     platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
-    CMSMainView* main = app.mainView();
-    DeviceItem* item = main->hub().FindDeviceItem(kQuitDevice);
-    ASSERT_TRUE(item && spinUntil([&] { return item->m_bConnected(); }));
-    auto* live = qobject_cast<LiveView*>(main->liveView());
-    ASSERT_TRUE(live);
-    main->hub().ServerListView_Delegate_PlayChannel(item, 0);
-    Player_UI* tile = live->videoManager(0)->player(0);
-    ASSERT_TRUE(spinUntil([&] { return tile->imageView() && tile->imageView()->hasPicture(); }, 8000));
-    const QString folder = platform::Paths::documentsDir() + "/RECORD/" + kQuitDevice;
-    QDir(folder).removeRecursively();
-    live->BtnAction(kRecordKey);
-    ASSERT_TRUE(tile->m_bRecording());
-    ASSERT_TRUE(spinUntil(
-        [&] { return !clipsUnder(folder).isEmpty() && QFileInfo(clipsUnder(folder).first()).size() > 4096; }, 8000));
+    LiveView* live = nullptr;
+    Player_UI* tile = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartRecording(app, &live, &tile));
+    const QString folder = recordFolder();
     QFile::remove(PlayOrderFile::FilePath());
     const int before = requestsSeen();
     // The quit lets the tile go; what is left to look at afterwards is the
     // grid, the clip on disk, the layout file and the device.
     const QPointer<Player_UI> watched(tile);
     tile = nullptr;
+    DeviceItem* item = app.mainView()->hub().FindDeviceItem(kQuitDevice);
 
     way.quit(app);
     EXPECT_TRUE(watched.isNull()) << "the tile, its recording and its decode thread are gone";
@@ -179,20 +191,10 @@ TEST_F(QuitTest, QuitWhileTheRecordDiskStallsClosesTheWindowFirst) {
   AppDelegate app;
   app.applicationDidFinishLaunching();
   platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
-  CMSMainView* main = app.mainView();
-  DeviceItem* item = main->hub().FindDeviceItem(kQuitDevice);
-  ASSERT_TRUE(item && spinUntil([&] { return item->m_bConnected(); }));
-  auto* live = qobject_cast<LiveView*>(main->liveView());
-  ASSERT_TRUE(live);
-  main->hub().ServerListView_Delegate_PlayChannel(item, 0);
-  Player_UI* tile = live->videoManager(0)->player(0);
-  ASSERT_TRUE(spinUntil([&] { return tile->imageView() && tile->imageView()->hasPicture(); }, 8000));
-  const QString folder = platform::Paths::documentsDir() + "/RECORD/" + kQuitDevice;
-  QDir(folder).removeRecursively();
-  live->BtnAction(kRecordKey);
-  ASSERT_TRUE(tile->m_bRecording());
-  ASSERT_TRUE(spinUntil(
-      [&] { return !clipsUnder(folder).isEmpty() && QFileInfo(clipsUnder(folder).first()).size() > 4096; }, 8000));
+  LiveView* live = nullptr;
+  Player_UI* tile = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartRecording(app, &live, &tile));
+  const QString folder = recordFolder();
   ASSERT_TRUE(QTest::qWaitForWindowActive(app.window()));
   StallingDisk disk;
   disk.Stall();
