@@ -23,8 +23,8 @@ class TouchingDelegate : public device::SERVER_BASE_PROTOCOL {
     for (int i = 0; i < length; ++i) sum += data[i];
   }
   void OnVideoFrame(const device::VideoFrame& f) override { touch(f.Data(), f.Length()); }
-  void OnVideoFormat(const device::VideoFormat& f) override { sum += f.Width() + f.Height(); }
-  void OnAudioFormat(const device::AudioFormat& f) override { sum += f.AverageBytesPerSecond(); }
+  void OnVideoFormat(const device::VideoFormat& f) override { sum += uint32_t(f.Width()) + uint32_t(f.Height()); }
+  void OnAudioFormat(const device::AudioFormat& f) override { sum += uint32_t(f.AverageBytesPerSecond()); }
   void OnAudioBlock(const device::AudioBlock& b) override {
     touch(reinterpret_cast<const uint8_t*>(b.Bytes().constData()), b.Length());
   }

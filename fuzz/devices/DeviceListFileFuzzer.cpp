@@ -12,7 +12,9 @@
 #include "platform/Plist.h"
 #include "platform/PlistValue.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 
 #include <cstdio>
 
@@ -36,6 +38,17 @@ bool SameDevices(const DeviceList& a, const DeviceList& b) {
     }
   }
   return true;
+}
+
+// The keyring thread's answers to what the file asked of it (the
+// in-memory keyring answers at once) have been taken on this thread.
+void AnsweredByTheKeyring(const DeviceListFile& file) {
+  QElapsedTimer waited;
+  waited.start();
+  while (file.keyringBusy()) {
+    if (waited.elapsed() > 5000) __builtin_trap();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
 }
 
 // True when some device of the file still holds a password in clear.
@@ -71,10 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < list.count(); ++i)
       if (!DeviceUUID::isValid(list.at(i)->m_strDeviceUUID())) __builtin_trap();
     // Passwords found in clear, in devices and in skipped entries alike,
-    // left the file.
+    // left the file once the keyring took them.
+    AnsweredByTheKeyring(file);
     if (ClearPasswordInFile()) __builtin_trap();
     DeviceList again;
-    DeviceListFile().ReadDeviceListFromFile(again);
+    DeviceListFile second;
+    second.ReadDeviceListFromFile(again);
+    AnsweredByTheKeyring(second);
     if (!SameDevices(list, again)) __builtin_trap();
   }
   // The devices' connection objects go once the event loop is back.
