@@ -136,6 +136,9 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   // True once the link was closed (by the owner, a failure or lost framing);
   // the parse loop stops then.
   bool linkClosed() const { return m_bLinkClosed; }
+  // The device's turn: the link is up (and the login written, where the
+  // client speaks first) and its first answer is awaited.
+  bool awaitsFirstAnswer() const { return m_firstAnswerWait.isPending(); }
 
  protected:
   virtual void Base_ConnectOK() {}

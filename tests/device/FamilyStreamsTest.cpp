@@ -97,6 +97,7 @@ TEST_F(FamilyStreams, IpCameraAnnouncesTheSizeOfItsClip) {
 }
 
 TEST_F(FamilyStreams, Rov3RecorderAnnouncesItsClipForEveryChannelItStarts) {
+  ASSERT_EQ(croppedClip().width(), 200);
   sim::SimRov3Recorder sim;
   sim.setClip(croppedClip());
   sim.config().autoStream = true;
@@ -107,11 +108,12 @@ TEST_F(FamilyStreams, Rov3RecorderAnnouncesItsClipForEveryChannelItStarts) {
   const auto framesOn = [&](int channel) {
     return events.media.filter(QRegularExpression(QString("^video %1 len").arg(channel))).size();
   };
+  const auto seen = [&] { return events.media.mid(0, 6).join(", ").toStdString(); };
   atom.m_Camera()->RequestLive(0x1);
-  ASSERT_TRUE(spinUntil([&] { return framesOn(0) >= 3; }));
+  ASSERT_TRUE(spinUntil([&] { return framesOn(0) >= 3; })) << seen();
   // A channel added to the running stream starts with its format too.
   atom.m_Camera()->RequestLive(0x4);
-  ASSERT_TRUE(spinUntil([&] { return framesOn(2) >= 3; }));
+  ASSERT_TRUE(spinUntil([&] { return framesOn(2) >= 3; })) << seen();
   EXPECT_EQ(events.media.filter("video format"), (QStringList{"video format 0 200x120", "video format 2 200x120"}));
   EXPECT_LT(events.media.indexOf("video format 2 200x120"), events.media.indexOf(QRegularExpression("^video 2 len.*")));
   atom.m_Camera()->RequestLive(0);

@@ -122,6 +122,11 @@ TYPED_TEST(FirstAnswerWait, EndsAfterOneWatchdogPeriodAsALostLink) {
     const int64_t started = this->clock.now();
     ASSERT_TRUE(atom.ConnectServer("127.0.0.1", sim.httpPort(), "admin", "secret"));
     ASSERT_TRUE(spinUntil([&] { return sim.hasClient(); }));
+    // The device accepting the link can be served before the client sees
+    // its connect complete and writes the login: the period starts then.
+    if (c.lost) {
+      ASSERT_TRUE(spinUntil([&] { return atom.m_Camera() && atom.m_Camera()->awaitsFirstAnswer(); }));
+    }
     if (c.answering == Answering::Trickle) {
       ASSERT_TRUE(spinUntil([&] { return sim.sentCount() >= 3; })) << "the first answer is trickling";
     }
@@ -166,7 +171,8 @@ TYPED_TEST(FirstAnswerWait, CountsNoneOfTheClientsOwnDelay) {
       EXPECT_TRUE(spinUntil([&] { return events.events.contains("login ok"); })) << events.events.join(", ").toStdString();
       EXPECT_EQ(events.networkErrors, 0);
     } else {
-      spinFor(30);  // the link is up and the login written, where the family sends it unasked
+      // The link is up and the login written, where the family sends it unasked.
+      ASSERT_TRUE(spinUntil([&] { return session->awaitsFirstAnswer(); }));
       this->clock.advance(period - 1);
       spinFor(30);
       EXPECT_EQ(events.networkErrors, 0) << "not before a period of the device's own time";

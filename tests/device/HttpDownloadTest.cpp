@@ -148,7 +148,7 @@ TEST(HttpDownloadHostile, AReplyThatStallsFloodsOrTricklesFailsAndIsNotRead) {
 
 TEST(HttpDownloadWhole, AWholeAnswerIsReadWhateverItsStatus) {
   ProcessStateGuard state({.root = QString(), .manualClock = true, .recordAlerts = false});
-  for (const QByteArray status : {QByteArray("200 OK"), QByteArray("404 Not Found"), QByteArray("400 Bad Request"),
+  for (const QByteArray& status : {QByteArray("200 OK"), QByteArray("404 Not Found"), QByteArray("400 Bad Request"),
                                   QByteArray("500 Internal Server Error")}) {
     SCOPED_TRACE(status.toStdString());
     Discovery answered(sim::SimHttpResponder::Mode::Answer);

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <filesystem>
+#include <system_error>
+
 namespace sim {
 
 namespace {
@@ -85,9 +88,19 @@ QString SimClip::generate(const QString& folder, int frames, int width, int heig
   const QString partial = path + QStringLiteral(".part%1").arg(QCoreApplication::applicationPid());
   QProcess ffmpeg;
   ffmpeg.start(QStringLiteral("ffmpeg"), QStringList(args) << partial);
-  if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitCode() != 0) return {};
-  QFile::remove(path);
-  return QFile::rename(partial, path) ? path : QString();
+  if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitCode() != 0) {
+    QFile::remove(partial);
+    return {};
+  }
+  // Test programs running side by side may make the same clip at once: the
+  // finished file replaces the path in one step, so a reader sees a whole
+  // clip, whichever process made it (removing first and then renaming left
+  // a moment with no clip, and a rename onto another's clip failed).
+  std::error_code failed;
+  std::filesystem::rename(QFile::encodeName(partial).toStdString(), QFile::encodeName(path).toStdString(), failed);
+  if (!failed) return path;
+  QFile::remove(partial);
+  return QFileInfo(path).size() > 0 ? path : QString();
 }
 
 }  // namespace sim
