@@ -149,11 +149,8 @@ BENCHMARK(DirectToPages);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  std::vector<char*> args = benchsupport::WithRepetitions(argc, argv, 5);
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
   benchsupport::MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!benchsupport::RunRepeated(argc, argv, 5, reporter)) return 1;
   // Median times of the repetitions.
   const double hub = reporter.RealTime("HubRouting");
   const double direct = reporter.RealTime("DirectToPages");
@@ -163,6 +160,5 @@ int main(int argc, char** argv) {
               << " ns per frame, ratio hub/direct " << hub / direct << ", allocations per frame "
               << reporter.Counter("HubRouting", "allocs_per_frame") << "\n";
   }
-  benchmark::Shutdown();
   return 0;
 }

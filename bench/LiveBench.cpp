@@ -469,12 +469,8 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime()
       ->Iterations(3);
-  std::vector<char*> args = benchsupport::WithRepetitions(argc, argv, 5);
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
   benchsupport::MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!benchsupport::RunRepeated(argc, argv, 5, reporter)) return 1;
   Report(reporter);
   g_rig.reset();
   return 0;

@@ -186,12 +186,8 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime()
       ->Iterations(1);
-  std::vector<char*> args = benchsupport::WithRepetitions(argc, argv, 5);
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
   benchsupport::MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!benchsupport::RunRepeated(argc, argv, 5, reporter)) return 1;
   const std::string name = "start_64_devices";
   std::printf("start with %d loopback devices (medians of the starts): logged in %.0f, the last %.0f ms after the "
               "connect pass; connect to login per link: median %.1f ms, largest %.1f ms\n",

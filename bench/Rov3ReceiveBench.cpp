@@ -92,11 +92,8 @@ BENCHMARK(MemcpySameReads)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QLoggingCategory::setFilterRules(QStringLiteral("cms.*=false"));
-  std::vector<char*> args = benchsupport::WithRepetitions(argc, argv, 5);
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
   benchsupport::MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!benchsupport::RunRepeated(argc, argv, 5, reporter)) return 1;
   // Median rates of the repetitions.
   const double path = reporter.Counter("Rov3ReceivePath", "bytes_per_second");
   const double copy = reporter.Counter("MemcpySameReads", "bytes_per_second");
@@ -104,6 +101,5 @@ int main(int argc, char** argv) {
     std::cout << "ROV3 receive path: " << path / 1e6 << " MB/s, memcpy: " << copy / 1e6
               << " MB/s, ratio " << path / copy << " of memcpy (1.0: as fast as copying the bytes)" << std::endl;
   }
-  benchmark::Shutdown();
   return 0;
 }

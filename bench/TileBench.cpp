@@ -371,12 +371,8 @@ int main(int argc, char** argv) {
   }
   benchmark::RegisterBenchmark("paint/shown", PaintShown)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("paint/flipped_bgr24", PaintFlippedBgr)->Unit(benchmark::kMicrosecond);
-  std::vector<char*> args = benchsupport::WithRepetitions(argc, argv, 5);
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
   benchsupport::MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!benchsupport::RunRepeated(argc, argv, 5, reporter)) return 1;
   Report(reporter);
   return 0;
 }

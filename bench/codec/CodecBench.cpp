@@ -150,13 +150,8 @@ void PrintRatios(const benchsupport::MedianReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args = benchsupport::WithRepetitions(argc, argv, 5);
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   benchsupport::MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!benchsupport::RunRepeated(argc, argv, 5, reporter)) return 1;
   PrintRatios(reporter);
-  benchmark::Shutdown();
   return 0;
 }

@@ -38,18 +38,15 @@ std::vector<uint8_t> FfmpegOutput(const std::string& name, const std::string& ar
 
 int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios)
 {
-    std::vector<char*> args = benchsupport::WithRepetitions(argc, argv, 7);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
     benchsupport::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!benchsupport::RunRepeated(argc, argv, 7, reporter))
+        return 1;
     for (const Ratio& r : ratios) {
         const double a = reporter.RealTime(r.ours), b = reporter.RealTime(r.peer);
         if (a <= 0 || b <= 0)
             continue;
         std::printf("ratio %s / %s = %.2f (%s)\n", r.ours.c_str(), r.peer.c_str(), a / b, r.note.c_str());
     }
-    benchmark::Shutdown();
     return 0;
 }
 

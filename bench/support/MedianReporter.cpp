@@ -31,14 +31,18 @@ double MedianReporter::Counter(const std::string& name, const std::string& count
   return c == it->second.end() ? 0 : c->second;
 }
 
-std::vector<char*> WithRepetitions(int argc, char** argv, int repetitions) {
+bool RunRepeated(int argc, char** argv, int repetitions, MedianReporter& reporter) {
   std::vector<char*> args(argv, argv + argc);
-  for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) return args;
-  static std::string flag;
-  flag = "--benchmark_repetitions=" + std::to_string(repetitions);
-  args.push_back(flag.data());
-  return args;
+  bool named = false;
+  for (int i = 1; i < argc; ++i) named = named || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+  std::string flag = "--benchmark_repetitions=" + std::to_string(repetitions);
+  if (!named) args.push_back(flag.data());
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return false;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return true;
 }
 
 }  // namespace benchsupport

@@ -27,8 +27,10 @@ class MedianReporter : public benchmark::ConsoleReporter {
   std::map<std::string, bool> m_fromMedian;
 };
 
-// The command line with --benchmark_repetitions=<repetitions> added unless
-// it names its own; the strings live as long as the program.
-std::vector<char*> WithRepetitions(int argc, char** argv, int repetitions);
+// Runs the registered benchmarks with the program's command line, each
+// repeated <repetitions> times unless the command line names its own count,
+// and reports to reporter. False, with nothing run, when the command line
+// holds an argument the benchmark library does not know.
+bool RunRepeated(int argc, char** argv, int repetitions, MedianReporter& reporter);
 
 }  // namespace benchsupport
