@@ -1,7 +1,9 @@
 #pragma once
 
 #include "device/CFrame.h"
+#include "tile/ClipName.h"
 #include "tile/ClipWriter.h"
+#include "tile/DiskFailure.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -42,15 +44,20 @@ class ClipWriterThread {
   // Why a recording goes on in a new clip; the log names the clip that ends.
   enum class RollReason { ClipSize, NewParameterSets, FileGone };
 
-  // Called on the writer thread, once per clip, when a clip cannot be
-  // opened or a write of it failed.
-  void SetFailureSink(std::function<void()> sink);
+  using FailureSink = std::function<void(const DiskFailure&)>;
 
-  // Finishes the clip begun last and opens one at path, created now.
+  // Called on the writer thread, once per clip, when a clip cannot be
+  // opened or a write of it failed, with what failed.
+  void SetFailureSink(FailureSink sink);
+
+  // Finishes the clip begun last and opens one at path (the caller's own
+  // file, replaced where it is there), created now.
   void Open(const QString& path, int width, int height);
   // Finishes the clip begun last and opens one in the folder (made where it
   // is missing), named after the first free second from atSecond (seconds
-  // since 1970) and created at that second, of the picture size.
+  // since 1970) and created at that second, of the picture size. A name is
+  // free when no recording of the process holds it (ClipName) and no file
+  // has it: the clip is created only where none is, never over another.
   void OpenIn(const QString& folder, int width, int height, int64_t atSecond);
   // afterHole: frames before this one were dropped (the clip's picture
   // before it lasts until it).
@@ -105,10 +112,15 @@ class ClipWriterThread {
   void RollClip(RollReason reason, int width, int height, int64_t atSecond);
   void CheckDisk(const Job& job);
   void FinishClip();
-  void OpenIn(const QString& folder, int width, int height, int64_t frameIntervalMs, int64_t atSecond);
-  void Opened(std::unique_ptr<ClipWriter> clip);
+  // The writer thread's part of OpenIn, also for a roll, which goes on at
+  // the old clip's frame interval.
+  void OpenFirstFree(const QString& folder, int width, int height, int64_t fromSecond,
+                     std::chrono::milliseconds frameInterval);
+  void Opened(std::unique_ptr<ClipWriter> clip, ClipName name = {});
   void SetOpenPath(const QString& path);
-  void TellFailure();
+  void TellFailure(const DiskFailure& failure);
+  // A write of the open clip failed.
+  void TellWriteFailure();
   bool HasWorkLeft() const;  // under m_lock
 
   mutable std::mutex m_lock;
@@ -119,11 +131,12 @@ class ClipWriterThread {
   bool m_busy = false;
   bool m_stop = false;
   std::thread m_thread;
-  std::function<void()> m_failureSink;  // set before the first clip
+  FailureSink m_failureSink;  // set before the first clip
   QString m_openPath;
   int64_t m_freeMegabytes = -1;
   // Writer thread only.
   std::unique_ptr<ClipWriter> m_clip;
+  ClipName m_clipName;  // of m_clip, held until it is finished
   std::vector<std::shared_ptr<const device::CFrame>> m_sinceKey;  // of m_clip, from its last key frame
   bool m_failureTold = false;
 };
