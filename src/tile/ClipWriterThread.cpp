@@ -81,6 +81,9 @@ void ClipWriterThread::OpenIn(const QString& folder, int width, int height, int6
   job.kind = Kind::Open;
   job.folder = folder;
   job.at = atSecond;
+  // Held now, on the caller's thread: the recordings are named in the order
+  // they were asked for, whenever their writers get to the disk.
+  job.name = ClipName::Take(folder, atSecond);
   job.width = width;
   job.height = height;
   Push(std::move(job));
@@ -195,11 +198,11 @@ void ClipWriterThread::Write(const std::shared_ptr<const device::CFrame>& frame,
   if (!m_clip->WriteFrame(*frame, afterHole)) TellWriteFailure();
 }
 
-void ClipWriterThread::OpenClip(const Job& job) {
+void ClipWriterThread::OpenClip(Job& job) {
   FinishClip();
   m_failureTold = false;
   if (!job.folder.isEmpty()) {
-    OpenFirstFree(job.folder, job.width, job.height, job.at, std::chrono::milliseconds(0));
+    OpenFirstFree(job.folder, job.width, job.height, job.at, std::chrono::milliseconds(0), std::move(job.name));
     return;
   }
   const QString folder = QFileInfo(job.path).path();
@@ -264,24 +267,24 @@ void ClipWriterThread::CheckDisk(const Job& job) {
 }
 
 void ClipWriterThread::OpenFirstFree(const QString& folder, int width, int height, int64_t fromSecond,
-                                     std::chrono::milliseconds frameInterval) {
+                                     std::chrono::milliseconds frameInterval, ClipName name) {
   m_failureTold = false;
+  // The name is held before the disk is asked anything: a folder or a file
+  // that the disk is slow to make keeps it from every other recording of
+  // the process.
+  if (name.IsEmpty()) name = ClipName::Take(folder, fromSecond);
   int error = 0;
   if (const QString unmade = TilePaths::MakeFolder(folder, &error); !unmade.isEmpty()) {
     qCWarning(lcTile) << "cannot open clip in" << folder << "- the folder" << unmade << "cannot be made";
     TellFailure(DiskFailure::FolderNotMade(unmade, error));
     return;
   }
-  // The name is held before the file is made: a create that the disk holds
-  // up keeps it from every other recording of the process. A file of that
-  // name made by anyone else is left alone, and the next second is tried.
-  for (int64_t second = fromSecond; second < fromSecond + ClipName::kMaxTries;) {
-    ClipName name = ClipName::Take(folder, second);
-    if (name.IsEmpty()) break;
+  // A file of the name, made by anyone else, is left alone: the next second is tried.
+  while (!name.IsEmpty() && name.Second() < fromSecond + ClipName::kMaxTries) {
     auto clip = std::make_unique<ClipWriter>();
     switch (clip->Open(name.Path(), width, height, frameInterval.count(), name.Second(), true)) {
       case ClipWriter::Opened::Yes: Opened(std::move(clip), std::move(name)); return;
-      case ClipWriter::Opened::Exists: second = name.Second() + 1; continue;
+      case ClipWriter::Opened::Exists: name = ClipName::Take(folder, name.Second() + 1); continue;
       case ClipWriter::Opened::CannotOpen:
       case ClipWriter::Opened::NoRoom: TellFailure(DiskFailure::Of(clip->Error(), folder, name.Path())); return;
     }

@@ -56,8 +56,10 @@ class ClipWriterThread {
   // Finishes the clip begun last and opens one in the folder (made where it
   // is missing), named after the first free second from atSecond (seconds
   // since 1970) and created at that second, of the picture size. A name is
-  // free when no recording of the process holds it (ClipName) and no file
-  // has it: the clip is created only where none is, never over another.
+  // free when no recording of the process holds it (ClipName, held from
+  // this call on, so recordings are named in the order they were asked for)
+  // and no file has it: the clip is created only where none is, never over
+  // another.
   void OpenIn(const QString& folder, int width, int height, int64_t atSecond);
   // afterHole: frames before this one were dropped (the clip's picture
   // before it lasts until it).
@@ -99,6 +101,7 @@ class ClipWriterThread {
     QString path;                                 // Open: at this path, or
     QString folder;                               // Open: in this folder; Check
     int64_t at = 0;                               // Open, Roll: the second asked in
+    ClipName name;                                // Open in a folder: held as it was asked
     RollReason reason = RollReason::ClipSize;     // Roll
     int width = 0;                                // Open, Roll
     int height = 0;
@@ -108,14 +111,15 @@ class ClipWriterThread {
   void Run();
   void Do(Job& job);
   void Write(const std::shared_ptr<const device::CFrame>& frame, bool afterHole);
-  void OpenClip(const Job& job);
+  void OpenClip(Job& job);
   void RollClip(RollReason reason, int width, int height, int64_t atSecond);
   void CheckDisk(const Job& job);
   void FinishClip();
-  // The writer thread's part of OpenIn, also for a roll, which goes on at
-  // the old clip's frame interval.
+  // The writer thread's part of OpenIn, from the name held (one is taken
+  // where none is), also for a roll, which goes on at the old clip's frame
+  // interval.
   void OpenFirstFree(const QString& folder, int width, int height, int64_t fromSecond,
-                     std::chrono::milliseconds frameInterval);
+                     std::chrono::milliseconds frameInterval, ClipName name = {});
   void Opened(std::unique_ptr<ClipWriter> clip, ClipName name = {});
   void SetOpenPath(const QString& path);
   void TellFailure(const DiskFailure& failure);

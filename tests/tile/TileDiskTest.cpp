@@ -111,7 +111,8 @@ class TileDisk : public ::testing::Test {
 // thread per recording. Each recording is a clip of its own, named after
 // the second it was asked in or the next free one, created at that second,
 // holding every frame handed over from the key frame before its key press,
-// whole to GStreamer and to ffmpeg.
+// whole to GStreamer and to ffmpeg. The names follow the order of the key
+// presses, also where the disk holds up the making of the folder.
 namespace {
 struct OneSecond {
   const char* how;
@@ -173,6 +174,11 @@ TEST_F(TileDisk, RecordingsBegunInOneSecondEachGetAClipOfTheirOwn) {
       ExpectClipPresents(clip, root, {&fixture, 25, frames == 10 ? 34u : 44u});
     }
     EXPECT_EQ(shortClips, c.restart ? 1 : 0);
+    // Named in the order the recordings were asked for: the first, stopped
+    // at once, before the others.
+    if (c.restart) {
+      EXPECT_EQ(mediatools::DecodedFrameCount(RecordFolder() + clips[0]), 10);
+    }
   }
 }
 
