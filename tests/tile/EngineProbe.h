@@ -66,7 +66,7 @@ class EngineProbe {
       }
       m_cv.notify_all();
     };
-    s.recordFailed = [this](auto&&...) { recordFailures++; };  // what failed: the tile tests
+    s.recordFailed = [this](auto&&...) { recordFailures++; };  // whatever failed
     return s;
   }
 
