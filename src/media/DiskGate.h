@@ -4,7 +4,8 @@ namespace media {
 
 // Where a file written through Mp4File meets the disk: its open, every write,
 // the room kept for it and the cut at its end pass here first, on the thread
-// that makes the call. Nothing stands in the way in the client; a test puts a
+// that makes the call; so do the pages' readings of the record and capture
+// folders. Nothing stands in the way in the client; a test puts a
 // disk in its place that holds the calling thread, as a frozen file system or
 // a hung network share does.
 class DiskGate {
