@@ -24,10 +24,6 @@
 #include "ui/NewScrollView.h"
 #include "ui/PreferencesSaveAlert.h"
 
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcLive, "cms.live", QtWarningMsg)
-
 using platform::Rect;
 using platform::ViewFrame;
 
