@@ -79,7 +79,8 @@ QString UnreadableCopy::keep(const QString& path) {
   struct stat file{};
   const int fd = openPlain(name, file);
   if (fd < 0) return {};
-  // The copy keeps the file's own inode: made private before it moves.
+  // The copy keeps the file's own inode: made private before it moves (a
+  // file that then cannot move stays private too).
   ::fchmod(fd, S_IRUSR | S_IWUSR);
   QString kept;
   for (int n = 1; n <= kMostCopies && kept.isEmpty(); ++n) {
