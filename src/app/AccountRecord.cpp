@@ -41,9 +41,10 @@ QString AccountRecord::credentialKey() {
 
 bool AccountRecord::ReadAccountConfigure() {
   QString error;
+  m_leftInPlace = false;
   const auto root = platform::Plist::readFile(path(), &error);
   if (!root || !root->isArray()) {
-    if (QFileInfo(path()).isFile()) {
+    if (QFileInfo::exists(path())) {
       qCWarning(lcShell) << "Account file unreadable:" << (root ? QStringLiteral("not an array") : error);
       keepUnreadableCopy();
     }
@@ -79,16 +80,22 @@ void AccountRecord::applyEntry(int index, const QString& text) {
   }
 }
 
-// The next write replaces the file: keep what could not be read beside it.
-void AccountRecord::keepUnreadableCopy() const {
+// The next write would replace the file: what could not be read is moved
+// aside first, or else never replaced.
+void AccountRecord::keepUnreadableCopy() {
   const QString copy = platform::UnreadableCopy::keep(path());
-  if (!copy.isEmpty()) qCWarning(lcShell) << "Account file kept as" << QFileInfo(copy).fileName();
+  m_leftInPlace = copy.isEmpty();
+  if (m_leftInPlace) {
+    qCWarning(lcShell) << "Account file left in place: it cannot be moved aside, so it is not written";
+  } else {
+    qCWarning(lcShell) << "Account file kept as" << QFileInfo(copy).fileName();
+  }
 }
 
 bool AccountRecord::WriteAccountConfigure() {
   QString stored = m_strAccountPassword;
   if (!stored.isEmpty() && !AccountPassword::isHash(stored)) stored = AccountPassword::hash(stored);
-  if (!m_strAccountPassword.isEmpty() && stored.isEmpty()) {
+  if (m_leftInPlace || (!m_strAccountPassword.isEmpty() && stored.isEmpty())) {
     qCWarning(lcShell) << "Write failed";
     return false;
   }

@@ -20,9 +20,11 @@ class AccountRecord {
   static QString credentialKey();
 
   // Fills the fields from the file; a missing or unreadable file leaves
-  // every field as it was (false). An entry that is not a string, or beyond
-  // the end of a shorter array, leaves its field as it was. An empty
-  // password slot leaves the password to the credential store
+  // every field as it was (false). An unreadable file is moved aside
+  // (UnreadableCopy); one that cannot be is left in place, and no write of
+  // this record replaces it (leftInPlace()). An entry that is not a string,
+  // or beyond the end of a shorter array, leaves its field as it was. An
+  // empty password slot leaves the password to the credential store
   // (passwordInStore()).
   bool ReadAccountConfigure();
   // Writes all eight entries atomically (mode 0600), hashing a clear account
@@ -30,6 +32,8 @@ class AccountRecord {
   // business (RememberedPassword::keep). A failed write logs "Write failed"
   // and changes nothing else (false).
   bool WriteAccountConfigure();
+  // The last read found a file it could not read and could not move aside.
+  bool leftInPlace() const { return m_leftInPlace; }
   // The last read found the password slot empty: the remembered password,
   // if any, is the credential store's.
   bool passwordInStore() const { return m_passwordInStore; }
@@ -48,7 +52,8 @@ class AccountRecord {
 
  private:
   void applyEntry(int index, const QString& text);
-  void keepUnreadableCopy() const;
+  void keepUnreadableCopy();
 
   bool m_passwordInStore = false;
+  bool m_leftInPlace = false;
 };

@@ -288,6 +288,7 @@ void CMSMainView::removeView(QWidget* view) {
 void CMSMainView::DoCleanUpWork() { m_hub->SaveModeAndChannelToFile(); }
 
 void CMSMainView::PrepareForQuit() {
+  m_parts->PrepareForQuit();
   if (m_pLiveView) finishLivePage();
 }
 

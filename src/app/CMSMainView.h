@@ -68,9 +68,10 @@ class CMSMainView : public BaseView_UI, public HubPageShell {
   void CloseServerList();
   void UpdateServerList(bool live);
 
-  // Before the window goes at quit: the layout is saved and the live page lets
-  // go of its tiles, so every recording is finished and every decode thread
-  // stopped; nothing is sent to the devices.
+  // Before the window goes at quit: the layout is saved (a layout held for
+  // the run is written now) and the live page lets go of its tiles, so every
+  // recording is finished and every decode thread stopped; nothing is sent
+  // to the devices.
   void PrepareForQuit();
   // What the menu's Quit does (the application's quit); without one it
   // closes the window.

@@ -225,7 +225,7 @@ void LoginView::removePanel(QPointer<BaseView_UI>& panel) {
 // told, and the login goes on.
 void LoginView::writeAccount() {
   if (!m_account.WriteAccountConfigure()) {
-    PreferencesSaveAlert::tell(AccountRecord::path());
+    PreferencesSaveAlert::tell(AccountRecord::path(), m_account.leftInPlace());
     return;
   }
   m_remembered.keep(m_account, [] { alert("Login_Password_Not_Remembered"); });

@@ -211,6 +211,19 @@ void ConfigureView::ViewDelegate_Click(NSActionColorView* view, int32_t tag) {
   ShowDetailView();
 }
 
+void ConfigureView::selectShownEntry() {
+  if (!m_page) return;
+  const int sub = m_page->m_iSelectSubItem;
+  NSActionColorView* row = sub ? rowView(sub) : nullptr;
+  if (!row) row = rowView(m_pageTag);
+  if (!row) return;
+  SetViewColor(m_selectedRow, false);
+  m_selectedRow = row;
+  SetViewColor(row, true);
+  m_selected = row->tag();
+  scrollToRow(row);
+}
+
 void ConfigureView::scrollToRow(QWidget* row) {
   if (!row || !m_scrollView || !m_itemView) return;
   const platform::Rect r = platform::ViewFrame::frame(row);
@@ -362,19 +375,21 @@ void ConfigureView::OnEnterConfigureResult(bool result) {
   }
 }
 
-// The device never answered the request to enter: it may be inside
-// configure mode, so a leave now says it is not; choosing the entry again
-// asks once more.
-void ConfigureView::enterUnanswered() {
+// Whether the device entered configure mode is not known: it may be
+// inside, so a leave now says it is not; the entry's page did not open, so
+// the tree lights the page still on show; choosing the entry again asks
+// once more.
+void ConfigureView::enterUnsettled(const char* key) {
   if (!m_mode.onEnterUnanswered()) {
-    qCInfo(lcConfigure) << "an entry the frame no longer waits for went unanswered";
+    qCInfo(lcConfigure) << "an entry the frame no longer waits for is not answered:" << key;
     return;
   }
   if (m_bgView) m_bgView->HideProgressControl();
   // The page kept for the device cannot be saved any more.
   if (std::exchange(m_reentering, false)) SetupDeviceUI(m_uuid, 0, m_serverType);
+  else selectShownEntry();
   m_enteredAt.reset();
-  alert("Configure_Enter_No_Answer");
+  alert(key);
 }
 
 void ConfigureView::QueryDefaultParams() {

@@ -74,6 +74,7 @@ class ConfigureView : public DetailPage,
   void OnEnterConfigureResult(bool result) override;
   void OnSaveConfigureResult(bool result) override;
   void OnConfigureRequestUnanswered(bool save) override;
+  void OnConfigureAnswerNotKnown(bool save) override;
   void OnConfigureReplyArriving() override;
   void OnCheckEmailResult(bool result) override;
   void OnRequesetPreviewResult(bool result) override;
@@ -164,8 +165,12 @@ class ConfigureView : public DetailPage,
   configure::SaveJudge::Now saveNow() const;
   // Sends a block the judge let go; accepted runs once the device took it.
   void sendSave(std::span<const uint8_t> block, std::function<void()> accepted = {});
-  void enterUnanswered();
-  void saveUnanswered();
+  // A request to enter or a save whose answer is not had (told with key):
+  // it never came, or it cannot be told from an earlier one's still owed.
+  void enterUnsettled(const char* key);
+  void saveUnsettled(const char* key);
+  // The tree lights the entry of the page on show.
+  void selectShownEntry();
   // The one place that tells the operator why a Save was held back (with
   // the page's own text when the page refused its values).
   void tell(const configure::SaveJudge::Verdict& verdict, const QString& pageText = {});

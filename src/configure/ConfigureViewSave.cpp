@@ -121,17 +121,24 @@ void ConfigureView::OnSaveConfigureResult(bool result) {
 }
 
 void ConfigureView::OnConfigureRequestUnanswered(bool save) {
-  if (save) saveUnanswered();
-  else enterUnanswered();
+  if (save) saveUnsettled("Configure_Save_No_Answer");
+  else enterUnsettled("Configure_Enter_No_Answer");
 }
 
-// The device never answered a save: whether it took the block is not
-// known. The page keeps the operator's values; choosing the entry again
-// shows what the device holds.
-void ConfigureView::saveUnanswered() {
+// The recorder answered, but an earlier request's answer was still owed and
+// this may be that one: not "did not answer", only not known.
+void ConfigureView::OnConfigureAnswerNotKnown(bool save) {
+  if (save) saveUnsettled("Configure_Save_Answer_Not_Known");
+  else enterUnsettled("Configure_Enter_Answer_Not_Known");
+}
+
+// Whether the device took the block is not known. The page keeps the
+// operator's values; choosing the entry again shows what the device holds,
+// and its reply settles whatever answer is still owed.
+void ConfigureView::saveUnsettled(const char* key) {
   if (m_mode.onSaveUnanswered()) {
     if (m_bgView) m_bgView->HideProgressControl();
     m_onSaveAccepted = nullptr;
   }
-  alert("Configure_Save_No_Answer");
+  alert(key);
 }

@@ -180,6 +180,10 @@ void ConnectAtom::OnConfigureRequestUnanswered(bool save) {
   if (m_delegate) m_delegate->ConnectAtom_ConfigureRequestUnanswered(m_strAtomGUID, save);
 }
 
+void ConnectAtom::OnConfigureAnswerNotKnown(bool save) {
+  if (m_delegate) m_delegate->ConnectAtom_ConfigureAnswerNotKnown(m_strAtomGUID, save);
+}
+
 void ConnectAtom::OnConfigureReplyArriving() {
   if (m_delegate) m_delegate->ConnectAtom_ConfigureReplyArriving(m_strAtomGUID);
 }

@@ -93,6 +93,7 @@ class ConnectAtom : public QObject, public HTTP_DOWNLOAD_PROTOCOL, public SERVER
   void OnEnterConfigureResult(bool result) override;
   void OnSaveConfigureResult(bool result) override;
   void OnConfigureRequestUnanswered(bool save) override;
+  void OnConfigureAnswerNotKnown(bool save) override;
   void OnConfigureReplyArriving() override;
   void OnCheckEmailResult(bool result) override;
   void OnRequesetPreviewResult(bool result) override;

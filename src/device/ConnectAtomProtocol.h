@@ -34,6 +34,7 @@ class CONNECT_ATOM_PROTOCOL : public MediaEvents {
   virtual void ConnectAtom_EnterConfigureResult(const QString& /*uuid*/, bool /*result*/) {}
   virtual void ConnectAtom_SaveConfigureResult(const QString& /*uuid*/, bool /*result*/) {}
   virtual void ConnectAtom_ConfigureRequestUnanswered(const QString& /*uuid*/, bool /*save*/) {}
+  virtual void ConnectAtom_ConfigureAnswerNotKnown(const QString& /*uuid*/, bool /*save*/) {}
   virtual void ConnectAtom_ConfigureReplyArriving(const QString& /*uuid*/) {}
   virtual void ConnectAtom_ConfigureCommand(const QString& /*uuid*/, int /*item*/, const uint8_t* /*data*/,
                                             int /*length*/, int /*number*/, int /*elementLength*/,

@@ -35,6 +35,10 @@ class SERVER_BASE_PROTOCOL : public MediaEvents {
   virtual void OnSaveConfigureResult(bool /*result*/) {}
   // The oldest of them was not acknowledged in time (a save when save).
   virtual void OnConfigureRequestUnanswered(bool /*save*/) {}
+  // It was acknowledged while the answer of one before it, past its wait,
+  // was still owed: the acknowledgement may be that one's, so what came of
+  // it is not known.
+  virtual void OnConfigureAnswerNotKnown(bool /*save*/) {}
   // Bytes of a configuration reply arrive; the reply is not whole yet.
   virtual void OnConfigureReplyArriving() {}
   virtual void OnCheckEmailResult(bool /*result*/) {}

@@ -435,8 +435,7 @@ void ServerROV3::acknowledged(bool result) {
   SERVER_BASE_PROTOCOL* d = delegate();
   if (!d) return;
   const bool save = answer->kind == AcknowledgedRequests::Kind::Save;
-  // Not known whether the recorder took it: told as an unanswered request.
-  if (answer->verdict == AcknowledgedRequests::Verdict::NotKnown) d->OnConfigureRequestUnanswered(save);
+  if (answer->verdict == AcknowledgedRequests::Verdict::NotKnown) d->OnConfigureAnswerNotKnown(save);
   else if (save) d->OnSaveConfigureResult(answer->verdict == AcknowledgedRequests::Verdict::Yes);
   else d->OnEnterConfigureResult(answer->verdict == AcknowledgedRequests::Verdict::Yes);
 }

@@ -266,6 +266,10 @@ void DeviceLinks::ConnectAtom_ConfigureRequestUnanswered(const QString& uuid, bo
   if (HubConfigurePage* frame = configurePageOf(uuid)) frame->OnConfigureRequestUnanswered(save);
 }
 
+void DeviceLinks::ConnectAtom_ConfigureAnswerNotKnown(const QString& uuid, bool save) {
+  if (HubConfigurePage* frame = configurePageOf(uuid)) frame->OnConfigureAnswerNotKnown(save);
+}
+
 void DeviceLinks::ConnectAtom_ConfigureReplyArriving(const QString& uuid) {
   if (HubConfigurePage* frame = configurePageOf(uuid)) frame->OnConfigureReplyArriving();
 }

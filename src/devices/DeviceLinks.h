@@ -77,6 +77,7 @@ class DeviceLinks : public device::CONNECT_ATOM_PROTOCOL {
   void ConnectAtom_EnterConfigureResult(const QString& uuid, bool result) override;
   void ConnectAtom_SaveConfigureResult(const QString& uuid, bool result) override;
   void ConnectAtom_ConfigureRequestUnanswered(const QString& uuid, bool save) override;
+  void ConnectAtom_ConfigureAnswerNotKnown(const QString& uuid, bool save) override;
   void ConnectAtom_ConfigureReplyArriving(const QString& uuid) override;
   void ConnectAtom_ConfigureCommand(const QString& uuid, int item, const uint8_t* data, int length, int number,
                                     int elementLength, bool end) override;

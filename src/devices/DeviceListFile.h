@@ -24,8 +24,9 @@ class DeviceList;
 // stored again. The file is outside input: malformed elements are skipped
 // with a log line and written back as they were, behind the devices, save
 // for a password in their password slot, which is blanked at once. A file
-// that cannot be read at all is kept beside it (UnreadableCopy) before a
-// write replaces it. Files are written with mode 0600.
+// that cannot be read at all is moved aside (UnreadableCopy) as it is read;
+// one that cannot be moved is never replaced. Files are written with mode
+// 0600.
 class DeviceListFile {
  public:
   static QString path();
@@ -73,11 +74,14 @@ class DeviceListFile {
   void setSaveFailedHandler(std::function<void()> handler) { m_saveFailed = std::move(handler); }
   // Called when a read found a file it could not read (damaged, too large,
   // not a list, not a file): the list starts empty, and the file is kept at
-  // the path handed over (its copy, or itself where no copy could be made).
+  // the path handed over (its copy, or itself where it could not be moved).
   void setUnreadableHandler(std::function<void(const QString&)> handler) { m_unreadable = std::move(handler); }
   // True when the list of this run started from a file that could not be
   // read: what refers to its devices (the live layout) is left as it is.
   bool startedUnreadable() const { return m_startedUnreadable; }
+  // The file of the last read could be neither read nor moved aside: it is
+  // left in place and every write is refused.
+  bool leftInPlace() const { return m_keepInPlace; }
 
  private:
   // Reads the file into the list; later: the keyring is asked in the background.

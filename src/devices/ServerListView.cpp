@@ -74,7 +74,8 @@ ServerListView::ServerListView(const Rect& frame) : BaseView_UI(frame) {
     GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString(
         platform::CredentialStore::outOfTime() ? "ServerList_Keyring_No_Answer" : "ServerList_Password_Not_Remembered"));
   });
-  m_file.setSaveFailedHandler([] { PreferencesSaveAlert::tell(DeviceListFile::path()); });
+  m_file.setSaveFailedHandler(
+      [this] { PreferencesSaveAlert::tell(DeviceListFile::path(), m_file.leftInPlace()); });
   // Read while the window is being made: told once it is up, so that the
   // alert opens above it.
   m_file.setUnreadableHandler([this](const QString& keptAt) {

@@ -8,7 +8,7 @@
 #include "live/LivePtzPanel.h"
 #include "live/LiveTalkPanel.h"
 #include "pages/MainViewInterface.h"
-#include "live/PlayOrderFile.h"
+#include "live/LiveLayoutStore.h"
 #include "live/VideoViewManager.h"
 #include "device/TalkChannel.h"
 #include "platform/ImageView.h"
@@ -24,11 +24,6 @@
 #include "ui/NewScrollView.h"
 #include "ui/PreferencesSaveAlert.h"
 
-#include <QLoggingCategory>
-#include <QSet>
-
-Q_LOGGING_CATEGORY(lcLive, "cms.live", QtWarningMsg)
-
 using platform::Rect;
 using platform::ViewFrame;
 
@@ -39,9 +34,12 @@ double ImageHeight(const char* name) { return LiveToolbar::ImageSize(GlobalFunct
 }  // namespace
 
 LiveView::LiveView(const Rect& frame)
-    : LiveViewPage(frame), m_dwell([this] { DwellStep(); }, [this](const QString& image) {
-        if (platform::ImageView* icon = dwellIcon()) icon->setImage(GlobalFunctions::GetImage(image));
-      }) {
+    : LiveViewPage(frame),
+      m_layouts(std::make_shared<LiveLayoutStore>()),
+      m_dwell([this] { DwellStep(); },
+              [this](const QString& image) {
+                if (platform::ImageView* icon = dwellIcon()) icon->setImage(GlobalFunctions::GetImage(image));
+              }) {
   SetupUI();
   awakeAudioLib();
 }
@@ -417,38 +415,48 @@ void LiveView::VideoViewManagerDelegate_ChooseChannel(const QString&, int32_t, B
 
 // ---- the play order file
 
-// The layout names the devices of the list; while that list could not be
-// read, the layout stays as it was, for the list its copy holds.
-void LiveView::SaveModeAndChannelToFile() {
-  if ((m_parent && m_parent->DeviceListUnreadable()) || m_layoutKeptInPlace) {
-    qCInfo(lcLive) << "live layout left as it was: the file it belongs with could not be read";
-    return;
-  }
+void LiveView::setLayoutStore(std::shared_ptr<LiveLayoutStore> store) {
+  if (store) m_layouts = std::move(store);
+}
+
+PlayOrderFile::Content LiveView::ShownLayout() const {
   PlayOrderFile::Content content;
   content.visiblePage = currentPage();
   for (const auto& grid : m_pVideoManager)
     content.pages.push_back(PlayOrderFile::Page{grid->GetDisplayMode(), grid->grid().GetPlayerChannelContentNull()});
-  if (!PlayOrderFile::Write(content)) PreferencesSaveAlert::tell(PlayOrderFile::FilePath());
+  return content;
+}
+
+// While the layout is held for the run (the device list its tiles name could
+// not be read), the operator is told once where the file's bytes went when
+// the first change is held.
+void LiveView::SaveModeAndChannelToFile() {
+  const LiveLayoutStore::CloseResult closed = m_layouts->Close(ShownLayout());
+  switch (closed.what) {
+    case LiveLayoutStore::Closed::WriteFailed:
+      PreferencesSaveAlert::tell(PlayOrderFile::FilePath());
+      break;
+    case LiveLayoutStore::Closed::HeldChanged:
+      GlobalFunctions::ShowMessageAlert(platform::TextFormat::fill(
+          GlobalFunctions::GetLocalString("Live_Layout_Held"), {closed.earlierAt}));
+      break;
+    case LiveLayoutStore::Closed::Written:
+    case LiveLayoutStore::Closed::Held:
+      break;
+  }
 }
 
 void LiveView::ReadModeAndChannelFromFile() {
-  PlayOrderFile::ReadOutcome outcome;
-  const std::optional<PlayOrderFile::Content> content = PlayOrderFile::Read(PlayOrderFile::FilePath(), &outcome);
-  if (outcome.unreadable) {
-    // Kept where no copy could be made; else the copy keeps it. The page is
-    // made anew each time it opens: the operator is told once a run.
-    m_layoutKeptInPlace = outcome.keptAt == PlayOrderFile::FilePath();
-    static QSet<QString> told;
-    if (!told.contains(outcome.keptAt)) {
-      told.insert(outcome.keptAt);
-      GlobalFunctions::ShowMessageAlert(platform::TextFormat::fill(
-          GlobalFunctions::GetLocalString("Live_Layout_Unreadable"), {outcome.keptAt}));
-    }
+  const LiveLayoutStore::Opened opened = m_layouts->Open(m_parent && m_parent->DeviceListUnreadable());
+  if (opened.read.unreadable)
+    GlobalFunctions::ShowMessageAlert(platform::TextFormat::fill(
+        GlobalFunctions::GetLocalString("Live_Layout_Unreadable"), {opened.read.keptAt}));
+  if (const auto& content = opened.content) {
+    PageValueChange(content->visiblePage);
+    for (size_t i = 0; i < content->pages.size() && i < size_t(kPages); ++i)
+      if (const auto& page = content->pages[i]) FillPageFromFile(int32_t(i), page->mode, page->records);
   }
-  if (!content) return;
-  PageValueChange(content->visiblePage);
-  for (size_t i = 0; i < content->pages.size() && i < size_t(kPages); ++i)
-    if (const auto& page = content->pages[i]) FillPageFromFile(int32_t(i), page->mode, page->records);
+  m_layouts->Shown(ShownLayout());
 }
 
 void LiveView::FillPageFromFile(int32_t page, int32_t mode, const std::vector<TileRecord>& records) {

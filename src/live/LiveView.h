@@ -9,6 +9,7 @@
 #include "pages/LiveViewPage.h"
 #include "live/LivePanelHost.h"
 #include "live/LivePanels.h"
+#include "live/PlayOrderFile.h"
 #include "live/LiveToolbar.h"
 #include "live/TileRecord.h"
 #include "live/VideoViewManagerDelegate.h"
@@ -26,6 +27,7 @@
 
 class AlarmSound;
 class LiveAlarmPanel;
+class LiveLayoutStore;
 class LiveChannelChooser;
 class LiveColorPanel;
 class LivePtzPanel;
@@ -37,9 +39,9 @@ class VideoViewManager;
 // dots, of which only the one shown streams; the toolbar with the alarm line
 // (`LiveToolbar`; what its keys do is here), the dwell tour, the pop-over
 // panels (colour, PTZ, talk, alarm list, channel chooser; `LivePanels`) and
-// the hidden talk tile; and the play order file that keeps each page's
-// mode and channels between runs. It reaches the devices only through the
-// main view. Main thread only.
+// the hidden talk tile; and the layout (each page's mode and channels),
+// kept between its openings and runs by a LiveLayoutStore. It reaches the
+// devices only through the main view. Main thread only.
 class LiveView : public LiveViewPage,
                  public VideoViewManagerDelegate,
                  public PLAYERMESSAGE,
@@ -62,9 +64,13 @@ class LiveView : public LiveViewPage,
   void setM_pParent(MainViewInterface* parent);
   // What the device panel key (kDevicePanelKey) does: the shell shows or hides its panel.
   void setDevicePanelToggle(std::function<void()> toggle) { m_devicePanelToggle = std::move(toggle); }
+  // Where the layout goes between the openings of the live page in a run;
+  // without one the page keeps a store of its own.
+  void setLayoutStore(std::shared_ptr<LiveLayoutStore> store);
   MainViewInterface* m_pParent() const { return m_parent; }
 
-  // The play order file.
+  // The layout, through the layout store: the play order file, or the
+  // layout held for the run.
   void ReadModeAndChannelFromFile() override;
   void SaveModeAndChannelToFile() override;
 
@@ -155,12 +161,12 @@ class LiveView : public LiveViewPage,
   void DwellStep();
   void PlayAlarmSound();
   void FillPageFromFile(int32_t page, int32_t mode, const std::vector<TileRecord>& records);
+  PlayOrderFile::Content ShownLayout() const;
   VideoViewManager* GridOf(int32_t page) const;
 
   MainViewInterface* m_parent = nullptr;
   std::function<void()> m_devicePanelToggle;
-  // The layout file could not be read nor copied: it is never replaced.
-  bool m_layoutKeptInPlace = false;
+  std::shared_ptr<LiveLayoutStore> m_layouts;
   QPointer<NewScrollView> m_pVideoScrollView;
   QPointer<BaseNSPageControl> m_pVideoPageControl;
   std::unique_ptr<LiveToolbar> m_toolbar;

@@ -17,7 +17,7 @@ class PlistValue;
 // outside input: a visible page outside 0-3 reads as 0, a page entry that is
 // not an array of two is skipped, and so is a tile record that is not five
 // values of the right types with a channel 0-31. A file that is not a list
-// at all is kept beside it before the next write replaces it.
+// at all is moved aside as it is read (UnreadableCopy).
 class PlayOrderFile {
  public:
   static constexpr int32_t kPages = 4;
@@ -42,13 +42,13 @@ class PlayOrderFile {
 
   // What a read found besides the content: a file there that could not be
   // read (damaged, too large, not a list, not a file), and where it is kept
-  // (its copy, or the file itself where no copy could be made).
+  // (its copy, or the file itself where it could not be moved).
   struct ReadOutcome {
     bool unreadable = false;
     QString keptAt;
   };
-  // Nothing when the file is missing or unreadable; an unreadable one is kept
-  // beside it first (UnreadableCopy).
+  // Nothing when the file is missing or unreadable; an unreadable one is
+  // moved aside (UnreadableCopy).
   static std::optional<Content> Read(const QString& path = FilePath(), ReadOutcome* outcome = nullptr);
   // False (after the log line "Write play order failed") when writing failed.
   static bool Write(const Content& content, const QString& path = FilePath());

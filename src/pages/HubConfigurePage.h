@@ -24,6 +24,10 @@ class HubConfigurePage : public device::MediaEvents {
   // The device did not acknowledge the request to enter, or a save (when
   // save), in time: its answer counts as never coming.
   virtual void OnConfigureRequestUnanswered(bool save) = 0;
+  // The device acknowledged it while the answer of an earlier request was
+  // still owed, which the acknowledgement may be: what came of it is not
+  // known.
+  virtual void OnConfigureAnswerNotKnown(bool save) = 0;
   // Bytes of a configuration reply arrive; its items follow once it is whole.
   virtual void OnConfigureReplyArriving() = 0;
   virtual void OnCheckEmailResult(bool result) = 0;

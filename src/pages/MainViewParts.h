@@ -23,4 +23,7 @@ class MainViewParts {
                                        std::function<void()> devicePanelToggle);
   // The page reaches the devices through mainView.
   virtual DetailPage* CreatePage(Page page, const platform::Rect& frame, MainViewInterface& mainView);
+  // The quit has begun, before the live page (when shown) closes for the
+  // last time: what the made pages keep for the run is written then.
+  virtual void PrepareForQuit() {}
 };

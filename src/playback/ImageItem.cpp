@@ -2,17 +2,15 @@
 
 #include "platform/ViewFrame.h"
 #include "playback/SnapshotImageView.h"
-#include "playback/SnapshotPicture.h"
 
 #include <QMouseEvent>
 
-ImageItem::ImageItem(const platform::Rect& frame, const QString& path) : BaseView_UI(frame), m_imagePath(path) {
-  const platform::Rect bounds = platform::ViewFrame::bounds(this);
+ImageItem::ImageItem(const platform::Rect& frame, const QString& path, const QImage& picture)
+    : BaseView_UI(frame), m_imagePath(path) {
   m_pImageView = new playback::SnapshotImageView;
-  platform::ViewFrame::setFrame(m_pImageView, bounds);
+  platform::ViewFrame::setFrame(m_pImageView, platform::ViewFrame::bounds(this));
   platform::ViewFrame::addSubview(this, m_pImageView);
-  const QSize size(qRound(bounds.width), qRound(bounds.height));
-  m_pImageView->setPicture(playback::SnapshotPicture::LoadScaled(path, size));
+  m_pImageView->setPicture(picture);
   SetViewToCornerView(this);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QString>
 
@@ -13,7 +14,9 @@
 class ImageItem : public BaseView_UI {
   Q_OBJECT
  public:
-  ImageItem(const platform::Rect& frame, const QString& path);
+  // The snapshot at path, its picture read already at the item's size (off
+  // the main thread; null: an empty thumbnail).
+  ImageItem(const platform::Rect& frame, const QString& path, const QImage& picture);
 
   const QString& imagePath() const { return m_imagePath; }
   IMAGEITEM_NOTIFY* delegate() const { return m_delegate; }

@@ -10,6 +10,7 @@
 #include "playback/PlaybackTileRelease.h"
 #include "playback/records/LocalClipName.h"
 #include "tile/DecodeEngine.h"
+#include "tile/FinishingWriters.h"
 #include "tile/FrameQueue.h"
 #include "tile/Player_UI.h"
 #include "ui/BaseNSButton.h"
@@ -28,7 +29,11 @@ constexpr int32_t kDeleteTag = 3;
 
 LocalPlayback_UI::LocalPlayback_UI(const Rect& frame, const QString& path, int channel,
                                    std::shared_ptr<tile::EngineClock> clock)
-    : BaseSkinEdgeView(frame), m_path(path), m_channel(channel), m_ReadTimer([this] { onTimer(); }) {
+    : BaseSkinEdgeView(frame),
+      m_path(path),
+      m_channel(channel),
+      m_ReadTimer([this] { onTimer(); }),
+      m_finishWatch([this] { playOnceFinished(); }) {
   SetupUI(std::move(clock));
 }
 
@@ -79,11 +84,29 @@ void LocalPlayback_UI::SetupUI(std::shared_ptr<tile::EngineClock> clock) {
   platform::ViewFrame::addSubview(body, m_pPlayer);
   m_pPlayer->setNewFrame(tileFrame);
 
+  if (!tile::FinishingWriters::IsFinishing(m_path)) return play();
+  m_pFinishingLable = AddLableToView({0, bandY / 2 - 15, width, 30},
+                                     GlobalFunctions::GetLocalString("LocalPlayback_UI_Finishing"), 0, body);
+  if (m_pFinishingLable) {
+    m_pFinishingLable->setAlignment(2);  // centred
+    m_pFinishingLable->setTextColor(platform::Colors::rgb(0.92, 0.91, 0.90));
+  }
+  m_finishWatch.startRepeating(kFinishingLookMs);
+}
+
+void LocalPlayback_UI::play() {
   if (StartRead()) {
     startReadTimer(m_reader.timing().timerPeriodMs);
   } else {
     qCWarning(lcLocalPanel) << "Read faile failed";
   }
+}
+
+void LocalPlayback_UI::playOnceFinished() {
+  if (tile::FinishingWriters::IsFinishing(m_path)) return;
+  m_finishWatch.cancel();
+  if (m_pFinishingLable) m_pFinishingLable->hide();
+  play();
 }
 
 bool LocalPlayback_UI::StartRead() {
@@ -156,6 +179,7 @@ void LocalPlayback_UI::endPlayback() {
 void LocalPlayback_UI::CloseResponse() {
   if (m_delegate) m_delegate->showView();
   stopReadTimer();
+  m_finishWatch.cancel();
   playback::releaseTile(m_pPlayer);
   platform::ViewFrame::removeFromSuperview(this);
 }

@@ -27,10 +27,15 @@ class EngineClock;
 // units of one sample time into a frame and hands the frames to its tile,
 // which paces them by their timestamps. Close and delete buttons; an end
 // image once the clip is played out. The tile tells it the time stamp of
-// every picture it shows.
+// every picture it shows. A clip that a stopped recording is still finishing
+// on the disk is not read yet: the panel says so, and plays it once it is
+// whole.
 class LocalPlayback_UI : public BaseSkinEdgeView, public PLAYERMESSAGE {
   Q_OBJECT
  public:
+  // How often a clip being finished is looked at again, in milliseconds.
+  static constexpr int kFinishingLookMs = 250;
+
   LocalPlayback_UI(const platform::Rect& frame, const QString& path, int channel,
                    std::shared_ptr<tile::EngineClock> clock = nullptr);
   ~LocalPlayback_UI() override;
@@ -67,12 +72,16 @@ class LocalPlayback_UI : public BaseSkinEdgeView, public PLAYERMESSAGE {
   BaseNSButton* closeButton() const { return m_pCloseButton; }
   BaseNSButton* deleteButton() const { return m_pDeleteButton; }
   platform::ImageView* endImage() const { return m_pEndImage; }
+  // Shown while the clip is being finished.
+  BaseNSLable* finishingLabel() const { return m_pFinishingLable; }
 
  private:
   void SetupUI(std::shared_ptr<tile::EngineClock> clock);
   void handOver(const playback::LocalFrameJoiner::Frame& frame);
   bool tileHasRoom() const;
   void endPlayback();
+  void play();
+  void playOnceFinished();
 
   QString m_path;
   int m_channel;
@@ -86,10 +95,12 @@ class LocalPlayback_UI : public BaseSkinEdgeView, public PLAYERMESSAGE {
   int64_t m_lastShown = -1;
   FrameObserver m_observer;
   platform::DelayedCall m_ReadTimer;
+  platform::DelayedCall m_finishWatch;
   QPointer<Player_UI> m_pPlayer;
   QPointer<BaseNSLable> m_pTitleLable;
   QPointer<BaseNSButton> m_pCloseButton;
   QPointer<BaseNSButton> m_pDeleteButton;
   QPointer<platform::ImageView> m_pEndImage;
+  QPointer<BaseNSLable> m_pFinishingLable;
   QPointer<QWidget> m_body;
 };

@@ -27,6 +27,9 @@ class PlaybackResultTable::Model : public QAbstractTableModel {
     beginResetModel();
     endResetModel();
   }
+  void update() {
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, m_columns - 1));
+  }
   void detach() {
     beginResetModel();
     m_list = nullptr;
@@ -77,6 +80,8 @@ void PlaybackResultTable::reloadData() {
   m_model->reload();
   m_silent = false;
 }
+
+void PlaybackResultTable::updateCells() { m_model->update(); }
 
 void PlaybackResultTable::detach() {
   m_silent = true;

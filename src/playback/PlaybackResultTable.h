@@ -23,6 +23,8 @@ class PlaybackResultTable : public QTableView {
                       const QList<float>& columnWidths);
 
   void reloadData();
+  // The cells' texts anew, the rows and the selection kept.
+  void updateCells();
   void detach();
   int reloadCount() const { return m_reloads; }
   int selectedRow() const;

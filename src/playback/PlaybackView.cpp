@@ -23,6 +23,8 @@
 #include "playback/records/PlaybackChannelRights.h"
 #include "playback/records/PlaybackSearchRange.h"
 #include "playback/records/PlaybackSearchType.h"
+#include "playback/records/RecordFileState.h"
+#include "tile/FinishingWriters.h"
 #include "tile/TilePaths.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSCheckBox.h"
@@ -88,7 +90,10 @@ void PlaybackView::ShowAlert(const char* key) {
   GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString(QString::fromLatin1(key)));
 }
 
-PlaybackView::PlaybackView(const Rect& frame, MainViewInterface& mainView) : DetailPage(frame), m_mainView(mainView) {}
+PlaybackView::PlaybackView(const Rect& frame, MainViewInterface& mainView)
+    : DetailPage(frame), m_mainView(mainView), m_finishingWatch([this] {
+        if (markFinishingClips() && m_localTable) m_localTable->updateCells();
+      }) {}
 
 PlaybackView::~PlaybackView() {
   qCInfo(lcPlaybackPage) << "Playback dealloc";
@@ -188,6 +193,8 @@ void PlaybackView::buildTabBar(int serverType) {
 void PlaybackView::releaseAllResource() {
   closeRemotePanel(true);
   closeLocalPanel();
+  m_localReader.Drop();
+  m_finishingWatch.cancel();
   m_localFiles.clear();
   m_events.clear();
   m_remoteFiles.clear();
@@ -368,8 +375,11 @@ void PlaybackView::showPane(int viewId) {
 }
 
 void PlaybackView::ClearLFileUI() {
+  m_localReader.Drop();
+  m_finishingWatch.cancel();
   m_localFiles.clear();
   if (m_localTable) m_localTable->reloadData();
+  showLocalReading();
 }
 
 void PlaybackView::ClearEventUI() {
@@ -415,14 +425,49 @@ void PlaybackView::SearchLFile() {
   ClearLFileUI();
   GetSearchCondition();
   // The UUID becomes part of a path: only the digits the device list makes.
-  if (tile::TilePaths::IsSafeDeviceUuid(deviceUUID())) {
-    const QString root = platform::Paths::documentsDir() + "/RECORD/" + deviceUUID() + "/";
-    for (int c : m_checked) {
-      m_localFiles += playback::LocalClipName::List(root + QString::number(c) + "/", c, m_begin, m_end);
-    }
-  }
+  if (!tile::TilePaths::IsSafeDeviceUuid(deviceUUID())) return localFilesRead({});
+  const QString root = platform::Paths::documentsDir() + "/RECORD/" + deviceUUID() + "/";
+  m_localReader.Read<QList<RECFileItem>>(
+      [root, checked = m_checked, begin = m_begin, end = m_end] {
+        QList<RECFileItem> found;
+        for (int c : checked) found += playback::LocalClipName::List(root + QString::number(c) + "/", c, begin, end);
+        return found;
+      },
+      [this](QList<RECFileItem> found) { localFilesRead(std::move(found)); });
+  showLocalReading();
+}
+
+void PlaybackView::localFilesRead(QList<RECFileItem> found) {
+  m_localFiles = std::move(found);
+  markFinishingClips();
+  showLocalReading();
   if (m_localTable) m_localTable->reloadData();
   if (m_localFiles.isEmpty()) ShowAlert("Playback_Search_NoData");
+}
+
+// A clip that a recording stopped before is still finishing on the disk
+// shows as being written, looked at again until it is whole; true when a
+// mark changed.
+bool PlaybackView::markFinishingClips() {
+  bool changed = false;
+  bool finishing = false;
+  for (RECFileItem& item : m_localFiles) {
+    const bool writing = tile::FinishingWriters::IsFinishing(item.m_strFilePath());
+    const uint32_t state = writing ? uint32_t{playback::kRecordFileWriting} : 0u;
+    finishing = finishing || state != 0;
+    changed = changed || state != item.m_iFileType();
+    item.setM_iFileType(state);
+  }
+  if (finishing) {
+    m_finishingWatch.start(LocalPlayback_UI::kFinishingLookMs);
+  } else {
+    m_finishingWatch.cancel();
+  }
+  return changed;
+}
+
+void PlaybackView::showLocalReading() {
+  if (m_localReading) m_localReading->setVisible(m_localReader.Reading());
 }
 
 void PlaybackView::SearchServerData(int searchType) {

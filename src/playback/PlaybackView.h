@@ -12,7 +12,9 @@
 #include "pages/DetailPage.h"
 #include "pages/HubPlaybackPage.h"
 #include "pages/OfflineAlerts.h"
+#include "platform/DelayedCall.h"
 #include "playback/FILE_OPRATION.h"
+#include "playback/FolderReader.h"
 #include "playback/LocalPlayback_UI.h"
 #include "playback/PlaybackResultTable.h"
 #include "playback/RemotePlayback_UI.h"
@@ -20,6 +22,7 @@
 #include "playback/records/RECFileItem.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSCheckBox.h"
+#include "ui/BaseNSLable.h"
 #include "ui/BaseNSSchedule.h"
 #include "ui/BaseNSTabBar.h"
 #include "ui/BaseSkinEdgeView.h"
@@ -33,7 +36,9 @@ class EngineClock;
 
 // The playback page: finds the recordings of one device on this computer
 // (the record folder) or on the recorder (by time, event or file) and plays
-// them in the remote or the local playback panel.
+// them in the remote or the local playback panel. The record folder is read
+// off the main thread: while it is, the local pane says so; a clip still
+// being finished on the disk is marked so until it is whole.
 class PlaybackView : public DetailPage,
                      public HubPlaybackPage,
                      public BaseUITabBarDelegate,
@@ -101,6 +106,9 @@ class PlaybackView : public DetailPage,
   BaseNSTabBar* m_pBottomTabBar() const { return m_tabBar; }
   RemotePlayback_UI* m_pRemotePlayer() const { return m_remote; }
   LocalPlayback_UI* localPlayer() const { return m_local; }
+  // The record folder is being read: the local pane says so.
+  bool readingLocalFiles() const { return m_localReader.Reading(); }
+  BaseNSLable* localReadingLabel() const { return m_localReading; }
   BaseNSCheckBox* channelBox(int channel) const;
   BaseNSSchedule* dayBar(int channel) const;
   BaseNSButton* timePlayButton(int channel) const;
@@ -128,6 +136,9 @@ class PlaybackView : public DetailPage,
   void UpdateSearchConditon();
   void GetSearchCondition();
   void SearchLFile();
+  void localFilesRead(QList<playback::RECFileItem> found);
+  bool markFinishingClips();
+  void showLocalReading();
   void SearchServerData(int searchType);
   void showPane(int viewId);
   void ClearLFileUI();
@@ -179,4 +190,7 @@ class PlaybackView : public DetailPage,
   QList<QPointer<BaseNSButton>> m_playButtons;
   QPointer<RemotePlayback_UI> m_remote;
   QPointer<LocalPlayback_UI> m_local;
+  QPointer<BaseNSLable> m_localReading;
+  playback::FolderReader m_localReader;
+  platform::DelayedCall m_finishingWatch;
 };

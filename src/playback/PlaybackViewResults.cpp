@@ -68,6 +68,15 @@ void PlaybackView::InitLFileSearchView(const Rect& frame) {
   m_localTable = buildTablePane(m_localPane, int(Table::LocalFile), &m_localFiles,
                                 {{"Playback_LF_Channel", 0.3}, {"Playback_LF_BeginTime", 0.7}});
   m_localTable->setSelectionHandler([this](int row) { onTableSelection(1, row); });
+  // Over the table while the record folder is being read.
+  const double tableHeight = frame.height - kHeaderHeight;
+  m_localReading = AddLableToView({0, tableHeight / 2 - 15, frame.width, 30},
+                                  GlobalFunctions::GetLocalString("Playback_LF_Reading"), 0, m_localPane);
+  if (m_localReading) {
+    m_localReading->setAlignment(2);  // centred
+    m_localReading->setTextColor(Qt::black);
+    m_localReading->hide();
+  }
 }
 
 void PlaybackView::InitEventSearchView(const Rect& frame) {

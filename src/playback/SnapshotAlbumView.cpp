@@ -7,6 +7,7 @@
 #include "playback/ImageItemEditView.h"
 #include "playback/PicturesLog.h"
 #include "playback/SnapshotFolder.h"
+#include "playback/SnapshotPicture.h"
 #include "playback/records/SnapshotListing.h"
 #include "ui/BaseNSScrollView.h"
 #include "ui/BaseSkinEdgeView.h"
@@ -18,6 +19,25 @@
 using platform::Rect;
 using platform::ViewFrame;
 using playback::AlbumGrid;
+
+// What the reading thread found in the folder: its entries of all kinds
+// and the snapshots' paths with their pictures at the thumbnail size.
+struct SnapshotAlbumView::Read {
+  qsizetype entries = 0;
+  QStringList paths;
+  QList<QImage> pictures;
+};
+
+// On the reading thread.
+SnapshotAlbumView::Read SnapshotAlbumView::readFolder(const QString& folder) {
+  Read read;
+  const QStringList entries = playback::SnapshotListing::Entries(folder);
+  read.entries = entries.size();
+  read.paths = playback::SnapshotListing::SnapshotPaths(folder, entries);
+  const QSize size{int(AlbumGrid::kThumbWidth), int(AlbumGrid::kThumbHeight)};
+  for (const QString& path : read.paths) read.pictures << playback::SnapshotPicture::LoadScaled(path, size);
+  return read;
+}
 
 namespace {
 
@@ -84,36 +104,44 @@ void SnapshotAlbumView::SetupImageUI(const QString& uuid) {
 
   m_grid = std::make_unique<AlbumGrid>(contentWidth, panelFrame.height);
   ReadDeviceImage(uuid);
-  UpdateSPImage();
-  showNoPhotoWhenEmpty();
 }
 
 double SnapshotAlbumView::documentHeight() const { return ViewFrame::frame(m_pImageItemView).height; }
 
 void SnapshotAlbumView::ReadDeviceImage(const QString& uuid) {
   m_pImageArray.clear();
-  if (!m_pImageItemView || !m_grid) return;
-  const QString folder = playback::SnapshotFolder::Prepare(uuid);
-  if (folder.isEmpty()) return;
-  const QStringList entries = playback::SnapshotListing::Entries(folder);
+  m_reader.Drop();
+  const QString folder = playback::SnapshotFolder::Path(uuid);
+  if (m_pImageItemView && m_grid && !folder.isEmpty()) {
+    m_reader.Read<Read>([folder] { return readFolder(folder); },
+                        [this](Read read) {
+                          placeThumbnails(read);
+                          UpdateSPImage();
+                          showNoPhotoWhenEmpty();
+                        });
+  }
+  showNoPhotoWhenEmpty();
+}
 
+void SnapshotAlbumView::placeThumbnails(const Read& read) {
+  if (!m_pImageItemView || !m_grid) return;
   const double visible = ViewFrame::frame(m_pCfgScrollView).height;
-  const double height = m_grid->DocumentHeight(size_t(entries.size()), visible, documentHeight());
+  const double height = m_grid->DocumentHeight(size_t(read.entries), visible, documentHeight());
   if (height != documentHeight()) {
     ViewFrame::setFrameSize(m_pImageItemView, {ViewFrame::frame(m_pImageItemView).width, height});
     m_pCfgScrollView->syncDocumentSize();
     m_pCfgScrollView->scrollPoint({0, height - visible});
   }
-
-  const QStringList paths = playback::SnapshotListing::SnapshotPaths(folder, entries);
-  for (qsizetype k = 0; k < paths.size(); ++k) {
+  for (qsizetype k = 0; k < read.paths.size(); ++k) {
     const AlbumGrid::Place place = m_grid->ThumbnailOrigin(size_t(k), height);
-    AddImageItem({place.x, place.y, AlbumGrid::kThumbWidth, AlbumGrid::kThumbHeight}, paths[k], m_pImageItemView);
+    AddImageItem({place.x, place.y, AlbumGrid::kThumbWidth, AlbumGrid::kThumbHeight}, read.paths[k],
+                 read.pictures.value(k), m_pImageItemView);
   }
 }
 
-void SnapshotAlbumView::AddImageItem(const Rect& frame, const QString& path, QWidget* parent) {
-  auto* item = new ImageItem(frame, path);
+void SnapshotAlbumView::AddImageItem(const Rect& frame, const QString& path, const QImage& picture,
+                                     QWidget* parent) {
+  auto* item = new ImageItem(frame, path, picture);
   item->setDelegate(this);
   ViewFrame::addSubview(parent, item);
   m_pImageArray.append(item);
@@ -151,8 +179,12 @@ int SnapshotAlbumView::GetImageIndex(const ImageItem* item) const {
   return -1;
 }
 
+// While the folder is being read the label says so instead.
 void SnapshotAlbumView::showNoPhotoWhenEmpty() {
-  if (m_pNoPhotoLable) m_pNoPhotoLable->setVisible(m_pImageArray.isEmpty());
+  if (!m_pNoPhotoLable) return;
+  const char* key = m_reader.Reading() ? "Image_UI_Reading" : "Image_UI_No_Photo";
+  m_pNoPhotoLable->setStringValue(GlobalFunctions::GetLocalString(QString::fromLatin1(key)));
+  m_pNoPhotoLable->setVisible(m_pImageArray.isEmpty());
 }
 
 void SnapshotAlbumView::ImageItem_Clicked(ImageItem* item) {

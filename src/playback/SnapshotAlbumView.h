@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include "pages/DetailPage.h"
 #include "platform/ImageView.h"
+#include "playback/FolderReader.h"
 #include "playback/IMAGEITEEDIT_NOTIFY.h"
 #include "playback/IMAGEITEM_NOTIFY.h"
 #include "playback/ImageItem.h"
@@ -22,7 +24,9 @@
 // of thumbnails, four to a row, in a scrolling panel; a thumbnail opens the
 // full-size view, from which a snapshot is copied or deleted. It works on
 // local files only and serves every device family. The folder is read once
-// per device handed to the page.
+// per device handed to the page, off the main thread (a folder that does not
+// answer holds only the album, which says it is being read); a missing
+// folder is an empty album, and showing it makes none.
 class SnapshotAlbumView : public DetailPage, public IMAGEITEM_NOTIFY, public IMAGEITEEDIT_NOTIFY {
   Q_OBJECT
  public:
@@ -32,8 +36,10 @@ class SnapshotAlbumView : public DetailPage, public IMAGEITEM_NOTIFY, public IMA
   ~SnapshotAlbumView() override;
 
   void SetupImageUI(const QString& uuid) override;
+  // Starts reading the device's folder; the thumbnails are placed when it
+  // has been read.
   void ReadDeviceImage(const QString& uuid);
-  void AddImageItem(const platform::Rect& frame, const QString& path, QWidget* parent);
+  void AddImageItem(const platform::Rect& frame, const QString& path, const QImage& picture, QWidget* parent);
   void UpdateSPImage();
   void UpdateUI();
   int GetImageIndex(const ImageItem* item) const;
@@ -51,9 +57,14 @@ class SnapshotAlbumView : public DetailPage, public IMAGEITEM_NOTIFY, public IMA
   NSColorView* documentView() const { return m_pImageItemView; }
   BaseNSLable* noPhotoLable() const { return m_pNoPhotoLable; }
   const playback::AlbumGrid* grid() const { return m_grid.get(); }
+  // The folder is being read: the label says so.
+  bool reading() const { return m_reader.Reading(); }
 
  private:
   void removeOldViews();
+  struct Read;
+  static Read readFolder(const QString& folder);
+  void placeThumbnails(const Read& read);
   void showNoPhotoWhenEmpty();
   double documentHeight() const;
 
@@ -65,4 +76,5 @@ class SnapshotAlbumView : public DetailPage, public IMAGEITEM_NOTIFY, public IMA
   QList<QPointer<ImageItem>> m_pImageArray;
   QList<QPointer<platform::ImageView>> m_pSPImageArray;
   std::unique_ptr<playback::AlbumGrid> m_grid;
+  playback::FolderReader m_reader;
 };

@@ -19,16 +19,21 @@ bool makeFolder(const QString& path, const char* failure) {
 
 }  // namespace
 
-QString SnapshotFolder::Prepare(const QString& uuid) {
+QString SnapshotFolder::Path(const QString& uuid) {
   if (!uuid.isEmpty() && !tile::TilePaths::IsSafeDeviceUuid(uuid)) {
     qCWarning(lcPictures) << "no capture folder for a device UUID that is not decimal";
     return {};
   }
   const QString capture = platform::Paths::documentsDir() + QStringLiteral("/CAPTURE");
+  return uuid.isEmpty() ? capture : capture + u'/' + uuid;
+}
+
+QString SnapshotFolder::Prepare(const QString& uuid) {
+  const QString folder = Path(uuid);
+  if (folder.isEmpty()) return {};
+  const QString capture = platform::Paths::documentsDir() + QStringLiteral("/CAPTURE");
   if (!makeFolder(capture, "Create capture directory failed")) return {};
-  if (uuid.isEmpty()) return capture;
-  const QString folder = capture + u'/' + uuid;
-  if (!makeFolder(folder, "Create capture mac directory failed")) return {};
+  if (folder != capture && !makeFolder(folder, "Create capture mac directory failed")) return {};
   return folder;
 }
 

@@ -1,5 +1,7 @@
 #include "tile/FinishingWriters.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <mutex>
 #include <vector>
@@ -61,6 +63,15 @@ bool FinishingWriters::WaitUntilFinished(std::optional<std::chrono::milliseconds
   }
   TakeDoneWriters();
   return finished;
+}
+
+bool FinishingWriters::IsFinishing(const QString& clipPath) {
+  const QString clip = QDir::cleanPath(clipPath);
+  const WriterList writers = SnapshotOfAdopted();
+  return std::any_of(writers.begin(), writers.end(), [&clip](const auto& writer) {
+    const QString open = writer->OpenPath();
+    return !open.isEmpty() && QDir::cleanPath(open) == clip;
+  });
 }
 
 }  // namespace tile

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include <QString>
+
 namespace tile {
 
 // The writers of recordings stopped for good, finishing their last clips on
@@ -23,6 +25,10 @@ class FinishingWriters {
   // Waits until every writer handed over is done, no longer than bound
   // where one is given; true when they are.
   static bool WaitUntilFinished(std::optional<std::chrono::milliseconds> bound = std::nullopt);
+  // Whether a writer handed over is still finishing the clip at this path;
+  // asked again, it tells when the clip is whole on the disk. It waits for
+  // no disk.
+  static bool IsFinishing(const QString& clipPath);
 };
 
 }  // namespace tile

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "platform/TextFormat.h"
 #include "ui/GlobalFunctions.h"
 
 namespace {
@@ -12,11 +13,13 @@ QSet<QString>& told() {
 }
 }  // namespace
 
-bool PreferencesSaveAlert::tell(const QString& path) {
+bool PreferencesSaveAlert::tell(const QString& path, bool leftInPlace) {
   const QString file = QFileInfo(path).absoluteFilePath();
   if (told().contains(file)) return false;
   told().insert(file);
-  GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString(QStringLiteral("Preferences_Save_Failed")));
+  GlobalFunctions::ShowMessageAlert(
+      leftInPlace ? platform::TextFormat::fill(GlobalFunctions::GetLocalString("Preferences_File_Not_Writable"), {path})
+                  : GlobalFunctions::GetLocalString("Preferences_Save_Failed"));
   return true;
 }
 

@@ -11,7 +11,10 @@ class PreferencesSaveAlert {
  public:
   // Shows the alert unless it was shown for path already in this run;
   // true when it was shown now.
-  static bool tell(const QString& path);
+  // leftInPlace: the file is not written because what stands at path could
+  // be neither read nor moved aside, which is told instead
+  // ("Preferences_File_Not_Writable", naming it).
+  static bool tell(const QString& path, bool leftInPlace = false);
   // Forgets the files told of.
   static void resetForTests();
 };

@@ -195,3 +195,28 @@ TEST_F(AccountRecordTest, AFolderInPlaceOfTheFileIsNoAccountAndAWriteFailsWithAL
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged file that cannot be moved aside (every copy name is taken) is
+// never replaced: the write is refused with its log line, and the damaged
+// bytes stay where they are.
+TEST_F(AccountRecordTest, ADamagedFileThatCannotBeMovedAsideIsNeverReplaced) {
+  const QByteArray damaged = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>1</str";
+  QFile file(AccountRecord::path());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(damaged);
+  file.close();
+  for (int n = 1; n <= 100; ++n)
+    ASSERT_TRUE(QDir().mkpath(AccountRecord::path() + ".unreadable" + (n == 1 ? QString() : QString("-%1").arg(n))));
+  AccountRecord r = sample(false);
+  EXPECT_FALSE(r.ReadAccountConfigure());
+  EXPECT_TRUE(r.leftInPlace());
+  LogCapture log;
+  EXPECT_FALSE(r.WriteAccountConfigure());
+  EXPECT_TRUE(log.lines().contains("cms.shell: Write failed")) << log.lines().join('\n').toStdString();
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), damaged);
+}
+
+}  // namespace

@@ -6,7 +6,9 @@
 #include "ShellFixture.h"
 #include "SimClip.h"
 #include "SimRov3Recorder.h"
+#include "app/AppDelegate.h"
 #include "app/CMSMainView.h"
+#include "app/LoginView.h"
 #include "devices/DeviceItem.h"
 #include "app/LiveMainViewParts.h"
 #include "ui/GlobalFunctions.h"
@@ -22,6 +24,17 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using linktest::spinUntil;
 
@@ -140,6 +153,131 @@ TEST_F(LiveShellTest, ADamagedDeviceListLeavesTheLayoutAsItWas) {
     EXPECT_EQ(bytesOf(c.keptAt), c.damageList ? cut : layoutBytes);
     shelltest::writeDeviceList({{"Sim", sim.httpPort(), kDevice}});
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Opens pipes for writing while the test waits longer than it should, so
+// that a reader held up in one goes on (and the test fails instead of
+// hanging); it never opens one before that.
+class PipeRelease {
+ public:
+  explicit PipeRelease(QStringList pipes) : m_pipes(std::move(pipes)), m_thread([this] { Run(); }) {}
+  ~PipeRelease() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_done = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+  }
+  bool released() const { return m_released; }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_wake.wait_for(lock, std::chrono::seconds(10), [this] { return m_done; })) return;
+    m_released = true;
+    while (!m_wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_done; })) {
+      for (const QString& pipe : m_pipes) {
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+      }
+    }
+  }
+  const QStringList m_pipes;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  bool m_done = false;
+  std::atomic<bool> m_released{false};
+  std::thread m_thread;
+};
+
+// Pipes that no one writes into stand at the copy names of an empty, damaged
+// device list and account file: the start never waits on them; each file
+// goes to the next free copy name, which the operator is told.
+TEST_F(LiveShellTest, PipesAtTheCopyNamesDoNotHoldTheStart) {
+  const QStringList files = {DeviceListFile::path(), AccountRecord::path()};
+  QStringList pipes;
+  for (const QString& f : files) {
+    writeBytes(f, QByteArray());
+    pipes << f + ".unreadable";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipes.back()).constData(), 0600), 0);
+  }
+  {
+    PipeRelease release(pipes);
+    main = std::make_unique<CMSMainView>(platform::Rect{0, 0, 1200, 760}, std::make_shared<LiveMainViewParts>());
+    main->show();
+    linktest::flushDeferredDeletes();
+    EXPECT_FALSE(release.released()) << "the start waited on a pipe";
+  }
+  const QString told = platform::TextFormat::fill(GlobalFunctions::GetLocalString("ServerList_File_Unreadable"),
+                                                  {DeviceListFile::path() + ".unreadable-2"});
+  EXPECT_TRUE(spinUntil([&] { return alertTexts().count(told) == 1; })) << alertTexts().join('\n').toStdString();
+  for (const QString& f : files) {
+    EXPECT_TRUE(QFileInfo(f + ".unreadable-2").isFile()) << f.toStdString();
+    EXPECT_FALSE(QFileInfo(f + ".unreadable").isFile()) << "the pipe stays as it was";
+  }
+  ASSERT_TRUE(main->loginView() && main->loginView()->createPanel()) << "no account: the login asks for one";
+}
+
+// The operator goes from page to page as the menu takes them.
+void openFromTheMenu(AppDelegate& app, int tag) {
+  QTest::mouseClick(app.mainView()->operationButton(), Qt::LeftButton);
+  BaseNSButton* key = app.mainView()->menuButton(tag);
+  ASSERT_TRUE(key && key->isVisible());
+  QTest::mouseClick(key, Qt::LeftButton);
+  linktest::flushDeferredDeletes();
+}
+
+// After a damaged device list the layout file is left as it was while the
+// client runs, but what the operator sets stays on the page for the run: a
+// one-tile grid picked, Pictures opened and Live again still shows it, and
+// the operator is told where the file's bytes are kept. At quit the layout
+// set is written, and the earlier bytes stay beside it.
+TEST_F(LiveShellTest, ALayoutSetAfterADamagedDeviceListStaysForTheRunAndIsWrittenAtQuit) {
+  const QString layoutPath = PlayOrderFile::FilePath();
+  PlayOrderFile::Content layout;
+  layout.pages = {PlayOrderFile::Page{4, {{kDevice, 2, "Sim", "m", 6}}}};
+  ASSERT_TRUE(PlayOrderFile::Write(layout));
+  const QByteArray layoutBytes = bytesOf(layoutPath);
+  writeBytes(DeviceListFile::path(), bytesOf(DeviceListFile::path()).left(40));
+  AppDelegate app;
+  app.applicationDidFinishLaunching();
+  platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
+  linktest::flushDeferredDeletes();
+  ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
+  alerts->answer(platform::kAlertDefault);
+  auto* live = qobject_cast<LiveView*>(app.mainView()->liveView());
+  ASSERT_TRUE(live);
+  EXPECT_EQ(live->visibleGrid()->GetDisplayMode(), 4);
+  QTest::mouseClick(live->toolbarKey(1), Qt::LeftButton);
+  ASSERT_EQ(live->visibleGrid()->GetDisplayMode(), 1);
+
+  const qsizetype before = alertTexts().size();
+  ASSERT_NO_FATAL_FAILURE(openFromTheMenu(app, CMSMainView::kPicture));
+  const QString told =
+      platform::TextFormat::fill(GlobalFunctions::GetLocalString("Live_Layout_Held"), {layoutPath + ".earlier"});
+  EXPECT_EQ(alertTexts().mid(before), QStringList{told});
+  while (alerts->answer(platform::kAlertDefault)) {
+  }
+  EXPECT_EQ(bytesOf(layoutPath), layoutBytes) << "the file is left as it was while the client runs";
+  EXPECT_EQ(bytesOf(layoutPath + ".earlier"), layoutBytes);
+
+  ASSERT_NO_FATAL_FAILURE(openFromTheMenu(app, CMSMainView::kLive));
+  live = qobject_cast<LiveView*>(app.mainView()->liveView());
+  ASSERT_TRUE(live);
+  EXPECT_EQ(live->visibleGrid()->GetDisplayMode(), 1) << "the layout set stays for the run";
+  EXPECT_EQ(alertTexts().size(), before + 1) << "told once";
+
+  ASSERT_NO_FATAL_FAILURE(openFromTheMenu(app, CMSMainView::kQuit));
+  EXPECT_FALSE(app.window()->isVisible());
+  const std::optional<PlayOrderFile::Content> written = PlayOrderFile::Read();
+  ASSERT_TRUE(written && !written->pages.empty() && written->pages.front());
+  EXPECT_EQ(written->pages.front()->mode, 1) << "the layout set is written at quit";
+  EXPECT_EQ(bytesOf(layoutPath + ".earlier"), layoutBytes) << "what the file held stays beside it";
 }
 
 }  // namespace

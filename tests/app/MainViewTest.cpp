@@ -91,6 +91,7 @@ class RecordingConfigurePage : public DetailPage, public device::IgnoresMedia<Hu
   void OnEnterConfigureResult(bool) override {}
   void OnSaveConfigureResult(bool) override {}
   void OnConfigureRequestUnanswered(bool) override {}
+  void OnConfigureAnswerNotKnown(bool) override {}
   void OnConfigureReplyArriving() override {}
   void OnCheckEmailResult(bool) override {}
   void OnRequesetPreviewResult(bool) override {}

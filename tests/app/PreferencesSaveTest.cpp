@@ -9,7 +9,10 @@
 
 #include <QDirIterator>
 
+#include <functional>
+
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "LinkTestSupport.h"
@@ -155,21 +158,49 @@ TEST_F(PreferencesSaveTest, AFolderWithoutWriteRightsIsToldOncePerFileAndItsFile
   for (int i = 0; i < files().size(); ++i) EXPECT_EQ(savedBytesOf(files()[i]), before[i]) << files()[i].toStdString();
 }
 
-// The device list and the layout cannot be read from a folder: each is told
-// once as kept where it is, and the layout is then left alone; the device
-// list's and the account's writes fail and are told.
-TEST_F(PreferencesSaveTest, AFolderInAFilesPlaceIsToldOncePerFileAndStays) {
-  for (const QString& f : files()) ASSERT_TRUE(QDir().mkpath(f));
-  useTheClient();
-  linktest::spinFor(50);
-  main.reset();
-  linktest::flushDeferredDeletes();
-  EXPECT_EQ(savesTold(), 2) << alertTexts().join(" | ").toStdString();
-  for (const char* key : {"ServerList_File_Unreadable", "Live_Layout_Unreadable"}) {
-    const QString path = QString::fromLatin1(key).startsWith("Live") ? PlayOrderFile::FilePath() : DeviceListFile::path();
-    EXPECT_EQ(alertTexts().count(platform::TextFormat::fill(GlobalFunctions::GetLocalString(key), {path})), 1) << key;
+// The device list and the layout cannot be read from a folder or a pipe in
+// their places: each is told once as kept where it is, and the layout is
+// then left alone; the device list's and the account's writes are refused,
+// each told once as a file that cannot be written, naming it. Nothing waits
+// on the pipes.
+TEST_F(PreferencesSaveTest, AFolderOrAPipeInAFilesPlaceIsToldOncePerFileAndStays) {
+  const struct {
+    const char* what;
+    std::function<bool(const QString&)> make;
+    std::function<bool(const QFileInfo&)> stays;
+  } cases[] = {
+      {"folders", [](const QString& f) { return QDir().mkpath(f); }, [](const QFileInfo& f) { return f.isDir(); }},
+      {"pipes", [](const QString& f) { return ::mkfifo(QFile::encodeName(f).constData(), 0600) == 0; },
+       [](const QFileInfo& f) { return f.exists() && !f.isFile() && !f.isDir(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const QString& f : files()) {
+      QDir(f).removeRecursively();
+      QFile::remove(f);
+      ASSERT_TRUE(c.make(f)) << f.toStdString();
+    }
+    PreferencesSaveAlert::resetForTests();
+    const qsizetype before = alertTexts().size();
+    useTheClient();
+    linktest::spinFor(50);
+    main.reset();
+    linktest::flushDeferredDeletes();
+    EXPECT_EQ(savesTold(), 0);
+    const QStringList told = alertTexts().mid(before);
+    for (const QString& f : {AccountRecord::path(), DeviceListFile::path()}) {
+      const QString notWritten =
+          platform::TextFormat::fill(GlobalFunctions::GetLocalString("Preferences_File_Not_Writable"), {f});
+      EXPECT_EQ(told.count(notWritten), 1) << told.join(" | ").toStdString();
+    }
+    for (const char* key : {"ServerList_File_Unreadable", "Live_Layout_Unreadable"}) {
+      const QString path =
+          QString::fromLatin1(key).startsWith("Live") ? PlayOrderFile::FilePath() : DeviceListFile::path();
+      EXPECT_EQ(told.count(platform::TextFormat::fill(GlobalFunctions::GetLocalString(key), {path})), 1) << key;
+    }
+    EXPECT_EQ(told.size(), 4) << told.join(" | ").toStdString();
+    for (const QString& f : files()) EXPECT_TRUE(c.stays(QFileInfo(f))) << f.toStdString();
   }
-  for (const QString& f : files()) EXPECT_TRUE(QFileInfo(f).isDir()) << f.toStdString();
 }
 
 }  // namespace

@@ -26,10 +26,14 @@
 #include "live/LiveView.h"
 #include "live/PlayOrderFile.h"
 #include "live/VideoViewManager.h"
+#include "playback/FolderReader.h"
+#include "playback/PlaybackView.h"
+#include "playback/SnapshotAlbumView.h"
 #include "device/LinkTimings.h"
 #include "tile/DecodeEngine.h"
 #include "tile/Player_UI.h"
 #include "ui/BaseNSButton.h"
+#include "ui/BaseNSLable.h"
 
 using linktest::spinUntil;
 
@@ -230,6 +234,60 @@ TEST_F(QuitTest, QuitEndsWithinABoundedTimeWhileAKeyringCallHangs) {
   }
   EXPECT_LT(took.elapsed(), 2 * KeyringWorker::kEndWaitMilliseconds + 3000) << "the quit waited for the keyring";
   platform::CredentialStore::allowCallsForTests(-1);
+}
+
+// Before the first snapshot or recording the disk stops answering (a
+// frozen file system, a hung share) and the operator opens Pictures and
+// the local recordings from the Menu: each page says its folder is being
+// read, the Menu answers, and Ctrl+Q quits at once, waiting for neither
+// reading.
+TEST_F(QuitTest, PicturesAndRecordingsOnADiskThatDoesNotAnswerLeaveTheWindowAndTheQuitFree) {
+  QDir(platform::Paths::documentsDir() + "/CAPTURE").removeRecursively();
+  QDir(platform::Paths::documentsDir() + "/RECORD").removeRecursively();
+  StallingDisk disk;
+  QElapsedTimer took;
+  {
+    AppDelegate app;
+    app.applicationDidFinishLaunching();
+    platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
+    CMSMainView* main = app.mainView();
+    DeviceItem* item = main->hub().FindDeviceItem(kQuitDevice);
+    ASSERT_TRUE(item && spinUntil([&] { return item->m_bConnected(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.window()));
+    disk.Stall();
+    const auto openPage = [&](int tag) {
+      QTest::mouseClick(main->operationButton(), Qt::LeftButton);
+      QTest::mouseClick(main->menuButton(tag), Qt::LeftButton);
+    };
+
+    openPage(CMSMainView::kPicture);
+    EXPECT_EQ(disk.MainThreadCalls(), 0) << "the window read the pictures folder";
+    auto* album = qobject_cast<SnapshotAlbumView*>(main->currentPage());
+    ASSERT_TRUE(album);
+    ASSERT_TRUE(spinUntil([&] { return disk.HeldCalls() == 1; }));
+    EXPECT_TRUE(album->reading());
+    EXPECT_TRUE(album->noPhotoLable()->isVisible());
+    EXPECT_EQ(album->noPhotoLable()->stringValue(), GlobalFunctions::GetLocalString("Image_UI_Reading"));
+
+    openPage(CMSMainView::kPlayback);
+    auto* playback = qobject_cast<PlaybackView*>(main->currentPage());
+    ASSERT_TRUE(playback) << "the Menu did not answer";
+    QTest::mouseClick(playback->searchButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return disk.HeldCalls() == 2; }));
+    EXPECT_TRUE(playback->readingLocalFiles());
+    EXPECT_TRUE(playback->localReadingLabel()->isVisible());
+    EXPECT_EQ(disk.MainThreadCalls(), 0) << "the window read the record folder";
+
+    took.start();
+    QTest::keyClick(app.window()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(app.window()->isVisible());
+  }
+  EXPECT_LT(took.elapsed(), 3000) << "the quit waited for the disk";
+  EXPECT_EQ(disk.HeldCalls(), 2);
+  disk.Answer();
+  EXPECT_TRUE(playback::FolderReader::WaitForReadings(std::chrono::seconds(10)));
+  EXPECT_EQ(disk.HeldTooLong(), 0);
+  EXPECT_FALSE(QFileInfo::exists(platform::Paths::documentsDir() + "/CAPTURE")) << "showing the album made a folder";
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // to its own request, and no page saves what its controls could not show.
 // Every Save is pressed on the page's key; the test clock drives the waits.
 #include "ConfigureLinkRig.h"
+#include "configure/DVRLocalItemView.h"
 #include "configure/ROV3BasicItemView.h"
+#include "configure/ROV3LiveItemView.h"
 #include "configure/records/ConfigReplyWait.h"
 #include "device/AcknowledgedRequests.h"
 #include "ui/BaseNSComboBox.h"
@@ -42,11 +44,20 @@ class UnansweredRequests : public configuretest::ConfigureLinkRig {
   // Runs the test clock to the end of the acknowledgement's wait, checking
   // that the frame still waits 1 ms before it.
   void RunOutTheAcknowledgementsWait() {
+    const auto told = alerts->shown().size();
     clock.advance(kAckWait - 1);
     EXPECT_TRUE(frame->overlayShowing()) << "a slow recorder is still waited for";
-    EXPECT_TRUE(alerts->shown().isEmpty());
+    EXPECT_EQ(alerts->shown().size(), told);
     clock.advance(1);
     EXPECT_FALSE(frame->overlayShowing());
+  }
+  // The tags of the tree's rows drawn as chosen.
+  QList<int> LitRows() const {
+    QList<int> lit;
+    for (NSActionColorView* row : frame->rowViews()) {
+      if (row && row->red() == 0 && row->green() == 0 && row->blue() == 1) lit << row->tag();
+    }
+    return lit;
   }
 };
 
@@ -142,8 +153,8 @@ class CrossedAnswers : public UnansweredRequests, public ::testing::WithParamInt
 // A recorder that answers in order but slowly: the first save's answer
 // comes after its wait, ahead of the answer to the save pressed again at
 // once, and nothing tells the two apart. The second save is told as not
-// known, never with the other save's verdict; the late second answer
-// answers nothing. The output change stays unsaved, so the next Save
+// known (the recorder did answer: an earlier answer was owed), never with
+// the other save's verdict; the late second answer answers nothing. The output change stays unsaved, so the next Save
 // carries it and the recorder ends with it.
 TEST_P(CrossedAnswers, TheNextSaveIsToldAsNotKnown) {
   const CrossingCase c = GetParam();
@@ -171,7 +182,7 @@ TEST_P(CrossedAnswers, TheNextSaveIsToldAsNotKnown) {
   ReleaseHeldBlocks();
   ASSERT_TRUE(spinUntil([&] { return !frame->overlayShowing(); })) << "the second save's wait ends";
   spinFor(100);
-  EXPECT_EQ(AlertTexts(), (QStringList{Text("Configure_Save_No_Answer"), Text("Configure_Save_No_Answer")}));
+  EXPECT_EQ(AlertTexts(), (QStringList{Text("Configure_Save_No_Answer"), Text("Configure_Save_Answer_Not_Known")}));
   EXPECT_NE(Tip(page), Text("Configure_Save_Succeed"));
   EXPECT_NE(Tip(page), Text("Configure_Save_Failed"));
   alerts->answer(1);
@@ -192,6 +203,57 @@ INSTANTIATE_TEST_SUITE_P(Pages, CrossedAnswers,
                                            CrossingCase{"BasicLateYesThenRefusedOutput", 2, 2, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- an answer owed for good: every later save answered at once
+
+struct OwedCase {
+  const char* name;
+  int group;
+  int entry;
+  // The later saves are refused (else taken).
+  bool laterRefused;
+};
+
+class OwedAnswer : public UnansweredRequests, public ::testing::WithParamInterface<OwedCase> {};
+
+// The recorder lost a save, so its answer is owed for good, and the answer
+// to each later Save, which the recorder gives at once, may be that one:
+// each is told that an earlier answer is owed and it is not known whether
+// the settings were taken, never that the recorder did not answer nor with
+// a verdict. Choosing the entry again settles it: Save is told its own answer.
+TEST_P(OwedAnswer, EveryLaterSaveIsToldThatAnEarlierAnswerIsOwed) {
+  const OwedCase c = GetParam();
+  auto& store = recorder.configStore();
+  ConfigureItemBaseView* page = ConnectedOn(c.group, c.entry);
+  ASSERT_TRUE(page);
+  store.lostCommands = {0x404};
+  PressSaveAndWait(page);
+  RunOutTheAcknowledgementsWait();
+  ASSERT_EQ(AlertTexts(), QStringList{Text("Configure_Save_No_Answer")});
+  alerts->answer(1);
+  store.lostCommands.clear();
+  store.saveRefused = c.laterRefused;
+  for (int press = 1; press <= 2; ++press) {
+    PressSaveAndWait(page);
+    ASSERT_TRUE(spinUntil([&] { return alerts->isShowing() && !frame->overlayShowing(); })) << "Save " << press;
+    EXPECT_EQ(AlertTexts().size(), press + 1);
+    EXPECT_EQ(AlertTexts().last(), Text("Configure_Save_Answer_Not_Known")) << "Save " << press;
+    EXPECT_NE(Tip(page), Text("Configure_Save_Succeed"));
+    EXPECT_NE(Tip(page), Text("Configure_Save_Failed"));
+    alerts->answer(1);
+  }
+  store.saveRefused = false;
+  page = OpenBuilt(c.group, c.entry);
+  ASSERT_TRUE(page);
+  SavesAndIsTold(page);
+  EXPECT_EQ(AlertTexts().size(), 3) << AlertTexts().join("; ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, OwedAnswer,
+                         ::testing::Values(OwedCase{"LiveTaken", 3, 3, false}, OwedCase{"LiveRefused", 3, 3, true},
+                                           OwedCase{"BasicTaken", 2, 2, false},
+                                           OwedCase{"RecordingTaken", 4, 11, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A save the recorder lost: its answer never comes, so the next one's
 // cannot be taken for its own until the recorder shows it answered
 // everything before; its reply to the entry chosen again does.
@@ -209,6 +271,77 @@ TEST_F(UnansweredRequests, AReplyToALaterQuerySettlesWhatIsOwed) {
   SavesAndIsTold(live);
   EXPECT_EQ(AlertTexts().size(), 1) << AlertTexts().join("; ").toStdString();
 }
+
+// ---- an entry that did not open
+
+struct UnopenedEntryCase {
+  const char* name;
+  // The late refusal of a save comes ahead of the entry's answer (else the
+  // request to enter is lost).
+  bool crossesLateRefusal;
+  const char* told;
+};
+
+class UnopenedEntry : public UnansweredRequests, public ::testing::WithParamInterface<UnopenedEntryCase> {};
+
+// Live is chosen from the local page and its entry does not open: the
+// recorder lost the request, or an earlier save's refusal, past its wait,
+// came ahead of the entry's answer and cannot be told from it. The operator
+// is told which, the local page stays and the tree lights it, not Live;
+// choosing Live again opens it and its Save is told its own answer.
+TEST_P(UnopenedEntry, TheTreeLightsThePageOnShow) {
+  const UnopenedEntryCase c = GetParam();
+  auto& store = recorder.configStore();
+  store.fillPlausible(4, 4, 2);
+  Connect();
+  if (c.crossesLateRefusal) {
+    ConfigureItemBaseView* live = OpenBuilt(3, 3);
+    ASSERT_TRUE(live);
+    store.saveRefused = true;
+    store.holdSaveAnswers = true;
+    PressSaveAndWait(live);
+    RunOutTheAcknowledgementsWait();
+    ASSERT_EQ(AlertTexts(), QStringList{Text("Configure_Save_No_Answer")});
+    alerts->answer(1);
+    store.holdSaveAnswers = false;
+    store.saveRefused = false;
+    const auto leaves = Sent(0x402);
+    Click(1);
+    ASSERT_TRUE(spinUntil([&] { return Sent(0x402) > leaves; }));
+  } else {
+    store.lostCommands = {0x401};
+  }
+  ASSERT_TRUE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView()));
+  const auto told = AlertTexts().size();
+  const auto enters = Sent(0x401);
+  Click(3);
+  ASSERT_TRUE(spinUntil([&] { return Sent(0x401) > enters; }));
+  spinFor(50);
+  if (c.crossesLateRefusal) ReleaseHeldBlocks();
+  else RunOutTheAcknowledgementsWait();
+  ASSERT_TRUE(spinUntil([&] { return alerts->isShowing(); }));
+  spinFor(100);
+  EXPECT_EQ(AlertTexts().mid(told), QStringList{Text(c.told)});
+  alerts->answer(1);
+  EXPECT_FALSE(frame->overlayShowing());
+  EXPECT_TRUE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView()));
+  EXPECT_EQ(LitRows(), QList<int>{1});
+  EXPECT_EQ(frame->m_pSelectConfig(), frame->rowView(1));
+  EXPECT_EQ(frame->m_iSelectedItem(), 1);
+
+  store.lostCommands.clear();
+  ConfigureItemBaseView* live = OpenBuilt(3, 3);
+  ASSERT_TRUE(qobject_cast<ROV3LiveItemView*>(live));
+  EXPECT_EQ(LitRows(), QList<int>{3});
+  SavesAndIsTold(live);
+  EXPECT_EQ(AlertTexts().size(), told + 1) << AlertTexts().join("; ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, UnopenedEntry,
+                         ::testing::Values(UnopenedEntryCase{"RequestLost", false, "Configure_Enter_No_Answer"},
+                                           UnopenedEntryCase{"CrossesALateRefusal", true,
+                                                             "Configure_Enter_Answer_Not_Known"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a query left unanswered, then a page asking some of its items
 

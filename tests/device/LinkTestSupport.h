@@ -117,6 +117,7 @@ class SessionRecorder : public device::SERVER_BASE_PROTOCOL {
   void OnEnterConfigureResult(bool r) override { log(QString("configure %1").arg(yes(r))); }
   void OnSaveConfigureResult(bool r) override { log(QString("save %1").arg(yes(r))); }
   void OnConfigureRequestUnanswered(bool save) override { log(save ? "save unanswered" : "configure unanswered"); }
+  void OnConfigureAnswerNotKnown(bool save) override { log(save ? "save not known" : "configure not known"); }
   void OnCheckEmailResult(bool r) override { log(QString("email %1").arg(yes(r))); }
   void OnRequesetPreviewResult(bool r) override { log(QString("preview %1").arg(yes(r))); }
   void OnPtzResult(int channel, int count) override { log(QString("ptz %1 %2").arg(channel).arg(count)); }

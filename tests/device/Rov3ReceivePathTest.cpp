@@ -351,8 +351,8 @@ TEST(Rov3ReceivePath, RepliesReachTheDelegate) {
 // waiting; an acknowledgement with nothing waiting is dropped, never given
 // to a request it does not answer. While the answer of a request past its
 // wait may still come, the next acknowledgement may be that one: the save
-// it is given to is told as not known, until the reply to a query sent
-// after the late one shows that nothing more is owed.
+// it is given to is told as not known (not as unanswered), until the reply
+// to a query sent after the late one shows that nothing more is owed.
 TEST(Rov3ReceivePath, AcknowledgementsGoToTheirOwnRequestsWithinABoundedWait) {
   enum class Step { Enter, Save, Yes, No, Wait, WaitAlmost, HalfReply, RestOfReply, QueryAnsweredNow, QueryAnsweredBefore };
   struct Case {
@@ -379,19 +379,19 @@ TEST(Rov3ReceivePath, AcknowledgementsGoToTheirOwnRequestsWithinABoundedWait) {
       {"a reply on the way", {S::Save, S::WaitAlmost, S::HalfReply, S::WaitAlmost, S::RestOfReply, S::WaitAlmost, S::Yes},
        {"item 100 len 4 n 1 end true", "save true"}},
       {"a late YES ahead of the next save's NO", {S::Save, S::Wait, S::Save, S::Yes, S::No, S::Save, S::Yes},
-       {"save unanswered", "save unanswered", "save true"}},
+       {"save unanswered", "save not known", "save true"}},
       {"a late NO ahead of the next save's YES", {S::Save, S::Wait, S::Save, S::No, S::Yes, S::Save, S::No},
-       {"save unanswered", "save unanswered", "save false"}},
+       {"save unanswered", "save not known", "save false"}},
       {"an answer never to come, then two saves", {S::Save, S::Wait, S::Save, S::Yes, S::Save, S::Yes},
-       {"save unanswered", "save unanswered", "save unanswered"}},
+       {"save unanswered", "save not known", "save not known"}},
       {"settled by a query sent after it", {S::Save, S::Wait, S::QueryAnsweredNow, S::Save, S::No},
        {"save unanswered", "save false"}},
       {"a query sent before the late save settles nothing",
-       {S::Save, S::Wait, S::Save, S::QueryAnsweredBefore, S::Yes}, {"save unanswered", "save unanswered"}},
+       {S::Save, S::Wait, S::Save, S::QueryAnsweredBefore, S::Yes}, {"save unanswered", "save not known"}},
       {"an entry while an answer is owed: its YES is taken", {S::Save, S::Wait, S::Enter, S::Yes, S::Save, S::Yes},
-       {"save unanswered", "configure true", "save unanswered"}},
+       {"save unanswered", "configure true", "save not known"}},
       {"an entry while an answer is owed: a NO is not known", {S::Save, S::Wait, S::Enter, S::No},
-       {"save unanswered", "configure unanswered"}},
+       {"save unanswered", "configure not known"}},
   };
   for (const Case& c : cases) {
     ProcessStateGuard state({.root = "rov3-acknowledgements"});

@@ -12,6 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/Plist.h"
 #include "platform/PlistValue.h"
+#include "platform/UnreadableCopy.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -433,9 +434,9 @@ TEST_F(DeviceListFileTest, ABackgroundReadFillsTheListAtOnceAndThePasswordsAsThe
   EXPECT_EQ(readBack().items().size(), size_t(kDevices));
 }
 
-// A damaged file still holds devices' names, addresses and ports: it is kept
-// beside it before the first write replaces it, and the operator is told
-// once where. A folder in its place cannot be copied and is never replaced.
+// A damaged file still holds devices' names, addresses and ports: it is
+// moved aside as it is read, and the operator is told once where. A folder
+// in its place cannot be moved and is never replaced.
 TEST_F(DeviceListFileTest, AnUnreadableFileIsKeptBesideItBeforeAWriteReplacesIt) {
   writeFile(PlistValue::array({strings({"Gate", "10.0.0.9", "8000", "admin", "", "901"}),
                                strings({"Yard", "10.0.0.8", "8001", "admin", "", "902"})}));
@@ -477,10 +478,17 @@ TEST_F(DeviceListFileTest, AnUnreadableFileIsKeptBesideItBeforeAWriteReplacesIt)
     EXPECT_EQ(copy.readAll(), c.bytes);
     EXPECT_EQ(copy.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
     copy.close();
-    // The next start finds the same file and keeps no second copy of it.
+    EXPECT_FALSE(QFileInfo::exists(DeviceListFile::path())) << "the file itself has moved aside";
+    // The same bytes put back: a small file takes its earlier copy's name
+    // again, a large one (not compared) the next free name.
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(c.bytes);
+    damaged.close();
     DeviceList again;
     DeviceListFile().ReadDeviceListFromFile(again);
-    EXPECT_FALSE(QFileInfo::exists(DeviceListFile::path() + ".unreadable-2"));
+    EXPECT_EQ(QFileInfo::exists(DeviceListFile::path() + ".unreadable-2"),
+              c.bytes.size() > platform::UnreadableCopy::kMostComparedBytes);
+    QFile::remove(DeviceListFile::path() + ".unreadable-2");
     // An Add writes the list; the copy stays.
     auto added = std::make_unique<DeviceItem>(QString("903"));
     added->setM_strDeviceName("New");

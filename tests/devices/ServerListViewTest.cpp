@@ -27,17 +27,23 @@
 #include "ui/GlobalFunctions.h"
 #include "ui/LimitedLineEdit.h"
 #include "ui/NSMyOutLineView.h"
+#include "ui/PreferencesSaveAlert.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QTest>
 #include <QToolTip>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
 
 using linktest::spinUntil;
 using platform::PlistValue;
@@ -483,6 +489,46 @@ TEST_F(PanelTest, WithoutAKeyringTheOperatorIsToldOnceThatPasswordsAreNotKept) {
     EXPECT_FALSE(written.readAll().contains("pw-"));
     EXPECT_EQ(panel->m_pServerListArray().at(1)->m_strDeviceUserPassword(), "pw-Yard");
   }
+}
+
+// A folder or a pipe in the device list's place can be neither read nor
+// moved aside, so it is never written over: an Add keeps the device for the
+// run, and the operator is told once that the device list file cannot be
+// written, and where it is.
+TEST_F(PanelTest, AnAddWithSomethingElseInTheFilesPlaceTellsThatTheFileCannotBeWritten) {
+  const QString path = DeviceListFile::path();
+  const struct {
+    const char* what;
+    std::function<bool()> make;
+  } cases[] = {
+      {"a folder", [&] { return QDir().mkpath(path); }},
+      {"a pipe", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+  };
+  const QString told =
+      platform::TextFormat::fill(GlobalFunctions::GetLocalString("Preferences_File_Not_Writable"), {path});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(path).removeRecursively();
+    QFile::remove(path);
+    ASSERT_TRUE(c.make());
+    PreferencesSaveAlert::resetForTests();
+    const qsizetype before = env.alerts->shown().size();
+    makePanel();
+    for (const QString& name : {QString("Shop"), QString("Yard")}) {
+      panel->m_pAddBtn()->click();
+      type(name, name + ".lan", "80");
+      panel->SaveEditResponse();
+    }
+    EXPECT_EQ(panel->m_pServerListArray().count(), 2) << "the list in memory keeps the devices";
+    QStringList shown;
+    for (const auto& alert : env.alerts->shown().mid(before)) shown << alert.message;
+    EXPECT_EQ(shown.count(told), 1) << shown.join(" | ").toStdString();
+    EXPECT_FALSE(QFileInfo(path).isFile()) << "what stands there stays";
+    while (env.alerts->answer(platform::kAlertDefault)) {
+    }
+  }
+  QDir(path).removeRecursively();
+  QFile::remove(path);
 }
 
 TEST_F(PanelTest, UpdateUIFitsTheFlatListToANewSizeAndLeavesTheTree) {

@@ -9,6 +9,7 @@
 #include "platform/PlistValue.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using platform::PlistValue;
@@ -68,8 +69,9 @@ TEST(PlayOrderFileTest, MissingDamagedOrUnwritableFilesChangeNothing) {
   damaged.write("<?xml version=\"1.0\"?><plist><array><string>1");
   damaged.close();
   EXPECT_FALSE(PlayOrderFile::Read(damaged.fileName()));
+  ASSERT_TRUE(QFileInfo(damaged.fileName() + ".unreadable").isFile()) << "the damaged file is moved aside";
   LogCapture log;
-  EXPECT_FALSE(PlayOrderFile::Write(Content{}, damaged.fileName() + "/below-a-file.plist"));
+  EXPECT_FALSE(PlayOrderFile::Write(Content{}, damaged.fileName() + ".unreadable/below-a-file.plist"));
   EXPECT_TRUE(log.lines().join('\n').contains("Write play order failed"));
 }
 

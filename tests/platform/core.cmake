@@ -13,6 +13,7 @@ cms_add_test(platform_core_tests
     ${CMAKE_CURRENT_LIST_DIR}/TextFormatTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThreadNameTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TimeFormatTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UnreadableCopyTest.cpp
   LIBS platform_core)
 
 # Its own program: the keyring connection lasts for the process.

@@ -76,6 +76,10 @@ int main(int argc, char** argv) {
   auto* album = new SnapshotAlbumView({0, 0, 900, 640});
   platform::ViewFrame::addSubview(&window, album);
   album->SetupImageUI(uuid);
+  if (!QTest::qWaitFor([album] { return !album->reading(); })) {
+    err << "the pictures folder was not read\n";
+    return 1;
+  }
   bool ok = save(window, "album.png");
   ImageItem* item = album->imageItems().value(1);
   if (item) QTest::mousePress(item, Qt::LeftButton, {}, item->rect().center());

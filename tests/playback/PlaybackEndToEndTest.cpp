@@ -333,7 +333,8 @@ TEST_F(PlaybackEndToEnd, ALocalClipIsFoundPlayedAndDeleted) {
   page->setEngineClock(EngineRig::MakeClock(0));
   page->setPickedDate(2024, 3, 5);
   page->setPickedTime(10, 0, 0);
-  page->SearchResponse();
+  QTest::mouseClick(page->searchButton(), Qt::LeftButton);
+  ASSERT_TRUE(spinUntil([&] { return !page->readingLocalFiles(); }));
   ASSERT_EQ(page->m_pLFileArray().size(), 1);
   EXPECT_EQ(page->localTable()->cellText(0, 1), "2024-03-05 10:01:00");
   page->localTable()->selectRow(0);

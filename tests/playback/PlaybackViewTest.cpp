@@ -1,25 +1,34 @@
 // The playback page on the offscreen platform, against a main view that
 // records what the page asks of the devices.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "ClipsFinished.h"
+#include "MediaFixtures.h"
 #include "PlaybackFakes.h"
 #include "ScopedTimeZone.h"
 #include "TestEnvironment.h"
 #include "ProcessStateGuard.h"
+#include "StallingDisk.h"
 #include "devices/DeviceItem.h"
 #include "platform/AlertService.h"
 #include "platform/Localizable.h"
 #include "platform/Paths.h"
 #include "platform/RecordingAlertPresenter.h"
+#include "platform/TextFormat.h"
 #include "playback/LocalPlayback_UI.h"
 #include "playback/PlaybackResultTable.h"
 #include "playback/PlaybackView.h"
 #include "playback/RemotePlayback_UI.h"
+#include "tile/ClipWriterThread.h"
+#include "tile/FinishingWriters.h"
 #include "ui/BaseNSCheckBox.h"
 #include "ui/BaseNSLable.h"
 #include "ui/BaseNSSchedule.h"
@@ -50,6 +59,11 @@ class PlaybackPage : public ::testing::Test {
   // A click on the tab: the bar selects it and tells the page.
   void Tab(int tag) { page->m_pBottomTabBar()->didSelectItem(page->m_pBottomTabBar()->getItem(tag)); }
   int SelectedTab() { return page->m_pBottomTabBar()->selectedItem()->tag(); }
+  // The search, and the record folder's reading to its end.
+  void Search() {
+    page->SearchResponse();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !page->readingLocalFiles(); }, 20000));
+  }
   void Check(const QSet<int>& channels) {
     for (int c = 0; c < main.channelCount; ++c) page->channelBox(c)->SetCheckState(channels.contains(c));
   }
@@ -99,20 +113,20 @@ TEST_F(PlaybackPage, ADeviceSearchCarriesTheRangeTheAllowedChannelsAndTheType) {
   page->setPickedDate(2024, 3, 5);
   page->setPickedTime(10, 30, 0);
   Check({0, 2});
-  page->SearchResponse();
+  Search();
   EXPECT_EQ(LastCall(), QStringLiteral("search 12345 5 %1 %2 2 15").arg(kDay + 37800).arg(kDay + 86399));
   EXPECT_TRUE(page->m_pDeviceUIBGView()->IsProgressShowing());
 
   Check({});
   Tab(PlaybackView::kTabRemoteFile);
-  page->SearchResponse();
+  Search();
   EXPECT_EQ(LastCall(), QStringLiteral("search 12345 0 %1 %2 3 15").arg(kDay + 37800).arg(kDay + 86399));
 
   main.channelCount = 48;
   Setup(48);
   Tab(PlaybackView::kTabTime);
   Check({39});
-  page->SearchResponse();
+  Search();
   EXPECT_TRUE(LastCall().startsWith("search 12345 8000000000 ")) << LastCall().toStdString();
 }
 
@@ -125,7 +139,7 @@ TEST_F(PlaybackPage, WithoutThePlaybackRightTheDeviceTabsDisableEveryChannel) {
     EXPECT_FALSE(page->channelBox(c)->isCheckEnabled());
   }
   page->channelBox(1)->SetCheckState(true);  // whatever the box shows, the search leaves it out
-  page->SearchResponse();
+  Search();
   EXPECT_TRUE(LastCall().startsWith("search 12345 0 "));
   Tab(PlaybackView::kTabLocalFile);
   for (int c = 0; c < 4; ++c) EXPECT_TRUE(page->channelBox(c)->isCheckEnabled());
@@ -137,7 +151,7 @@ TEST_F(PlaybackPage, WithoutThePlaybackRightTheDeviceTabsDisableEveryChannel) {
   EXPECT_TRUE(page->channelBox(1)->isCheckEnabled());
   EXPECT_TRUE(page->channelBox(1)->GetCheckState());
   EXPECT_FALSE(page->channelBox(0)->isCheckEnabled());
-  page->SearchResponse();
+  Search();
   EXPECT_TRUE(LastCall().startsWith("search 12345 2 "));
 }
 
@@ -192,7 +206,7 @@ TEST_F(PlaybackPage, TimeRecordsMarkTheirCutSpansOnTheChannelsBar) {
   Tab(PlaybackView::kTabTime);
   page->setPickedDate(2024, 3, 5);
   page->setPickedTime(9, 0, 0);
-  page->SearchResponse();
+  Search();
   ASSERT_TRUE(page->m_pDeviceUIBGView()->IsProgressShowing());
   page->SearchTimeResult(0, kDay + 8 * 3600, kDay + 9 * 3600 + 1800, false);
   EXPECT_FALSE(page->m_pDeviceUIBGView()->IsProgressShowing());
@@ -222,7 +236,7 @@ TEST_F(PlaybackPage, EventAndFileResultsFillTheirTablesOncePerReply) {
   testenv::ScopedTimeZone zone("UTC0");
   Setup();
   Tab(PlaybackView::kTabEvent);
-  page->SearchResponse();
+  Search();
   const int reloads = page->eventTable()->reloadCount();
   page->SearchEventResult(0, kDay + 100, kDay + 200, 0x6, false);
   page->SearchEventResult(1, kDay + 300, kDay + 400, 0x8, false);
@@ -312,7 +326,7 @@ TEST_F(PlaybackPage, TheLocalSearchListsTheRangesClipsAndADeleteRemovesFileAndRo
   page->setPickedDate(2024, 3, 5);
   page->setPickedTime(10, 30, 0);
   Check({0, 2});
-  page->SearchResponse();
+  Search();
   QSet<QString> starts;
   for (const auto& item : page->m_pLFileArray()) starts << QString::number(item.m_lStartTime());
   EXPECT_EQ(starts, (QSet<QString>{"1709634600", "1709640000", "1709650000"}));
@@ -337,7 +351,7 @@ TEST_F(PlaybackPage, TheLocalSearchListsTheRangesClipsAndADeleteRemovesFileAndRo
   EXPECT_EQ(page->localTable()->selectedRow(), -1);
 
   Check({});
-  page->SearchResponse();
+  Search();
   EXPECT_EQ(Alerts(), QStringList{Text("Playback_Search_NoData")});
 }
 
@@ -346,7 +360,7 @@ TEST_F(PlaybackPage, TheReleaseClosesAnOpenLocalPanel) {
   Setup();
   page->setPickedDate(2024, 3, 5);
   page->setPickedTime(0, 0, 0);
-  page->SearchResponse();
+  Search();
   ASSERT_EQ(page->m_pLFileArray().size(), 1);
   page->localTable()->selectRow(0);
   ASSERT_NE(page->localPlayer(), nullptr);
@@ -363,6 +377,12 @@ TEST_F(PlaybackPage, TablesOfAnOldFrameReadNothingOnceThePageIsGone) {
   page->setPickedDate(2024, 3, 5);
   page->setPickedTime(0, 0, 0);
   page->SearchResponse();
+  // The folder's answer comes through the event loop, which deletes nothing
+  // deferred when it is not running.
+  QElapsedTimer waited;
+  waited.start();
+  while (page->readingLocalFiles() && waited.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   ASSERT_EQ(page->m_pLFileArray().size(), 1);
   ASSERT_TRUE(old);
   EXPECT_EQ(old->model()->rowCount(), 0);
@@ -370,6 +390,101 @@ TEST_F(PlaybackPage, TablesOfAnOldFrameReadNothingOnceThePageIsGone) {
   ASSERT_TRUE(old);
   EXPECT_EQ(old->model()->rowCount(), 0);  // what its pending layout asks
   EXPECT_TRUE(QTest::qWaitFor([&] { return !old; }));
+}
+
+// The record folder does not answer (a hung share): the search button
+// leaves the window free, the local pane says the folder is being read, and
+// a search asked again meanwhile replaces it; the late answer of the first
+// is dropped.
+TEST_F(PlaybackPage, TheRecordFolderIsReadOffTheWindowAndALaterSearchReplacesTheReading) {
+  testenv::ScopedTimeZone zone("UTC0");
+  touch(platform::Paths::documentsDir() + "/RECORD/12345/0/1709634600.mp4");
+  Setup();
+  page->setPickedDate(2024, 3, 5);
+  page->setPickedTime(0, 0, 0);
+  StallingDisk disk;
+  disk.Stall();
+  QTest::mouseClick(page->searchButton(), Qt::LeftButton);
+  EXPECT_EQ(disk.MainThreadCalls(), 0) << "the window read the record folder";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return disk.HeldCalls() == 1; }, 10000));
+  EXPECT_TRUE(page->readingLocalFiles());
+  ASSERT_NE(page->localReadingLabel(), nullptr);
+  EXPECT_TRUE(page->localReadingLabel()->isVisible());
+  EXPECT_EQ(page->localReadingLabel()->stringValue(), Text("Playback_LF_Reading"));
+  EXPECT_TRUE(Alerts().isEmpty()) << "no answer yet is no recording found";
+
+  Check({});
+  QTest::mouseClick(page->searchButton(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page->readingLocalFiles(); }, 10000));
+  EXPECT_FALSE(page->localReadingLabel()->isVisible());
+  EXPECT_EQ(Alerts(), QStringList{Text("Playback_Search_NoData")});
+  disk.Answer();
+  ASSERT_TRUE(playback::FolderReader::WaitForReadings(std::chrono::seconds(10)));
+  QTest::qWait(20);
+  EXPECT_TRUE(page->m_pLFileArray().isEmpty()) << "the replaced reading's answer was shown";
+  EXPECT_EQ(disk.MainThreadCalls(), 0);
+
+  Check({0});
+  Search();
+  EXPECT_EQ(page->m_pLFileArray().size(), 1);
+}
+
+// A recording stopped on a stalled disk leaves its clip to be finished: the
+// list shows it as still being written, its panel says so instead of a
+// black picture, and once the clip is whole the row says so and the panel
+// plays it.
+TEST_F(PlaybackPage, AClipStillBeingFinishedShowsSoAndPlaysOnceItIsWhole) {
+  MEDIA_REQUIRE_TOOL("ffmpeg");
+  testenv::ScopedTimeZone zone("UTC0");
+  const mediatest::StreamShape& shape = mediatest::Streams().back();
+  const auto units =
+      mediatest::AccessUnits(mediatest::SplitNalUnits(mediatest::ReadFile(mediatest::StreamPath(shape))));
+  ASSERT_GT(units.size(), 10u);
+  const QString folder = platform::Paths::documentsDir() + "/RECORD/12345/0/";
+  const QString clip = folder + "1709634600.mp4";
+  auto writer = std::make_unique<tile::ClipWriterThread>();
+  writer->Open(clip, shape.width, shape.height);
+  StallingDisk disk("clip writer");  // the folder readings pass
+  for (size_t i = 0; i < units.size(); ++i) {
+    if (i == units.size() / 2) {
+      ASSERT_TRUE(writer->WaitUntilWritten(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+      disk.Stall();
+    }
+    mediatest::Bytes bytes;
+    for (const mediatest::Bytes& unit : units[i]) bytes.insert(bytes.end(), unit.begin(), unit.end());
+    const bool key =
+        std::any_of(units[i].begin(), units[i].end(), [](const auto& u) { return mediatest::NalType(u) == 5; });
+    writer->Frame(device::CFrame::init(bytes.data(), int(bytes.size()), 0, key, 1'000'000 + int64_t(i) * 40'000, 1, 0));
+  }
+  writer->End();
+  tile::FinishingWriters::Adopt(std::move(writer));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return disk.HeldCalls() > 0; }, 10000));
+
+  Setup();
+  page->setPickedDate(2024, 3, 5);
+  page->setPickedTime(0, 0, 0);
+  Check({0});
+  Search();
+  ASSERT_EQ(page->m_pLFileArray().size(), 1);
+  const QString finishing = platform::TextFormat::fill(Text("Playback_LF_Finishing"), {"2024-03-05 10:30:00"});
+  EXPECT_EQ(page->localTable()->cellText(0, 1), finishing);
+  page->localTable()->selectRow(0);
+  LocalPlayback_UI* panel = page->localPlayer();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->finishingLabel(), nullptr);
+  EXPECT_TRUE(panel->finishingLabel()->isVisible());
+  EXPECT_EQ(panel->finishingLabel()->stringValue(), Text("LocalPlayback_UI_Finishing"));
+  EXPECT_FALSE(panel->isTimerRunning()) << "a clip without its index was read";
+  QTest::qWait(2 * LocalPlayback_UI::kFinishingLookMs);
+  EXPECT_TRUE(panel->finishingLabel()->isVisible());
+
+  disk.Answer();
+  ASSERT_TRUE(ClipsFinished());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isTimerRunning() || panel->playedOut(); }, 10000));
+  EXPECT_FALSE(panel->finishingLabel()->isVisible());
+  EXPECT_EQ(panel->m_iTotalFrameCount(), uint32_t(units.size()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->localTable()->cellText(0, 1) == "2024-03-05 10:30:00"; }, 10000));
+  EXPECT_EQ(page->localTable()->selectedRow(), 0) << "the open recording's row stays selected";
 }
 
 }  // namespace

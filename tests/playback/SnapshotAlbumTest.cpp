@@ -4,11 +4,13 @@
 #include "LogCapture.h"
 #include "TestEnvironment.h"
 #include "ProcessStateGuard.h"
+#include "StallingDisk.h"
 #include "media/BitmapHeader.h"
 #include "platform/Localizable.h"
 #include "platform/Paths.h"
 #include "platform/SavePanel.h"
 #include "platform/ViewFrame.h"
+#include "playback/FolderReader.h"
 #include "playback/ImageItem.h"
 #include "playback/ImageItemEditView.h"
 #include "playback/SnapshotAlbumView.h"
@@ -20,9 +22,11 @@
 #include "ui/NSColorView.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +89,11 @@ class Album : public ::testing::Test {
     platform::SavePanel::setPresenter({});
   }
 
+  // The page for the device, once its folder has been read.
+  void showAlbum(const QString& uuid) {
+    page->SetupImageUI(uuid);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !page->reading(); }, 20000));
+  }
   void addSnapshots(int n) {
     for (int i = 0; i < n; ++i) write(folder + "/" + snapshotName(1 + i % 4, i), snapshotBytes());
   }
@@ -115,7 +124,7 @@ class Album : public ::testing::Test {
 }  // namespace
 
 TEST_F(Album, EmptyFolderShowsNoPhoto) {
-  page->SetupImageUI(kAlbumUuid);
+  showAlbum(kAlbumUuid);
   EXPECT_TRUE(page->imageItems().isEmpty());
   EXPECT_TRUE(page->separators().isEmpty());
   ASSERT_NE(page->noPhotoLable(), nullptr);
@@ -126,15 +135,20 @@ TEST_F(Album, EmptyFolderShowsNoPhoto) {
   EXPECT_EQ(page->editView()->tag(), SnapshotAlbumView::kEditViewTag);
 }
 
-TEST_F(Album, MissingFoldersAreMade) {
+// Before the first snapshot there is no capture folder: the album is empty,
+// and showing it makes no folder (on a frozen disk that would hold the page).
+TEST_F(Album, AMissingFolderIsAnEmptyAlbumAndIsNotMade) {
   QDir(platform::Paths::documentsDir() + "/CAPTURE").removeRecursively();
-  page->SetupImageUI(kAlbumUuid);
-  EXPECT_TRUE(QFileInfo(folder).isDir());
+  showAlbum(kAlbumUuid);
+  EXPECT_TRUE(page->imageItems().isEmpty());
+  EXPECT_TRUE(page->noPhotoLable()->isVisible());
+  EXPECT_EQ(page->noPhotoLable()->text(), platform::Localizable::text("Image_UI_No_Photo"));
+  EXPECT_FALSE(QFileInfo::exists(platform::Paths::documentsDir() + "/CAPTURE"));
 }
 
 TEST_F(Album, FiveSnapshotsGiveTwoRowsAndOneSeparatorThenDeleteLeavesOneRow) {
   addSnapshots(5);
-  page->SetupImageUI(kAlbumUuid);
+  showAlbum(kAlbumUuid);
   ASSERT_EQ(page->imageItems().size(), 5);
   EXPECT_FALSE(page->noPhotoLable()->isVisible());
   const playback::AlbumGrid& grid = *page->grid();
@@ -175,7 +189,7 @@ TEST_F(Album, FiveSnapshotsGiveTwoRowsAndOneSeparatorThenDeleteLeavesOneRow) {
 
 TEST_F(Album, DeletingTheLastShowsNoPhoto) {
   addSnapshots(1);
-  page->SetupImageUI(kAlbumUuid);
+  showAlbum(kAlbumUuid);
   clickItem(0);
   clickButton(page->editView()->deleteButton());
   EXPECT_TRUE(page->imageItems().isEmpty());
@@ -192,7 +206,7 @@ TEST_F(Album, NamesHoldingTheMarkCountAndOtherEntriesOnlyForHeight) {
   write(folder + "/.hidden", "x");
   ASSERT_TRUE(QDir(folder).mkdir("sub"));
   for (int i = 0; i < 3000; ++i) write(folder + QStringLiteral("/entry%1").arg(i), {});
-  page->SetupImageUI(kAlbumUuid);
+  showAlbum(kAlbumUuid);
   ASSERT_EQ(page->imageItems().size(), 1);
   EXPECT_TRUE(page->imageItems()[0]->imagePath().endsWith("/notes.png.txt"));
   const double docHeight = ViewFrame::frame(page->documentView()).height;
@@ -205,7 +219,7 @@ TEST_F(Album, NamesHoldingTheMarkCountAndOtherEntriesOnlyForHeight) {
 
 TEST_F(Album, ThumbnailShowsTheBitmapPixels) {
   write(folder + "/Cam1_a.png", snapshotBytes());
-  page->SetupImageUI(kAlbumUuid);
+  showAlbum(kAlbumUuid);
   ASSERT_EQ(page->imageItems().size(), 1);
   const QImage thumbnail = page->imageItems()[0]->imageView()->picture();
   ASSERT_FALSE(thumbnail.isNull());
@@ -219,7 +233,7 @@ TEST_F(Album, UnreadableEntriesGiveEmptyThumbnails) {
   write(folder + "/cut.png", snapshotBytes().left(100));
   write(folder + "/text.png", "not a picture at all");
   ASSERT_TRUE(QDir(folder).mkdir("x.png"));
-  page->SetupImageUI(kAlbumUuid);
+  showAlbum(kAlbumUuid);
   ASSERT_EQ(page->imageItems().size(), 4);
   for (const auto& item : page->imageItems()) {
     const QImage picture = item->imageView()->picture();
@@ -232,7 +246,7 @@ TEST_F(Album, UnreadableEntriesGiveEmptyThumbnails) {
 
 TEST_F(Album, TitleWidensUnderscores) {
   write(folder + "/Cam1_x.png", snapshotBytes());
-  page->SetupImageUI(kAlbumUuid);
+  showAlbum(kAlbumUuid);
   EXPECT_EQ(page->editView()->titleLable()->text(), platform::Localizable::text("Root_Item_Image"));
   clickItem(0);
   EXPECT_EQ(page->editView()->titleLable()->text(), "Cam1   x");
@@ -252,7 +266,7 @@ TEST_F(Album, CopyWritesTheFormatItsNameSays) {
     asked = r;
     answer = std::move(a);
   });
-  page->SetupImageUI(kAlbumUuid);
+  showAlbum(kAlbumUuid);
   clickItem(0);
   QImageReader original(shot);
   original.setDecideFormatFromContent(true);
@@ -326,7 +340,7 @@ TEST_F(Album, CopyCancelledOrIntoNoFolderWritesNothing) {
   std::function<void(const QString&)> answer;
   platform::SavePanel::setPresenter(
       [&](const platform::SavePanel::Request&, std::function<void(const QString&)> a) { answer = std::move(a); });
-  page->SetupImageUI(kAlbumUuid);
+  showAlbum(kAlbumUuid);
   clickItem(0);
   clickButton(page->editView()->copyButton());
   answer(QString());
@@ -342,7 +356,7 @@ TEST_F(Album, CopyAnswerIsDroppedAfterDeleteOrRebuild) {
   std::function<void(const QString&)> answer;
   platform::SavePanel::setPresenter(
       [&](const platform::SavePanel::Request&, std::function<void(const QString&)> a) { answer = std::move(a); });
-  page->SetupImageUI(kAlbumUuid);
+  showAlbum(kAlbumUuid);
   clickItem(0);
   clickButton(page->editView()->copyButton());
   clickButton(page->editView()->deleteButton());
@@ -351,7 +365,7 @@ TEST_F(Album, CopyAnswerIsDroppedAfterDeleteOrRebuild) {
 
   clickItem(0);
   clickButton(page->editView()->copyButton());
-  page->SetupImageUI(kAlbumUuid);
+  showAlbum(kAlbumUuid);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   answer(root + "/after-rebuild.tiff");
   EXPECT_FALSE(QFile::exists(root + "/after-rebuild.tiff"));
@@ -359,33 +373,95 @@ TEST_F(Album, CopyAnswerIsDroppedAfterDeleteOrRebuild) {
 
 TEST_F(Album, EmptyUuidReadsTheCaptureFolderItself) {
   addSnapshots(2);
-  page->SetupImageUI(QString());
+  showAlbum(QString());
   EXPECT_TRUE(page->imageItems().isEmpty());
   EXPECT_TRUE(page->noPhotoLable()->isVisible());
 }
 
 TEST_F(Album, UnsafeUuidReadsNoFolder) {
   write(platform::Paths::documentsDir() + "/CAPTURE/outside.png", snapshotBytes());
-  page->SetupImageUI("../CAPTURE");
+  showAlbum("../CAPTURE");
   EXPECT_TRUE(page->imageItems().isEmpty());
   EXPECT_TRUE(page->noPhotoLable()->isVisible());
 }
 
-TEST_F(Album, CaptureFolderThatCannotBeMadeLeavesAnEmptyGrid) {
+TEST_F(Album, AFileWhereTheCaptureFolderShouldBeLeavesAnEmptyGrid) {
   QDir(platform::Paths::documentsDir() + "/CAPTURE").removeRecursively();
   write(platform::Paths::documentsDir() + "/CAPTURE", "a file where the folder should be");
-  LogCapture log;
-  page->SetupImageUI(kAlbumUuid);
+  showAlbum(kAlbumUuid);
   EXPECT_TRUE(page->imageItems().isEmpty());
   EXPECT_TRUE(page->noPhotoLable()->isVisible());
-  EXPECT_TRUE(log.lines().join('\n').contains("Create capture directory failed"));
+  EXPECT_TRUE(QFileInfo(platform::Paths::documentsDir() + "/CAPTURE").isFile());
 }
 
 TEST_F(Album, SwitchingDevicesDiscardsTheThumbnails) {
   addSnapshots(3);
-  page->SetupImageUI(kAlbumUuid);
+  showAlbum(kAlbumUuid);
   ASSERT_EQ(page->imageItems().size(), 3);
-  page->SetupImageUI("5555");
+  showAlbum("5555");
   EXPECT_TRUE(page->imageItems().isEmpty());
-  EXPECT_TRUE(QFileInfo(platform::Paths::documentsDir() + "/CAPTURE/5555").isDir());
+  EXPECT_FALSE(QFileInfo::exists(platform::Paths::documentsDir() + "/CAPTURE/5555"));
+}
+
+// The capture folder does not answer (a hung share; a frozen disk that the
+// album would have made the folder on): the page says it is being read and
+// the main thread goes on; a device picked meanwhile replaces the reading,
+// whose late answer is dropped, and the page's own answer comes once the
+// folder answers.
+TEST_F(Album, AFolderThatDoesNotAnswerHoldsOnlyItsReading) {
+  addSnapshots(2);
+  StallingDisk disk;
+  disk.Stall();
+  page->SetupImageUI(kAlbumUuid);
+  EXPECT_EQ(disk.MainThreadCalls(), 0) << "the window read the folder";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return disk.HeldCalls() == 1; }, 10000));
+  EXPECT_TRUE(page->reading());
+  EXPECT_TRUE(page->noPhotoLable()->isVisible());
+  EXPECT_EQ(page->noPhotoLable()->text(), platform::Localizable::text("Image_UI_Reading"));
+  bool served = false;
+  QTimer::singleShot(0, [&] { served = true; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return served; }, 1000)) << "the main thread waits";
+
+  page->SetupImageUI("5555");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return disk.HeldCalls() == 2; }, 10000));
+  disk.Answer();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page->reading(); }, 10000));
+  QTest::qWait(50);  // the first answer has come and gone by now
+  EXPECT_TRUE(page->imageItems().isEmpty()) << "the first device's answer was shown";
+  EXPECT_EQ(page->noPhotoLable()->text(), platform::Localizable::text("Image_UI_No_Photo"));
+  EXPECT_EQ(disk.MainThreadCalls(), 0);
+  EXPECT_EQ(disk.HeldTooLong(), 0);
+  EXPECT_TRUE(playback::FolderReader::WaitForReadings(std::chrono::seconds(10)));
+  showAlbum(kAlbumUuid);
+  EXPECT_EQ(page->imageItems().size(), 2);
+}
+
+// A page that goes while its folder does not answer: nothing waits, and the
+// late answer reaches nothing. The process as it exits waits for a reading
+// that hangs only a bounded time, and says so.
+TEST_F(Album, AReadingThatHangsIsWaitedForOnlyABoundedTime) {
+  StallingDisk disk;
+  disk.Stall();
+  page->SetupImageUI(kAlbumUuid);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return disk.HeldCalls() == 1; }, 10000));
+  delete page;
+  disk.Answer();
+  EXPECT_TRUE(playback::FolderReader::WaitForReadings(std::chrono::seconds(10)));
+  QTest::qWait(20);  // the answer goes nowhere
+
+  page = new SnapshotAlbumView({0, 0, 1000, 700});
+  ViewFrame::addSubview(&window, page);
+  disk.Stall();
+  page->SetupImageUI(kAlbumUuid);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return disk.HeldCalls() == 2; }, 10000));
+  LogCapture log;
+  QElapsedTimer took;
+  took.start();
+  EXPECT_FALSE(playback::FolderReader::WaitForReadings(
+      std::chrono::milliseconds(playback::FolderReader::kEndWaitMilliseconds)));
+  EXPECT_LT(took.elapsed(), 5000);
+  EXPECT_TRUE(log.lines().join('\n').contains("not waited for")) << log.lines().join('\n').toStdString();
+  disk.Answer();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !page->reading(); }, 10000));
+  EXPECT_EQ(disk.HeldTooLong(), 0);
 }

@@ -131,6 +131,7 @@ class FakeConfigurePageCalls : public HubConfigurePage {
   void OnEnterConfigureResult(bool r) override { calls << "enter " + yes(r); }
   void OnSaveConfigureResult(bool r) override { calls << "save " + yes(r); }
   void OnConfigureRequestUnanswered(bool save) override { calls << "unanswered " + yes(save); }
+  void OnConfigureAnswerNotKnown(bool save) override { calls << "not known " + yes(save); }
   void OnConfigureReplyArriving() override { calls << "reply arriving"; }
   void OnCheckEmailResult(bool r) override { calls << "email " + yes(r); }
   void OnRequesetPreviewResult(bool r) override { calls << "preview " + yes(r); }

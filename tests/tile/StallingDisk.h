@@ -2,9 +2,12 @@
 
 #include "media/DiskGate.h"
 
+#include <pthread.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 // A record disk that stops answering while stalled, as a frozen file system
@@ -13,12 +16,15 @@
 // main thread, the window's) is never held, or the test would freeze with
 // it: its calls are counted instead. Nor is any call held past kLongest, so
 // a test whose code waits for the disk fails rather than hangs. Let it go
-// only once nothing writes any more.
+// only once nothing writes any more. Given a thread name, it holds only the
+// threads of that name (the clip writers, say, while folder readings pass).
 class StallingDisk : public media::DiskGate {
  public:
   static constexpr std::chrono::seconds kLongest{20};
 
-  StallingDisk() { media::DiskGate::Install(this); }
+  explicit StallingDisk(std::string onlyThread = {}) : m_onlyThread(std::move(onlyThread)) {
+    media::DiskGate::Install(this);
+  }
   ~StallingDisk() override {
     Answer();
     media::DiskGate::Install(nullptr);
@@ -53,6 +59,7 @@ class StallingDisk : public media::DiskGate {
   }
 
   void Enter() override {
+    if (!m_onlyThread.empty() && ThreadName() != m_onlyThread) return;
     std::unique_lock<std::mutex> guard(m_lock);
     if (!m_stalled) return;
     if (std::this_thread::get_id() == m_mainThread) {
@@ -64,6 +71,13 @@ class StallingDisk : public media::DiskGate {
   }
 
  private:
+  static std::string ThreadName() {
+    char name[16] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    return name;
+  }
+
+  const std::string m_onlyThread;
   mutable std::mutex m_lock;
   std::condition_variable m_answered;
   const std::thread::id m_mainThread = std::this_thread::get_id();

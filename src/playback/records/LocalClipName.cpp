@@ -1,5 +1,7 @@
 #include "playback/records/LocalClipName.h"
 
+#include "media/DiskGate.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -43,6 +45,7 @@ int64_t LocalClipName::StartOfPath(const QString& path) {
 
 QList<RECFileItem> LocalClipName::List(const QString& folder, int channel, int64_t begin, int64_t end) {
   QList<RECFileItem> items;
+  media::DiskGate::Pass();
   const QDir dir(folder);
   const QStringList names =
       dir.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/Localizable.h"
+#include "platform/TextFormat.h"
 #include "platform/TimeFormat.h"
 #include "playback/records/RecordEventType.h"
 #include "playback/records/RecordFileState.h"
@@ -47,6 +48,10 @@ QString ResultCellText::FileStateKey(uint32_t bits) { return firstKey(kStateKeys
 
 QString ResultCellText::Cell(Table table, const QString& column, const RECFileItem& item) {
   if (column == u"field1") return QString::number(item.m_iChannel() + 1);
+  if (column == u"field2" && table == Table::LocalFile && (item.m_iFileType() & kRecordFileWriting)) {
+    return platform::TextFormat::fill(platform::Localizable::text(QStringLiteral("Playback_LF_Finishing")),
+                                      {platform::TimeFormat::LongTimeToString(item.m_lStartTime())});
+  }
   if (column == u"field2") return platform::TimeFormat::LongTimeToString(item.m_lStartTime());
   if (table == Table::LocalFile) return {};
   if (column == u"field3") return platform::TimeFormat::LongTimeToString(item.m_lEndTime());

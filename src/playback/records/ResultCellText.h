@@ -19,7 +19,9 @@ class ResultCellText {
   // The key of the first state bit set (locked, read, writing, reading,
   // unofficial); empty when none is.
   static QString FileStateKey(uint32_t bits);
-  // The localised text of a cell; empty for a column the table lacks.
+  // The localised text of a cell; empty for a column the table lacks. A
+  // local recording whose state says it is being written shows so beside
+  // its start.
   static QString Cell(Table table, const QString& column, const RECFileItem& item);
 };
 

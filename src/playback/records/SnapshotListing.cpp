@@ -1,5 +1,7 @@
 #include "playback/records/SnapshotListing.h"
 
+#include "media/DiskGate.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -10,6 +12,7 @@ const QLatin1String kSnapshotMark(".png");
 }
 
 QStringList SnapshotListing::Entries(const QString& folder) {
+  media::DiskGate::Pass();
   return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                 QDir::Unsorted);
 }
