@@ -15,5 +15,6 @@ constexpr int32_t kEmptyProperty = -14;
 constexpr int32_t kShortWrite = -15;
 constexpr int32_t kBadChildSize = -16;
 constexpr int32_t kNoFile = -17;
+constexpr int32_t kExists = -18;
 
 }  // namespace media::mp4err

@@ -28,6 +28,7 @@ int32_t Mp4File::Open(const char* path, const char* mode)
         return mp4err::kCannotOpen;
     m_fileSize = 0;
     m_writable = false;
+    m_error = 0;
     if (std::strchr(mode, 'r')) {
         m_stream = std::fopen(path, mode);
         if (!m_stream)
@@ -39,10 +40,14 @@ int32_t Mp4File::Open(const char* path, const char* mode)
         }
         m_fileSize = uint64_t(info.st_size);
     } else if (std::strchr(mode, 'w')) {
+        // "x": a file of that name, whoever made it, is never cut.
+        const int create = std::strchr(mode, 'x') ? O_EXCL : O_TRUNC;
         DiskGate::Pass();
-        m_fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (m_fd < 0)
-            return mp4err::kCannotOpen;
+        m_fd = ::open(path, O_WRONLY | O_CREAT | create | O_CLOEXEC, 0666);
+        if (m_fd < 0) {
+            m_error = errno;
+            return m_error == EEXIST && create == O_EXCL ? mp4err::kExists : mp4err::kCannotOpen;
+        }
         m_writable = true;
     } else {
         return mp4err::kCannotOpen;
@@ -115,6 +120,7 @@ uint32_t Mp4File::WriteAt(const uint8_t* bytes, uint32_t n, uint64_t position)
             std::this_thread::yield();
             continue;
         }
+        m_error = got < 0 ? errno : EIO;
         break;
     }
     return written;
@@ -184,8 +190,10 @@ bool Mp4File::KeepRoom(uint64_t end)
         return true;
     // Room past the largest file this process may write is no room at all.
     rlimit limit{};
-    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && end > limit.rlim_cur)
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && end > limit.rlim_cur) {
+        m_error = EFBIG;
         return false;
+    }
     DiskGate::Pass();
     const off_t from = off_t(m_roomEnd), length = off_t(end - m_roomEnd);
     // Blocks allocated beyond the end leave the file's size as written; a
@@ -201,8 +209,10 @@ bool Mp4File::KeepRoom(uint64_t end)
         if (result == 0)
             m_roomGrewFile = true;
     }
-    if (result != 0)
+    if (result != 0) {
+        m_error = result;
         return false;
+    }
     m_roomEnd = end;
     return true;
 }
@@ -212,8 +222,10 @@ bool Mp4File::Truncate(uint64_t size)
     if (m_fd < 0 || !FlushBuffer())
         return false;
     DiskGate::Pass();
-    if (::ftruncate(m_fd, off_t(size)) != 0)
+    if (::ftruncate(m_fd, off_t(size)) != 0) {
+        m_error = errno;
         return false;
+    }
     m_roomEnd = std::min(m_roomEnd, size);
     return true;
 }

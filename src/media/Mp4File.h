@@ -19,7 +19,9 @@ public:
     Mp4File(const Mp4File&) = delete;
     Mp4File& operator=(const Mp4File&) = delete;
 
-    // "wb" to write, "rb" to read. 0, -10 when already open, -11 on failure.
+    // "wb" to write (an existing file is cut to nothing), "wx" to create a
+    // new file (-18 when one of that name exists: it is left as it is), "rb"
+    // to read. 0, -10 when already open, -11 on any other failure.
     int32_t Open(const char* path, const char* mode);
     void Close();
     bool IsOpen() const { return m_stream != nullptr || m_fd >= 0; }
@@ -46,6 +48,10 @@ public:
     // Cuts the file at size (room kept beyond it is given back).
     bool Truncate(uint64_t size);
 
+    // The system's error (errno) of the last open, write, room kept or cut
+    // that failed; 0 when none did.
+    int Error() const { return m_error; }
+
     uint64_t ReadInteger(uint32_t n);
     uint32_t WriteInteger(uint64_t value, uint32_t n);
     uint64_t ReadBits(uint32_t n);
@@ -66,6 +72,7 @@ private:
     uint64_t m_fileSize = 0;
     uint64_t m_position = 0;  // kept here so that reads in order need no seek
     bool m_writable = false;
+    int m_error = 0;
     uint64_t m_bitBuffer = 0;
     uint32_t m_bitCount = 0;
 };

@@ -8,6 +8,7 @@ bool Mp4Movie::OpenFile(const char* path, const char* mode, int32_t* result)
 {
     auto opened = std::make_unique<Mp4File>();
     *result = opened->Open(path, mode);
+    openError = opened->Error();
     if (*result != mp4err::kOk)
         return false;
     file = std::move(opened);

@@ -16,6 +16,7 @@ struct Mp4Movie
     Mp4AtomPtr root;
     std::unique_ptr<Mp4File> file;
     std::vector<Mp4TrackPtr> tracks;
+    int openError = 0;  // the system's error of the last open that failed
 
     // Opens the file; false (with the file's error in *result) when it cannot.
     bool OpenFile(const char* path, const char* mode, int32_t* result);

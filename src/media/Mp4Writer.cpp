@@ -37,12 +37,12 @@ Mp4Writer::~Mp4Writer()
     Close();
 }
 
-int32_t Mp4Writer::Open(const char* path, int64_t createdAt)
+int32_t Mp4Writer::Open(const char* path, int64_t createdAt, bool newFile)
 {
     if (m_movie.file)
         return mp4err::kAlreadyOpen;
     int32_t result = mp4err::kOk;
-    if (!m_movie.OpenFile(path, "wb", &result))
+    if (!m_movie.OpenFile(path, newFile ? "wx" : "wb", &result))
         return result;
     m_sampleIsSync = true;
     m_syncSamplesWritten = 0;

@@ -33,8 +33,9 @@ public:
 
     // 0, -10 when a file is open, -11 when the file cannot be created. The
     // recording's creation time is createdAt (seconds since 1970), or now
-    // where it is negative.
-    int32_t Open(const char* path, int64_t createdAt = -1);
+    // where it is negative. With newFile a file already at path is left as
+    // it is (-18), else it is replaced.
+    int32_t Open(const char* path, int64_t createdAt = -1, bool newFile = false);
     // The new track's id (1 for the first), 0 without an open file.
     // sampleDuration is the stream's frame interval in the track's time scale
     // (0 when not known: 40 ms): the duration of a recording's only sample.
@@ -64,6 +65,9 @@ public:
     bool IsOpen() const { return m_movie.file != nullptr; }
     // A sample found no room on the disk.
     bool IsFull() const { return m_full; }
+    // The system's error (errno) of the last disk call of the recording that
+    // failed, its open included; 0 when none did.
+    int SystemError() const { return m_movie.file ? m_movie.file->Error() : m_movie.openError; }
     // Samples of the video track so far.
     uint32_t SampleCount() const;
     // At least the size of "moov" once finished, with up to moreSamples

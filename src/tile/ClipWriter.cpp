@@ -2,15 +2,16 @@
 
 #include "media/FrameSteps.h"
 #include "media/H264HeaderParser.h"
+#include "media/Mp4Error.h"
 #include "media/Mp4Writer.h"
 #include "tile/FrameQueue.h"
 #include "tile/NalCutter.h"
 #include "tile/TileLog.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace tile {
@@ -21,11 +22,12 @@ ClipWriter::ClipWriter()
 ClipWriter::~ClipWriter() = default;
 
 ClipWriter::Opened ClipWriter::Open(const QString& path, int width, int height, int64_t frameIntervalMs,
-                                    int64_t createdAt) {
-  // The channel's folder is made with its first clip (or again, if removed).
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  if (m_writer->Open(path.toUtf8().constData(), createdAt) != 0) {
-    qCWarning(lcTile) << "cannot open clip" << path;
+                                    int64_t createdAt, bool newFile) {
+  const int32_t result = m_writer->Open(path.toUtf8().constData(), createdAt, newFile);
+  if (result == media::mp4err::kExists) return Opened::Exists;  // another's clip: left alone
+  if (result != media::mp4err::kOk) {
+    m_error = m_writer->SystemError();
+    qCWarning(lcTile) << "cannot open clip" << path << "-" << std::strerror(m_error);
     return Opened::CannotOpen;
   }
   m_path = path;
@@ -35,7 +37,8 @@ ClipWriter::Opened ClipWriter::Open(const QString& path, int width, int height, 
   m_writer->AddVideoTrack(kTimeScale, static_cast<uint64_t>(m_frameIntervalMs), static_cast<uint16_t>(width),
                           static_cast<uint16_t>(height));
   if (m_writer->WriteHeader() != 0) {
-    qCWarning(lcTile) << "no room on the disk for clip" << path;
+    m_error = m_writer->SystemError();
+    qCWarning(lcTile) << "no room on the disk for clip" << path << "-" << std::strerror(m_error);
     m_writer->Close();
     RemoveFile();
     return Opened::NoRoom;
@@ -89,7 +92,10 @@ void ClipWriter::NoteWriteResult(int32_t result, bool carriedData) {
     m_unitRefused = true;
     return;
   }
-  if (!m_failed) qCWarning(lcTile) << "clip writer failed" << result << m_path;
+  if (!m_failed) {
+    m_error = m_writer->SystemError();
+    qCWarning(lcTile) << "clip writer failed" << result << m_path << "-" << std::strerror(m_error);
+  }
   m_failed = true;
 }
 

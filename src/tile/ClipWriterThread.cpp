@@ -5,14 +5,12 @@
 #include "tile/TileLog.h"
 
 #include <QFileInfo>
-#include <ctime>
+#include <cerrno>
 #include <set>
 
 namespace tile {
 
 namespace {
-
-int64_t SecondsNow() { return static_cast<int64_t>(std::time(nullptr)); }
 
 // Every writer of the process, for the count of those not done at quit.
 std::mutex& WritersLock() {
@@ -63,7 +61,7 @@ bool ClipWriterThread::Done() const {
   return !HasWorkLeft();
 }
 
-void ClipWriterThread::SetFailureSink(std::function<void()> sink) {
+void ClipWriterThread::SetFailureSink(FailureSink sink) {
   std::lock_guard<std::mutex> guard(m_lock);
   m_failureSink = std::move(sink);
 }
@@ -72,7 +70,7 @@ void ClipWriterThread::Open(const QString& path, int width, int height) {
   Job job;
   job.kind = Kind::Open;
   job.path = path;
-  job.at = SecondsNow();
+  job.at = TilePaths::SecondsNow();
   job.width = width;
   job.height = height;
   Push(std::move(job));
@@ -83,6 +81,9 @@ void ClipWriterThread::OpenIn(const QString& folder, int width, int height, int6
   job.kind = Kind::Open;
   job.folder = folder;
   job.at = atSecond;
+  // Held now, on the caller's thread: the recordings are named in the order
+  // they were asked for, whenever their writers get to the disk.
+  job.name = ClipName::Take(folder, atSecond);
   job.width = width;
   job.height = height;
   Push(std::move(job));
@@ -105,7 +106,7 @@ void ClipWriterThread::Roll(RollReason reason, int width, int height) {
   Job job;
   job.kind = Kind::Roll;
   job.reason = reason;
-  job.at = SecondsNow();
+  job.at = TilePaths::SecondsNow();
   job.width = width;
   job.height = height;
   Push(std::move(job));
@@ -194,19 +195,26 @@ void ClipWriterThread::Write(const std::shared_ptr<const device::CFrame>& frame,
   if (!m_clip) return;
   if (frame->m_bIFrame()) m_sinceKey.clear();
   m_sinceKey.push_back(frame);
-  if (!m_clip->WriteFrame(*frame, afterHole)) TellFailure();
+  if (!m_clip->WriteFrame(*frame, afterHole)) TellWriteFailure();
 }
 
-void ClipWriterThread::OpenClip(const Job& job) {
+void ClipWriterThread::OpenClip(Job& job) {
   FinishClip();
   m_failureTold = false;
   if (!job.folder.isEmpty()) {
-    OpenIn(job.folder, job.width, job.height, 0, job.at);
+    OpenFirstFree(job.folder, job.width, job.height, job.at, std::chrono::milliseconds(0), std::move(job.name));
+    return;
+  }
+  const QString folder = QFileInfo(job.path).path();
+  int error = 0;
+  if (const QString unmade = TilePaths::MakeFolder(folder, &error); !unmade.isEmpty()) {
+    qCWarning(lcTile) << "cannot open clip" << job.path << "- the folder" << unmade << "cannot be made";
+    TellFailure(DiskFailure::FolderNotMade(unmade, error));
     return;
   }
   auto clip = std::make_unique<ClipWriter>();
   if (clip->Open(job.path, job.width, job.height, 0, job.at) != ClipWriter::Opened::Yes) {
-    TellFailure();
+    TellFailure(DiskFailure::Of(clip->Error(), folder, job.path));
     return;
   }
   Opened(std::move(clip));
@@ -216,6 +224,7 @@ void ClipWriterThread::FinishClip() {
   if (!m_clip) return;
   m_clip->Finish();
   m_clip.reset();
+  m_clipName.Release();  // the finished clip's file holds the name from now on
   m_sinceKey.clear();
   SetOpenPath({});
 }
@@ -240,16 +249,16 @@ void ClipWriterThread::RollClip(RollReason reason, int width, int height, int64_
     width = m_clip->Width();
     height = m_clip->Height();
   }
-  const int64_t interval = m_clip->FrameIntervalMs();
+  const std::chrono::milliseconds interval(m_clip->FrameIntervalMs());
   FinishClip();
-  OpenIn(folder, width, height, interval, atSecond);
+  OpenFirstFree(folder, width, height, atSecond, interval);
 }
 
 void ClipWriterThread::CheckDisk(const Job& job) {
   if (m_clip && !QFileInfo::exists(m_clip->Path())) {
     // What the gone file held from its last key frame on begins the next clip.
     const std::vector<std::shared_ptr<const device::CFrame>> sinceKey = m_sinceKey;
-    RollClip(RollReason::FileGone, 0, 0, SecondsNow());
+    RollClip(RollReason::FileGone, 0, 0, TilePaths::SecondsNow());
     for (const auto& frame : sinceKey) Write(frame, false);
   }
   const int64_t free = job.freeSpace ? job.freeSpace(job.folder) : -1;
@@ -257,35 +266,53 @@ void ClipWriterThread::CheckDisk(const Job& job) {
   m_freeMegabytes = free;
 }
 
-void ClipWriterThread::OpenIn(const QString& folder, int width, int height, int64_t frameIntervalMs,
-                              int64_t atSecond) {
+void ClipWriterThread::OpenFirstFree(const QString& folder, int width, int height, int64_t fromSecond,
+                                     std::chrono::milliseconds frameInterval, ClipName name) {
   m_failureTold = false;
-  const int64_t second = TilePaths::NextFreeClipSecond(folder, atSecond);
-  const QString path = second < 0 ? QString() : TilePaths::ClipPath(folder, second);
-  auto next = std::make_unique<ClipWriter>();
-  if (path.isEmpty()) qCWarning(lcTile) << "no free clip name in" << folder;
-  if (path.isEmpty() || next->Open(path, width, height, frameIntervalMs, second) != ClipWriter::Opened::Yes) {
-    TellFailure();
+  // The name is held before the disk is asked anything: a folder or a file
+  // that the disk is slow to make keeps it from every other recording of
+  // the process.
+  if (name.IsEmpty()) name = ClipName::Take(folder, fromSecond);
+  int error = 0;
+  if (const QString unmade = TilePaths::MakeFolder(folder, &error); !unmade.isEmpty()) {
+    qCWarning(lcTile) << "cannot open clip in" << folder << "- the folder" << unmade << "cannot be made";
+    TellFailure(DiskFailure::FolderNotMade(unmade, error));
     return;
   }
-  Opened(std::move(next));
+  // A file of the name, made by anyone else, is left alone: the next second is tried.
+  while (!name.IsEmpty() && name.Second() < fromSecond + ClipName::kMaxTries) {
+    auto clip = std::make_unique<ClipWriter>();
+    switch (clip->Open(name.Path(), width, height, frameInterval.count(), name.Second(), true)) {
+      case ClipWriter::Opened::Yes: Opened(std::move(clip), std::move(name)); return;
+      case ClipWriter::Opened::Exists: name = ClipName::Take(folder, name.Second() + 1); continue;
+      case ClipWriter::Opened::CannotOpen:
+      case ClipWriter::Opened::NoRoom: TellFailure(DiskFailure::Of(clip->Error(), folder, name.Path())); return;
+    }
+  }
+  qCWarning(lcTile) << "no free clip name in" << folder;
+  TellFailure(DiskFailure::Of(EEXIST, folder, TilePaths::ClipPath(folder, fromSecond)));
 }
 
-void ClipWriterThread::Opened(std::unique_ptr<ClipWriter> clip) {
+void ClipWriterThread::Opened(std::unique_ptr<ClipWriter> clip, ClipName name) {
   m_clip = std::move(clip);
+  m_clipName = std::move(name);
   m_sinceKey.clear();
   SetOpenPath(m_clip->Path());
 }
 
-void ClipWriterThread::TellFailure() {
+void ClipWriterThread::TellWriteFailure() {
+  TellFailure(DiskFailure::Of(m_clip->Error(), QFileInfo(m_clip->Path()).path(), m_clip->Path()));
+}
+
+void ClipWriterThread::TellFailure(const DiskFailure& failure) {
   if (m_failureTold) return;
   m_failureTold = true;
-  std::function<void()> sink;
+  FailureSink sink;
   {
     std::lock_guard<std::mutex> guard(m_lock);
     sink = m_failureSink;
   }
-  if (sink) sink();
+  if (sink) sink(failure);
 }
 
 }  // namespace tile

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "device/CFrame.h"
+#include "tile/ClipName.h"
 #include "tile/ClipWriter.h"
+#include "tile/DiskFailure.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -42,15 +44,22 @@ class ClipWriterThread {
   // Why a recording goes on in a new clip; the log names the clip that ends.
   enum class RollReason { ClipSize, NewParameterSets, FileGone };
 
-  // Called on the writer thread, once per clip, when a clip cannot be
-  // opened or a write of it failed.
-  void SetFailureSink(std::function<void()> sink);
+  using FailureSink = std::function<void(const DiskFailure&)>;
 
-  // Finishes the clip begun last and opens one at path, created now.
+  // Called on the writer thread, once per clip, when a clip cannot be
+  // opened or a write of it failed, with what failed.
+  void SetFailureSink(FailureSink sink);
+
+  // Finishes the clip begun last and opens one at path (the caller's own
+  // file, replaced where it is there), created now.
   void Open(const QString& path, int width, int height);
   // Finishes the clip begun last and opens one in the folder (made where it
   // is missing), named after the first free second from atSecond (seconds
-  // since 1970) and created at that second, of the picture size.
+  // since 1970) and created at that second, of the picture size. A name is
+  // free when no recording of the process holds it (ClipName, held from
+  // this call on, so recordings are named in the order they were asked for)
+  // and no file has it: the clip is created only where none is, never over
+  // another.
   void OpenIn(const QString& folder, int width, int height, int64_t atSecond);
   // afterHole: frames before this one were dropped (the clip's picture
   // before it lasts until it).
@@ -92,6 +101,7 @@ class ClipWriterThread {
     QString path;                                 // Open: at this path, or
     QString folder;                               // Open: in this folder; Check
     int64_t at = 0;                               // Open, Roll: the second asked in
+    ClipName name;                                // Open in a folder: held as it was asked
     RollReason reason = RollReason::ClipSize;     // Roll
     int width = 0;                                // Open, Roll
     int height = 0;
@@ -101,14 +111,20 @@ class ClipWriterThread {
   void Run();
   void Do(Job& job);
   void Write(const std::shared_ptr<const device::CFrame>& frame, bool afterHole);
-  void OpenClip(const Job& job);
+  void OpenClip(Job& job);
   void RollClip(RollReason reason, int width, int height, int64_t atSecond);
   void CheckDisk(const Job& job);
   void FinishClip();
-  void OpenIn(const QString& folder, int width, int height, int64_t frameIntervalMs, int64_t atSecond);
-  void Opened(std::unique_ptr<ClipWriter> clip);
+  // The writer thread's part of OpenIn, from the name held (one is taken
+  // where none is), also for a roll, which goes on at the old clip's frame
+  // interval.
+  void OpenFirstFree(const QString& folder, int width, int height, int64_t fromSecond,
+                     std::chrono::milliseconds frameInterval, ClipName name = {});
+  void Opened(std::unique_ptr<ClipWriter> clip, ClipName name = {});
   void SetOpenPath(const QString& path);
-  void TellFailure();
+  void TellFailure(const DiskFailure& failure);
+  // A write of the open clip failed.
+  void TellWriteFailure();
   bool HasWorkLeft() const;  // under m_lock
 
   mutable std::mutex m_lock;
@@ -119,11 +135,12 @@ class ClipWriterThread {
   bool m_busy = false;
   bool m_stop = false;
   std::thread m_thread;
-  std::function<void()> m_failureSink;  // set before the first clip
+  FailureSink m_failureSink;  // set before the first clip
   QString m_openPath;
   int64_t m_freeMegabytes = -1;
   // Writer thread only.
   std::unique_ptr<ClipWriter> m_clip;
+  ClipName m_clipName;  // of m_clip, held until it is finished
   std::vector<std::shared_ptr<const device::CFrame>> m_sinceKey;  // of m_clip, from its last key frame
   bool m_failureTold = false;
 };

@@ -5,18 +5,11 @@
 #include "tile/TileLog.h"
 #include "tile/TilePaths.h"
 
-#include <QFile>
 #include <algorithm>
-#include <QTemporaryFile>
-#include <ctime>
-#include <unistd.h>
+#include <optional>
 #include <system_error>
 
 namespace tile {
-
-namespace {
-constexpr int kMaxSnapshotNameTries = 60;
-}  // namespace
 
 DecodeEngine::DecodeEngine(std::shared_ptr<EngineClock> clock)
     : m_clock(clock ? std::move(clock) : EngineClock::Steady()) {}
@@ -138,7 +131,8 @@ void DecodeEngine::OnVideoFrame(const device::VideoFrame& frame) {
   // does with it: the decode queue below may drop frames when decoding
   // falls behind.
   m_recorder.OnFrame(frame.Shared());
-  if (m_recorder.TakeWriteFailure() && m_sinks.recordFailed) m_sinks.recordFailed();
+  if (const std::optional<DiskFailure> failure = m_recorder.TakeWriteFailure(); failure && m_sinks.recordFailed)
+    m_sinks.recordFailed(*failure);
   if (m_bWaitIFrame.load() || !m_bDecodeing.load()) return;
   m_FrameList.Push(frame.Shared());
 }
@@ -151,6 +145,7 @@ void DecodeEngine::DecodeThread() {
 }
 
 void DecodeEngine::DoDecodeTask() {
+  TellSnapshotFailures();  // also while no frame comes
   FrameQueue::Item item = m_FrameList.Pop(kIdleWaitMicros);
   if (item.IsFormat()) Reopen(item.width, item.height);
   FrameQueue::FramePtr frame = std::move(item.frame);
@@ -271,12 +266,17 @@ QSize DecodeEngine::ViewSize() const {
   return {int(packed >> 32), int(packed & 0xFFFFFFFFu)};
 }
 
+void DecodeEngine::TellSnapshotFailures() {
+  if (!m_snapshots->HasFailures()) return;
+  for (const DiskFailure& failure : m_snapshots->TakeFailures())
+    if (m_sinks.snapshotFailed) m_sinks.snapshotFailed(failure);
+}
+
 void DecodeEngine::CaptureBitmap(const QString& folder, int channel) {
   std::lock_guard<std::mutex> guard(m_CaptureCondition);
   if (folder.isEmpty()) return;  // no snapshot folder for this device
   m_bCapture = true;
-  m_strCapturePath = folder;
-  m_captureChannel = channel;
+  m_capture = {folder, channel, TilePaths::SecondsNow()};  // the second of the key press
 }
 
 bool DecodeEngine::CaptureArmed() const {
@@ -284,43 +284,17 @@ bool DecodeEngine::CaptureArmed() const {
   return m_bCapture;
 }
 
-QString DecodeEngine::LastSnapshotPath() const {
-  std::lock_guard<std::mutex> guard(m_CaptureCondition);
-  return m_lastSnapshot;
-}
+QString DecodeEngine::LastSnapshotPath() const { return m_snapshots->LastPath(); }
 
-void DecodeEngine::SaveBitmap(const QByteArray& bitmap) {
-  QString folder;
-  int channel = 0;
+void DecodeEngine::SaveBitmap(QByteArray bitmap) {
+  SnapshotWriter::Request request;
   {
     std::lock_guard<std::mutex> guard(m_CaptureCondition);
     if (!m_bCapture) return;
-    folder = m_strCapturePath;
-    channel = m_captureChannel;
+    m_bCapture = false;
+    request = m_capture;
   }
-  TilePaths::EnsureFolder(folder);
-  const int64_t now = static_cast<int64_t>(std::time(nullptr));
-  QString written;
-  // The picture is written under a hidden name first and then given its
-  // final name, so nobody ever sees half a snapshot. A name already taken
-  // moves on to the next second: no snapshot is replaced.
-  QTemporaryFile file(folder + "/.snapshot-XXXXXX");
-  if (!file.open() || file.write(bitmap) != bitmap.size() || !file.flush()) {
-    qCWarning(lcTile) << "snapshot could not be written in" << folder;
-  } else {
-    file.close();
-    // A hard link never replaces an existing name; the hidden name goes
-    // away with the temporary file.
-    const QByteArray from = QFile::encodeName(file.fileName());
-    for (int i = 0; i < kMaxSnapshotNameTries && written.isEmpty(); ++i) {
-      const QString path = TilePaths::SnapshotPath(folder, channel, now + i);
-      if (::link(from.constData(), QFile::encodeName(path).constData()) == 0) written = path;
-    }
-  }
-  std::lock_guard<std::mutex> guard(m_CaptureCondition);
-  m_bCapture = false;
-  m_lastSnapshot = written;
-  if (!written.isEmpty()) qCInfo(lcTile) << "snapshot" << written;
+  SnapshotWriter::Write(std::move(bitmap), std::move(request), m_snapshots);
 }
 
 }  // namespace tile

@@ -6,6 +6,7 @@
 #include "tile/FrameQueue.h"
 #include "tile/H264Decoder.h"
 #include "tile/PictureConverter.h"
+#include "tile/SnapshotWriter.h"
 #include "tile/StopSignal.h"
 #include "tile/TilePicture.h"
 #include "tile/TileRecorder.h"
@@ -41,7 +42,11 @@ class DecodeEngine {
  public:
   struct Sinks {
     std::function<void()> handOff;
-    std::function<void()> recordFailed;
+    // Called as a frame comes in, for a failure of the recording noted
+    // since the frame before.
+    std::function<void(const DiskFailure&)> recordFailed;
+    // Called on the decode thread for each snapshot that could not be saved.
+    std::function<void(const DiskFailure&)> snapshotFailed;
   };
   struct HandOff {
     std::vector<TileReport> reports;  // in the order they were made
@@ -95,9 +100,12 @@ class DecodeEngine {
   void TakeHandOff(HandOff& into);
   const PictureConverter& Converter() const { return m_converter; }
 
-  // Requests a snapshot of the next picture into the folder.
+  // Requests a snapshot of the next picture into the folder, named after
+  // this second: the decode thread hands the picture to the snapshot
+  // writer (SnapshotWriter), which writes it without holding the stream.
   void CaptureBitmap(const QString& folder, int channel);
   bool CaptureArmed() const;
+  // The last snapshot written; empty before the first.
   QString LastSnapshotPath() const;
 
   bool IsDecoding() const { return m_bDecodeing.load(); }
@@ -120,7 +128,10 @@ class DecodeEngine {
   void Reopen(int width, int height);
   void DoDecodeFrame(FrameQueue::FramePtr frame);
   void DecodeVideoFrame(FrameQueue::FramePtr frame);
-  void SaveBitmap(const QByteArray& bitmap);
+  // Decode thread: hands the requested snapshot to the snapshot writer.
+  void SaveBitmap(QByteArray bitmap);
+  // Decode thread: the snapshots that could not be saved, to the sink.
+  void TellSnapshotFailures();
   // Adds to the hand-off and signals it when none is outstanding.
   void Publish(const TileReport* report, TilePicture* picture);
   void SetBitmapHeader(int width, int height);
@@ -160,9 +171,8 @@ class DecodeEngine {
 
   mutable std::mutex m_CaptureCondition;
   bool m_bCapture = false;
-  QString m_strCapturePath;
-  int m_captureChannel = 0;
-  QString m_lastSnapshot;
+  SnapshotWriter::Request m_capture;
+  const std::shared_ptr<SnapshotWriter::Outcome> m_snapshots = std::make_shared<SnapshotWriter::Outcome>();
 };
 
 }  // namespace tile

@@ -22,7 +22,6 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <algorithm>
-#include <ctime>
 
 using platform::Rect;
 using platform::ViewFrame;
@@ -70,7 +69,12 @@ Player_UI::Player_UI(const Rect& frame, int32_t tag, const QString&, std::shared
   tile::TileWakeup::Main().Register(this);
   tile::DecodeEngine::Sinks sinks;
   sinks.handOff = [this] { tile::TileWakeup::Main().Due(this); };
-  sinks.recordFailed = [this] { platform::PostQueued(this, [this] { m_recording.OnWriteFailed(); }); };
+  sinks.recordFailed = [this](const tile::DiskFailure& failure) {
+    platform::PostQueued(this, [this, failure] { m_recording.OnWriteFailed(failure); });
+  };
+  sinks.snapshotFailed = [this](const tile::DiskFailure& failure) {
+    platform::PostQueued(this, [failure] { TellSnapshotFailure(failure); });
+  };
   m_engine->SetSinks(std::move(sinks));
   BuildSubviews();
 }
@@ -405,6 +409,13 @@ void Player_UI::CaptureBitmap() {
   ShowFlashLightEffect();
 }
 
+// The flash came at the key press; a picture the disk did not take is told.
+void Player_UI::TellSnapshotFailure(const tile::DiskFailure& failure) {
+  GlobalFunctions::ShowMessageAlert(failure.Text("MediaPlayer_Snapshot_FolderNotMade",
+                                                 "MediaPlayer_Snapshot_FolderNotWritable",
+                                                 "MediaPlayer_Snapshot_NoDiskSpace", "MediaPlayer_Snapshot_WriteFailed"));
+}
+
 void Player_UI::ShowFlashLightEffect() {
   CloseFlashLightEffect();
   const Rect bounds = ViewFrame::bounds(this);
@@ -424,7 +435,7 @@ void Player_UI::CloseFlashLightEffect() {
 
 QString Player_UI::GetCapturePath() const {
   if (m_strCapturePath.isEmpty()) return {};
-  const QString path = tile::TilePaths::SnapshotPath(m_strCapturePath, m_iPlayerChannel, std::time(nullptr));
+  const QString path = tile::TilePaths::SnapshotPath(m_strCapturePath, m_iPlayerChannel, tile::TilePaths::SecondsNow());
   qCDebug(lcTile) << "snapshot name" << path;
   return path;
 }

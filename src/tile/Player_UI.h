@@ -163,6 +163,7 @@ class Player_UI : public BaseView_UI, public device::MediaEvents, private tile::
   bool ShowsChannel() const;
   void OnSoundFailed(bool output);
   static void TellSoundFailure(bool output);
+  static void TellSnapshotFailure(const tile::DiskFailure& failure);
 
   std::unique_ptr<tile::DecodeEngine> m_engine;
   std::unique_ptr<audio::TileAudio> m_audio;

@@ -4,16 +4,30 @@
 #include "platform/TimeFormat.h"
 #include "tile/TileLog.h"
 
+#include "media/DiskGate.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <atomic>
+#include <cerrno>
+#include <ctime>
+#include <sys/stat.h>
 
 namespace tile {
 
 namespace {
 
-constexpr int kMaxNameTries = 3600;
+std::atomic<int64_t> g_setNow{-1};
 
 }  // namespace
+
+int64_t TilePaths::SecondsNow() {
+  const int64_t set = g_setNow.load();
+  return set >= 0 ? set : static_cast<int64_t>(std::time(nullptr));
+}
+
+void TilePaths::SetNow(int64_t secondsSince1970) { g_setNow = secondsSince1970 < 0 ? -1 : secondsSince1970; }
 
 bool TilePaths::IsSafeDeviceUuid(const QString& uuid) {
   if (uuid.isEmpty() || uuid.size() > 64) return false;
@@ -40,9 +54,40 @@ QString TilePaths::RecordPath(const QString& uuid, int channel) {
 
 bool TilePaths::EnsureFolder(const QString& folder) {
   if (folder.isEmpty()) return false;
-  if (QFileInfo(folder).isDir() || QDir().mkpath(folder)) return true;
-  qCWarning(lcTile) << "the folder" << folder << "cannot be made";
+  const QString unmade = MakeFolder(folder);
+  if (unmade.isEmpty()) return true;
+  qCWarning(lcTile) << "the folder" << unmade << "cannot be made";
   return false;
+}
+
+QString TilePaths::MakeFolder(const QString& folder, int* error) {
+  if (error) *error = 0;
+  if (folder.isEmpty()) return QStringLiteral("/");
+  const QString clean = QDir::cleanPath(folder);
+  if (QFileInfo(clean).isDir()) return {};
+  // The missing levels, deepest first, up to the first that is there.
+  QStringList missing;
+  for (QString level = clean; !QFileInfo::exists(level);) {
+    missing.prepend(level);
+    const QString parent = QFileInfo(level).path();
+    if (parent == level) break;
+    level = parent;
+  }
+  if (missing.isEmpty()) {  // something that is not a folder stands in its place
+    if (error) *error = ENOTDIR;
+    return clean;
+  }
+  for (const QString& level : missing) {
+    media::DiskGate::Pass();
+    if (::mkdir(QFile::encodeName(level).constData(), 0777) == 0) continue;
+    const int failed = errno;
+    if (failed == EEXIST && QFileInfo(level).isDir()) continue;  // made meanwhile
+    if (error) *error = failed;
+    // A plain file above the level is the level that cannot be made.
+    const QString parent = QFileInfo(level).path();
+    return failed == ENOTDIR && !QFileInfo(parent).isDir() ? parent : level;
+  }
+  return {};
 }
 
 QString TilePaths::TimeText(int64_t secondsSince1970) {
@@ -56,12 +101,6 @@ QString TilePaths::SnapshotPath(const QString& folder, int channel, int64_t seco
 
 QString TilePaths::ClipPath(const QString& folder, int64_t secondsSince1970) {
   return folder + QString::number(secondsSince1970) + QStringLiteral(".mp4");
-}
-
-int64_t TilePaths::NextFreeClipSecond(const QString& folder, int64_t secondsSince1970) {
-  for (int i = 0; i < kMaxNameTries; ++i)
-    if (!QFileInfo::exists(ClipPath(folder, secondsSince1970 + i))) return secondsSince1970 + i;
-  return -1;
 }
 
 }  // namespace tile

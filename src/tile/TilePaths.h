@@ -21,14 +21,21 @@ class TilePaths {
   // Makes a folder and its parents where they are missing, as a file is
   // about to be written there; false (with one log line) when it cannot.
   static bool EnsureFolder(const QString& folder);
+  // The same, on the thread that writes there (every level made passes the
+  // disk gate): the level that could not be made (a plain file in its
+  // place, a parent that cannot be written), empty once the folder is
+  // there; *error gets the system's error.
+  static QString MakeFolder(const QString& folder, int* error = nullptr);
+
+  // The second now (seconds since 1970) that names the tile's files: the
+  // system clock's, or the one set (a test's stopped clock; -1 lets it go).
+  static int64_t SecondsNow();
+  static void SetNow(int64_t secondsSince1970);
 
   // "2013-04-07_09-05-00" in local time.
   static QString TimeText(int64_t secondsSince1970);
   static QString SnapshotPath(const QString& folder, int channel, int64_t secondsSince1970);
   static QString ClipPath(const QString& folder, int64_t secondsSince1970);
-  // The first second from the given one whose clip file does not exist yet
-  // (-1 when none within an hour), so no earlier clip is ever overwritten.
-  static int64_t NextFreeClipSecond(const QString& folder, int64_t secondsSince1970);
 };
 
 }  // namespace tile

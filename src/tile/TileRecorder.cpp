@@ -3,6 +3,8 @@
 #include "tile/FinishingWriters.h"
 #include "tile/TileLog.h"
 
+#include <utility>
+
 namespace tile {
 
 TileRecorder::TileRecorder() = default;
@@ -14,8 +16,16 @@ TileRecorder::~TileRecorder() {
 
 std::unique_ptr<ClipWriterThread> TileRecorder::NewWriter() const {
   auto writer = std::make_unique<ClipWriterThread>();
-  writer->SetFailureSink([failed = m_writeFailed] { *failed = true; });
+  writer->SetFailureSink([note = m_writeFailed](const DiskFailure& failure) {
+    std::lock_guard<std::mutex> guard(note->lock);
+    if (!note->failure) note->failure = failure;
+  });
   return writer;
+}
+
+std::optional<DiskFailure> TileRecorder::TakeWriteFailure() {
+  std::lock_guard<std::mutex> guard(m_writeFailed->lock);
+  return std::exchange(m_writeFailed->failure, std::nullopt);
 }
 
 void TileRecorder::OpenClipIn(const QString& folder, int width, int height, int64_t atSecond, bool withPreRecord) {

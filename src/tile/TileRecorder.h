@@ -5,10 +5,11 @@
 #include "tile/ClipWriterThread.h"
 
 #include <QString>
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace tile {
 
@@ -75,8 +76,9 @@ class TileRecorder {
   void WaitUntilWritten();
   bool IsRecording() const { return m_bRecording; }
   int64_t RecordFileSize() const { return m_iRecordFileSize; }
-  // True once after a clip could not be opened or a write of it failed.
-  bool TakeWriteFailure() { return m_writeFailed->exchange(false); }
+  // What failed, once, after a clip could not be opened or a write of it
+  // failed (the first failure since the last take).
+  std::optional<DiskFailure> TakeWriteFailure();
   // Frames not handed to the writer because more than kMaxQueuedBytes
   // waited for the disk, up to the key frame the clip went on with; over
   // the recorder's life.
@@ -118,7 +120,11 @@ class TileRecorder {
   int64_t m_iRecordFileSize = 0;
   uint64_t m_diskDropped = 0;
   // Set on a writer thread, also by a writer finishing its last clip.
-  std::shared_ptr<std::atomic<bool>> m_writeFailed = std::make_shared<std::atomic<bool>>(false);
+  struct FailureNote {
+    std::mutex lock;
+    std::optional<DiskFailure> failure;
+  };
+  std::shared_ptr<FailureNote> m_writeFailed = std::make_shared<FailureNote>();
   std::unique_ptr<ClipWriterThread> m_writer = NewWriter();
 };
 

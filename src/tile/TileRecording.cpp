@@ -5,10 +5,10 @@
 #include "tile/ClipParameterSets.h"
 #include "tile/DecodeEngine.h"
 #include "tile/TileLog.h"
+#include "tile/TilePaths.h"
 #include "ui/GlobalFunctions.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace {
 
@@ -46,7 +46,7 @@ void TileRecording::Toggle() {
     qCWarning(lcTile) << "no clip: the tile has no record folder";
   } else {
     m_engine.Recorder().OpenClipIn(m_folder, m_engine.VideoWidth(), m_engine.VideoHeight(),
-                                   static_cast<int64_t>(std::time(nullptr)), true);
+                                   tile::TilePaths::SecondsNow(), true);
     StartChecks();
   }
   m_changed();
@@ -84,7 +84,7 @@ void TileRecording::Resume(const uint8_t* keyFrame, int32_t length) {
   } else {
     m_engine.Recorder().OpenClipIn(m_folder, sized ? sets.Width() : m_engine.VideoWidth(),
                                    sized ? sets.Height() : m_engine.VideoHeight(),
-                                   static_cast<int64_t>(std::time(nullptr)), false);
+                                   tile::TilePaths::SecondsNow(), false);
     StartChecks();
   }
   m_changed();
@@ -119,10 +119,14 @@ void TileRecording::Check() {
   recorder.CheckDisk(m_folder, FreeSpaceSource());
 }
 
-void TileRecording::OnWriteFailed() {
+void TileRecording::OnWriteFailed(const tile::DiskFailure& failure) {
   if (!IsRecording()) return;
   End();
-  ShowNoDiskSpace();
+  // "The disk is full" only where the disk said so; a folder that cannot be
+  // made or written, or a write that failed otherwise, is told as it is.
+  GlobalFunctions::ShowMessageAlert(failure.Text("MediaPlayer_Record_FolderNotMade",
+                                                 "MediaPlayer_Record_FolderNotWritable", "MediaPlayer_NoDiskSpace",
+                                                 "MediaPlayer_Record_WriteFailed"));
 }
 
 void TileRecording::ShowNoDiskSpace() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tile/DiskFailure.h"
+
 #include <QString>
 #include <QTimer>
 #include <cstdint>
@@ -50,8 +52,9 @@ class TileRecording {
   // at the last check) is below the reserve; then the writer's next disk
   // check is asked.
   void Check();
-  // The writer could not write: the recording stops and the operator is told.
-  void OnWriteFailed();
+  // The writer could not write: the recording stops and the operator is
+  // told what failed.
+  void OnWriteFailed(const tile::DiskFailure& failure);
 
   static void SetCheckPeriod(int ms);
   // Free MiB of the volume holding a folder, -1 unknown (nullptr: the file system's).

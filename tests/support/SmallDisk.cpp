@@ -34,11 +34,12 @@ bool PrivateMounts(QString* error) {
 
 }  // namespace
 
-SmallDisk::SmallDisk(uint64_t bytes, const QString& at) : m_path(at.isEmpty() ? scratchDir("smalldisk") : at) {
+SmallDisk::SmallDisk(uint64_t bytes, const QString& at, bool readOnly) : m_path(at.isEmpty() ? scratchDir("smalldisk") : at) {
   QDir().mkpath(m_path);
   if (!PrivateMounts(&m_error)) return;
   const QByteArray options = "size=" + QByteArray::number(qulonglong(bytes)) + ",mode=0700";
-  if (mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) != 0) {
+  const unsigned long flags = MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+  if (mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", flags, options.constData()) != 0) {
     m_error = Failure("mounting a tmpfs");
     return;
   }

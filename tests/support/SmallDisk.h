@@ -12,8 +12,9 @@ namespace testenv {
 // error() says why. Make it before the threads that are to write on it.
 class SmallDisk {
  public:
-  // Mounted on a fresh folder, or on the folder at (made when missing).
-  explicit SmallDisk(uint64_t bytes, const QString& at = {});
+  // Mounted on a fresh folder, or on the folder at (made when missing);
+  // readOnly: nothing can be made or written there, whoever asks.
+  explicit SmallDisk(uint64_t bytes, const QString& at = {}, bool readOnly = false);
   ~SmallDisk();
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;

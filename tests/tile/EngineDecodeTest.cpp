@@ -243,6 +243,7 @@ TEST(EngineDecode, SnapshotIsAnUprightBitmapAndWaitsForAPicture) {
   Feed(engine, f, 0, 0);
   ASSERT_TRUE(probe.WaitFor([&] { return probe.pictures.size() == 1; }));
   ASSERT_TRUE(probe.WaitFor([&] { return !engine.CaptureArmed(); }));
+  ASSERT_TRUE(SnapshotWriter::WaitUntilWritten(std::chrono::seconds(20)));
   const QString path = engine.LastSnapshotPath();
   ASSERT_TRUE(path.startsWith(folder + "Cam3_")) << path.toStdString();
   QFile file(path);
@@ -260,6 +261,7 @@ TEST(EngineDecode, SnapshotIsAnUprightBitmapAndWaitsForAPicture) {
   Feed(engine, f, 1, 1);
   ASSERT_TRUE(probe.WaitFor([&] { return probe.pictures.size() == 2; }));
   ASSERT_TRUE(probe.WaitFor([&] { return !engine.CaptureArmed(); }));
+  ASSERT_TRUE(SnapshotWriter::WaitUntilWritten(std::chrono::seconds(20)));
   EXPECT_NE(engine.LastSnapshotPath(), path);
   EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
 }

@@ -66,7 +66,7 @@ class EngineProbe {
       }
       m_cv.notify_all();
     };
-    s.recordFailed = [this] { recordFailures++; };
+    s.recordFailed = [this](auto&&...) { recordFailures++; };  // whatever failed
     return s;
   }
 

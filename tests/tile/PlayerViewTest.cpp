@@ -23,6 +23,7 @@
 #include "tile/PictureWatch.h"
 #include "tile/Player_UI.h"
 #include "tile/TileCaptionLabel.h"
+#include "tile/TilePaths.h"
 #include "ui/GlobalFunctions.h"
 #include "ui/TileState.h"
 
@@ -33,6 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <mutex>
@@ -650,7 +653,11 @@ TEST_F(PlayerView, QuittingFinishesTheClip) {
   EXPECT_EQ(mediatools::DecodedFrameCount(root + "/Documents/RECORD/1234567/0/" + Clips().front()), 7);
 }
 
-TEST_F(PlayerView, AWriterFailureStopsTheClipWithTheDiskAlert) {
+// A write that fails with room on the disk is told as the write that
+// failed, with the system's reason; it is no full disk.
+TEST_F(PlayerView, AWriterFailureStopsTheClipAndTellsTheWriteThatFailed) {
+  constexpr int64_t kSecond = 1'700'000'000;
+  tile::TilePaths::SetNow(kSecond);
   Assign();
   Feed(0, 3);
   // Files of this process may not grow past 64 KB: the clip's writes fail.
@@ -661,9 +668,13 @@ TEST_F(PlayerView, AWriterFailureStopsTheClipWithTheDiskAlert) {
   Feed(4, 40);
   const bool stopped = QTest::qWaitFor([&] { return !tile->m_bRecording(); }, 5000);
   limit.Lift();
+  tile::TilePaths::SetNow(-1);
   ASSERT_TRUE(stopped);
   ASSERT_EQ(alerts->shown().size(), 1);
-  EXPECT_EQ(alerts->current().message, GlobalFunctions::GetLocalString("MediaPlayer_NoDiskSpace"));
+  const QString clip = root + "/Documents/RECORD/1234567/0/" + QString::number(kSecond) + ".mp4";
+  EXPECT_EQ(alerts->current().message,
+            platform::TextFormat::fill(GlobalFunctions::GetLocalString("MediaPlayer_Record_WriteFailed"),
+                                       {QDir::toNativeSeparators(clip), QString::fromLocal8Bit(std::strerror(EFBIG))}));
   EXPECT_EQ(tile->stateLabel()->stringValue(), "");
   EXPECT_FALSE(tile->isRecordTimerActive());
 }
@@ -724,7 +735,9 @@ TEST_F(PlayerView, TheClipAfterAHoldIsOpenedOnTheWriterThread) {
   EXPECT_EQ(opener.Thread(), "clip writer");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !tile->m_bRecording(); }, 5000));
   ASSERT_EQ(alerts->shown().size(), 1);
-  EXPECT_EQ(alerts->current().message, GlobalFunctions::GetLocalString("MediaPlayer_NoDiskSpace"));
+  EXPECT_EQ(alerts->current().message,
+            platform::TextFormat::fill(GlobalFunctions::GetLocalString("MediaPlayer_Record_FolderNotMade"),
+                                       {QDir::toNativeSeparators(folder)}));
   QFile::remove(folder);
 }
 

@@ -1,6 +1,7 @@
 // Cutting frames into NAL units, clip and snapshot names, the 5-second check.
 #include "ProcessStateGuard.h"
 #include "TestEnvironment.h"
+#include "tile/ClipName.h"
 #include "tile/NalCutter.h"
 #include "tile/TilePaths.h"
 #include "tile/TileRecorder.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace tile;
 
@@ -93,17 +96,29 @@ TEST(TilePaths, FoldersOnlyForDecimalDeviceUuidsAndMadeOnlyWhenWritten) {
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder would go
   blocker.close();
   EXPECT_FALSE(TilePaths::EnsureFolder(TilePaths::CapturePath("1234567890")));
+  // The level that cannot be made is the one named: the file in its place.
+  int error = 0;
+  EXPECT_EQ(TilePaths::MakeFolder(TilePaths::CapturePath("1234567890"), &error), root + "/Documents/CAPTURE");
+  EXPECT_EQ(error, ENOTDIR);
+  EXPECT_EQ(TilePaths::MakeFolder(root + "/Documents/CAPTURE/", &error), root + "/Documents/CAPTURE");
+  EXPECT_EQ(TilePaths::MakeFolder(TilePaths::RecordPath("1234567890", 3), &error), QString());
 }
 
-TEST(TilePaths, NamesAndTheNextFreeSecond) {
+TEST(TilePaths, NamesAndTheNamesTheProcessHolds) {
   const QString dir = testenv::scratchDir("tilenames") + "/";
   EXPECT_EQ(TilePaths::ClipPath(dir, 1700000000), dir + "1700000000.mp4");
   EXPECT_TRUE(TilePaths::SnapshotPath(dir, 0, 1700000000).startsWith(dir + "Cam1_"));
   EXPECT_TRUE(TilePaths::SnapshotPath(dir, 0, 1700000000).endsWith(".png"));
   EXPECT_EQ(TilePaths::TimeText(1700000000).size(), 19);
-  QFile taken(dir + "1700000000.mp4");
-  ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
-  taken.close();
-  EXPECT_EQ(TilePaths::NextFreeClipSecond(dir, 1700000000), 1700000001);
-  EXPECT_EQ(TilePaths::NextFreeClipSecond(dir, 1700000005), 1700000005);
+  // A name held by one recording is no other's, however the folder is
+  // spelt, until it is let go.
+  ClipName first = ClipName::Take(dir, 1700000000);
+  EXPECT_EQ(first.Path(), dir + "1700000000.mp4");
+  ClipName second = ClipName::Take(dir, 1700000000);
+  EXPECT_EQ(second.Second(), 1700000001);
+  EXPECT_EQ(ClipName::Take(dir + "./", 1700000000).Second(), 1700000002);
+  EXPECT_EQ(ClipName::Take(dir, 1700000005).Second(), 1700000005);
+  first.Release();
+  EXPECT_EQ(ClipName::Take(dir, 1700000000).Second(), 1700000000);
+  EXPECT_FALSE(QFileInfo::exists(dir + "1700000000.mp4")) << "holding a name makes no file";
 }
