@@ -9,7 +9,9 @@
 #include "platform/CredentialStore.h"
 
 class AccountRecord;
+namespace platform {
 class KeyringWorker;
+}
 
 // The remembered password of the local login in the credential store, read
 // and kept on a keyring thread of its own, so that the login screen never
@@ -40,5 +42,5 @@ class RememberedPassword {
   std::function<void(const platform::CredentialStore::Lookup&)> m_read;
   std::function<void()> m_notKept;
   int m_waiting = 0;
-  std::unique_ptr<KeyringWorker> m_keyring;
+  std::unique_ptr<platform::KeyringWorker> m_keyring;
 };

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "devices/KeyringWorker.h"
+#include "platform/KeyringWorker.h"
 #include "platform/PlistValue.h"
 
 class DeviceItem;
@@ -87,14 +87,14 @@ class DeviceListFile {
   static void readPasswordNow(DeviceItem& item);
   static void takeLookup(DeviceItem& item, const platform::CredentialStore::Lookup& found);
   void startKeyring();
-  void takeAnswer(const KeyringWorker::Answer& answer);
-  void takeAnswerAgain(const KeyringWorker::Answer& answer);
+  void takeAnswer(const platform::KeyringWorker::Answer& answer);
+  void takeAnswerAgain(const platform::KeyringWorker::Answer& answer);
   void finishBackgroundRead();
   void tellLocked(int count);
   QString passwordForFile(DeviceItem& item);
   void forgetRemovedDevices(const DeviceList& list);
   void askToKeep(const QString& uuid, const QString& password);
-  void takeSaveAnswer(const KeyringWorker::Answer& answer);
+  void takeSaveAnswer(const platform::KeyringWorker::Answer& answer);
   void tellNotKept();
 
   // Clear passwords as an older file held them, by device UUID, until the
@@ -132,5 +132,5 @@ class DeviceListFile {
   };
   QHash<QString, Saving> m_saving;
   std::function<void(DeviceItem&)> m_passwordRead;
-  std::unique_ptr<KeyringWorker> m_keyring;
+  std::unique_ptr<platform::KeyringWorker> m_keyring;
 };

@@ -69,8 +69,10 @@ void treeLabel(BaseNSLable* label) {
 }  // namespace
 
 ServerListView::ServerListView(const Rect& frame) : BaseView_UI(frame) {
-  // A keyring that ran out of time is told as one that does not answer.
+  // A keyring that ran out of time is told as one that does not answer; an
+  // outage already told (at the login) is not told again.
   m_file.setPasswordNotKeptHandler([] {
+    if (!platform::CredentialStore::tellOperatorOnce()) return;
     GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString(
         platform::CredentialStore::outOfTime() ? "ServerList_Keyring_No_Answer" : "ServerList_Password_Not_Remembered"));
   });
