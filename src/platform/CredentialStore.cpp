@@ -389,9 +389,13 @@ void handOverUnsaved() {
       s.timedOut = false;
     }
   }
-  if (back)
+  if (!back) return;
+  if (stored + cleared == 0) {
+    qCWarning(lcCredentials, "Keyring answers again");
+  } else {
     qCWarning(lcCredentials, "Keyring answers again; the changes kept for this run are in it (%d stored, %d cleared)",
               stored, cleared);
+  }
 }
 
 // The keyring answered a call: what it has not taken yet goes to it now.
