@@ -398,20 +398,18 @@ void handOverUnsaved() {
   }
 }
 
-// The keyring answered a call: what it has not taken yet goes to it now.
-void answered() {
+// The keyring answered a call. What it has not taken yet goes to it now,
+// unless the call was a plain lookup (which the main thread may make): the
+// keyring thread's next call or retry hands it over.
+void answered(bool handOver = true) {
   State& s = state();
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.timedOut = false;
-    if (!s.noticeGiven && s.unsaved.empty()) return;
+    if (!handOver || (!s.noticeGiven && s.unsaved.empty())) return;
   }
   handOverUnsaved();
 }
-
-}  // namespace
-
-namespace {
 
 // A store (a secret) or a clear (none); a keyring that did not answer before
 // is asked again.
@@ -427,7 +425,7 @@ bool makeChange(const QString& key, const std::optional<QString>& secret) {
   return false;
 }
 
-CredentialStore::Lookup lookupIn(CredentialStore::Backend which, const QString& key) {
+CredentialStore::Lookup lookupIn(CredentialStore::Backend which, const QString& key, bool askAgain) {
   using Backend = CredentialStore::Backend;
   using LookupResult = CredentialStore::LookupResult;
   if (const std::optional<Unsaved> kept = unsavedFor(key)) {
@@ -438,7 +436,7 @@ CredentialStore::Lookup lookupIn(CredentialStore::Backend which, const QString& 
   Reach reach = Reach::NoService;
   switch (which) {
     case Backend::MemoryKeyring: {
-      answered();
+      answered(askAgain);
       const std::optional<QString> found = fromKeyring(key);
       return found ? CredentialStore::Lookup{LookupResult::Found, *found} : CredentialStore::Lookup{};
     }
@@ -447,7 +445,7 @@ CredentialStore::Lookup lookupIn(CredentialStore::Backend which, const QString& 
       if (reach == Reach::Answered) {
         std::optional<QString> found = keyringLookup(key, &reason, &reach);
         if (reach == Reach::Answered) {
-          answered();
+          answered(askAgain);
           return found ? CredentialStore::Lookup{LookupResult::Found, *found} : CredentialStore::Lookup{};
         }
       }
@@ -492,12 +490,12 @@ bool CredentialStore::store(const QString& key, const QString& secret) {
 
 CredentialStore::Lookup CredentialStore::lookup(const QString& key) {
   awaitAllowance();
-  return lookupIn(backend(false), key);
+  return lookupIn(backend(false), key, false);
 }
 
 CredentialStore::Lookup CredentialStore::lookupAgain(const QString& key) {
   awaitAllowance();
-  return lookupIn(backend(true), key);
+  return lookupIn(backend(true), key, true);
 }
 
 bool CredentialStore::outOfTime() {

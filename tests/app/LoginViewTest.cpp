@@ -537,5 +537,6 @@ TEST_F(LoginViewTest, AnAutomaticLoginWhileTheKeyringDoesNotAnswerAsksOnceToType
   settle();
   EXPECT_EQ(posted, QStringList{kShowLive});
   ServerListView list({0, 0, 300, 600});
+  list.show();
   EXPECT_EQ(alertTexts().size(), 1) << alertTexts().join('\n').toStdString();
 }
