@@ -4,20 +4,22 @@
 #include "app/ShellLog.h"
 #include "platform/KeyringWorker.h"
 
+using platform::KeyringWorker;
+
 RememberedPassword::RememberedPassword()
-    : m_keyring(std::make_unique<platform::KeyringWorker>([this](const platform::KeyringWorker::Answer& answer) {
+    : m_keyring(std::make_unique<KeyringWorker>([this](const KeyringWorker::Answer& answer) {
         --m_waiting;
         switch (answer.kind) {
-          case platform::KeyringWorker::Kind::Lookup:
-          case platform::KeyringWorker::Kind::LookupAgain:
+          case KeyringWorker::Kind::Lookup:
+          case KeyringWorker::Kind::LookupAgain:
             if (m_read && answer.found) std::exchange(m_read, nullptr)(*answer.found);
             break;
-          case platform::KeyringWorker::Kind::Store:
+          case KeyringWorker::Kind::Store:
             if (answer.stored) break;
             qCWarning(lcShell) << "the remembered password could not be put into the keyring";
             if (m_notKept) m_notKept();
             break;
-          case platform::KeyringWorker::Kind::Remove:
+          case KeyringWorker::Kind::Remove:
             if (answer.stored) break;
             if (answer.key == AccountRecord::credentialKey()) {
               qCWarning(lcShell) << "the remembered password could not be removed from the keyring";

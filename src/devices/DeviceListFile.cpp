@@ -13,6 +13,8 @@
 
 #include <QFileInfo>
 
+using platform::KeyringWorker;
+
 namespace {
 constexpr int kFields = 6;
 enum Field { kName = 0, kAddress, kPort, kUser, kPassword, kUUID };
@@ -69,7 +71,7 @@ void DeviceListFile::ReadDeviceListFromFile(DeviceList& list) {
 
 void DeviceListFile::startKeyring() {
   if (!m_keyring)
-    m_keyring = std::make_unique<platform::KeyringWorker>([this](const platform::KeyringWorker::Answer& a) { takeAnswer(a); });
+    m_keyring = std::make_unique<KeyringWorker>([this](const KeyringWorker::Answer& a) { takeAnswer(a); });
 }
 
 void DeviceListFile::ReadDeviceListInBackground(DeviceList& list) {
@@ -134,8 +136,8 @@ void DeviceListFile::tellLocked(int count) {
   tellNotKept();
 }
 
-void DeviceListFile::takeAnswer(const platform::KeyringWorker::Answer& answer) {
-  if (answer.kind == platform::KeyringWorker::Kind::LookupAgain) return takeAnswerAgain(answer);
+void DeviceListFile::takeAnswer(const KeyringWorker::Answer& answer) {
+  if (answer.kind == KeyringWorker::Kind::LookupAgain) return takeAnswerAgain(answer);
   if (!m_asked.remove(answer.key)) return takeSaveAnswer(answer);
   // Answers of an earlier read, or of a device gone since, change nothing.
   if (!m_list) return;
@@ -228,7 +230,7 @@ void DeviceListFile::AskPasswordAgain(DeviceItem& item) {
   m_keyring->LookupAgain(item.m_strDeviceUUID());
 }
 
-void DeviceListFile::takeAnswerAgain(const platform::KeyringWorker::Answer& answer) {
+void DeviceListFile::takeAnswerAgain(const KeyringWorker::Answer& answer) {
   if (!m_askedAgain.remove(answer.key) || !m_list || !answer.found) return;
   DeviceItem* item = m_list->FindDeviceItem(answer.key);
   if (!item || item->passwordState() != DeviceItem::PasswordState::Reading) return;
@@ -301,8 +303,8 @@ void DeviceListFile::askToKeep(const QString& uuid, const QString& password) {
 // keyring did not take stays in memory for this run and is offered again at
 // the next write; an entry of a device gone that could not be cleared is
 // tried again at the next write.
-void DeviceListFile::takeSaveAnswer(const platform::KeyringWorker::Answer& answer) {
-  if (answer.kind != platform::KeyringWorker::Kind::Store && answer.kind != platform::KeyringWorker::Kind::Remove) return;
+void DeviceListFile::takeSaveAnswer(const KeyringWorker::Answer& answer) {
+  if (answer.kind != KeyringWorker::Kind::Store && answer.kind != KeyringWorker::Kind::Remove) return;
   const auto asked = m_saving.find(answer.key);
   if (asked == m_saving.end() || --asked->calls > 0) return;
   m_saving.erase(asked);

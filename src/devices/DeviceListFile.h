@@ -38,7 +38,7 @@ class DeviceListFile {
   // is unusable or repeats an earlier entry's is made anew.
   void ReadDeviceListFromFile(DeviceList& list);
   // The same without waiting for the keyring: the list is filled from the
-  // file at once, and the keyring is asked on a thread of its own, device by
+  // file at once, and the keyring is asked on the keyring thread, device by
   // device. A device whose password is asked stays Reading (not logged into)
   // until its answer; the password-read handler is told of each device whose
   // answer came. A clear password is usable at once; the file keeps it until
