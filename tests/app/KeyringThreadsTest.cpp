@@ -5,6 +5,9 @@
 
 #include <QElapsedTimer>
 
+#include <chrono>
+#include <thread>
+
 #include "LinkTestSupport.h"
 #include "LogCapture.h"
 #include "ProcessStateGuard.h"
@@ -99,16 +102,21 @@ TEST_F(KeyringThreadsTest, TheQuitFinishesTheQueuedStoresWhileTheKeyringAnswersA
       worker.Store("k-2", "secret-2");
       worker.Remove("k-cleared");
     }
-    // A slow keyring: its calls answer once the quit has begun.
-    if (answers) CredentialStore::allowCallsForTests(-1);
+    // A slow keyring: its calls answer a moment after the quit has begun.
+    std::thread slow([answers] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (answers) CredentialStore::allowCallsForTests(-1);
+    });
     LogCapture log;
     QElapsedTimer took;
     took.start();
     KeyringWorker::FinishAtQuit();
+    const bool finished = KeyringWorker::idleForTests();
     EXPECT_LT(took.elapsed(), KeyringWorker::kQuitWaitMilliseconds + 1000);
-    CredentialStore::allowCallsForTests(-1);
-    ASSERT_TRUE(idle());
+    slow.join();
     if (answers) {
+      // What the quit waited for is in the keyring when it returns.
+      EXPECT_TRUE(finished);
       EXPECT_EQ(CredentialStore::read("k-1"), QString("secret-1"));
       EXPECT_EQ(CredentialStore::read("k-2"), QString("secret-2"));
       EXPECT_EQ(CredentialStore::lookup("k-cleared").result, LookupResult::Absent);
@@ -120,6 +128,8 @@ TEST_F(KeyringThreadsTest, TheQuitFinishesTheQueuedStoresWhileTheKeyringAnswersA
       EXPECT_FALSE(line.contains("k-looked-up"));
       EXPECT_FALSE(line.contains("secret-"));
     }
+    CredentialStore::allowCallsForTests(-1);
+    ASSERT_TRUE(idle());
   }
 }
 
