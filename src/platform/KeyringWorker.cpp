@@ -4,6 +4,7 @@
 #include "platform/ThreadName.h"
 
 #include <QLoggingCategory>
+#include <QObject>
 #include <QStringList>
 
 #include <chrono>

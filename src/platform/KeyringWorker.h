@@ -2,7 +2,6 @@
 
 #include "platform/CredentialStore.h"
 
-#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -65,6 +64,7 @@ class KeyringWorker {
   // Tests: whether no call is queued or under way.
   static bool idleForTests();
 
+  // What the keyring thread holds of a worker while its calls are queued.
   struct Client;
 
  private:
