@@ -7,6 +7,7 @@
 #include "app/CMSMainView.h"
 #include "app/LiveMainViewParts.h"
 #include "app/ShellLog.h"
+#include "platform/KeyringWorker.h"
 #include "platform/ViewFrame.h"
 #include "tile/ClipWriterThread.h"
 #include "tile/FinishingWriters.h"
@@ -74,6 +75,8 @@ bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() {
       qCInfo(lcShell) << "Quit: the window is closed; waiting for the record disk to finish the open clips:" << clips;
       tile::FinishingWriters::WaitUntilFinished();
     }
+    // The passwords saved last still reach a keyring that answers.
+    platform::KeyringWorker::FinishAtQuit();
   }
   return true;
 }

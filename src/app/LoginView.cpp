@@ -49,7 +49,8 @@ LoginView::LoginView(const platform::Rect& frame, bool needAutoLogin, Remembered
 }
 
 // The form shows at once; the password and an automatic login follow when
-// the keyring answers (never, while it does not: the operator types it).
+// the keyring gives it. A keyring that does not give it has the operator
+// told to type it, and no automatic login is tried without it.
 void LoginView::readRememberedPassword() {
   if (!m_account.m_bRememberInfo || !m_account.passwordInStore()) return startAutoLogin();
   QPointer<LoginView> self(this);
@@ -67,7 +68,13 @@ void LoginView::takeRememberedPassword(const platform::CredentialStore::Lookup& 
     // one, unless the operator is at the user name already.
     if (!m_pUserName || !m_pUserName->hasFocus()) focusFirstEmptyField();
   }
-  startAutoLogin();
+  using platform::CredentialStore;
+  if (found.result != CredentialStore::LookupResult::Locked && found.result != CredentialStore::LookupResult::NoAnswer)
+    return startAutoLogin();
+  // The alert stands for the keyring's whole outage, but an automatic login
+  // that does not come is always explained.
+  const bool autoLogin = m_account.m_bAutoLogin && m_bNeedAutoLogin;
+  if (CredentialStore::tellOperatorOnce() || autoLogin) alert("Login_Keyring_Password_Not_Read");
 }
 
 void LoginView::startAutoLogin() {
@@ -228,7 +235,9 @@ void LoginView::writeAccount() {
     PreferencesSaveAlert::tell(AccountRecord::path(), m_account.leftInPlace());
     return;
   }
-  m_remembered.keep(m_account, [] { alert("Login_Password_Not_Remembered"); });
+  m_remembered.keep(m_account, [] {
+    if (platform::CredentialStore::tellOperatorOnce()) alert("Login_Password_Not_Remembered");
+  });
 }
 
 void LoginView::alert(const char* key) { GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString(key)); }

@@ -2,7 +2,9 @@
 
 #include "app/AccountRecord.h"
 #include "app/ShellLog.h"
-#include "devices/KeyringWorker.h"
+#include "platform/KeyringWorker.h"
+
+using platform::KeyringWorker;
 
 RememberedPassword::RememberedPassword()
     : m_keyring(std::make_unique<KeyringWorker>([this](const KeyringWorker::Answer& answer) {

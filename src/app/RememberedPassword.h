@@ -9,11 +9,13 @@
 #include "platform/CredentialStore.h"
 
 class AccountRecord;
+namespace platform {
 class KeyringWorker;
+}
 
 // The remembered password of the local login in the credential store, read
-// and kept on a keyring thread of its own, so that the login screen never
-// waits for the keyring: each answer comes back to the main thread. It lives
+// and kept on the keyring thread, so that the login screen never waits for
+// the keyring: each answer comes back to the main thread. It lives
 // as long as the main view, so that a password kept at a login is still
 // stored after the login screen has gone. Main thread only.
 class RememberedPassword {
@@ -31,7 +33,8 @@ class RememberedPassword {
   // notKept.
   void keep(const AccountRecord& record, std::function<void()> notKept);
   // Removes the remembered password and the device passwords under
-  // deviceKeys (the account reset), in the order of the calls made before.
+  // deviceKeys (the account reset), after every keyring call asked before
+  // (the device list's too).
   void forget(const QStringList& deviceKeys);
   // Answers still to come.
   bool busy() const { return m_waiting > 0; }
@@ -40,5 +43,5 @@ class RememberedPassword {
   std::function<void(const platform::CredentialStore::Lookup&)> m_read;
   std::function<void()> m_notKept;
   int m_waiting = 0;
-  std::unique_ptr<KeyringWorker> m_keyring;
+  std::unique_ptr<platform::KeyringWorker> m_keyring;
 };

@@ -13,6 +13,8 @@
 
 #include <QFileInfo>
 
+using platform::KeyringWorker;
+
 namespace {
 constexpr int kFields = 6;
 enum Field { kName = 0, kAddress, kPort, kUser, kPassword, kUUID };

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "devices/KeyringWorker.h"
+#include "platform/KeyringWorker.h"
 #include "platform/PlistValue.h"
 
 class DeviceItem;
@@ -39,7 +39,7 @@ class DeviceListFile {
   // is unusable or repeats an earlier entry's is made anew.
   void ReadDeviceListFromFile(DeviceList& list);
   // The same without waiting for the keyring: the list is filled from the
-  // file at once, and the keyring is asked on a thread of its own, device by
+  // file at once, and the keyring is asked on the keyring thread, device by
   // device. A device whose password is asked stays Reading (not logged into)
   // until its answer; the password-read handler is told of each device whose
   // answer came. A clear password is usable at once; the file keeps it until
@@ -91,14 +91,14 @@ class DeviceListFile {
   static void readPasswordNow(DeviceItem& item);
   static void takeLookup(DeviceItem& item, const platform::CredentialStore::Lookup& found);
   void startKeyring();
-  void takeAnswer(const KeyringWorker::Answer& answer);
-  void takeAnswerAgain(const KeyringWorker::Answer& answer);
+  void takeAnswer(const platform::KeyringWorker::Answer& answer);
+  void takeAnswerAgain(const platform::KeyringWorker::Answer& answer);
   void finishBackgroundRead();
   void tellLocked(int count);
   QString passwordForFile(DeviceItem& item);
   void forgetRemovedDevices(const DeviceList& list);
   void askToKeep(const QString& uuid, const QString& password);
-  void takeSaveAnswer(const KeyringWorker::Answer& answer);
+  void takeSaveAnswer(const platform::KeyringWorker::Answer& answer);
   void tellNotKept();
 
   // Clear passwords as an older file held them, by device UUID, until the
@@ -136,5 +136,5 @@ class DeviceListFile {
   };
   QHash<QString, Saving> m_saving;
   std::function<void(DeviceItem&)> m_passwordRead;
-  std::unique_ptr<KeyringWorker> m_keyring;
+  std::unique_ptr<platform::KeyringWorker> m_keyring;
 };

@@ -69,10 +69,9 @@ void treeLabel(BaseNSLable* label) {
 }  // namespace
 
 ServerListView::ServerListView(const Rect& frame) : BaseView_UI(frame) {
-  // A keyring that ran out of time is told as one that does not answer.
-  m_file.setPasswordNotKeptHandler([] {
-    GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString(
-        platform::CredentialStore::outOfTime() ? "ServerList_Keyring_No_Answer" : "ServerList_Password_Not_Remembered"));
+  m_file.setPasswordNotKeptHandler([this] {
+    if (isVisible()) return tellPasswordNotKept();
+    m_notKeptWhileHidden = true;
   });
   m_file.setSaveFailedHandler(
       [this] { PreferencesSaveAlert::tell(DeviceListFile::path(), m_file.leftInPlace()); });
@@ -96,6 +95,19 @@ ServerListView::ServerListView(const Rect& frame) : BaseView_UI(frame) {
 }
 
 ServerListView::~ServerListView() = default;
+
+// A keyring that ran out of time is told as one that does not answer; an
+// outage already told (at the login) is not told again.
+void ServerListView::tellPasswordNotKept() {
+  if (!platform::CredentialStore::tellOperatorOnce()) return;
+  GlobalFunctions::ShowMessageAlert(GlobalFunctions::GetLocalString(
+      platform::CredentialStore::outOfTime() ? "ServerList_Keyring_No_Answer" : "ServerList_Password_Not_Remembered"));
+}
+
+void ServerListView::showEvent(QShowEvent* event) {
+  BaseView_UI::showEvent(event);
+  if (std::exchange(m_notKeptWhileHidden, false)) tellPasswordNotKept();
+}
 
 void ServerListView::setDelegate(ServerListView_Delegate* d) {
   m_delegate = d;

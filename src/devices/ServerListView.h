@@ -108,8 +108,12 @@ class ServerListView : public BaseView_UI,
   QString objectValueForRow(int row) const override;
   QString toolTipForRow(int row) const override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void buildPanel();
+  void tellPasswordNotKept();
   void layOutTop();
   void buildButtons(const platform::Rect& inner);
   void alert(const QString& key);
@@ -132,6 +136,9 @@ class ServerListView : public BaseView_UI,
   int32_t m_selectedRowCommon = -1;
   bool m_mouseDragged = false;
   bool m_refreshPending = false;
+  // A keyring outage met while the panel was hidden (behind the login): told
+  // when it shows, unless the operator was told of it meanwhile.
+  bool m_notKeptWhileHidden = false;
   platform::Point m_dragStart;
 
   QPointer<BaseView_UI> m_inner;

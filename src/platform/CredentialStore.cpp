@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcCredentials, "cms.platform.credentials", QtWarningMsg)
 
@@ -21,19 +22,33 @@ namespace {
 constexpr char kSchemaName[] = "org.cmsclient.Credential";
 constexpr char kKeyAttribute[] = "cms-key";
 
+// A change the keyring has not taken: a secret to store, or (none) a clear.
+struct Unsaved {
+  QString key;
+  std::optional<QString> secret;
+  quint64 serial = 0;
+};
+
 struct State {
   std::mutex mutex;
   CredentialStore::Backend backend = CredentialStore::Backend::System;
-  // Secrets the keyring could not take, kept for this run.
-  QHash<QString, QString> memory;
+  // The changes the keyring has not taken, kept for this run in the order
+  // asked (one per key: a later change on a key replaces the earlier one).
+  std::vector<Unsaved> unsaved;
+  quint64 serials = 0;
+  bool handing = false;  // a thread is handing them to the keyring
   // The in-memory keyring's entries (and the silent one's).
   QHash<QString, QString> entries;
+  // The outage has been logged, and told to the operator.
   bool noticeGiven = false;
-  // Set once a keyring call ran into its time limit: the keyring is then
-  // treated as out of reach until a call asked again gets an answer.
+  bool operatorTold = false;
+  // Set once a keyring call failed or ran into its time limit: the keyring
+  // is then treated as out of reach by lookups until a call gets an answer.
   bool timedOut = false;
+  // A call failed: the keyring's connection (its session with a daemon that
+  // may have gone since) is made anew before the next one.
+  bool reconnect = false;
   int stores = 0;
-  std::function<void()> unavailableHandler;
   int allowance = -1;  // calls that may still answer; negative: every call
   std::condition_variable allowed;
 };
@@ -105,31 +120,45 @@ class CallDeadline {
   std::thread m_watcher;
 };
 
+// How a call to the keyring ended. Only a bus without the keyring's name
+// (or no bus at all) is a machine without a keyring; any other error (a
+// daemon gone in the middle of a call, no reply) is a keyring that did not
+// answer, and may hold the secret.
+enum class Reach { Answered, Locked, NoService, NoAnswer };
+
 struct ErrorHolder {
   GError* error = nullptr;
   ~ErrorHolder() {
     if (error) g_error_free(error);
   }
   QString text() const { return error ? QString::fromUtf8(error->message) : QString(); }
+  Reach reach() const {
+    if (!error) return Reach::Answered;
+    {
+      State& s = state();
+      std::lock_guard<std::mutex> lock(s.mutex);
+      s.reconnect = true;
+    }
+    const bool noName = g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
+                        g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER);
+    return noName ? Reach::NoService : Reach::NoAnswer;
+  }
 };
 
-// Logs once per run that the keyring is out of reach, and tells the handler.
+// Logs once per outage that the keyring is out of reach.
 void noteUnavailable(const QString& reason) {
-  std::function<void()> handler;
   {
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.noticeGiven) return;
     s.noticeGiven = true;
-    handler = s.unavailableHandler;
   }
   qCWarning(lcCredentials, "Keyring not reachable, secrets kept for this run only (%s)", qPrintable(reason));
-  if (handler) handler();
 }
 
 // The backend a call goes to: while the keyring is out of time, only a call
 // that asks again reaches it.
-CredentialStore::Backend backend(bool askAgain = false) {
+CredentialStore::Backend backend(bool askAgain) {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (s.timedOut && !askAgain) return CredentialStore::Backend::Unavailable;
@@ -144,61 +173,69 @@ QString runOutOfTime() {
   return QStringLiteral("no answer in time");
 }
 
-// The keyring answered: it is in reach again for every call.
-void answered() {
-  State& s = state();
-  {
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (!s.timedOut) return;
-    s.timedOut = false;
-  }
-  qCWarning(lcCredentials, "Keyring answers again");
-}
-
-// The two tables of secrets held in the process: the in-memory keyring's
-// entries and the passwords kept for the run only.
-using Table = QHash<QString, QString> State::*;
-
-void putSecret(Table table, const QString& key, const QString& secret) {
+void markNoAnswer() {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
-  (s.*table).insert(key, secret);
+  s.timedOut = true;
 }
 
-std::optional<QString> getSecret(Table table, const QString& key) {
+void keepInKeyring(const QString& key, const QString& secret) {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
-  const auto found = (s.*table).constFind(key);
-  if (found == (s.*table).constEnd()) return std::nullopt;
+  s.entries.insert(key, secret);
+}
+
+std::optional<QString> fromKeyring(const QString& key) {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  const auto found = s.entries.constFind(key);
+  if (found == s.entries.constEnd()) return std::nullopt;
   return *found;
 }
 
-void dropSecret(Table table, const QString& key) {
+void dropFromKeyring(const QString& key) {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
-  (s.*table).remove(key);
+  s.entries.remove(key);
 }
 
-void keepInKeyring(const QString& key, const QString& secret) { putSecret(&State::entries, key, secret); }
-std::optional<QString> fromKeyring(const QString& key) { return getSecret(&State::entries, key); }
-void dropFromKeyring(const QString& key) { dropSecret(&State::entries, key); }
-void keepInMemory(const QString& key, const QString& secret) { putSecret(&State::memory, key, secret); }
-std::optional<QString> fromMemory(const QString& key) { return getSecret(&State::memory, key); }
-void forget(const QString& key) { dropSecret(&State::memory, key); }
+// Keeps a change for the run, in place of an earlier one on its key.
+void keepUnsaved(const QString& key, std::optional<QString> secret) {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  std::erase_if(s.unsaved, [&key](const Unsaved& u) { return u.key == key; });
+  s.unsaved.push_back({key, std::move(secret), ++s.serials});
+}
 
-// Whether the collection that new secrets go to is locked. A locked
-// collection answers lookups with nothing, without an error, and refuses or
-// prompts for changes, so the keyring is then treated as out of reach. The
-// state is read from the service on each call: the operator may unlock it at
-// any time. A service without that collection is not locked.
-bool keyringLocked(QString* reason) {
+// The keyring took a change on key: an earlier one kept for it is void.
+void dropUnsaved(const QString& key) {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  std::erase_if(s.unsaved, [&key](const Unsaved& u) { return u.key == key; });
+}
+
+std::optional<Unsaved> unsavedFor(const QString& key) {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  for (const Unsaved& u : s.unsaved)
+    if (u.key == key) return u;
+  return std::nullopt;
+}
+
+// Whether the collection that new secrets go to can take changes: Locked
+// when it is locked. A locked collection answers lookups with nothing,
+// without an error, and refuses or prompts for changes, so the keyring is
+// then treated as out of reach. The state is read from the service on each
+// call: the operator may unlock it at any time. A service without that
+// collection is not locked.
+Reach keyringReach(QString* reason) {
   constexpr char kService[] = "org.freedesktop.secrets";
   ErrorHolder error;
   CallDeadline deadline;
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, deadline.cancellable(), &error.error);
   if (!bus) {
     *reason = error.text();
-    return false;
+    return g_error_matches(error.error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ? Reach::NoAnswer : Reach::NoService;
   }
   GVariant* alias = g_dbus_connection_call_sync(bus, kService, "/org/freedesktop/secrets", "org.freedesktop.Secret.Service",
                                                 "ReadAlias", g_variant_new("(s)", SECRET_COLLECTION_DEFAULT),
@@ -225,17 +262,30 @@ bool keyringLocked(QString* reason) {
     g_variant_unref(alias);
   }
   g_object_unref(bus);
-  *reason = locked ? QStringLiteral("keyring locked") : error.text();
-  return locked;
+  if (locked) {
+    *reason = QStringLiteral("keyring locked");
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.reconnect = true;
+    return Reach::Locked;
+  }
+  *reason = error.text();
+  return error.reach();
 }
 
-// Whether the keyring can be used now; when not, the reason why.
-bool keyringUsable(QString* reason) {
-  const bool locked = keyringLocked(reason);
-  return !locked && reason->isEmpty();
+// A keyring that failed may be a daemon started anew since: the session
+// with the old one is dropped first.
+void reconnectIfFailed() {
+  State& s = state();
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!std::exchange(s.reconnect, false)) return;
+  }
+  secret_service_disconnect();
 }
 
-bool keyringStore(const QString& key, const QString& secret, QString* reason) {
+Reach keyringStore(const QString& key, const QString& secret, QString* reason) {
+  reconnectIfFailed();
   ErrorHolder error;
   CallDeadline deadline;
   const QByteArray label = QStringLiteral("Monitoring client secret %1").arg(key).toUtf8();
@@ -243,27 +293,187 @@ bool keyringStore(const QString& key, const QString& secret, QString* reason) {
                                                  secret.toUtf8().constData(), deadline.cancellable(), &error.error, kKeyAttribute,
                                                  key.toUtf8().constData(), nullptr);
   *reason = error.text();
-  return ok && !error.error;
+  if (!ok && !error.error) return Reach::NoAnswer;
+  return error.reach();
 }
 
-std::optional<QString> keyringLookup(const QString& key, QString* reason) {
+std::optional<QString> keyringLookup(const QString& key, QString* reason, Reach* reach) {
+  reconnectIfFailed();
   ErrorHolder error;
   CallDeadline deadline;
   gchar* found = secret_password_lookup_sync(schema(), deadline.cancellable(), &error.error, kKeyAttribute,
                                              key.toUtf8().constData(), nullptr);
   *reason = error.text();
+  *reach = error.reach();
   if (!found) return std::nullopt;
   const QString secret = QString::fromUtf8(found);
   secret_password_free(found);
   return secret;
 }
 
-bool keyringClear(const QString& key, QString* reason) {
+Reach keyringClear(const QString& key, QString* reason) {
+  reconnectIfFailed();
   ErrorHolder error;
   CallDeadline deadline;
   secret_password_clear_sync(schema(), deadline.cancellable(), &error.error, kKeyAttribute, key.toUtf8().constData(), nullptr);
   *reason = error.text();
-  return !error.error;
+  return error.reach();
+}
+
+// One change handed to the backend: a secret stored, or (none) the entry
+// cleared.
+Reach change(CredentialStore::Backend which, const QString& key, const std::optional<QString>& secret, QString* reason) {
+  using Backend = CredentialStore::Backend;
+  *reason = QStringLiteral("no keyring service");
+  switch (which) {
+    case Backend::MemoryKeyring:
+      if (secret) {
+        keepInKeyring(key, *secret);
+      } else {
+        dropFromKeyring(key);
+      }
+      return Reach::Answered;
+    case Backend::System: {
+      const Reach reach = keyringReach(reason);
+      if (reach != Reach::Answered) return reach;
+      return secret ? keyringStore(key, *secret, reason) : keyringClear(key, reason);
+    }
+    case Backend::Silent:
+      *reason = runOutOfTime();
+      return Reach::NoAnswer;
+    case Backend::Unavailable:
+      break;
+  }
+  return Reach::NoService;
+}
+
+// Hands the changes kept for the run to the keyring, oldest first, until one
+// is refused; once all are in after an outage, says so once. One thread at
+// a time: another that finds it under way leaves it to that one.
+void handOverUnsaved() {
+  State& s = state();
+  CredentialStore::Backend which;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.handing) return;
+    s.handing = true;
+    which = s.backend;
+  }
+  int stored = 0;
+  int cleared = 0;
+  bool refused = false;
+  for (;;) {
+    Unsaved next;
+    {
+      std::lock_guard<std::mutex> lock(s.mutex);
+      if (s.unsaved.empty()) break;
+      next = s.unsaved.front();
+    }
+    QString reason;
+    if (change(which, next.key, next.secret, &reason) != Reach::Answered) {
+      refused = true;
+      break;
+    }
+    (next.secret ? stored : cleared) += 1;
+    std::lock_guard<std::mutex> lock(s.mutex);
+    std::erase_if(s.unsaved, [&next](const Unsaved& u) { return u.serial == next.serial; });
+  }
+  bool back = false;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.handing = false;
+    if (!refused && s.unsaved.empty()) {
+      back = s.noticeGiven || stored + cleared > 0;
+      s.noticeGiven = false;
+      s.operatorTold = false;
+      s.timedOut = false;
+    }
+  }
+  if (!back) return;
+  if (stored + cleared == 0) {
+    qCWarning(lcCredentials, "Keyring answers again");
+  } else {
+    qCWarning(lcCredentials, "Keyring answers again; the changes kept for this run are in it (%d stored, %d cleared)",
+              stored, cleared);
+  }
+}
+
+// The keyring answered a call. What it has not taken yet goes to it now,
+// unless the call was a plain lookup (which the main thread may make): the
+// keyring thread's next call or retry hands it over.
+void answered(bool handOver = true) {
+  State& s = state();
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.timedOut = false;
+    if (!handOver || (!s.noticeGiven && s.unsaved.empty())) return;
+  }
+  handOverUnsaved();
+}
+
+// A store (a secret) or a clear (none); a keyring that did not answer before
+// is asked again.
+bool makeChange(const QString& key, const std::optional<QString>& secret) {
+  QString reason;
+  if (change(backend(true), key, secret, &reason) == Reach::Answered) {
+    dropUnsaved(key);
+    answered();
+    return true;
+  }
+  keepUnsaved(key, secret);
+  noteUnavailable(reason);
+  return false;
+}
+
+CredentialStore::Lookup lookupIn(CredentialStore::Backend which, const QString& key, bool askAgain) {
+  using Backend = CredentialStore::Backend;
+  using LookupResult = CredentialStore::LookupResult;
+  if (const std::optional<Unsaved> kept = unsavedFor(key)) {
+    if (kept->secret) return {LookupResult::Found, *kept->secret};
+    return {};
+  }
+  QString reason = QStringLiteral("no keyring service");
+  Reach reach = Reach::NoService;
+  switch (which) {
+    case Backend::MemoryKeyring: {
+      answered(askAgain);
+      const std::optional<QString> found = fromKeyring(key);
+      return found ? CredentialStore::Lookup{LookupResult::Found, *found} : CredentialStore::Lookup{};
+    }
+    case Backend::System:
+      reach = keyringReach(&reason);
+      if (reach == Reach::Answered) {
+        std::optional<QString> found = keyringLookup(key, &reason, &reach);
+        if (reach == Reach::Answered) {
+          answered(askAgain);
+          return found ? CredentialStore::Lookup{LookupResult::Found, *found} : CredentialStore::Lookup{};
+        }
+      }
+      break;
+    case Backend::Silent:
+      reason = runOutOfTime();
+      reach = Reach::NoAnswer;
+      break;
+    case Backend::Unavailable:
+      break;
+  }
+  noteUnavailable(reason);
+  switch (reach) {
+    case Reach::Locked: {
+      // A locked keyring answered all the same.
+      State& s = state();
+      std::lock_guard<std::mutex> lock(s.mutex);
+      s.timedOut = false;
+      return {LookupResult::Locked, QString()};
+    }
+    case Reach::NoAnswer:
+      markNoAnswer();
+      return {LookupResult::NoAnswer, QString()};
+    case Reach::NoService:
+    case Reach::Answered:
+      break;
+  }
+  return {CredentialStore::outOfTime() ? LookupResult::NoAnswer : LookupResult::Unreachable, QString()};
 }
 
 }  // namespace
@@ -275,76 +485,17 @@ bool CredentialStore::store(const QString& key, const QString& secret) {
     std::lock_guard<std::mutex> lock(s.mutex);
     ++s.stores;
   }
-  QString reason = QStringLiteral("no keyring service");
-  switch (backend()) {
-    case Backend::MemoryKeyring:
-      keepInKeyring(key, secret);
-      forget(key);
-      return true;
-    case Backend::System:
-      if (keyringUsable(&reason) && keyringStore(key, secret, &reason)) {
-        forget(key);
-        return true;
-      }
-      break;
-    case Backend::Silent:
-      reason = runOutOfTime();
-      break;
-    case Backend::Unavailable:
-      break;
-  }
-  keepInMemory(key, secret);
-  noteUnavailable(reason);
-  return false;
+  return makeChange(key, secret);
 }
-
-namespace {
-
-CredentialStore::Lookup lookupIn(CredentialStore::Backend which, const QString& key) {
-  using Backend = CredentialStore::Backend;
-  using LookupResult = CredentialStore::LookupResult;
-  if (std::optional<QString> held = fromMemory(key)) return {LookupResult::Found, *held};
-  QString reason = QStringLiteral("no keyring service");
-  bool locked = false;
-  switch (which) {
-    case Backend::MemoryKeyring: {
-      answered();
-      const std::optional<QString> found = fromKeyring(key);
-      return found ? CredentialStore::Lookup{LookupResult::Found, *found} : CredentialStore::Lookup{};
-    }
-    case Backend::System:
-      locked = keyringLocked(&reason);
-      if (!locked && reason.isEmpty()) {
-        std::optional<QString> found = keyringLookup(key, &reason);
-        if (reason.isEmpty()) {
-          answered();
-          return found ? CredentialStore::Lookup{LookupResult::Found, *found} : CredentialStore::Lookup{};
-        }
-      }
-      // A locked keyring answered all the same.
-      if (locked) answered();
-      break;
-    case Backend::Silent:
-      reason = runOutOfTime();
-      break;
-    case Backend::Unavailable:
-      break;
-  }
-  noteUnavailable(reason);
-  if (locked) return {LookupResult::Locked, QString()};
-  return {CredentialStore::outOfTime() ? LookupResult::NoAnswer : LookupResult::Unreachable, QString()};
-}
-
-}  // namespace
 
 CredentialStore::Lookup CredentialStore::lookup(const QString& key) {
   awaitAllowance();
-  return lookupIn(backend(), key);
+  return lookupIn(backend(false), key, false);
 }
 
 CredentialStore::Lookup CredentialStore::lookupAgain(const QString& key) {
   awaitAllowance();
-  return lookupIn(backend(true), key);
+  return lookupIn(backend(true), key, true);
 }
 
 bool CredentialStore::outOfTime() {
@@ -361,34 +512,40 @@ std::optional<QString> CredentialStore::read(const QString& key) {
 
 bool CredentialStore::remove(const QString& key) {
   awaitAllowance();
-  forget(key);
-  QString reason = QStringLiteral("no keyring service");
-  switch (backend()) {
-    case Backend::MemoryKeyring:
-      dropFromKeyring(key);
-      return true;
-    case Backend::System:
-      if (keyringUsable(&reason) && keyringClear(key, &reason)) return true;
-      break;
-    case Backend::Silent:
-      reason = runOutOfTime();
-      break;
-    case Backend::Unavailable:
-      break;
-  }
-  noteUnavailable(reason);
-  return false;
+  return makeChange(key, std::nullopt);
+}
+
+void CredentialStore::retryUnsaved() {
+  if (!hasUnsaved()) return;
+  awaitAllowance();
+  handOverUnsaved();
+}
+
+bool CredentialStore::hasUnsaved() {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return !s.unsaved.empty();
+}
+
+QStringList CredentialStore::unsavedKeys() {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  QStringList keys;
+  for (const Unsaved& u : s.unsaved) keys.append(u.key);
+  return keys;
+}
+
+bool CredentialStore::tellOperatorOnce() {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.operatorTold) return false;
+  s.operatorTold = true;
+  return true;
 }
 
 QString CredentialStore::schemaName() { return QString::fromLatin1(kSchemaName); }
 
 QString CredentialStore::keyAttribute() { return QString::fromLatin1(kKeyAttribute); }
-
-void CredentialStore::setUnavailableHandler(std::function<void()> handler) {
-  State& s = state();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  s.unavailableHandler = std::move(handler);
-}
 
 void CredentialStore::setBackend(Backend backend) {
   State& s = state();
@@ -399,9 +556,10 @@ void CredentialStore::setBackend(Backend backend) {
 void CredentialStore::resetForTests() {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
-  s.memory.clear();
+  s.unsaved.clear();
   s.entries.clear();
   s.noticeGiven = false;
+  s.operatorTold = false;
   s.timedOut = false;
   s.stores = 0;
   s.allowance = -1;

@@ -1,55 +1,69 @@
 #pragma once
 
 #include <QString>
-#include <functional>
+#include <QStringList>
 #include <optional>
 
 namespace platform {
 
 // Secrets (device passwords, the remembered login) in the desktop keyring,
 // through its synchronous calls, under a schema of ours; no Qt event loop
-// runs inside. With no keyring service, or with its collection locked, a
-// value is kept in memory for the run only, the operator is told once, and
-// store() answers false; nothing in the keyring is changed or removed while
-// it is locked. Never call it from inside a device callback.
+// runs inside. A change the keyring does not take (no keyring service, its
+// collection locked, no answer) is kept for the run: a secret is answered
+// from memory, a cleared entry as absent, and store() and remove() answer
+// false. Nothing in the keyring is changed or removed while it is locked.
+// What was kept is handed to the keyring, in the order asked, as soon as it
+// answers again: at the next store or clear, or at retryUnsaved(). Never
+// call it from inside a device callback.
 class CredentialStore {
  public:
   enum class LookupResult {
     Found,
     Absent,       // the keyring answered and holds nothing under the key
     Locked,       // the keyring is locked: the key may hold a secret
-    Unreachable,  // there is no keyring (no service): it holds nothing
-    NoAnswer,     // the keyring ran out of time (now or before): it may hold a secret
+    Unreachable,  // there is no keyring service on the bus: it holds nothing
+    NoAnswer,     // the keyring failed or ran out of time (now or before): it may hold a secret
   };
   struct Lookup {
     LookupResult result = LookupResult::Absent;
     QString secret;
   };
 
-  // Stores the secret under key; true when the keyring holds it.
+  // Stores the secret under key; true when the keyring holds it. A keyring
+  // that did not answer before is asked again.
   static bool store(const QString& key, const QString& secret);
-  // The secret under key: a value kept for this run, else the keyring's.
-  // Once a call ran out of time, the keyring counts as out of reach and
-  // lookup() answers NoAnswer at once.
+  // The secret under key: a change kept for this run, else the keyring's.
+  // Once a call failed or ran out of time, the keyring counts as out of reach
+  // and lookup() answers NoAnswer at once.
   static Lookup lookup(const QString& key);
   // The same, but a keyring that ran out of time before is asked again (it
   // may take up to the call limit): for the keyring's own threads, never the
   // main thread. An answer brings the keyring back for every call.
   static Lookup lookupAgain(const QString& key);
-  // True while the keyring is out of reach because a call ran out of time
-  // (since its last answer).
+  // True while the keyring is out of reach because a call failed or ran out
+  // of time (since its last answer).
   static bool outOfTime();
   // The secret under key, or nothing (absent or out of reach).
   static std::optional<QString> read(const QString& key);
-  // Removes the entry; true when nothing is left under key.
+  // Removes the entry; true when nothing is left under key. A keyring that
+  // did not answer before is asked again.
   static bool remove(const QString& key);
+  // Hands the changes kept for the run to the keyring, in the order asked,
+  // while it takes them (for the keyring's threads: it may take up to the
+  // call limit). Once all are in, it is logged once.
+  static void retryUnsaved();
+  // Whether some change is kept for the run only, and the keys it is under.
+  static bool hasUnsaved();
+  static QStringList unsavedKeys();
   // The attribute and schema names, so that other tools can find entries.
   static QString schemaName();
   static QString keyAttribute();
 
-  // Called once, the first time the keyring cannot be reached, so that the
-  // operator can be told (the store logs the same once).
-  static void setUnavailableHandler(std::function<void()> handler);
+  // True for the first caller after the keyring became out of reach (until
+  // it has taken every change kept since): that caller tells the operator,
+  // so that one outage gives one alert whichever part meets it first. Main
+  // thread. (The store itself logs the outage once.)
+  static bool tellOperatorOnce();
 
   // Where the secrets go. Tests of other parts use the in-memory keyring
   // (behaves like a working keyring), the unavailable one, or the silent one
@@ -58,8 +72,8 @@ class CredentialStore {
   // keyring.
   enum class Backend { System, MemoryKeyring, Unavailable, Silent };
   static void setBackend(Backend backend);
-  // Forgets every secret held in memory, the notice given and the count of
-  // stores.
+  // Forgets every secret and change held in memory, the notices given and
+  // the count of stores.
   static void resetForTests();
   // How many stores were asked for since the last reset (each is a
   // synchronous keyring call on the caller's thread).

@@ -6,6 +6,7 @@ add_library(platform_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DelayedCall.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DiskSpace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EventLoopScheduler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KeyringWorker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LocalSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Localizable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ManualScheduler.cpp

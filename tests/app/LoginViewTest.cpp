@@ -13,6 +13,10 @@
 #include "ShellFixture.h"
 #include "app/AccountPassword.h"
 #include "app/LoginView.h"
+#include "devices/DeviceListFile.h"
+#include "devices/DeviceUUID.h"
+#include "devices/ServerListView.h"
+#include "platform/Plist.h"
 #include "ui/GlobalFunctions.h"
 
 using shelltest::accountEntries;
@@ -503,4 +507,36 @@ TEST_F(LoginViewTest, ALoginWithRememberGoesOnAtOnceWhileTheKeyringHangs) {
   EXPECT_EQ(alertTexts().count(loginText("Login_Password_Not_Remembered")), 1) << alertTexts().join('\n').toStdString();
   EXPECT_EQ(accountEntries()[5], "1");
   EXPECT_EQ(accountEntries()[4], "") << "never written in clear";
+}
+
+// "Remember me" and "Auto login" while the keyring does not answer: no
+// login is tried without the password, the operator is told that the
+// keyring did not answer and to type it, and that one alert stands for the
+// outage: the login typed then (whose password the keyring does not take)
+// and the device list read after it (whose passwords it holds back) tell
+// nothing more.
+TEST_F(LoginViewTest, AnAutomaticLoginWhileTheKeyringDoesNotAnswerAsksOnceToTypeThePassword) {
+  account(true, true);
+  platform::PlistValue device = platform::PlistValue::array();
+  for (const QString& field : {QString("dvr"), QString("127.0.0.1"), QString("9000"), QString("admin"), QString(),
+                               DeviceUUID::generate()})
+    device.append(platform::PlistValue::string(field));
+  platform::PlistValue devices = platform::PlistValue::array();
+  devices.append(device);
+  ASSERT_TRUE(platform::Plist::writeXml(DeviceListFile::path(), devices));
+  platform::CredentialStore::setBackend(platform::CredentialStore::Backend::Silent);
+  auto v = make(true);
+  clock.advance(LoginView::kAutoLoginDelayMilliseconds);
+  EXPECT_EQ(alertTexts(), QStringList{loginText("Login_Keyring_Password_Not_Read")});
+  EXPECT_TRUE(posted.isEmpty());
+  EXPECT_TRUE(v->loginPanel());
+  if (alerts->isShowing()) alerts->answer(platform::kAlertDefault);
+
+  type(*v, "admin", "pw");
+  v->loginButton()->click();
+  settle();
+  EXPECT_EQ(posted, QStringList{kShowLive});
+  ServerListView list({0, 0, 300, 600});
+  list.show();
+  EXPECT_EQ(alertTexts().size(), 1) << alertTexts().join('\n').toStdString();
 }

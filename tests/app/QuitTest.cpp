@@ -22,7 +22,7 @@
 #include "StallingDisk.h"
 #include "app/AppDelegate.h"
 #include "devices/DeviceItem.h"
-#include "devices/KeyringWorker.h"
+#include "platform/KeyringWorker.h"
 #include "live/LiveView.h"
 #include "live/PlayOrderFile.h"
 #include "live/VideoViewManager.h"
@@ -232,7 +232,7 @@ TEST_F(QuitTest, QuitEndsWithinABoundedTimeWhileAKeyringCallHangs) {
     QTest::keyClick(app.window()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(app.window()->isVisible());
   }
-  EXPECT_LT(took.elapsed(), 2 * KeyringWorker::kEndWaitMilliseconds + 3000) << "the quit waited for the keyring";
+  EXPECT_LT(took.elapsed(), platform::KeyringWorker::kQuitWaitMilliseconds + 1000) << "the quit waited for the keyring";
   platform::CredentialStore::allowCallsForTests(-1);
 }
 

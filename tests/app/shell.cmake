@@ -7,13 +7,27 @@ cms_add_test(app_shell_tests
     ${CMAKE_CURRENT_LIST_DIR}/MainViewTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PreferencesSaveTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QuitOnSignalTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/QuitTest.cpp
-    ${CMAKE_SOURCE_DIR}/tests/tile/MediaTools.cpp
     ${CMAKE_SOURCE_DIR}/tests/platform/LogCapture.cpp
   LIBS app cms_sim cms_test_state_gui
   GUI)
 target_include_directories(app_shell_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform ${CMAKE_SOURCE_DIR}/tests/device
   ${CMAKE_SOURCE_DIR}/tests/tile)
+
+# The keyring thread with its callers (the device list's saves, the
+# remembered password, the account reset) and the quit with its finishing
+# writers: the threaded parts of the shell, also run under the thread
+# sanitizer.
+cms_add_test(keyring_threads_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/KeyringThreadsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QuitTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/devices/DeviceListFileTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/tile/MediaTools.cpp
+    ${CMAKE_SOURCE_DIR}/tests/platform/LogCapture.cpp
+  LIBS app cms_sim cms_test_state_gui
+  GUI)
+target_include_directories(keyring_threads_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform
+  ${CMAKE_SOURCE_DIR}/tests/device ${CMAKE_SOURCE_DIR}/tests/tile)
 
 # The window after login with the device panel, on a real X server (Xvfb),
 # saved as shell-after-login.png in the build folder.

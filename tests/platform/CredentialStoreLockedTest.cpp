@@ -20,8 +20,6 @@ TEST(CredentialStoreLocked, LockedCollectionIsTreatedAsOutOfReach) {
     if (testenv::servicesRequired()) FAIL() << why.toStdString();
     GTEST_SKIP() << why.toStdString();
   }
-  int told = 0;
-  CredentialStore::setUnavailableHandler([&] { ++told; });
   ASSERT_TRUE(CredentialStore::store("device-a", "old-a"));
   ASSERT_TRUE(CredentialStore::store("device-b", "old-b"));
   EXPECT_EQ(CredentialStore::lookup("device-a").result, LookupResult::Found);
@@ -37,7 +35,8 @@ TEST(CredentialStoreLocked, LockedCollectionIsTreatedAsOutOfReach) {
   EXPECT_FALSE(CredentialStore::store("device-a", "new-a"));
   EXPECT_EQ(CredentialStore::read("device-a"), QString("new-a"));
   EXPECT_FALSE(CredentialStore::remove("device-b"));
-  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(CredentialStore::tellOperatorOnce());
+  EXPECT_FALSE(CredentialStore::tellOperatorOnce());
   ASSERT_EQ(log.lines().size(), 1);
   EXPECT_TRUE(log.lines().front().contains("locked")) << log.lines().front().toStdString();
   EXPECT_FALSE(log.lines().front().contains("old-") || log.lines().front().contains("new-"));
@@ -47,7 +46,11 @@ TEST(CredentialStoreLocked, LockedCollectionIsTreatedAsOutOfReach) {
   ASSERT_TRUE(keyring.startKeyring());
   EXPECT_EQ(PrivateKeyring::lookUp(CredentialStore::keyAttribute(), "device-a"), "old-a");
   EXPECT_EQ(PrivateKeyring::lookUp(CredentialStore::keyAttribute(), "device-b"), "old-b");
-  CredentialStore::setUnavailableHandler(nullptr);
+  // Unlocked, it takes what was kept for the run, in the order asked.
+  CredentialStore::retryUnsaved();
+  EXPECT_FALSE(CredentialStore::hasUnsaved());
+  EXPECT_EQ(PrivateKeyring::lookUp(CredentialStore::keyAttribute(), "device-a"), "new-a");
+  EXPECT_EQ(PrivateKeyring::lookUp(CredentialStore::keyAttribute(), "device-b"), "<none>");
 }
 
 }  // namespace

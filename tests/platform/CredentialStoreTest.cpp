@@ -24,7 +24,6 @@ class CredentialStoreTest : public ::testing::Test {
   void SetUp() override { CredentialStore::resetForTests(); }
   void TearDown() override {
     CredentialStore::setBackend(CredentialStore::Backend::System);
-    CredentialStore::setUnavailableHandler(nullptr);
     CredentialStore::resetForTests();
   }
 };
@@ -50,8 +49,6 @@ TEST_F(CredentialStoreTest, RoundTripInTheDesktopKeyring) {
 
 TEST_F(CredentialStoreTest, WithoutAKeyringTheRunKeepsTheValueAndTellsOnce) {
   CredentialStore::setBackend(CredentialStore::Backend::Unavailable);
-  int told = 0;
-  CredentialStore::setUnavailableHandler([&] { ++told; });
   LogCapture log;
   EXPECT_FALSE(CredentialStore::store("device-1", "secret-one"));
   EXPECT_FALSE(CredentialStore::store("device-2", "secret-two"));
@@ -61,7 +58,8 @@ TEST_F(CredentialStoreTest, WithoutAKeyringTheRunKeepsTheValueAndTellsOnce) {
       << "a secret may be stored there: no answer is not an empty one";
   EXPECT_FALSE(CredentialStore::remove("device-1"));
   EXPECT_EQ(CredentialStore::read("device-1"), std::nullopt);
-  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(CredentialStore::tellOperatorOnce());
+  EXPECT_FALSE(CredentialStore::tellOperatorOnce()) << "one outage, one alert";
   ASSERT_EQ(log.lines().size(), 1);
   EXPECT_FALSE(log.lines().front().contains("secret-"));
 }
@@ -77,7 +75,7 @@ TEST_F(CredentialStoreTest, MemoryKeyringActsLikeAWorkingOne) {
 }
 
 // A keyring that runs out of time may hold the secret: NoAnswer, also for
-// the calls after it (at once), until a lookup asked again gets an answer;
+// the lookups after it (at once), until a call asked again gets an answer;
 // what it held is untouched meanwhile.
 TEST_F(CredentialStoreTest, AKeyringOutOfTimeAnswersNoAnswerUntilALookupAskedAgainGetsOne) {
   using LookupResult = CredentialStore::LookupResult;
@@ -86,15 +84,62 @@ TEST_F(CredentialStoreTest, AKeyringOutOfTimeAnswersNoAnswerUntilALookupAskedAga
   CredentialStore::setBackend(CredentialStore::Backend::Silent);
   EXPECT_EQ(CredentialStore::lookup("held").result, LookupResult::NoAnswer);
   EXPECT_TRUE(CredentialStore::outOfTime());
-  EXPECT_FALSE(CredentialStore::remove("held"));
+  EXPECT_FALSE(CredentialStore::store("other", "typed")) << "kept for the run";
   CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
   EXPECT_EQ(CredentialStore::lookup("held").result, LookupResult::NoAnswer) << "out of time: not asked";
-  EXPECT_FALSE(CredentialStore::store("other", "typed")) << "kept for the run";
   const CredentialStore::Lookup again = CredentialStore::lookupAgain("held");
   EXPECT_EQ(again.result, LookupResult::Found);
   EXPECT_EQ(again.secret, "secret");
   EXPECT_FALSE(CredentialStore::outOfTime());
   EXPECT_EQ(CredentialStore::read("other"), QString("typed"));
+}
+
+// The changes made while the keyring did not answer (stores, clears, several
+// on one entry) reach it in the order asked as soon as it answers again,
+// whichever call finds it back: one line says so, naming no secret. A clear
+// it has not taken is not forgotten meanwhile.
+TEST_F(CredentialStoreTest, AKeyringThatAnswersAgainTakesEveryChangeKeptForTheRun) {
+  using LookupResult = CredentialStore::LookupResult;
+  enum class Back { Store, Remove, LookupAgain };
+  for (const Back back : {Back::Store, Back::Remove, Back::LookupAgain}) {
+    SCOPED_TRACE(static_cast<int>(back));
+    CredentialStore::resetForTests();
+    CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
+    ASSERT_TRUE(CredentialStore::store("cleared", "old-1"));
+    ASSERT_TRUE(CredentialStore::store("changed", "old-2"));
+    CredentialStore::setBackend(CredentialStore::Backend::Silent);
+    EXPECT_FALSE(CredentialStore::store("typed", "new-1"));
+    EXPECT_FALSE(CredentialStore::remove("cleared"));
+    EXPECT_FALSE(CredentialStore::store("changed", "new-2"));
+    EXPECT_FALSE(CredentialStore::store("changed", "new-3"));
+    EXPECT_FALSE(CredentialStore::store("gone", "new-4"));
+    EXPECT_FALSE(CredentialStore::remove("gone"));
+    EXPECT_EQ(CredentialStore::lookup("cleared").result, LookupResult::Absent) << "the clear asked holds for the run";
+    EXPECT_EQ(CredentialStore::read("changed"), QString("new-3"));
+
+    CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
+    LogCapture log;
+    switch (back) {
+      case Back::Store:
+        EXPECT_TRUE(CredentialStore::store("later", "new-5"));
+        break;
+      case Back::Remove:
+        EXPECT_TRUE(CredentialStore::remove("never"));
+        break;
+      case Back::LookupAgain:
+        EXPECT_EQ(CredentialStore::lookupAgain("never").result, LookupResult::Absent);
+        break;
+    }
+    EXPECT_FALSE(CredentialStore::outOfTime());
+    EXPECT_FALSE(CredentialStore::hasUnsaved());
+    EXPECT_EQ(CredentialStore::read("typed"), QString("new-1"));
+    EXPECT_EQ(CredentialStore::lookup("cleared").result, LookupResult::Absent);
+    EXPECT_EQ(CredentialStore::read("changed"), QString("new-3"));
+    EXPECT_EQ(CredentialStore::lookup("gone").result, LookupResult::Absent);
+    ASSERT_EQ(log.lines().size(), 1) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.lines().front().contains("answers again")) << log.lines().front().toStdString();
+    EXPECT_FALSE(log.lines().front().contains("new-") || log.lines().front().contains("old-"));
+  }
 }
 
 }  // namespace

@@ -29,3 +29,9 @@ cms_add_test(platform_keyring_locked_tests
     ${CMAKE_CURRENT_LIST_DIR}/CredentialStoreLockedTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LogCapture.cpp
   LIBS platform_core)
+
+# Its own program on a private bus and keyring, whose daemon it stops and kills.
+cms_add_test(platform_keyring_gone_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/CredentialStoreGoneTest.cpp
+  LIBS platform_core)

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <csignal>
 #include <cstring>
 
 namespace {
@@ -93,6 +94,11 @@ void PrivateKeyring::stopKeyring() {
     m_keyring->kill();
     m_keyring->waitForFinished(5000);
   }
+}
+
+void PrivateKeyring::signalKeyring(int signal) {
+  if (m_keyring && m_keyring->state() != QProcess::NotRunning) ::kill(static_cast<pid_t>(m_keyring->processId()), signal);
+  if (signal == SIGKILL && m_keyring) m_keyring->waitForFinished(5000);
 }
 
 bool PrivateKeyring::lock() {

@@ -21,6 +21,9 @@ class PrivateKeyring {
   // A fresh daemon unlocks the keyring from its file with the password.
   bool startKeyring();
   void stopKeyring();
+  // Sends the keyring daemon a signal (SIGSTOP, SIGCONT, SIGKILL), as a
+  // desktop whose daemon hangs or dies does.
+  void signalKeyring(int signal);
   // Locks the collection as a screen locker would, through the service.
   bool lock();
   // Unlocks it with its password, as the desktop's unlock dialog does.
