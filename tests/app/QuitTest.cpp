@@ -34,6 +34,7 @@
 #include "tile/Player_UI.h"
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSLable.h"
+#include "ui/GlobalFunctions.h"
 
 using linktest::spinUntil;
 
