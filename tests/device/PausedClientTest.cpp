@@ -190,3 +190,31 @@ TEST_F(PausedCamera, ACameraThatNeverGreetsIsToldSo) {
   EXPECT_TRUE(logged("sent no greeting")) << log.lines().join("\n").toStdString();
   EXPECT_FALSE(logged("login")) << log.lines().join("\n").toStdString();
 }
+
+TEST(PausedWatchdog, BytesThatCameInThePeriodCountThoughNotYetRead) {
+  // The recorder answers no heartbeat; its one packet of the period is in
+  // the system, unread, when the watchdog's tick comes.
+  ProcessStateGuard state{{.root = QString(), .manualClock = true, .recordAlerts = false}};
+  sim::SimRov3Recorder recorder;
+  recorder.config().answerHeartbeats = false;
+  ASSERT_TRUE(recorder.start());
+  linktest::SessionRecorder events;
+  std::unique_ptr<device::ServerBase> session = familytest::connectSession(recorder, events);
+  ASSERT_TRUE(spinUntil([&] { return events.events.contains("login ok"); })) << events.events.join(", ").toStdString();
+  const int period = device::LinkTimings::watchdogMs();
+  state.clock().advance(period - 1);
+  spinFor(30);
+  recorder.send(sim::SimPackets::heartbeat());
+  recorder.flush();
+  state.clock().advance(1);
+  EXPECT_EQ(events.networkErrors, 0) << "the recorder was heard in the period";
+  // The next period it says nothing at all.
+  state.clock().advance(period - 1);
+  spinFor(30);
+  EXPECT_EQ(events.networkErrors, 0);
+  state.clock().advance(1);
+  EXPECT_EQ(events.networkErrors, 1) << "silent for a whole period";
+  session->setDelegate(nullptr);
+  session.reset();
+  linktest::flushDeferredDeletes();
+}
