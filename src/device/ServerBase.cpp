@@ -20,8 +20,6 @@ ServerBase::ServerBase(QObject* parent) : QObject(parent) {
   const QString unknown = QStringLiteral("Unknown");
   m_strDeviceName = m_strDeviceID = m_strDeviceMAC = m_strDeviceSoftwareVersion = unknown;
   m_strDeviceBuildDate = m_strDeviceHardVersion = m_strDeviceMCUVersion = m_strDeviceKernelVersion = unknown;
-  connect(&m_HeartTimer, &QTimer::timeout, this, [this] { Base_HeartTimerLoop(); });
-  connect(&m_ReconnectTimer, &QTimer::timeout, this, [this] { Base_ReconnectTimerLoop(); });
 }
 
 ServerBase::~ServerBase() {
@@ -42,7 +40,6 @@ bool ServerBase::ConnectServer(const QString& address, int dataPort, int cmdPort
   m_DataSocket = std::move(engine);
   m_connectWait.start(LinkTimings::watchdogMs());
   m_firstAnswerWait.cancel();
-  m_firstAnswerLeftMs = LinkTimings::watchdogMs();
   m_loginEnd = -1;
   m_bLoginWritten = m_bLoginAnswered = false;
   ResetReceiveState();
@@ -98,22 +95,31 @@ void ServerBase::SocketEngine_DataSent(int64_t sentTotal) {
 }
 
 void ServerBase::devicesTurn() {
-  if (!m_bLoginAnswered) m_firstAnswerWait.start(m_firstAnswerLeftMs);
+  if (!m_bLoginAnswered) m_firstAnswerWait.start(LinkTimings::watchdogMs());
 }
 
-void ServerBase::clientsTurn() {
-  if (!m_firstAnswerWait.isPending()) return;
-  m_firstAnswerLeftMs = m_firstAnswerWait.remainingMs();
-  m_firstAnswerWait.cancel();
-}
+void ServerBase::clientsTurn() { m_firstAnswerWait.cancel(); }
 
 void ServerBase::firstAnswerMissed() {
-  qCWarning(lcDeviceLink) << "device gave no answer to the login within a watchdog period, closing the link";
+  const bool greeting = m_loginEnd < 0;
+  // What came in time may not have been read yet: read it first.
+  if (m_DataSocket) m_DataSocket->readWaiting();
+  if (m_bLinkClosed || m_bLoginAnswered || m_firstAnswerWait.isPending() || (greeting && m_loginEnd >= 0)) return;
+  if (greeting) {
+    qCWarning(lcDeviceLink) << "device sent no greeting within a watchdog period, closing the link";
+  } else {
+    qCWarning(lcDeviceLink) << "device gave no answer to the login within a watchdog period, closing the link";
+  }
   DisConnectServer();
   reportNetworkError();
 }
 
 void ServerBase::connectWaitOver() {
+  if (m_DataSocket && m_DataSocket->connectCompleted()) {
+    qCInfo(lcDeviceLink) << "device took the link, its notice still on its way";
+    m_connectWait.start(LinkTimings::watchdogMs());
+    return;
+  }
   qCWarning(lcDeviceLink) << "device did not take the link within a watchdog period, closing it";
   DisConnectServer();
   reportNetworkError();
@@ -143,20 +149,60 @@ void ServerBase::ReportChannelLights() {
   m_pDelegate->OnUpdateChannelLight({m_lVideoLossState, m_lMotionState, m_lSensorState, m_iVideoChannelCount});
 }
 
-void ServerBase::StartHeartTimer() {
-  m_HeartTimer.start(LinkTimings::heartbeatMs());
-}
+void ServerBase::StartHeartTimer() { armHeart(); }
 
-void ServerBase::StopHeartTimer() { m_HeartTimer.stop(); }
+void ServerBase::StopHeartTimer() { m_HeartTimer.cancel(); }
 
 void ServerBase::StartReconnectTimer() {
   m_ReconnectCount = 0;
+  armWatchdog();
+}
+
+void ServerBase::StopReconnectTimer() { m_ReconnectTimer.cancel(); }
+
+void ServerBase::armHeart() {
+  m_heartDueMs = m_clock.nowMs() + LinkTimings::heartbeatMs();
+  m_HeartTimer.start(LinkTimings::heartbeatMs());
+}
+
+void ServerBase::armWatchdog() {
+  m_watchdogDueMs = m_clock.nowMs() + LinkTimings::watchdogMs();
   m_ReconnectTimer.start(LinkTimings::watchdogMs());
 }
 
-void ServerBase::StopReconnectTimer() { m_ReconnectTimer.stop(); }
+bool ServerBase::heldUpSince(int64_t dueMs) const {
+  return m_clock.nowMs() - dueMs > LinkTimings::heartbeatMs();
+}
+
+void ServerBase::resumedAfterGap(int64_t dueMs, bool heartRunning, bool watchdogRunning) {
+  // The client could neither send its heartbeats nor read its socket: that
+  // time is not the device's silence.
+  qCInfo(lcDeviceLink) << "client was held up for" << m_clock.nowMs() - dueMs
+                       << "ms: heartbeat now, a whole watchdog period from now";
+  if (watchdogRunning) StartReconnectTimer();
+  if (!heartRunning) return;
+  armHeart();
+  Base_HeartTimerLoop();
+}
+
+void ServerBase::heartTick() {
+  if (heldUpSince(m_heartDueMs)) {
+    resumedAfterGap(m_heartDueMs, true, m_ReconnectTimer.isPending());
+    return;
+  }
+  armHeart();
+  Base_HeartTimerLoop();
+}
 
 void ServerBase::Base_ReconnectTimerLoop() {
+  if (heldUpSince(m_watchdogDueMs)) {
+    resumedAfterGap(m_watchdogDueMs, m_HeartTimer.isPending(), true);
+    return;
+  }
+  armWatchdog();
+  // Bytes that came in the period count, read or not.
+  if (m_ReconnectCount == 0 && m_DataSocket) m_DataSocket->readWaiting();
+  if (m_bLinkClosed) return;
   if (m_ReconnectCount == 0) {
     qCWarning(lcDeviceLink) << "device silent for a whole watchdog period, closing the link";
     DisConnectServer();

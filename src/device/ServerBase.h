@@ -8,7 +8,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <cstdint>
 #include <memory>
@@ -229,6 +228,15 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   void devicesTurn();
   void clientsTurn();
   void connectWaitOver();
+  void heartTick();
+  void armHeart();
+  void armWatchdog();
+  // True when a tick due at dueMs comes so late that the client itself was
+  // held up (stopped, suspended, swapped out) for more than a heartbeat.
+  bool heldUpSince(int64_t dueMs) const;
+  // After such a gap: a heartbeat now, and a whole watchdog period from now
+  // (for the timers that were running).
+  void resumedAfterGap(int64_t dueMs, bool heartRunning, bool watchdogRunning);
 
   SERVER_BASE_PROTOCOL* m_pDelegate = nullptr;
   std::unique_ptr<SocketEngine, SocketEngineCloser> m_DataSocket;
@@ -239,21 +247,26 @@ class ServerBase : public QObject, public SOCKET_ENGINE_PROTOCOL {
   bool m_bParsing = false;
   bool m_bResetPending = false;
   std::vector<uint8_t> m_reentered;
-  QTimer m_HeartTimer;
-  QTimer m_ReconnectTimer;
+  platform::Scheduler& m_clock = platform::Scheduler::current();
+  // The heartbeat and the receive watchdog, each re-armed at its tick, with
+  // the time on the scheduler's clock its next tick is due.
+  platform::DelayedCall m_HeartTimer{[this] { heartTick(); }, m_clock};
+  platform::DelayedCall m_ReconnectTimer{[this] { Base_ReconnectTimerLoop(); }, m_clock};
+  int64_t m_heartDueMs = 0;
+  int64_t m_watchdogDueMs = 0;
   // A connect the device does not take within a watchdog period ends as a
-  // lost link. A client held up meanwhile sees a connect the system has
-  // finished before this fires: the event loop serves its sockets' notices
-  // before its timers.
-  platform::DelayedCall m_connectWait{[this] { connectWaitOver(); }};
-  // The wait for the device's first answer (greeting and login reply) counts
-  // the device's own time only, one watchdog period in all however the
-  // bytes come: from the link up to its greeting where the device speaks
-  // first (the login waits for it), and from the login gone to the system to
-  // its answer. The client's own delays (a connect it has not yet seen
-  // complete, a login not yet written) do not count.
-  platform::DelayedCall m_firstAnswerWait{[this] { firstAnswerMissed(); }};
-  int64_t m_firstAnswerLeftMs = 0;
+  // lost link; one the system has completed is not the device's fault,
+  // though its notice has not come yet (a client held up sees the notice and
+  // this wait in either order).
+  platform::DelayedCall m_connectWait{[this] { connectWaitOver(); }, m_clock};
+  // The wait for the device's first answer counts the device's own time
+  // only, one watchdog period for each thing it is to send: its greeting,
+  // where it speaks first (from the link up; the login waits for it), and
+  // the answer to the login (from the login gone to the system). The
+  // client's own delays (a connect it has not yet seen complete, a login not
+  // yet written) do not count, and bytes that came before the end of a
+  // period are read before the device is blamed.
+  platform::DelayedCall m_firstAnswerWait{[this] { firstAnswerMissed(); }, m_clock};
   // The send queue's total at the end of the login; -1 before it is sent.
   int64_t m_loginEnd = -1;
   bool m_bLoginWritten = false;

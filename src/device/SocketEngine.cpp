@@ -4,10 +4,13 @@
 #include "device/LinkTimings.h"
 #include "device/SocketEngineProtocol.h"
 
+#include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <sys/socket.h>
+
+#include <cerrno>
 
 namespace device {
 
@@ -175,6 +178,45 @@ void SocketEngine::onReadyRead() {
   while (!m_bSocketClose && m_socket && m_socket->bytesAvailable() > 0 && m_pDelegate) {
     const qint64 n = m_socket->read(m_readBuffer.data(), kReadChunk);
     if (n < 1) break;
+    m_pDelegate->SocketEngine_ReceiveData(reinterpret_cast<const uint8_t*>(m_readBuffer.constData()),
+                                          static_cast<int>(n));
+  }
+}
+
+bool SocketEngine::connectCompleted() const {
+  if (m_bConnected) return true;
+  if (!m_socket || m_bSocketClose) return false;
+  // The socket names its descriptor only once it has seen the connect
+  // complete; while connecting, the notifier watching for that completion
+  // holds it.
+  qintptr fd = m_socket->socketDescriptor();
+  if (fd < 0) {
+    const QList<QSocketNotifier*> notifiers = m_socket->findChildren<QSocketNotifier*>();
+    for (const QSocketNotifier* notifier : notifiers)
+      if (notifier->type() == QSocketNotifier::Write) fd = notifier->socket();
+  }
+  if (fd < 0) return false;
+  // Only a connected socket has a peer; asking leaves the socket's pending
+  // state (and error) for its own notice.
+  sockaddr_storage peer{};
+  socklen_t size = sizeof peer;
+  return ::getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &size) == 0;
+}
+
+void SocketEngine::readWaiting() {
+  if (m_bSocketClose || !m_socket || !m_bConnected) return;
+  onReadyRead();  // what the socket has taken from the system already
+  // Then what the system holds: newer than the socket's, so the order stays.
+  while (!m_bSocketClose && m_socket && m_pDelegate) {
+    const qintptr fd = m_socket->socketDescriptor();
+    if (fd < 0) return;
+    ssize_t n;
+    do {
+      n = ::recv(static_cast<int>(fd), m_readBuffer.data(), kReadChunk, MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    // Nothing more, or the end of the stream, which the socket's own notice
+    // reports.
+    if (n < 1) return;
     m_pDelegate->SocketEngine_ReceiveData(reinterpret_cast<const uint8_t*>(m_readBuffer.constData()),
                                           static_cast<int>(n));
   }

@@ -54,6 +54,14 @@ class SocketEngine : public QObject {
   void DisConnectAfterFlush();
   static constexpr int kFlushTimeoutMs = 3000;
   bool GetConnectState() const { return m_bConnected; }
+  // Asks the system, not the notices delivered so far: true when the connect
+  // has completed, though its notice may still be on its way (a client held
+  // up sees the two in either order).
+  bool connectCompleted() const;
+  // Reads at once what has arrived and is not yet read (bytes the system
+  // holds whose notice is still on its way) and hands it to the delegate as
+  // any read. Nothing before the connect's notice.
+  void readWaiting();
 
   SOCKET_ENGINE_PROTOCOL* delegate() const { return m_pDelegate; }
   void setDelegate(SOCKET_ENGINE_PROTOCOL* d) { m_pDelegate = d; }

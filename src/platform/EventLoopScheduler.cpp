@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 namespace platform {
@@ -32,6 +33,12 @@ class EventLoopTimer : public Scheduler::Timer {
 
 std::unique_ptr<Scheduler::Timer> EventLoopScheduler::createTimer(std::function<void()> fire) {
   return std::make_unique<EventLoopTimer>(std::move(fire));
+}
+
+int64_t EventLoopScheduler::nowMs() const {
+  // The event loop's timers run on the same monotonic clock.
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 EventLoopScheduler& EventLoopScheduler::instance() {

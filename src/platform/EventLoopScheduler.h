@@ -9,6 +9,7 @@ namespace platform {
 class EventLoopScheduler : public Scheduler {
  public:
   std::unique_ptr<Timer> createTimer(std::function<void()> fire) override;
+  int64_t nowMs() const override;
   static EventLoopScheduler& instance();
 };
 

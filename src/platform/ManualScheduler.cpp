@@ -34,6 +34,8 @@ class ManualScheduler::ManualTimer : public Scheduler::Timer {
   std::function<void()> take() {
     if (m_period > 0) {
       m_due += m_period;
+      // A call that fired late does not catch up on the calls it missed.
+      if (m_due <= m_owner->m_now) m_due = m_owner->m_now + m_period;
       m_order = ++m_owner->m_sequence;
     } else {
       m_active = false;
@@ -76,6 +78,8 @@ void ManualScheduler::advance(int64_t milliseconds) {
   }
   m_now = until;
 }
+
+void ManualScheduler::stall(int64_t milliseconds) { m_now += std::max<int64_t>(milliseconds, 0); }
 
 int ManualScheduler::pendingCount() const {
   return int(std::count_if(m_timers.begin(), m_timers.end(), [](const ManualTimer* t) { return t->isActive(); }));

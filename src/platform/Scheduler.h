@@ -26,6 +26,10 @@ class Scheduler {
   virtual ~Scheduler() = default;
   // The timer calls fire on the scheduler's thread (the main thread).
   virtual std::unique_ptr<Timer> createTimer(std::function<void()> fire) = 0;
+  // Milliseconds on the monotonic clock the calls fall due by (from an
+  // arbitrary start): a call that fires much later than due shows that the
+  // loop was held up meanwhile.
+  virtual int64_t nowMs() const = 0;
 
   // The scheduler that new delayed calls use: the event loop's unless a test
   // installed another (nullptr puts the event loop's back).

@@ -2,9 +2,16 @@
 
 #include "LinkTestSupport.h"
 #include "ProcessStateGuard.h"
+#include "SimDvr2Recorder.h"
+#include "SimIpCamera.h"
 #include "SimPackets.h"
+#include "SimPcDvr.h"
+#include "SimRov3Recorder.h"
 #include "TestPackets.h"
 #include "device/ConnectAtom.h"
+#include "device/Family.h"
+#include "device/ServerBase.h"
+#include "device/SessionFactory.h"
 #include "platform/Localizable.h"
 #include "platform/TextFormat.h"
 
@@ -15,6 +22,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 
 namespace familytest {
 
@@ -64,6 +73,26 @@ inline QByteArray pcmBytes(const std::vector<int16_t>& pcm) {
 
 // A connection object and the events it forwards, against one simulated
 // device found by port discovery.
+// The session of the simulator's family, connected to it straight away (no
+// discovery), so that nothing of the connection has run yet when it returns.
+template <typename Sim>
+inline std::unique_ptr<device::ServerBase> connectSession(Sim& sim, linktest::SessionRecorder& events) {
+  int type = device::Family::kRov3, dataPort = sim.port(), cmdPort = 0;
+  if constexpr (std::is_same_v<Sim, sim::SimDvr2Recorder>) type = device::Family::kDvr2;
+  if constexpr (std::is_same_v<Sim, sim::SimIpCamera>) type = device::Family::kIpCamera;
+  if constexpr (std::is_same_v<Sim, sim::SimPcDvr>) {
+    type = device::Family::kPcDvr;
+    dataPort = sim.dataPort();
+    cmdPort = sim.port();
+  }
+  std::unique_ptr<device::ServerBase> session(device::SessionFactory::create(type));
+  session->setDelegate(&events);
+  const bool started = session->ConnectServer("127.0.0.1", dataPort, cmdPort, "admin", "secret",
+                                              type == device::Family::kPcDvr);
+  EXPECT_TRUE(started);
+  return session;
+}
+
 template <typename Sim, typename Session>
 class LinkFixture : public ::testing::Test {
  protected:

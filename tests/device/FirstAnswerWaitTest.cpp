@@ -54,26 +54,6 @@ class FirstAnswerWait : public ::testing::Test {
   platform::ManualScheduler& clock = state.clock();
 };
 
-// The session of the simulator's family, connected to it straight away (no
-// discovery), so that nothing of the connection has run yet when it returns.
-template <typename Sim>
-std::unique_ptr<device::ServerBase> connectSession(Sim& sim, linktest::SessionRecorder& events) {
-  int type = device::Family::kRov3, dataPort = sim.port(), cmdPort = 0;
-  if constexpr (std::is_same_v<Sim, sim::SimDvr2Recorder>) type = device::Family::kDvr2;
-  if constexpr (std::is_same_v<Sim, sim::SimIpCamera>) type = device::Family::kIpCamera;
-  if constexpr (std::is_same_v<Sim, sim::SimPcDvr>) {
-    type = device::Family::kPcDvr;
-    dataPort = sim.dataPort();
-    cmdPort = sim.port();
-  }
-  std::unique_ptr<device::ServerBase> session(device::SessionFactory::create(type));
-  session->setDelegate(&events);
-  const bool started = session->ConnectServer("127.0.0.1", dataPort, cmdPort, "admin", "secret",
-                                              type == device::Family::kPcDvr);
-  EXPECT_TRUE(started);
-  return session;
-}
-
 // A port on 127.0.0.1 whose backlog is full (one connection waiting, none
 // ever taken): the system drops a further connect's request, so that connect
 // stays unfinished, as to a device that does not answer.
@@ -142,8 +122,11 @@ TYPED_TEST(FirstAnswerWait, EndsAfterOneWatchdogPeriodAsALostLink) {
       EXPECT_EQ(events.codes, QList<int>{5});
       EXPECT_TRUE(spinUntil([&] { return !sim.hasClient(); })) << "the client closed the link";
     } else {
-      this->clock.advance(period);
-      spinFor(30);
+      // A further period with the loop running: the heartbeats are answered.
+      for (int64_t run = 0; run < period; run += device::LinkTimings::heartbeatMs()) {
+        this->clock.advance(device::LinkTimings::heartbeatMs());
+        spinFor(30);
+      }
       EXPECT_EQ(events.codes, QList<int>{2});
       EXPECT_TRUE(sim.hasClient());
     }
@@ -163,7 +146,7 @@ TYPED_TEST(FirstAnswerWait, CountsNoneOfTheClientsOwnDelay) {
     ASSERT_TRUE(sim.start());
     sim.setAnswering(answering);
     linktest::SessionRecorder events;
-    std::unique_ptr<device::ServerBase> session = connectSession(sim, events);
+    std::unique_ptr<device::ServerBase> session = familytest::connectSession(sim, events);
     this->clock.advance(period - 1);
     EXPECT_EQ(events.networkErrors, 0) << "nothing had reached the device";
     ASSERT_TRUE(spinUntil([&] { return sim.hasClient(); }));

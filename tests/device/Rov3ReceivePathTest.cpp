@@ -9,6 +9,7 @@
 #include "TestEnvironment.h"
 #include "ProcessStateGuard.h"
 #include "device/AcknowledgedRequests.h"
+#include "device/LinkTimings.h"
 #include "device/ServerROV3.h"
 
 #include <gtest/gtest.h>
@@ -395,6 +396,9 @@ TEST(Rov3ReceivePath, AcknowledgementsGoToTheirOwnRequestsWithinABoundedWait) {
   };
   for (const Case& c : cases) {
     ProcessStateGuard state({.root = "rov3-acknowledgements"});
+    // The waits add up to more than a watchdog period of a session fed
+    // without a link; the receive watchdog is not what is shown here.
+    device::LinkTimings::setWatchdogMs(1000 * device::AcknowledgedRequests::kWaitMilliseconds);
     Fed fed;
     fed.feed(greetingFor(0) + loginReply());
     fed.events.events.clear();

@@ -112,3 +112,23 @@ TEST(DelayedCall, InstalledSchedulerIsUsedByDefault) {
   clock.advance(1000);
   EXPECT_EQ(count, 1);
 }
+
+TEST(DelayedCall, AfterAStallWhatFellDueFiresLateAndOnce) {
+  ManualScheduler clock;
+  std::vector<int64_t> beats, once;
+  DelayedCall beat([&] { beats.push_back(clock.nowMs()); }, clock);
+  DelayedCall single([&] { once.push_back(clock.nowMs()); }, clock);
+  beat.startRepeating(5000);
+  single.start(12000);
+  clock.advance(5000);
+  clock.stall(25000);
+  EXPECT_EQ(beats, std::vector<int64_t>({5000})) << "nothing fires while the loop is held up";
+  EXPECT_TRUE(once.empty());
+  clock.advance(0);
+  EXPECT_EQ(beats, std::vector<int64_t>({5000, 30000})) << "the repeating call fires once, late";
+  EXPECT_EQ(once, std::vector<int64_t>({30000}));
+  clock.advance(4999);
+  EXPECT_EQ(beats.size(), 2u);
+  clock.advance(1);
+  EXPECT_EQ(beats.back(), 35000) << "and next a period after it fired";
+}

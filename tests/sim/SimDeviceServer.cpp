@@ -77,6 +77,10 @@ void SimDeviceServer::send(const QByteArray& bytes) {
   if (m_client) write(bytes);
 }
 
+void SimDeviceServer::flush() {
+  if (m_client) m_client->flush();
+}
+
 void SimDeviceServer::sendAndClose(const QByteArray& bytes) {
   if (!m_client) return;
   write(bytes);

@@ -34,6 +34,9 @@ class SimDeviceServer : public QObject {
   quint16 port() const { return m_server.serverPort(); }
 
   void send(const QByteArray& bytes);
+  // Hands what was written so far to the system at once, whatever the
+  // client is doing (a device sends while its client is held up).
+  void flush();
   // Sends bytes and then closes the connection (a packet cut short).
   void sendAndClose(const QByteArray& bytes);
   void closeClient();
