@@ -10,9 +10,6 @@ namespace playback {
 // album deletes files in the folder it shows.
 class SnapshotFolder {
  public:
-  // The folder, both levels made when missing; empty (with one log line)
-  // when it cannot be made or the UUID is refused.
-  static QString Prepare(const QString& uuid);
   // The folder's path, nothing made: the album shows a missing folder as an
   // empty one. Empty (with one log line) when the UUID is refused.
   static QString Path(const QString& uuid);
