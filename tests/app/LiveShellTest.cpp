@@ -149,7 +149,7 @@ TEST_F(LiveShellTest, ADamagedDeviceListLeavesTheLayoutAsItWas) {
     main->OPItemClickResponse(main->menuButton(CMSMainView::kLogoff));
     linktest::flushDeferredDeletes();
     main.reset();
-    if (c.damageList) EXPECT_EQ(bytesOf(layoutPath), layoutBytes) << "the layout is left as it was";
+    if (c.damageList) { EXPECT_EQ(bytesOf(layoutPath), layoutBytes) << "the layout is left as it was"; }
     EXPECT_EQ(bytesOf(c.keptAt), c.damageList ? cut : layoutBytes);
     shelltest::writeDeviceList({{"Sim", sim.httpPort(), kDevice}});
   }

@@ -137,5 +137,6 @@ TEST(ConfigurePageKindsTest, EachTagHasOneKindAndTheFactoryMakesIt) {
   // A sub-entry has no page of its own: the bare base answers it.
   EXPECT_EQ(ConfigurePageKinds::find(ConfigPageTag::AlarmMotion), nullptr);
   std::unique_ptr<ConfigureItemBaseView> bare(ConfigurePageFactory::CreatePage(ConfigPageTag::AlarmMotion, {0, 0, 800, 600}));
-  EXPECT_EQ(typeid(*bare), typeid(ConfigureItemBaseView));
+  const ConfigureItemBaseView& bareView = *bare;
+  EXPECT_EQ(typeid(bareView), typeid(ConfigureItemBaseView));
 }

@@ -69,7 +69,7 @@ class Frame : public ::testing::Test {
   void TearDown() override {
     frame.reset();
   }
-  void Setup(int serverType = 6, const QString& uuid = "dev-1") { frame->SetupDeviceUI(uuid, 0, serverType); }
+  void SetupDevice(int serverType = 6, const QString& uuid = "dev-1") { frame->SetupDeviceUI(uuid, 0, serverType); }
   void Click(int tag) {
     frame->ViewDelegate_Click(frame->rowView(tag), tag);
     if (alerts->isShowing()) alerts->answer(1);
@@ -112,11 +112,11 @@ std::vector<int> RowTags(const ConfigureView& frame) {
 
 TEST_F(Frame, TreeByServerTypeWithTheLocalPageShown) {
   for (int type : {0, 4, 5, 7}) {
-    Setup(type);
+    SetupDevice(type);
     EXPECT_EQ(RowTags(*frame), std::vector<int>{1}) << type;
     EXPECT_TRUE(qobject_cast<DVRLocalItemView*>(frame->m_pConfigureBaseView())) << type;
   }
-  Setup(6);
+  SetupDevice(6);
   for (int group : {4, 5, 6, 7, 8}) Click(group);
   EXPECT_EQ(RowTags(*frame).size(), 27u);
   EXPECT_EQ(frame->m_pSelectConfig(), frame->rowView(8));
@@ -127,7 +127,7 @@ TEST_F(Frame, TreeByServerTypeWithTheLocalPageShown) {
 }
 
 TEST_F(Frame, ChecksBeforeAPage) {
-  Setup(6);
+  SetupDevice(6);
   main.authority = 0xFF;
   Click(2);
   main.authority = 0xFFFF;
@@ -147,7 +147,7 @@ TEST_F(Frame, ChecksBeforeAPage) {
 // The main view says the device is an IP camera: its entries open nothing,
 // whatever tree the frame was built with; the local page still opens.
 TEST_F(Frame, AnIpCameraGetsNoDevicePage) {
-  Setup(6);
+  SetupDevice(6);
   main.serverType = device::Family::kIpCamera;
   Click(2);
   Click(9);
@@ -160,7 +160,7 @@ TEST_F(Frame, AnIpCameraGetsNoDevicePage) {
 }
 
 TEST_F(Frame, EnteringAsksTheCapabilitiesAndThePageFollowsTheLastOne) {
-  Setup(6);
+  SetupDevice(6);
   Click(5);
   Click(13);
   ASSERT_EQ(main.calls, QStringList{"enter dev-1"});
@@ -188,7 +188,7 @@ TEST_F(Frame, EnteringAsksTheCapabilitiesAndThePageFollowsTheLastOne) {
 // A recorder that leaves out the last capability item: the end of the
 // capabilities' reply shows the chosen page, once.
 TEST_F(Frame, AReplyWithoutTheLastCapabilityOpensTheChosenPage) {
-  Setup(6);
+  SetupDevice(6);
   Click(2);
   frame->OnEnterConfigureResult(true);
   Item(0xFC01, viewU32(3), 1, false);
@@ -205,7 +205,7 @@ TEST_F(Frame, AReplyWithoutTheLastCapabilityOpensTheChosenPage) {
 }
 
 TEST_F(Frame, RepliesRouteToThePageAndCapabilitiesStayWithTheFrame) {
-  Setup(6);
+  SetupDevice(6);
   Enter(2);
   auto* page = frame->m_pConfigureBaseView();
   ASSERT_TRUE(page);
@@ -228,7 +228,7 @@ TEST_F(Frame, RepliesRouteToThePageAndCapabilitiesStayWithTheFrame) {
 }
 
 TEST_F(Frame, SaveAcknowledgementsAndStrayOnes) {
-  Setup(6);
+  SetupDevice(6);
   frame->OnEnterConfigureResult(true);
   EXPECT_TRUE(main.queries.isEmpty()) << "an acknowledgement with nothing pending is not an entry";
   Enter(13);
@@ -256,7 +256,7 @@ TEST_F(Frame, SaveAcknowledgementsAndStrayOnes) {
 }
 
 TEST_F(Frame, LocalInsideConfigureModeLeavesFirstAndTheNextEntryEntersAgain) {
-  Setup(6);
+  SetupDevice(6);
   Enter(2);
   main.calls.clear();
   Click(1);
@@ -271,7 +271,7 @@ TEST_F(Frame, LocalInsideConfigureModeLeavesFirstAndTheNextEntryEntersAgain) {
 }
 
 TEST_F(Frame, SubEntriesOfOneGroupKeepThePage) {
-  Setup(6);
+  SetupDevice(6);
   Click(5);
   Enter(13);
   auto* page = frame->m_pConfigureBaseView();
@@ -284,7 +284,7 @@ TEST_F(Frame, SubEntriesOfOneGroupKeepThePage) {
 }
 
 TEST_F(Frame, ALinkLossWhileWaitingResetsTheFrame) {
-  Setup(6);
+  SetupDevice(6);
   Enter(2);
   frame->QuertyConfigureItem({258}, false);
   frame->UpdatePlayerChannel("dev-2", 3);
@@ -300,7 +300,7 @@ TEST_F(Frame, ALinkLossWhileWaitingResetsTheFrame) {
 }
 
 TEST_F(Frame, ALinkLossKeepsThePageOutsideConfigureModeUntilItIsEnteredAgain) {
-  Setup(6);
+  SetupDevice(6);
   Enter(2);
   // The page's own query answered: no overlay is left.
   Item(frame->m_iLastCommand(), viewU32(0), 1, true);
@@ -346,7 +346,7 @@ TEST_F(Frame, ALinkLossKeepsThePageOutsideConfigureModeUntilItIsEnteredAgain) {
 }
 
 TEST_F(Frame, ARefusedEntryAfterTheLinkCameBackLeavesThePage) {
-  Setup(6);
+  SetupDevice(6);
   Enter(2);
   Item(frame->m_iLastCommand(), viewU32(0), 1, true);
   frame->UpdatePlayerChannel("dev-1", 3);
@@ -363,7 +363,7 @@ TEST_F(Frame, ARefusedEntryAfterTheLinkCameBackLeavesThePage) {
 // What said the device was offline goes when it is back: the alert of the
 // lost link and those of the requests made while it was away.
 TEST_F(Frame, TheOfflineAlertsGoWhenTheLinkIsBack) {
-  Setup(6);
+  SetupDevice(6);
   Enter(2);
   Item(frame->m_iLastCommand(), viewU32(0), 1, true);
   item.setM_bConnected(false);
@@ -386,12 +386,12 @@ TEST_F(Frame, TheOfflineAlertsGoWhenTheLinkIsBack) {
 // coming back leaves it, its own takes it away, also once the frame has been
 // handed the other device.
 TEST_F(Frame, AnOfflineAlertGoesWithItsOwnDeviceOnly) {
-  Setup(6, "dev-1");
+  SetupDevice(6, "dev-1");
   item.setM_bConnected(false);
   frame->ViewDelegate_Click(frame->rowView(2), 2);
   ASSERT_TRUE(alerts->isShowing());
   EXPECT_EQ(AlertTexts(), QStringList{GlobalFunctions::GetLocalString("Device_State_Offline")});
-  Setup(6, "dev-2");
+  SetupDevice(6, "dev-2");
   frame->UpdatePlayerChannel("dev-2", 2);
   EXPECT_TRUE(alerts->isShowing()) << "dev-2 is back, dev-1 is still offline";
   item.setM_bConnected(true);
@@ -422,7 +422,7 @@ TEST_F(Frame, ADeviceThatLeadsElsewhereLeavesItsPage) {
       item.setM_iDevicePort(8000);
       item.setM_strDeviceUserName("admin");
       item.setM_strDeviceUserPassword("secret");
-      Setup(6);
+      SetupDevice(6);
       Enter(2);
       Item(frame->m_iLastCommand(), viewU32(0), 1, true);
       auto* page = frame->m_pConfigureBaseView();
@@ -451,7 +451,7 @@ TEST_F(Frame, ADeviceThatLeadsElsewhereLeavesItsPage) {
 }
 
 TEST_F(Frame, ALinkLostOnTheLocalPageSaysNothing) {
-  Setup(6);
+  SetupDevice(6);
   frame->UpdatePlayerChannel("dev-1", 3);
   frame->UpdatePlayerChannel("dev-1", 2);
   EXPECT_TRUE(alerts->shown().isEmpty());
@@ -459,12 +459,12 @@ TEST_F(Frame, ALinkLostOnTheLocalPageSaysNothing) {
 }
 
 TEST_F(Frame, CapabilitiesPersistForTheDeviceAndAreClearedForAnother) {
-  Setup(6);
+  SetupDevice(6);
   Enter(2);
   EXPECT_EQ(frame->capabilities().m_lDeviceNameMaxLen(), 7u);
-  Setup(6, "dev-1");
+  SetupDevice(6, "dev-1");
   EXPECT_EQ(frame->capabilities().m_lDeviceNameMaxLen(), 7u);
-  Setup(6, "dev-2");
+  SetupDevice(6, "dev-2");
   EXPECT_EQ(frame->capabilities().m_lDeviceNameMaxLen(), 0u);
   EXPECT_TRUE(frame->ptzLists().m_PtzCruiseArray().empty());
 }

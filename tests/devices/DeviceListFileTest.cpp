@@ -391,7 +391,7 @@ TEST_F(DeviceListFileTest, ABackgroundReadFillsTheListAtOnceAndThePasswordsAsThe
   for (int i = 0; i < kDevices; ++i) {
     const QString n = QString::number(i);
     entries.append(strings({"Cam " + n, "10.1.0.1", "80", "admin", kind(i) == Clear ? "clear-" + n : "", uuid(i)}));
-    if (kind(i) == Kept) ASSERT_TRUE(CredentialStore::store(uuid(i), "kept-" + n));
+    if (kind(i) == Kept) { ASSERT_TRUE(CredentialStore::store(uuid(i), "kept-" + n)); }
   }
   writeFile(entries);
   int read = 0;

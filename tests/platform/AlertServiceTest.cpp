@@ -356,7 +356,7 @@ TEST(AlertWindow, ADestructiveDefaultAnswersOnlyItsOwnPress) {
     }
     for (const Qt::Key key : c.keys) QTest::keyClick(keyTarget(), key);
     EXPECT_EQ(answer, c.answer);
-    if (AlertService::isOpen()) ASSERT_TRUE(pressButton(windows.front(), "Cancel"));
+    if (AlertService::isOpen()) { ASSERT_TRUE(pressButton(windows.front(), "Cancel")); }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }

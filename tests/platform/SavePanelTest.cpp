@@ -23,7 +23,7 @@ TEST(SavePanel, OpensOurOwnDialogAndReportsThePathLater) {
   QWidget owner;
   owner.show();
   QStringList answers;
-  SavePanel::begin(&owner, {"Copy", dir, "picture.tiff", {}}, [&answers](const QString& path) { answers << path; });
+  SavePanel::begin(&owner, {"Copy", dir, "picture.tiff", {}, {}}, [&answers](const QString& path) { answers << path; });
   QFileDialog* dialog = openDialog();
   ASSERT_TRUE(dialog);
   EXPECT_TRUE(answers.isEmpty()) << "begin returns before an answer";
@@ -46,7 +46,7 @@ TEST(SavePanel, OpensOurOwnDialogAndReportsThePathLater) {
   openDialog()->reject();
   ASSERT_EQ(answers.size(), 2);
 
-  SavePanel::begin(&owner, {"Copy", dir, "", {}}, [&answers](const QString& path) { answers << path; });
+  SavePanel::begin(&owner, {"Copy", dir, "", {}, {}}, [&answers](const QString& path) { answers << path; });
   ASSERT_TRUE(openDialog());
   openDialog()->reject();
   ASSERT_EQ(answers.size(), 3);

@@ -55,7 +55,7 @@ class PlaybackPage : public ::testing::Test {
     page.reset();
   }
 
-  void Setup(int channels = 4, int serverType = 6) { page->SetupDeviceUI(kUuid, channels, serverType); }
+  void SetupDevice(int channels = 4, int serverType = 6) { page->SetupDeviceUI(kUuid, channels, serverType); }
   // A click on the tab: the bar selects it and tells the page.
   void Tab(int tag) { page->m_pBottomTabBar()->didSelectItem(page->m_pBottomTabBar()->getItem(tag)); }
   int SelectedTab() { return page->m_pBottomTabBar()->selectedItem()->tag(); }
@@ -96,7 +96,7 @@ TEST_F(PlaybackPage, OnlyARecorderThatIsNoNvrGetsTheDeviceTabs) {
   for (const Case& c : {Case{6, false, 4}, Case{6, true, 1}, Case{5, false, 1}, Case{7, false, 1}, Case{4, false, 1}}) {
     SCOPED_TRACE(c.serverType);
     main.nvr = c.nvr;
-    Setup(4, c.serverType);
+    SetupDevice(4, c.serverType);
     EXPECT_EQ(page->m_pBottomTabBar()->items().size(), c.tabs);
     EXPECT_EQ(SelectedTab(), PlaybackView::kTabLocalFile);
   }
@@ -108,7 +108,7 @@ TEST_F(PlaybackPage, OnlyARecorderThatIsNoNvrGetsTheDeviceTabs) {
 
 TEST_F(PlaybackPage, ADeviceSearchCarriesTheRangeTheAllowedChannelsAndTheType) {
   testenv::ScopedTimeZone zone("UTC0");
-  Setup();
+  SetupDevice();
   Tab(PlaybackView::kTabEvent);
   page->setPickedDate(2024, 3, 5);
   page->setPickedTime(10, 30, 0);
@@ -123,7 +123,7 @@ TEST_F(PlaybackPage, ADeviceSearchCarriesTheRangeTheAllowedChannelsAndTheType) {
   EXPECT_EQ(LastCall(), QStringLiteral("search 12345 0 %1 %2 3 15").arg(kDay + 37800).arg(kDay + 86399));
 
   main.channelCount = 48;
-  Setup(48);
+  SetupDevice(48);
   Tab(PlaybackView::kTabTime);
   Check({39});
   Search();
@@ -132,7 +132,7 @@ TEST_F(PlaybackPage, ADeviceSearchCarriesTheRangeTheAllowedChannelsAndTheType) {
 
 TEST_F(PlaybackPage, WithoutThePlaybackRightTheDeviceTabsDisableEveryChannel) {
   main.authority = 0xFFF7;
-  Setup();
+  SetupDevice();
   Tab(PlaybackView::kTabEvent);
   for (int c = 0; c < 4; ++c) {
     EXPECT_FALSE(page->channelBox(c)->GetCheckState());
@@ -146,7 +146,7 @@ TEST_F(PlaybackPage, WithoutThePlaybackRightTheDeviceTabsDisableEveryChannel) {
 
   main.authority = 0xFFFF;
   main.playbackMask = 0x2;
-  Setup();
+  SetupDevice();
   Tab(PlaybackView::kTabTime);
   EXPECT_TRUE(page->channelBox(1)->isCheckEnabled());
   EXPECT_TRUE(page->channelBox(1)->GetCheckState());
@@ -156,7 +156,7 @@ TEST_F(PlaybackPage, WithoutThePlaybackRightTheDeviceTabsDisableEveryChannel) {
 }
 
 TEST_F(PlaybackPage, ADeviceTabOfADeviceOffLineStaysOnTheLocalFiles) {
-  Setup();
+  SetupDevice();
   device.setM_bConnected(false);
   Tab(PlaybackView::kTabTime);
   EXPECT_EQ(SelectedTab(), PlaybackView::kTabLocalFile);
@@ -174,7 +174,7 @@ TEST_F(PlaybackPage, ADeviceTabOfADeviceOffLineStaysOnTheLocalFiles) {
 // their hours, and the ruler's last hours end with the bars, inside the pane.
 TEST_F(PlaybackPage, TheTimeRulerLinesUpWithTheDayBars) {
   for (int channels : {4, 16}) {
-    Setup(channels);
+    SetupDevice(channels);
     Tab(PlaybackView::kTabTime);
     QWidget* pane = page->pane(2);
     ASSERT_TRUE(pane);
@@ -202,7 +202,7 @@ TEST_F(PlaybackPage, TheTimeRulerLinesUpWithTheDayBars) {
 
 TEST_F(PlaybackPage, TimeRecordsMarkTheirCutSpansOnTheChannelsBar) {
   testenv::ScopedTimeZone zone("UTC0");
-  Setup();
+  SetupDevice();
   Tab(PlaybackView::kTabTime);
   page->setPickedDate(2024, 3, 5);
   page->setPickedTime(9, 0, 0);
@@ -234,7 +234,7 @@ TEST_F(PlaybackPage, TimeRecordsMarkTheirCutSpansOnTheChannelsBar) {
 
 TEST_F(PlaybackPage, EventAndFileResultsFillTheirTablesOncePerReply) {
   testenv::ScopedTimeZone zone("UTC0");
-  Setup();
+  SetupDevice();
   Tab(PlaybackView::kTabEvent);
   Search();
   const int reloads = page->eventTable()->reloadCount();
@@ -262,7 +262,7 @@ TEST_F(PlaybackPage, EventAndFileResultsFillTheirTablesOncePerReply) {
 }
 
 TEST_F(PlaybackPage, AnEventRowOpensTheRemotePanelAndItsCloseBringsThePaneBack) {
-  Setup();
+  SetupDevice();
   Tab(PlaybackView::kTabEvent);
   page->SearchEventResult(2, 1709632800, 1709634600, 1, true);
   main.calls.clear();
@@ -287,7 +287,7 @@ TEST_F(PlaybackPage, AnEventRowOpensTheRemotePanelAndItsCloseBringsThePaneBack) 
 
 TEST_F(PlaybackPage, ATimeRowPlaysTheSearchRangeAndADevicePickStopsItOnItsDevice) {
   testenv::ScopedTimeZone zone("UTC0");
-  Setup();
+  SetupDevice();
   Tab(PlaybackView::kTabTime);
   page->setPickedDate(2024, 3, 5);
   page->setPickedTime(10, 30, 0);
@@ -322,7 +322,7 @@ TEST_F(PlaybackPage, TheLocalSearchListsTheRangesClipsAndADeleteRemovesFileAndRo
                            "0/12.mp4.txt", "2/1709650000.mp4", "1/1709650001.mp4"}) {
     touch(root + QLatin1String(name));
   }
-  Setup();
+  SetupDevice();
   page->setPickedDate(2024, 3, 5);
   page->setPickedTime(10, 30, 0);
   Check({0, 2});
@@ -357,7 +357,7 @@ TEST_F(PlaybackPage, TheLocalSearchListsTheRangesClipsAndADeleteRemovesFileAndRo
 
 TEST_F(PlaybackPage, TheReleaseClosesAnOpenLocalPanel) {
   touch(platform::Paths::documentsDir() + "/RECORD/12345/0/1709634600.mp4");
-  Setup();
+  SetupDevice();
   page->setPickedDate(2024, 3, 5);
   page->setPickedTime(0, 0, 0);
   Search();
@@ -371,9 +371,9 @@ TEST_F(PlaybackPage, TheReleaseClosesAnOpenLocalPanel) {
 
 TEST_F(PlaybackPage, TablesOfAnOldFrameReadNothingOnceThePageIsGone) {
   touch(platform::Paths::documentsDir() + "/RECORD/12345/0/1709634600.mp4");
-  Setup();
+  SetupDevice();
   QPointer<PlaybackResultTable> old = page->localTable();
-  Setup();  // the old frame goes later, its layout still to come
+  SetupDevice();  // the old frame goes later, its layout still to come
   page->setPickedDate(2024, 3, 5);
   page->setPickedTime(0, 0, 0);
   page->SearchResponse();

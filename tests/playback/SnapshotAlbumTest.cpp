@@ -309,16 +309,16 @@ TEST_F(Album, CopyWritesTheFormatItsNameSays) {
     const QString written = root + "/" + c.written;
     const QByteArray head = headOf(written);
     const QByteArray format(c.format);
-    if (format == "png") EXPECT_TRUE(head.startsWith(png));
-    if (format == "jpeg") EXPECT_TRUE(head.startsWith(jpeg));
-    if (format == "tiff") EXPECT_TRUE(head.startsWith(tiffLittle) || head.startsWith(tiffBig));
-    if (QString(c.chosen) != c.written) EXPECT_FALSE(QFile::exists(root + "/" + c.chosen));
+    if (format == "png") { EXPECT_TRUE(head.startsWith(png)); }
+    if (format == "jpeg") { EXPECT_TRUE(head.startsWith(jpeg)); }
+    if (format == "tiff") { EXPECT_TRUE(head.startsWith(tiffLittle) || head.startsWith(tiffBig)); }
+    if (QString(c.chosen) != c.written) { EXPECT_FALSE(QFile::exists(root + "/" + c.chosen)); }
     QImageReader reader(written);
     reader.setDecideFormatFromContent(true);
     EXPECT_EQ(reader.format(), format);
     const QImage back = reader.read().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(back.size(), pixels.size());
-    if (c.lossless) EXPECT_EQ(back, pixels);
+    if (c.lossless) { EXPECT_EQ(back, pixels); }
   }
   EXPECT_TRUE(QDir(root).entryList({".*copy*", "*.new*"}, QDir::Files | QDir::Hidden).isEmpty());
 
