@@ -399,7 +399,7 @@ TEST_F(PlaybackPage, TablesOfAnOldFrameReadNothingOnceThePageIsGone) {
 TEST_F(PlaybackPage, TheRecordFolderIsReadOffTheWindowAndALaterSearchReplacesTheReading) {
   testenv::ScopedTimeZone zone("UTC0");
   touch(platform::Paths::documentsDir() + "/RECORD/12345/0/1709634600.mp4");
-  Setup();
+  SetupDevice();
   page->setPickedDate(2024, 3, 5);
   page->setPickedTime(0, 0, 0);
   StallingDisk disk;
@@ -460,7 +460,7 @@ TEST_F(PlaybackPage, AClipStillBeingFinishedShowsSoAndPlaysOnceItIsWhole) {
   tile::FinishingWriters::Adopt(std::move(writer));
   ASSERT_TRUE(QTest::qWaitFor([&] { return disk.HeldCalls() > 0; }, 10000));
 
-  Setup();
+  SetupDevice();
   page->setPickedDate(2024, 3, 5);
   page->setPickedTime(0, 0, 0);
   Check({0});
