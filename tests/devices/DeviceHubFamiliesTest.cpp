@@ -149,8 +149,15 @@ TYPED_TEST(HubFamily, DeviceThatNeverAnswersTheLoginIsToldLostAndTriedAgain) {
   ASSERT_NE(item, nullptr);
   const QString lost = QString("tiles %1 0 3").arg(item->m_strDeviceUUID());
   ASSERT_TRUE(spinUntil([&] { return this->family.sim.hasClient(); }));
-  this->clock.advance(device::LinkTimings::watchdogMs());
-  ASSERT_TRUE(spinUntil([&] { return this->live.calls.contains(lost); }));
+  // The device's period begins once the client has written its login, which
+  // may come after the simulator took the link: the clock moves a second at
+  // a time, with the loop running between, until the link is told lost.
+  const int64_t start = this->clock.now();
+  ASSERT_TRUE(spinUntil([&] {
+    if (this->live.calls.contains(lost)) return true;
+    if (this->clock.now() - start < 3 * device::LinkTimings::watchdogMs()) this->clock.advance(1000);
+    return false;
+  }));
   EXPECT_FALSE(item->m_bConnected());
   ASSERT_TRUE(spinUntil([&] { return !this->family.sim.hasClient(); }));
 
