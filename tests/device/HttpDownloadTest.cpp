@@ -2,7 +2,9 @@
 // network manager, so the client holds one network thread whatever the count
 // of devices; a discovery deleted with its request under way ends that
 // request and reports nothing; a reply that stalls, floods or trickles ends
-// the request as failed, within its time-out as a whole, and is not read.
+// the request as failed, within its time-out as a whole, and is not read; a
+// time-out that falls due while the client itself was held up gives the
+// device its whole time again from the resume.
 #include "LinkTestSupport.h"
 #include "SimHttpResponder.h"
 #include "device/HttpDownload.h"
