@@ -12,8 +12,10 @@ const char* nameOf(AcknowledgedRequests::Kind kind) {
 }
 }  // namespace
 
-AcknowledgedRequests::AcknowledgedRequests(std::function<void(Kind)> unanswered)
-    : m_unanswered(std::move(unanswered)), m_wait([this] { ranOut(); }) {}
+AcknowledgedRequests::AcknowledgedRequests(std::function<void(Kind)> unanswered, std::function<void()> readWaiting)
+    : m_unanswered(std::move(unanswered)),
+      m_readWaiting(std::move(readWaiting)),
+      m_wait("acknowledgement", [this] { ranOut(); }) {}
 
 void AcknowledgedRequests::sent(Kind kind) {
   m_requests.push_back({kind, ++m_sent});
@@ -79,7 +81,10 @@ void AcknowledgedRequests::waitForOldest() {
 }
 
 void AcknowledgedRequests::ranOut() {
-  if (m_requests.empty()) return;
+  // An answer or a reply that came in time may not have been read yet: read
+  // it first. What it read has moved the wait on.
+  if (m_readWaiting) m_readWaiting();
+  if (m_requests.empty() || m_wait.isPending()) return;
   const Request request = m_requests.front();
   m_requests.pop_front();
   m_owed.push_back(request.number);

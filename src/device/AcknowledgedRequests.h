@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/DelayedCall.h"
+#include "device/DeviceWait.h"
 
 namespace device {
 
@@ -23,7 +23,10 @@ namespace device {
 // request's own, and nothing tells them apart: the waiting request is then
 // told as not known. The recorder's reply to a query sent after an owed
 // request shows that everything before that query is answered, which
-// settles what was owed.
+// settles what was owed. The wait judges only what the recorder did: before
+// a request counts as unanswered, what the recorder sent and the client has
+// not read yet is read, and a wait that falls due while the client itself
+// was held up starts again from the resume.
 class AcknowledgedRequests {
  public:
   enum class Kind { Enter, Save };
@@ -40,7 +43,8 @@ class AcknowledgedRequests {
   // time a configuration query is waited for.
   static constexpr int64_t kWaitMilliseconds = 15000;
 
-  explicit AcknowledgedRequests(std::function<void(Kind)> unanswered);
+  // readWaiting reads at once what the link holds unread (it may answer).
+  explicit AcknowledgedRequests(std::function<void(Kind)> unanswered, std::function<void()> readWaiting = {});
 
   // A request went out.
   void sent(Kind kind);
@@ -77,7 +81,8 @@ class AcknowledgedRequests {
   std::deque<uint64_t> m_owed;
   uint64_t m_sent = 0;
   std::function<void(Kind)> m_unanswered;
-  platform::DelayedCall m_wait;
+  std::function<void()> m_readWaiting;
+  DeviceWait m_wait;
 };
 
 }  // namespace device

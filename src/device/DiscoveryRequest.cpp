@@ -27,7 +27,7 @@ bool answeredWhole(const QNetworkReply& reply) {
 }  // namespace
 
 DiscoveryRequest::DiscoveryRequest(QNetworkReply* reply, int timeoutMs, Report report)
-    : m_reply(reply), m_report(std::move(report)), m_deadline([this] { fail("no whole answer in time"); }) {
+    : m_reply(reply), m_report(std::move(report)), m_deadline("port discovery", [this] { fail("no whole answer in time"); }) {
   // Qt buffers no more than one byte past the bound before it is read here.
   reply->setReadBufferSize(kMaxBodyBytes + 1);
   connect(reply, &QNetworkReply::metaDataChanged, this, &DiscoveryRequest::onHeaders);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DelayedCall.h"
+#include "device/DeviceWait.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -14,8 +14,11 @@ namespace device {
 
 // One port-discovery GET under way. Its body is read as it arrives, up to
 // kMaxBodyBytes; one deadline holds for the request as a whole, however
-// its bytes come. It reports once: the whole body of an answer, or a
-// failure. A request it has ended is aborted and never read again.
+// its bytes come, though a deadline that falls due while the client itself
+// was held up starts again from the resume (the reply may have come
+// meanwhile, still in the network thread's hands). It reports once: the
+// whole body of an answer, or a failure. A request it has ended is aborted
+// and never read again.
 class DiscoveryRequest : public QObject {
   Q_OBJECT
 
@@ -47,7 +50,7 @@ class DiscoveryRequest : public QObject {
   QPointer<QNetworkReply> m_reply;
   QByteArray m_body;
   Report m_report;
-  platform::DelayedCall m_deadline;
+  DeviceWait m_deadline;
 };
 
 }  // namespace device

@@ -38,6 +38,8 @@ int LinkTimings::sendQueueLimitBytes() {
   return bytes > 0 ? bytes : kSendQueueBytes;
 }
 
+bool LinkTimings::clientHeldUp(int64_t lateMs) { return lateMs > heartbeatMs(); }
+
 void LinkTimings::setHeartbeatMs(int ms) { g_heartbeatMs = ms; }
 void LinkTimings::setWatchdogMs(int ms) { g_watchdogMs = ms; }
 void LinkTimings::setDiscoveryTimeoutMs(int ms) { g_discoveryMs = ms; }

@@ -17,6 +17,10 @@ class LinkTimings {
   // Most bytes a link's send queue may hold before the link is given up as
   // failed (a device that keeps the link open but stops reading): 8 MB.
   static int sendQueueLimitBytes();
+  // A timer call that came lateMs after it was due: true when that shows
+  // the client itself was held up meanwhile (stopped, suspended, swapped
+  // out), late by more than a heartbeat period, far past a busy loop's lag.
+  static bool clientHeldUp(int64_t lateMs);
 
   static void setHeartbeatMs(int ms);
   static void setWatchdogMs(int ms);

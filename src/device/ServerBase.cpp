@@ -171,7 +171,7 @@ void ServerBase::armWatchdog() {
 }
 
 bool ServerBase::heldUpSince(int64_t dueMs) const {
-  return m_clock.nowMs() - dueMs > LinkTimings::heartbeatMs();
+  return LinkTimings::clientHeldUp(m_clock.nowMs() - dueMs);
 }
 
 void ServerBase::resumedAfterGap(int64_t dueMs, bool heartRunning, bool watchdogRunning) {

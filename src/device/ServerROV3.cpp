@@ -5,6 +5,7 @@
 #include "device/DeviceLog.h"
 #include "device/Rov3Packets.h"
 #include "device/ServerBaseProtocol.h"
+#include "device/SocketEngine.h"
 #include "device/_device_hello.h"
 #include "device/_frame_head.h"
 #include "device/_pack_head.h"
@@ -444,6 +445,10 @@ void ServerROV3::ConfigureQueryAnswered(uint64_t requestsSince) { m_acknowledged
 
 void ServerROV3::acknowledgementMissing(AcknowledgedRequests::Kind kind) {
   if (delegate()) delegate()->OnConfigureRequestUnanswered(kind == AcknowledgedRequests::Kind::Save);
+}
+
+void ServerROV3::readUnread() {
+  if (engine()) engine()->readWaiting();
 }
 
 void ServerROV3::SendGetLastStreamError() { sendPacket(Rov3Packets::plain(Rov3Packets::kLastStreamError)); }

@@ -94,6 +94,8 @@ class ServerROV3 : public ServerBase {
   void sendData(uint32_t command, const uint8_t* data, int length);
   void acknowledged(bool result);
   void acknowledgementMissing(AcknowledgedRequests::Kind kind);
+  // Reads what the link holds and has not read yet.
+  void readUnread();
   // Bytes of a configuration reply whose packet is not whole yet.
   void replyInProgress(std::span<const uint8_t> available);
 
@@ -105,7 +107,8 @@ class ServerROV3 : public ServerBase {
   std::atomic<uint32_t> m_playbackGeneration{0};
   bool m_bPlaybackRunning = false;
   // The requests the device acknowledges, each answer matched with its own.
-  AcknowledgedRequests m_acknowledged{[this](AcknowledgedRequests::Kind kind) { acknowledgementMissing(kind); }};
+  AcknowledgedRequests m_acknowledged{[this](AcknowledgedRequests::Kind kind) { acknowledgementMissing(kind); },
+                                      [this] { readUnread(); }};
   // How much of the configuration reply in progress had arrived.
   size_t m_replyBytesSeen = 0;
 };

@@ -6,6 +6,7 @@ add_library(device STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AcknowledgedRequests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConnectAtom.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DeviceLog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DeviceWait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DiscoveryReply.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DiscoveryRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpDownload.cpp

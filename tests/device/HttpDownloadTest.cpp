@@ -2,7 +2,9 @@
 // network manager, so the client holds one network thread whatever the count
 // of devices; a discovery deleted with its request under way ends that
 // request and reports nothing; a reply that stalls, floods or trickles ends
-// the request as failed, within its time-out as a whole, and is not read.
+// the request as failed, within its time-out as a whole, and is not read; a
+// time-out that falls due while the client itself was held up gives the
+// device its whole time again from the resume.
 #include "LinkTestSupport.h"
 #include "SimHttpResponder.h"
 #include "device/HttpDownload.h"
@@ -158,4 +160,44 @@ TEST(HttpDownloadWhole, AWholeAnswerIsReadWhateverItsStatus) {
     EXPECT_EQ(answered.events.succeeded, 1);
     EXPECT_EQ(answered.events.serverType, 6);
   }
+}
+
+// The client held up outright (stopped, suspended) while a discovery is
+// under way: the test clock moves on while the event loop does not run, and
+// the deadline falls due late, before anything the network thread has for
+// the client is delivered.
+class HttpDownloadPaused : public ::testing::Test {
+ protected:
+  ProcessStateGuard state{{.root = QString(), .manualClock = true, .recordAlerts = false}};
+  const int timeout = device::LinkTimings::discoveryTimeoutMs();
+};
+
+TEST_F(HttpDownloadPaused, AReplyThatCameWhileTheClientWasHeldUpIsRead) {
+  Discovery late(sim::SimHttpResponder::Mode::Held);
+  ASSERT_TRUE(late.start());
+  ASSERT_TRUE(spinUntil([&] { return late.web.requestCount() == 1; }));
+  state.clock().stall(4 * timeout);
+  // The device answers while the client is stopped.
+  late.web.answerHeld();
+  state.clock().advance(0);
+  EXPECT_EQ(late.events.failed, 0) << "the device answered in time";
+  ASSERT_TRUE(spinUntil([&] { return late.events.reports() == 1; }));
+  EXPECT_EQ(late.events.succeeded, 1);
+  EXPECT_EQ(late.events.serverType, 6);
+}
+
+TEST_F(HttpDownloadPaused, APortThatNeverAnswersIsGivenUpADeadlineAfterTheResume) {
+  Discovery silent(sim::SimHttpResponder::Mode::Silent);
+  ASSERT_TRUE(silent.start());
+  ASSERT_TRUE(spinUntil([&] { return silent.web.requestCount() == 1; }));
+  state.clock().stall(4 * timeout);
+  state.clock().advance(0);
+  spinFor(30);
+  state.clock().advance(timeout - 1);
+  spinFor(30);
+  EXPECT_EQ(silent.events.reports(), 0) << "a whole deadline from the resume";
+  state.clock().advance(1);
+  ASSERT_TRUE(spinUntil([&] { return silent.events.reports() == 1; }));
+  EXPECT_EQ(silent.events.failed, 1);
+  EXPECT_TRUE(spinUntil([&] { return silent.web.closedCount() == 1; })) << "the client ended the request";
 }

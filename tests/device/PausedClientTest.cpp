@@ -6,6 +6,7 @@
 #include "FamilyTestSupport.h"
 #include "LinkTestSupport.h"
 #include "../platform/LogCapture.h"
+#include "device/AcknowledgedRequests.h"
 #include "device/LinkTimings.h"
 #include "device/ServerBase.h"
 #include "platform/ManualScheduler.h"
@@ -14,6 +15,8 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <type_traits>
 
@@ -217,4 +220,97 @@ TEST(PausedWatchdog, BytesThatCameInThePeriodCountThoughNotYetRead) {
   session->setDelegate(nullptr);
   session.reset();
   linktest::flushDeferredDeletes();
+}
+
+namespace {
+
+struct AskedRequest {
+  const char* name;
+  bool save;
+  const char* answered;
+  const char* unanswered;
+};
+
+void PrintTo(const AskedRequest& request, std::ostream* out) { *out << request.name; }
+
+const AskedRequest kAskedRequests[] = {
+    {"Enter", false, "configure true", "configure unanswered"},
+    {"Save", true, "save true", "save unanswered"},
+};
+
+// A logged-in ROV3 link with a request to enter configure mode or a save
+// sent, the recorder's acknowledgement held back for the test to send.
+class PausedAcknowledgement : public ::testing::TestWithParam<AskedRequest> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(recorder.start());
+    session = familytest::connectSession(recorder, events);
+    ASSERT_TRUE(spinUntil([&] { return events.events.contains("login ok"); })) << events.events.join(", ").toStdString();
+    recorder.config().holdAnswers = true;
+    events.events.clear();
+    const uint8_t saved[12] = {12, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0};
+    if (GetParam().save) session->SaveConfigureItem(saved, sizeof saved);
+    else session->RequestEnterConfigure();
+    ASSERT_TRUE(spinUntil([&] {
+      acknowledgement += recorder.takeHeldAnswers();
+      return !acknowledgement.isEmpty();
+    })) << "the recorder took the request";
+  }
+  void TearDown() override {
+    if (session) session->setDelegate(nullptr);
+    session.reset();
+    linktest::flushDeferredDeletes();
+  }
+  // The recorder sends its acknowledgement: in the client's system, unread.
+  void acknowledge() {
+    recorder.send(acknowledgement);
+    recorder.flush();
+  }
+  QString seen() const { return events.events.join(", "); }
+
+  ProcessStateGuard state{{.root = QString(), .manualClock = true, .recordAlerts = false}};
+  platform::ManualScheduler& clock = state.clock();
+  const int64_t wait = device::AcknowledgedRequests::kWaitMilliseconds;
+  sim::SimRov3Recorder recorder;
+  linktest::SessionRecorder events;
+  std::unique_ptr<device::ServerBase> session;
+  QByteArray acknowledgement;
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Requests, PausedAcknowledgement, ::testing::ValuesIn(kAskedRequests),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PausedAcknowledgement, AnAnswerThatCameInTimeIsReadBeforeTheRecorderIsBlamed) {
+  clock.advance(wait - 1);
+  spinFor(30);
+  // The answer comes at the end of the wait; the wait falls due before its
+  // notice is served.
+  acknowledge();
+  clock.advance(1);
+  EXPECT_EQ(seen(), GetParam().answered);
+}
+
+TEST_P(PausedAcknowledgement, AWaitThatFellDueWhileTheClientWasHeldUpStartsAgainFromTheResume) {
+  // The client stops and comes back long after the wait's end; the answer
+  // comes only after the resume (the request may have gone out only then).
+  clock.stall(wait + 10000);
+  clock.advance(0);
+  EXPECT_EQ(seen(), "") << "the recorder could not answer while the client was stopped";
+  acknowledge();
+  EXPECT_TRUE(spinUntil([&] { return !events.events.isEmpty(); }));
+  EXPECT_EQ(seen(), GetParam().answered);
+  EXPECT_EQ(events.networkErrors, 0);
+}
+
+TEST_P(PausedAcknowledgement, ARecorderThatNeverAnswersIsFoundAWaitAfterTheResume) {
+  clock.stall(wait + 10000);
+  clock.advance(0);
+  spinFor(30);
+  clock.advance(wait - 1);
+  spinFor(30);
+  EXPECT_EQ(seen(), "") << "a whole wait from the resume";
+  clock.advance(1);
+  EXPECT_EQ(seen(), GetParam().unanswered);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace sim {
 
@@ -42,7 +43,8 @@ void SimHttpResponder::onConnection() {
       ++m_requests;
       m_lastRequest = *request;
       request->clear();
-      if (m_mode != Mode::Silent) answer(socket);
+      if (m_mode == Mode::Held) m_held.append(socket);
+      else if (m_mode != Mode::Silent) answer(socket);
     });
   }
 }
@@ -77,6 +79,16 @@ void SimHttpResponder::answer(QTcpSocket* socket) {
       m_bodySent += m_body.size();
       socket->disconnectFromHost();
       return;
+  }
+}
+
+void SimHttpResponder::answerHeld() {
+  for (const QPointer<QTcpSocket>& socket : std::exchange(m_held, {})) {
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState) continue;
+    socket->write(head(httpLengthLine(m_body.size())) + m_body);
+    socket->flush();
+    m_bodySent += m_body.size();
+    socket->disconnectFromHost();
   }
 }
 

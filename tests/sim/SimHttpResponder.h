@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -13,12 +15,13 @@ namespace sim {
 // and then stalls (StallBody), sends the body and then filler without end
 // as fast as the client takes it, with a declared length of floodBytes
 // (Flood) or none (FloodUnsized), or sends the body a byte every trickle
-// period (Trickle).
+// period (Trickle); or answers only when told (Held), as a device slow to
+// answer.
 class SimHttpResponder : public QObject {
   Q_OBJECT
 
  public:
-  enum class Mode { Answer, Silent, Close, StallBody, Flood, FloodUnsized, Trickle };
+  enum class Mode { Answer, Silent, Close, StallBody, Flood, FloodUnsized, Trickle, Held };
 
   explicit SimHttpResponder(QObject* parent = nullptr);
   // Listens on 127.0.0.1: at a port the system chooses, and again at that
@@ -35,6 +38,8 @@ class SimHttpResponder : public QObject {
   // The status line's code and text ("200 OK" unless set).
   void setStatus(const QByteArray& status) { m_status = status; }
   void setFloodBytes(qint64 bytes) { m_floodBytes = bytes; }
+  // Answers every request held so far, its bytes handed to the system at once.
+  void answerHeld();
   // Body bytes written on all connections so far.
   qint64 bodyBytesSent() const { return m_bodySent; }
   int requestCount() const { return m_requests; }
@@ -53,6 +58,7 @@ class SimHttpResponder : public QObject {
   quint16 m_port = 0;  // the port listened at first
   QByteArray m_body;
   QByteArray m_lastRequest;
+  QList<QPointer<QTcpSocket>> m_held;
   Mode m_mode = Mode::Answer;
   int m_requests = 0;
   int m_closed = 0;
