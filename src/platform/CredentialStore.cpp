@@ -314,7 +314,6 @@ void loadOwed() {
       earlier.push_back({key, std::nullopt, ++s.serials, true});
   }
   s.unsaved.insert(s.unsaved.begin(), earlier.begin(), earlier.end());
-  s.owedWritten = s.owedVersion;
 }
 
 // Keeps a change for the run, in place of an earlier one on its key; a clear
