@@ -197,10 +197,14 @@ void KeyringWorker::FinishAtQuit() {
   QStringList owed;
   for (const QString& key : std::as_const(clears))
     if (keys.contains(key)) owed.append(key);
+  const auto named = [](const QStringList& list) {
+    return list.isEmpty() ? QStringLiteral("none") : list.join(QStringLiteral(", "));
+  };
   qCWarning(lcKeyringWorker).noquote()
-      << "At quit the keyring has not taken" << keys.size() << "changes; these entries keep their old value:"
-      << (lost.isEmpty() ? QStringLiteral("none") : lost.join(QStringLiteral(", ")))
-      << "; these are cleared at the next start:" << (owed.isEmpty() ? QStringLiteral("none") : owed.join(QStringLiteral(", ")));
+      << QStringLiteral("At quit the keyring has not taken %1 changes; these entries keep their old value: %2; "
+                        "these are cleared at the next start: %3")
+             .arg(keys.size())
+             .arg(named(lost), named(owed));
 }
 
 void KeyringWorker::setRetryIntervalForTests(int milliseconds) {
