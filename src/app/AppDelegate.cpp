@@ -24,6 +24,9 @@ AppDelegate::~AppDelegate() { applicationShouldTerminateAfterLastWindowClosed();
 
 void AppDelegate::applicationDidFinishLaunching() {
   GlobalFunctions::ReadLocalConfigure();
+  // Clears the keyring had not taken when the client last quit come before
+  // every other keyring call.
+  platform::KeyringWorker::SettleAtStart();
   m_window = std::make_unique<QWidget>();
   // Our window has a close and a minimise button only and cannot be resized.
   m_window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

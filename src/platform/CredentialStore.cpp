@@ -3,10 +3,15 @@
 #include <libsecret/secret.h>
 
 #include "platform/CredentialStore.h"
+#include "platform/Paths.h"
+#include "platform/Plist.h"
+#include "platform/PlistValue.h"
 #include "platform/ThreadName.h"
 
+#include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -21,12 +26,19 @@ namespace {
 
 constexpr char kSchemaName[] = "org.cmsclient.Credential";
 constexpr char kKeyAttribute[] = "cms-key";
+// The clears the keyring has not taken, kept across runs: the entries' keys
+// only, never a secret.
+constexpr char kOwedFileName[] = "KeyringClearsOwed.plist";
+// A key longer than this in that file is no key of ours.
+constexpr int kMaxOwedKeyLength = 4096;
 
-// A change the keyring has not taken: a secret to store, or (none) a clear.
+// A change the keyring has not taken: a secret to store, or (none) a clear;
+// earlier: a clear left over from an earlier run.
 struct Unsaved {
   QString key;
   std::optional<QString> secret;
   quint64 serial = 0;
+  bool earlier = false;
 };
 
 struct State {
@@ -37,6 +49,18 @@ struct State {
   std::vector<Unsaved> unsaved;
   quint64 serials = 0;
   bool handing = false;  // a thread is handing them to the keyring
+  // The keys of the entries a clear is owed to since the keyring last took
+  // a change of them, in the order asked, as the owed file holds them (a
+  // store kept for the run does not settle it: it is lost at quit). Read
+  // from the file at the first keyring call of the run; each change is
+  // written under fileMutex, never under this mutex, by the thread that made
+  // it, the newest version last.
+  QStringList owed;
+  quint64 owedVersion = 0;
+  bool owedLoaded = false;
+  std::mutex loadMutex;
+  std::mutex fileMutex;
+  quint64 owedWritten = 0;
   // The in-memory keyring's entries (and the silent one's).
   QHash<QString, QString> entries;
   // The outage has been logged, and told to the operator.
@@ -199,19 +223,123 @@ void dropFromKeyring(const QString& key) {
   s.entries.remove(key);
 }
 
-// Keeps a change for the run, in place of an earlier one on its key.
+QString owedPath() { return Paths::preferencesDir() + QLatin1Char('/') + QLatin1String(kOwedFileName); }
+
+// Writes the owed clears as they stand now (none: the file goes), unless a
+// newer version was written already. The caller holds no lock.
+void writeOwed() {
+  State& s = state();
+  QStringList keys;
+  quint64 version = 0;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    keys = s.owed;
+    version = s.owedVersion;
+  }
+  std::lock_guard<std::mutex> writing(s.fileMutex);
+  if (version <= s.owedWritten) return;
+  s.owedWritten = version;
+  const QString path = owedPath();
+  if (keys.isEmpty()) {
+    if (QFile::exists(path) && !QFile::remove(path))
+      qCWarning(lcCredentials).noquote() << "The file of the keyring's owed clears could not be removed:" << path;
+    return;
+  }
+  PlistValue list = PlistValue::array();
+  for (const QString& key : keys) list.append(PlistValue::string(key));
+  QString error;
+  if (!Plist::writeXml(path, list, Plist::FileMode::Private, &error))
+    qCWarning(lcCredentials).noquote() << "The clears owed to the keyring could not be written to" << path << error;
+}
+
+// Under the state's mutex: a clear of key is owed (true when that is new).
+bool oweClearLocked(State& s, const QString& key) {
+  if (s.owed.contains(key)) return false;
+  s.owed.append(key);
+  ++s.owedVersion;
+  return true;
+}
+
+// Under the state's mutex: the keyring took a change of key, so no clear of
+// it is owed any more (true when one was).
+bool settleLocked(State& s, const QString& key) {
+  if (s.owed.removeAll(key) == 0) return false;
+  ++s.owedVersion;
+  return true;
+}
+
+// The keys of the owed file; one that cannot be read counts as none, with
+// one log line.
+QStringList readOwed() {
+  const QString path = owedPath();
+  QStringList keys;
+  if (!QFile::exists(path)) return keys;
+  QString error;
+  const std::optional<PlistValue> root = Plist::readFile(path, &error, 1024 * 1024);
+  if (!root || !root->isArray()) {
+    qCWarning(lcCredentials).noquote() << "The file of the keyring's owed clears could not be read:" << path
+                                       << (root ? QStringLiteral("not a list") : error);
+    return keys;
+  }
+  int skipped = 0;
+  for (const PlistValue& item : root->items()) {
+    const bool usable = item.isString() && !item.toString().isEmpty() && item.toString().size() <= kMaxOwedKeyLength;
+    if (!usable) {
+      ++skipped;
+    } else if (!keys.contains(item.toString())) {
+      keys.append(item.toString());
+    }
+  }
+  if (skipped > 0) qCWarning(lcCredentials) << "The file of the keyring's owed clears held" << skipped << "unusable entries";
+  return keys;
+}
+
+// At the first keyring call of the run, the clears owed since an earlier one
+// come first, in the order asked: until the keyring takes them, their
+// entries count as cleared.
+void loadOwed() {
+  State& s = state();
+  std::lock_guard<std::mutex> loading(s.loadMutex);
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.owedLoaded) return;
+  }
+  const QStringList keys = readOwed();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.owedLoaded = true;
+  std::vector<Unsaved> earlier;
+  for (const QString& key : keys) {
+    if (!oweClearLocked(s, key)) continue;
+    if (std::none_of(s.unsaved.begin(), s.unsaved.end(), [&key](const Unsaved& u) { return u.key == key; }))
+      earlier.push_back({key, std::nullopt, ++s.serials, true});
+  }
+  s.unsaved.insert(s.unsaved.begin(), earlier.begin(), earlier.end());
+}
+
+// Keeps a change for the run, in place of an earlier one on its key; a clear
+// is also kept for the runs after it.
 void keepUnsaved(const QString& key, std::optional<QString> secret) {
   State& s = state();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  std::erase_if(s.unsaved, [&key](const Unsaved& u) { return u.key == key; });
-  s.unsaved.push_back({key, std::move(secret), ++s.serials});
+  bool write = false;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    std::erase_if(s.unsaved, [&key](const Unsaved& u) { return u.key == key; });
+    if (!secret) write = oweClearLocked(s, key);
+    s.unsaved.push_back({key, std::move(secret), ++s.serials});
+  }
+  if (write) writeOwed();
 }
 
 // The keyring took a change on key: an earlier one kept for it is void.
 void dropUnsaved(const QString& key) {
   State& s = state();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  std::erase_if(s.unsaved, [&key](const Unsaved& u) { return u.key == key; });
+  bool write = false;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    std::erase_if(s.unsaved, [&key](const Unsaved& u) { return u.key == key; });
+    write = settleLocked(s, key);
+  }
+  if (write) writeOwed();
 }
 
 std::optional<Unsaved> unsavedFor(const QString& key) {
@@ -347,9 +475,28 @@ Reach change(CredentialStore::Backend which, const QString& key, const std::opti
   return Reach::NoService;
 }
 
+// Says once that the keyring took what was kept, and how much of it.
+void tellBack(int stored, int cleared, int earlier) {
+  if (stored + cleared == 0) {
+    qCWarning(lcCredentials, "Keyring answers again");
+  } else if (earlier == stored + cleared) {
+    qCWarning(lcCredentials, "Keyring answers; the %d clears left over from an earlier run are made", earlier);
+  } else if (earlier > 0) {
+    qCWarning(lcCredentials,
+              "Keyring answers again; the changes kept are in it (%d stored, %d cleared, %d of them left over from an "
+              "earlier run)",
+              stored, cleared, earlier);
+  } else {
+    qCWarning(lcCredentials, "Keyring answers again; the changes kept for this run are in it (%d stored, %d cleared)",
+              stored, cleared);
+  }
+}
+
 // Hands the changes kept for the run to the keyring, oldest first, until one
 // is refused; once all are in after an outage, says so once. One thread at
-// a time: another that finds it under way leaves it to that one.
+// a time: another that finds it under way leaves it to that one. Until it
+// is done (the outage's end told, the owed clears' file rewritten), the
+// store counts as holding changes.
 void handOverUnsaved() {
   State& s = state();
   CredentialStore::Backend which;
@@ -361,6 +508,7 @@ void handOverUnsaved() {
   }
   int stored = 0;
   int cleared = 0;
+  int earlier = 0;
   bool refused = false;
   for (;;) {
     Unsaved next;
@@ -375,13 +523,14 @@ void handOverUnsaved() {
       break;
     }
     (next.secret ? stored : cleared) += 1;
+    earlier += next.earlier;
     std::lock_guard<std::mutex> lock(s.mutex);
     std::erase_if(s.unsaved, [&next](const Unsaved& u) { return u.serial == next.serial; });
+    settleLocked(s, next.key);
   }
   bool back = false;
   {
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.handing = false;
     if (!refused && s.unsaved.empty()) {
       back = s.noticeGiven || stored + cleared > 0;
       s.noticeGiven = false;
@@ -389,13 +538,10 @@ void handOverUnsaved() {
       s.timedOut = false;
     }
   }
-  if (!back) return;
-  if (stored + cleared == 0) {
-    qCWarning(lcCredentials, "Keyring answers again");
-  } else {
-    qCWarning(lcCredentials, "Keyring answers again; the changes kept for this run are in it (%d stored, %d cleared)",
-              stored, cleared);
-  }
+  if (back) tellBack(stored, cleared, earlier);
+  writeOwed();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.handing = false;
 }
 
 // The keyring answered a call. What it has not taken yet goes to it now,
@@ -479,6 +625,7 @@ CredentialStore::Lookup lookupIn(CredentialStore::Backend which, const QString& 
 }  // namespace
 
 bool CredentialStore::store(const QString& key, const QString& secret) {
+  loadOwed();
   awaitAllowance();
   {
     State& s = state();
@@ -489,11 +636,13 @@ bool CredentialStore::store(const QString& key, const QString& secret) {
 }
 
 CredentialStore::Lookup CredentialStore::lookup(const QString& key) {
+  loadOwed();
   awaitAllowance();
   return lookupIn(backend(false), key, false);
 }
 
 CredentialStore::Lookup CredentialStore::lookupAgain(const QString& key) {
+  loadOwed();
   awaitAllowance();
   return lookupIn(backend(true), key, true);
 }
@@ -511,11 +660,13 @@ std::optional<QString> CredentialStore::read(const QString& key) {
 }
 
 bool CredentialStore::remove(const QString& key) {
+  loadOwed();
   awaitAllowance();
   return makeChange(key, std::nullopt);
 }
 
 void CredentialStore::retryUnsaved() {
+  loadOwed();
   if (!hasUnsaved()) return;
   awaitAllowance();
   handOverUnsaved();
@@ -524,7 +675,7 @@ void CredentialStore::retryUnsaved() {
 bool CredentialStore::hasUnsaved() {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
-  return !s.unsaved.empty();
+  return !s.unsaved.empty() || s.handing;
 }
 
 QStringList CredentialStore::unsavedKeys() {
@@ -533,6 +684,24 @@ QStringList CredentialStore::unsavedKeys() {
   QStringList keys;
   for (const Unsaved& u : s.unsaved) keys.append(u.key);
   return keys;
+}
+
+QStringList CredentialStore::owedClearKeys() {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.owed;
+}
+
+void CredentialStore::oweClears(const QStringList& keys) {
+  if (keys.isEmpty()) return;
+  loadOwed();
+  State& s = state();
+  bool write = false;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (const QString& key : keys) write = oweClearLocked(s, key) || write;
+  }
+  if (write) writeOwed();
 }
 
 bool CredentialStore::tellOperatorOnce() {
@@ -554,10 +723,18 @@ void CredentialStore::setBackend(Backend backend) {
 }
 
 void CredentialStore::resetForTests() {
+  restartForTests();
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.entries.clear();
+}
+
+void CredentialStore::restartForTests() {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.unsaved.clear();
-  s.entries.clear();
+  s.owed.clear();
+  s.owedLoaded = false;
   s.noticeGiven = false;
   s.operatorTold = false;
   s.timedOut = false;

@@ -13,8 +13,13 @@ namespace platform {
 // from memory, a cleared entry as absent, and store() and remove() answer
 // false. Nothing in the keyring is changed or removed while it is locked.
 // What was kept is handed to the keyring, in the order asked, as soon as it
-// answers again: at the next store or clear, or at retryUnsaved(). Never
-// call it from inside a device callback.
+// answers again: at the next store or clear, or at retryUnsaved(). A clear
+// is also kept across runs, in "KeyringClearsOwed.plist" in the preferences
+// folder (mode 0600, the entries' keys only, never a secret), written by
+// the thread that calls the store: read at the first call of the next run,
+// its entries count as cleared until the keyring has taken the clears. A
+// store kept for the run is never written to disk. Never call it from
+// inside a device callback.
 class CredentialStore {
  public:
   enum class LookupResult {
@@ -52,9 +57,16 @@ class CredentialStore {
   // while it takes them (for the keyring's threads: it may take up to the
   // call limit). Once all are in, it is logged once.
   static void retryUnsaved();
-  // Whether some change is kept for the run only, and the keys it is under.
+  // Whether some change is kept for the run only (or being handed over), and
+  // the keys it is under.
   static bool hasUnsaved();
   static QStringList unsavedKeys();
+  // The keys a clear is owed to, kept for the next run until the keyring
+  // takes a change of them.
+  static QStringList owedClearKeys();
+  // Clears asked but never handed to the store (at quit): kept for the next
+  // run as one the keyring did not take.
+  static void oweClears(const QStringList& keys);
   // The attribute and schema names, so that other tools can find entries.
   static QString schemaName();
   static QString keyAttribute();
@@ -75,6 +87,9 @@ class CredentialStore {
   // Forgets every secret and change held in memory, the notices given and
   // the count of stores.
   static void resetForTests();
+  // The same, but the in-memory keyring keeps its entries: the store starts
+  // as at the next start of the client.
+  static void restartForTests();
   // How many stores were asked for since the last reset (each is a
   // synchronous keyring call on the caller's thread).
   static int storeCount();

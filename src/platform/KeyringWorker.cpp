@@ -166,6 +166,8 @@ void KeyringWorker::Ask(Kind kind, const QString& key, const QString& secret) {
   enqueue({kind, key, secret, m_client});
 }
 
+void KeyringWorker::SettleAtStart() { enqueue(KeyringJob{}); }
+
 void KeyringWorker::FinishAtQuit() {
   if (CredentialStore::hasUnsaved()) enqueue(KeyringJob{});
   KeyringQueue& q = keyringQueue();
@@ -174,15 +176,35 @@ void KeyringWorker::FinishAtQuit() {
   const auto changesLeft = [&q] { return !q.jobs.empty() || (q.current && isChange(*q.current)); };
   q.idle.wait_for(lock, std::chrono::milliseconds(kQuitWaitMilliseconds), [&] { return !changesLeft(); });
   QStringList keys;
-  if (q.current && q.current->client && isChange(*q.current)) keys.append(q.current->key);
-  for (const KeyringJob& job : q.jobs)
-    if (job.client) keys.append(job.key);
+  QStringList clears;
+  const auto note = [&](const KeyringJob& job) {
+    if (!job.client || !isChange(job)) return;
+    keys.append(job.key);
+    if (job.kind == Kind::Remove) clears.append(job.key);
+  };
+  if (q.current) note(*q.current);
+  for (const KeyringJob& job : q.jobs) note(job);
   lock.unlock();
+  // A clear is made at the next start; a store holds a secret and is lost.
+  CredentialStore::oweClears(clears);
+  clears = CredentialStore::owedClearKeys();
   keys += CredentialStore::unsavedKeys();
   keys.removeDuplicates();
   if (keys.isEmpty()) return;
-  qCWarning(lcKeyringWorker).noquote() << "At quit the keyring has not taken" << keys.size()
-                                       << "changes; these entries keep their old value:" << keys.join(QStringLiteral(", "));
+  QStringList lost;
+  for (const QString& key : std::as_const(keys))
+    if (!clears.contains(key)) lost.append(key);
+  QStringList owed;
+  for (const QString& key : std::as_const(clears))
+    if (keys.contains(key)) owed.append(key);
+  const auto named = [](const QStringList& list) {
+    return list.isEmpty() ? QStringLiteral("none") : list.join(QStringLiteral(", "));
+  };
+  qCWarning(lcKeyringWorker).noquote()
+      << QStringLiteral("At quit the keyring has not taken %1 changes; these entries keep their old value: %2; "
+                        "these are cleared at the next start: %3")
+             .arg(keys.size())
+             .arg(named(lost), named(owed));
 }
 
 void KeyringWorker::setRetryIntervalForTests(int milliseconds) {

@@ -56,9 +56,14 @@ class KeyringWorker {
   // At quit (main thread): lookups not begun are dropped; the stores and
   // clears asked, and the changes the store kept for the run, get at most
   // kQuitWaitMilliseconds to reach the keyring. A call that hangs is left to
-  // itself; the keys of what the keyring has not taken are logged in one
-  // line.
+  // itself; a clear not taken is kept for the next start (a store, which
+  // holds a secret, is lost), and the keys of what the keyring has not taken
+  // are logged in one line.
   static void FinishAtQuit();
+  // At the start (main thread): the clears owed since an earlier run are
+  // read and handed to the keyring on its thread, before the calls asked
+  // after this one.
+  static void SettleAtStart();
   // Tests: the interval of the retry (a negative one: the default).
   static void setRetryIntervalForTests(int milliseconds);
   // Tests: whether no call is queued or under way.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <chrono>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "devices/DeviceListFile.h"
 #include "platform/CredentialStore.h"
 #include "platform/KeyringWorker.h"
+#include "platform/Paths.h"
 
 using platform::CredentialStore;
 using platform::KeyringWorker;
@@ -152,6 +154,48 @@ TEST_F(KeyringThreadsTest, TheAccountResetComesAfterTheStoresOfTheDeviceListAske
     ASSERT_TRUE(linktest::spinUntil([&] { return !file.keyringBusy() && !remembered.busy(); }));
     EXPECT_EQ(CredentialStore::lookup("300").result, LookupResult::Absent);
     EXPECT_EQ(CredentialStore::lookup(AccountRecord::credentialKey()).result, LookupResult::Absent);
+  }
+}
+
+// A clear the keyring did not take before the quit is owed at the next
+// start: while the keyring still does not answer, the entry counts as
+// cleared (its old secret is not believed); a store of the same entry made
+// then replaces the clear, and once the keyring answers it holds the new
+// secret and nothing is owed any more. With a keyring that answers at once,
+// the store asked first also wins.
+TEST_F(KeyringThreadsTest, AStoreInTheNextRunReplacesTheClearOwedSinceTheLast) {
+  for (const bool answersAtStart : {false, true}) {
+    SCOPED_TRACE(answersAtStart);
+    CredentialStore::resetForTests();
+    CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
+    ASSERT_TRUE(CredentialStore::store("400", "old"));
+    CredentialStore::setBackend(CredentialStore::Backend::Silent);
+    {
+      KeyringWorker worker([](const KeyringWorker::Answer&) {});
+      worker.Remove("400");
+      ASSERT_TRUE(idle());
+    }
+    KeyringWorker::FinishAtQuit();
+
+    CredentialStore::restartForTests();
+    if (answersAtStart) CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
+    EXPECT_EQ(CredentialStore::lookup("400").result, LookupResult::Absent) << "the old secret is believed";
+    {
+      int answers = 0;
+      KeyringWorker worker([&answers](const KeyringWorker::Answer&) { ++answers; });
+      worker.Store("400", "new");
+      ASSERT_TRUE(linktest::spinUntil([&answers] { return answers == 1; }));
+    }
+    EXPECT_EQ(CredentialStore::read("400"), QString("new"));
+    KeyringWorker::setRetryIntervalForTests(20);
+    CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
+    const QString owedFile = platform::Paths::preferencesDir() + "/KeyringClearsOwed.plist";
+    ASSERT_TRUE(linktest::spinUntil([&owedFile] {
+      return !CredentialStore::hasUnsaved() && !CredentialStore::outOfTime() && !QFile::exists(owedFile);
+    }));
+    EXPECT_EQ(inKeyring("400"), QString("new"));
+    EXPECT_TRUE(CredentialStore::owedClearKeys().isEmpty());
+    KeyringWorker::setRetryIntervalForTests(-1);
   }
 }
 

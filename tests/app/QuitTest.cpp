@@ -21,7 +21,9 @@
 #include "SimRov3Recorder.h"
 #include "StallingDisk.h"
 #include "app/AppDelegate.h"
+#include "app/LoginView.h"
 #include "devices/DeviceItem.h"
+#include "devices/ServerListView.h"
 #include "platform/KeyringWorker.h"
 #include "live/LiveView.h"
 #include "live/PlayOrderFile.h"
@@ -35,6 +37,7 @@
 #include "ui/BaseNSButton.h"
 #include "ui/BaseNSLable.h"
 #include "ui/GlobalFunctions.h"
+#include "ui/NSMyOutLineView.h"
 
 using linktest::spinUntil;
 
@@ -289,6 +292,127 @@ TEST_F(QuitTest, PicturesAndRecordingsOnADiskThatDoesNotAnswerLeaveTheWindowAndT
   EXPECT_TRUE(playback::FolderReader::WaitForReadings(std::chrono::seconds(10)));
   EXPECT_EQ(disk.HeldTooLong(), 0);
   EXPECT_FALSE(QFileInfo::exists(platform::Paths::documentsDir() + "/CAPTURE")) << "showing the album made a folder";
+}
+
+// What the operator clears while the keyring does not answer, before Ctrl+Q:
+// the device deleted in the panel, its password emptied in the editor, or
+// the account reset from the login view. At the next start, with a keyring
+// that answers, none of the old secrets comes back: the entries leave the
+// keyring, once, and the device is not logged into with its old password.
+// The clears are kept in between in a private file without a secret.
+TEST_F(QuitTest, ClearsTheKeyringDidNotTakeBeforeTheQuitAreMadeAtTheNextStart) {
+  using platform::CredentialStore;
+  const auto selectDevice = [](ServerListView* panel) {
+    NSMyOutLineView* tree = panel->m_pServerListTable();
+    ASSERT_FALSE(tree->rows().empty());
+    const QPoint p = tree->mapFromGlobal(tree->rows()[0].m_pItem->mapToGlobal(QPoint(30, 19)));
+    QTest::mouseClick(tree, Qt::LeftButton, {}, p);
+  };
+  const struct {
+    const char* what;
+    bool withAccount;
+    std::function<void(AppDelegate&)> clear;
+    QStringList cleared;
+    bool listedAfter;
+  } cases[] = {
+      {"the device deleted in the panel", false,
+       [&](AppDelegate& app) {
+         ServerListView* panel = app.mainView()->serverList();
+         ASSERT_NO_FATAL_FAILURE(selectDevice(panel));
+         panel->m_pDeleteBtn()->click();
+         EXPECT_EQ(panel->FindDeviceItem(kQuitDevice), nullptr);
+       },
+       {kQuitDevice}, false},
+      {"its password emptied in the editor", false,
+       [&](AppDelegate& app) {
+         ServerListView* panel = app.mainView()->serverList();
+         ASSERT_NO_FATAL_FAILURE(selectDevice(panel));
+         panel->m_pModifyBtn()->click();
+         ASSERT_TRUE(panel->myPopover());
+         panel->m_pEditPass()->selectAll();
+         QTest::keyClick(panel->m_pEditPass(), Qt::Key_Backspace);
+         ASSERT_EQ(panel->m_pEditPass()->text(), QString());
+         panel->SaveEditResponse();
+       },
+       {kQuitDevice}, true},
+      {"the account reset", true,
+       [&](AppDelegate& app) {
+         LoginView* login = app.mainView()->loginView();
+         ASSERT_TRUE(login);
+         login->userNameField()->setStringValue("admin");
+         login->passwordField()->setStringValue("nope");
+         for (int i = 0; i < 3; ++i) {
+           login->loginButton()->click();
+           alerts->answer(platform::kAlertDefault);
+         }
+         EXPECT_EQ(posted, QStringList{QString::fromLatin1(platform::NotificationCenter::kResetAccount)});
+       },
+       {kQuitDevice, AccountRecord::credentialKey()}, false},
+  };
+  const QString owedFile = shelltest::prefs("KeyringClearsOwed.plist");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CredentialStore::resetForTests();
+    CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
+    posted.clear();
+    QFile::remove(AccountRecord::path());
+    shelltest::writeDeviceList({{"Sim", sim.httpPort(), kQuitDevice}});
+    ASSERT_TRUE(CredentialStore::store(kQuitDevice, "secret"));
+    if (c.withAccount) {
+      ASSERT_NO_FATAL_FAILURE(shelltest::writeAccount(true, false));
+    }
+    {
+      AppDelegate app;
+      app.applicationDidFinishLaunching();
+      if (!c.withAccount) {
+        platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
+        DeviceItem* item = app.mainView()->hub().FindDeviceItem(kQuitDevice);
+        ASSERT_TRUE(item && spinUntil([&] { return item->m_bConnected(); }));
+      }
+      ASSERT_TRUE(QTest::qWaitForWindowActive(app.window()));
+      ASSERT_TRUE(spinUntil([] { return platform::KeyringWorker::idleForTests(); }));
+      CredentialStore::setBackend(CredentialStore::Backend::Silent);
+      ASSERT_NO_FATAL_FAILURE(c.clear(app));
+      QTest::keyClick(app.window()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+      EXPECT_FALSE(app.window()->isVisible());
+    }
+    EXPECT_TRUE(QFile::exists(owedFile)) << "the clears are forgotten at the quit";
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeOther;
+    EXPECT_FALSE(QFile::permissions(owedFile) & others);
+    QFile kept(owedFile);
+    const QByteArray held = kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray();
+    EXPECT_FALSE(held.contains("secret") || held.contains(">pw<")) << "a secret on disk";
+    for (const QString& key : c.cleared) EXPECT_TRUE(held.contains(key.toUtf8())) << key.toStdString();
+
+    // The next start: the process's memory is gone, the keyring holds what
+    // it held, and now answers.
+    CredentialStore::restartForTests();
+    CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
+    platform::KeyringWorker::setRetryIntervalForTests(20);
+    LogCapture log;
+    {
+      AppDelegate app;
+      app.applicationDidFinishLaunching();
+      platform::NotificationCenter::instance().post(QString::fromLatin1(platform::NotificationCenter::kShowLiveMessage));
+      DeviceItem* item = app.mainView()->hub().FindDeviceItem(kQuitDevice);
+      EXPECT_EQ(item != nullptr, c.listedAfter);
+      if (item) {
+        ASSERT_TRUE(spinUntil([&] { return item->passwordState() != DeviceItem::PasswordState::Reading; }));
+        EXPECT_EQ(item->m_strDeviceUserPassword(), QString()) << "logged into with the old password";
+      }
+      ASSERT_TRUE(spinUntil([&] { return !QFile::exists(owedFile) && !CredentialStore::hasUnsaved(); }));
+      for (const QString& key : c.cleared) EXPECT_EQ(CredentialStore::read(key), std::nullopt) << key.toStdString();
+      EXPECT_FALSE(QFile::exists(owedFile));
+      EXPECT_EQ(log.lines().filter("earlier run").size(), 1) << log.lines().join('\n').toStdString();
+      if (item) {
+        EXPECT_FALSE(item->m_bConnected());
+      }
+      QTest::keyClick(app.window()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    }
+    platform::KeyringWorker::setRetryIntervalForTests(-1);
+    ASSERT_TRUE(spinUntil([] { return platform::KeyringWorker::idleForTests(); }));
+  }
 }
 
 }  // namespace

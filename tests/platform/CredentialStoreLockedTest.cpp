@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "PrivateKeyring.h"
 #include "TestEnvironment.h"
+#include "platform/Paths.h"
 
 using platform::CredentialStore;
 using LookupResult = CredentialStore::LookupResult;
@@ -14,6 +15,8 @@ namespace {
 // A program of its own: the keyring connection, once made, lasts for the
 // process, so the private bus must be the first one it sees.
 TEST(CredentialStoreLocked, LockedCollectionIsTreatedAsOutOfReach) {
+  // The clears owed across runs go to a private preferences folder.
+  platform::Paths::setRoot(testenv::scratchDir("credentials-locked"));
   PrivateKeyring keyring;
   const QString why = keyring.start();
   if (!why.isEmpty()) {

@@ -1,11 +1,15 @@
 #include "platform/CredentialStore.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QUuid>
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
 #include "TestEnvironment.h"
+#include "platform/Paths.h"
+#include "platform/Plist.h"
 
 using platform::CredentialStore;
 
@@ -21,10 +25,15 @@ std::optional<QString> lookUpWithSecretTool(const QString& key) {
 
 class CredentialStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override { CredentialStore::resetForTests(); }
+  // The clears owed across runs go to a private preferences folder.
+  void SetUp() override {
+    platform::Paths::setRoot(testenv::scratchDir("credentials"));
+    CredentialStore::resetForTests();
+  }
   void TearDown() override {
     CredentialStore::setBackend(CredentialStore::Backend::System);
     CredentialStore::resetForTests();
+    platform::Paths::setRoot(QString());
   }
 };
 
@@ -139,6 +148,46 @@ TEST_F(CredentialStoreTest, AKeyringThatAnswersAgainTakesEveryChangeKeptForTheRu
     ASSERT_EQ(log.lines().size(), 1) << log.lines().join('\n').toStdString();
     EXPECT_TRUE(log.lines().front().contains("answers again")) << log.lines().front().toStdString();
     EXPECT_FALSE(log.lines().front().contains("new-") || log.lines().front().contains("old-"));
+  }
+}
+
+// The file of the clears owed across runs is outside input: an entry that
+// is no usable key is skipped and a file that is no list owes nothing, each
+// with one line; a usable key counts as cleared at the next run.
+TEST_F(CredentialStoreTest, TheOwedClearsFileIsOutsideInput) {
+  const QString path = platform::Paths::preferencesDir() + "/KeyringClearsOwed.plist";
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    CredentialStore::LookupResult k1;
+    const char* logged;
+  } cases[] = {
+      {"unusable entries",
+       platform::Plist::toXml(platform::PlistValue::array(
+           {platform::PlistValue::string("k1"), platform::PlistValue::integer(5), platform::PlistValue::string(""),
+            platform::PlistValue::string(QString(5000, 'x')), platform::PlistValue::string("k1")})),
+       CredentialStore::LookupResult::Absent, "3 unusable entries"},
+      {"no list", QByteArray("\x00\xffnot a list", 12), CredentialStore::LookupResult::Found, "could not be read"},
+      {"a dictionary", platform::Plist::toXml(platform::PlistValue::dict()), CredentialStore::LookupResult::Found,
+       "not a list"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CredentialStore::resetForTests();
+    CredentialStore::setBackend(CredentialStore::Backend::MemoryKeyring);
+    ASSERT_TRUE(CredentialStore::store("k1", "secret-1"));
+    QDir().mkpath(platform::Paths::preferencesDir());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.bytes);
+    file.close();
+    CredentialStore::restartForTests();
+    LogCapture log;
+    EXPECT_EQ(CredentialStore::lookup("k1").result, c.k1);
+    ASSERT_EQ(log.lines().size(), 1) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.lines().front().contains(c.logged)) << log.lines().front().toStdString();
+    CredentialStore::retryUnsaved();
+    EXPECT_EQ(CredentialStore::read("k1").has_value(), c.k1 == CredentialStore::LookupResult::Found);
   }
 }
 
