@@ -436,7 +436,7 @@ class PausedReplyWait : public UnansweredRequests {
  protected:
   static constexpr int64_t kReplyWait = configure::ConfigReplyWait::kMilliseconds;
 
-  // Basic's Refresh goes out, the answer is held, and the client is held up
+  // Basic is chosen in the tree, its query's answer is held, and the client is held up
   // well past the wait's end.
   void RefreshAndHoldUpTheClient() {
     auto& store = recorder.configStore();
