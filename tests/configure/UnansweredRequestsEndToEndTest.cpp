@@ -427,6 +427,59 @@ TEST_F(UnansweredRequests, AReplyTricklingInForTwentySecondsIsTaken) {
   SavesAndIsTold(basic);
 }
 
+// ---- a client held up while it waits for a reply
+
+// The client is stopped for longer than the reply wait while the recorder
+// holds its answer back: at the resume the wait starts again, so the
+// recorder is not blamed for the client's own pause.
+class PausedReplyWait : public UnansweredRequests {
+ protected:
+  static constexpr int64_t kReplyWait = configure::ConfigReplyWait::kMilliseconds;
+
+  // Basic is chosen in the tree, its query's answer is held, and the client is held up
+  // well past the wait's end.
+  void RefreshAndHoldUpTheClient() {
+    auto& store = recorder.configStore();
+    ASSERT_TRUE(ConnectedOn(3, 3));
+    recorder.config().holdAnswers = true;
+    const auto asked = store.queries().size();
+    Click(2);
+    ASSERT_TRUE(spinUntil([&] { return store.queries().size() > asked; }));
+    spinFor(50);
+    clock.stall(kReplyWait + 10000);
+    clock.advance(0);
+    spinFor(50);
+    EXPECT_TRUE(alerts->shown().isEmpty()) << AlertTexts().join("; ").toStdString();
+    EXPECT_TRUE(frame->overlayShowing()) << "the wait starts again from the resume";
+  }
+};
+
+TEST_F(PausedReplyWait, ARecorderThatNeverAnswersIsToldAWholeWaitAfterTheResume) {
+  RefreshAndHoldUpTheClient();
+  clock.advance(kReplyWait - 1);
+  spinFor(50);
+  EXPECT_TRUE(alerts->shown().isEmpty()) << AlertTexts().join("; ").toStdString();
+  clock.advance(1);
+  EXPECT_EQ(AlertTexts(), QStringList{Text("Configure_Query_No_Answer")});
+  EXPECT_FALSE(frame->overlayShowing());
+}
+
+TEST_F(PausedReplyWait, AReplyThatComesAfterTheResumeIsTaken) {
+  RefreshAndHoldUpTheClient();
+  clock.advance(kReplyWait / 2);
+  const QByteArray held = recorder.takeHeldAnswers();
+  recorder.config().holdAnswers = false;
+  ASSERT_FALSE(held.isEmpty());
+  recorder.answer(held);
+  ConfigureItemBaseView* basic = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    basic = qobject_cast<ROV3BasicItemView*>(frame->m_pConfigureBaseView());
+    return basic && frame->saveJudge().builtFromReply(basic->m_iSelectSubItem) && !frame->overlayShowing();
+  }));
+  EXPECT_TRUE(alerts->shown().isEmpty()) << AlertTexts().join("; ").toStdString();
+  SavesAndIsTold(basic);
+}
+
 // ---- an edit while the rest of a reply is on its way
 
 // Basic comes in two blocks seconds apart; between them the operator

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/DelayedCall.h"
+#include "device/DeviceWait.h"
 
 namespace configure {
 
@@ -11,7 +11,10 @@ namespace configure {
 // recorder sends meanwhile starts the wait again (an earlier reply in
 // progress, or the query's own); a block of the query ends it. When it runs
 // out, the recorder left the query out. A reply long on the way starts it
-// again with each of its bytes that arrive.
+// again with each of its bytes that arrive. Only the time the client was
+// there to read counts: a wait that falls due while the client itself was
+// held up starts again from the resume, so what the recorder sent meanwhile
+// is still taken and a recorder that stays silent is told one wait later.
 class ConfigReplyWait {
  public:
   // A slow recorder answers within a few seconds (3 s late is ordinary and
@@ -19,7 +22,7 @@ class ConfigReplyWait {
   // operator who waits under the busy overlay.
   static constexpr int64_t kMilliseconds = 15000;
 
-  explicit ConfigReplyWait(std::function<void()> ranOut) : m_timer([this, ranOut] {
+  explicit ConfigReplyWait(std::function<void()> ranOut) : m_timer("configuration reply", [this, ranOut] {
     m_waited = 0;
     ranOut();
   }) {}
@@ -36,7 +39,7 @@ class ConfigReplyWait {
 
  private:
   uint64_t m_waited = 0;
-  platform::DelayedCall m_timer;
+  device::DeviceWait m_timer;
 };
 
 }  // namespace configure
