@@ -285,6 +285,9 @@ TEST_P(ShortAndLyingItems, NeitherIsSaved) {
   }
   page = Open(entry.group, entry.tag);
   ASSERT_TRUE(page);
+  // As in each case: the tip of the save before is gone, so the count waits
+  // for this save and not for that tip.
+  clock.advance(ConfigureItemBaseView::kTipMilliseconds);
   EXPECT_EQ(SavesSent(page), 1);
 }
 
