@@ -73,7 +73,10 @@ QString TilePaths::MakeFolder(const QString& folder, int* error) {
     if (parent == level) break;
     level = parent;
   }
-  if (missing.isEmpty()) {  // something that is not a folder stands in its place
+  if (missing.isEmpty()) {
+    // Another writer made it since the first look (tiles of one channel
+    // record into one folder), or something that is no folder stands there.
+    if (QFileInfo(clean).isDir()) return {};
     if (error) *error = ENOTDIR;
     return clean;
   }

@@ -11,7 +11,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
+#include <vector>
 
 using namespace tile;
 
@@ -102,6 +105,34 @@ TEST(TilePaths, FoldersOnlyForDecimalDeviceUuidsAndMadeOnlyWhenWritten) {
   EXPECT_EQ(error, ENOTDIR);
   EXPECT_EQ(TilePaths::MakeFolder(root + "/Documents/CAPTURE/", &error), root + "/Documents/CAPTURE");
   EXPECT_EQ(TilePaths::MakeFolder(TilePaths::RecordPath("1234567890", 3), &error), QString());
+}
+
+// Writers of tiles showing one channel make its folder at the same time
+// (a layout may name the channel twice): each of them finds it made, none
+// fails because another made it first.
+TEST(TilePaths, WritersMakingOneFolderAtOnceAllHaveIt) {
+  const QString dir = testenv::scratchDir("tilefolders");
+  constexpr int kWriters = 8;
+  constexpr int kRounds = 300;
+  int failures = 0;
+  for (int round = 0; round < kRounds && failures == 0; ++round) {
+    const QString folder = dir + QStringLiteral("/RECORD/%1/0/").arg(round % 2 ? 1234567 : 7654321);
+    QDir(folder).removeRecursively();
+    std::atomic<int> ready{0};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWriters; ++i)
+      writers.emplace_back([&] {
+        ready.fetch_add(1);
+        while (ready.load() < kWriters) std::this_thread::yield();
+        int error = 0;
+        if (!TilePaths::MakeFolder(folder, &error).isEmpty()) failed.fetch_add(1);
+      });
+    for (std::thread& writer : writers) writer.join();
+    failures = failed.load();
+    EXPECT_EQ(failures, 0) << "round " << round;
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+  }
 }
 
 TEST(TilePaths, NamesAndTheNamesTheProcessHolds) {
