@@ -8,6 +8,7 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "app/ShellLog.h"
 #include "platform/AlertService.h"
@@ -65,5 +66,10 @@ bool QuitOnSignal::install(std::function<void()> callback) {
   sa.sa_handler = onSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  return ::sigaction(SIGINT, &sa, nullptr) == 0 && ::sigaction(SIGTERM, &sa, nullptr) == 0;
+  if (::sigaction(SIGINT, &sa, nullptr) != 0 || ::sigaction(SIGTERM, &sa, nullptr) != 0) {
+    qCWarning(lcShell) << "SIGINT and SIGTERM cannot be turned into a quit:" << strerror(errno);
+    return false;
+  }
+  qCDebug(lcShell) << "SIGINT and SIGTERM quit the client";
+  return true;
 }

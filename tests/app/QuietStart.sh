@@ -33,4 +33,13 @@ grep -q '^cms\.app\.devices: ' "$home/ini.out" || fail "$home/ini" "qtlogging.in
 if grep '^cms\.' "$home/ini.out" | grep -v '^cms\.\(shell\|app\.devices\): ' >/dev/null; then
   fail "$home/ini" "a category the rules left off printed"
 fi
-echo "quiet by default; the logging rules turn categories on"
+# A kill as soon as the client says it has started quits it cleanly: the
+# signals are taken before the window is made.
+rm -rf "$XDG_CONFIG_HOME/cms-client" "$XDG_CONFIG_HOME/QtProject"
+QT_LOGGING_RULES="cms.shell.debug=true;cms.shell.info=true" start_client "$home/signal.out" "$client"
+wait_for_line "$home/signal.out" "cms.shell: Started" || fail "$home/signal" "no start line"
+stop_client || fail "$home/signal" "the client did not quit cleanly on SIGTERM"
+taken=$(grep -n '^cms\.shell: SIGINT and SIGTERM quit the client' "$home/signal.out" | head -1 | cut -d: -f1)
+started=$(grep -n '^cms\.shell: Started' "$home/signal.out" | head -1 | cut -d: -f1)
+[[ -n $taken && $taken -lt $started ]] || fail "$home/signal" "the client said it had started before it took SIGTERM"
+echo "quiet by default; the logging rules turn categories on; a kill at the start quits cleanly"
